@@ -1,0 +1,8 @@
+#include <cstdio>
+
+// The program's window comes in a later step; until then it only tells its version.
+int main()
+{
+    std::printf("KANALDEX %s\n", DUVALON_VERSION);
+    return 0;
+}
