@@ -1,0 +1,385 @@
+#include "common/helpers.h"
+#include "platform/filelookup.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QThread>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+NumberSeparators LearnedFromLocale()
+{
+    NumberSeparators s;
+    const QLocale locale;
+    const QString dec = locale.decimalPoint();
+    const QString grp = locale.groupSeparator();
+    s.DecimalChar = dec.isEmpty() ? ushort('.') : dec.at(0).unicode();
+    s.ThousandsChar = grp.isEmpty() ? ushort(s.DecimalChar == ',' ? '.' : ',') : grp.at(0).unicode();
+    s.SavedDecimalChar = s.DecimalChar;
+    s.SavedThousandsChar = s.ThousandsChar;
+    return s;
+}
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+        || c == QLatin1Char('\r');
+}
+
+double FiniteOrZero(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// The leading number of a text, "." as the decimal point, blanks skipped anywhere,
+// an optional sign and exponent; 0 when the text does not begin with a number.
+double PlainReading(const QString& text)
+{
+    QByteArray n;
+    int i = 0;
+    const int len = text.size();
+    auto skip = [&] {
+        while (i < len && IsBlank(text[i]))
+            ++i;
+    };
+    skip();
+    if (i < len && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        n.append(char(text[i].unicode()));
+        ++i;
+    }
+    bool digits = false;
+    bool point = false;
+    for (; i < len; ++i) {
+        const QChar c = text[i];
+        if (IsBlank(c))
+            continue;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            n.append(char(c.unicode()));
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            n.append('.');
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    // An exponent counts only when digits follow it.
+    if (i < len) {
+        const QChar e = text[i].toUpper();
+        if (e == QLatin1Char('E') || e == QLatin1Char('D')) {
+            int j = i + 1;
+            QByteArray exp = "e";
+            while (j < len && IsBlank(text[j]))
+                ++j;
+            if (j < len && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
+                exp.append(char(text[j++].unicode()));
+            bool expDigits = false;
+            for (; j < len; ++j) {
+                if (IsBlank(text[j]))
+                    continue;
+                if (text[j] >= QLatin1Char('0') && text[j] <= QLatin1Char('9')) {
+                    exp.append(char(text[j].unicode()));
+                    expDigits = true;
+                } else {
+                    break;
+                }
+            }
+            if (expDigits)
+                n.append(exp);
+        }
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(QString::fromLatin1(n), &ok);
+    return ok ? FiniteOrZero(v) : 0.0;
+}
+
+// A text of digits, the pair's characters and "-" read with the program's pair:
+// thousands characters dropped, the decimal character as the point, at most one
+// leading "-"; 0 when that does not form a number.
+double PairReading(const QString& text, QChar dec, QChar thou)
+{
+    QByteArray n;
+    bool digits = false;
+    bool point = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == dec) {
+            if (point)
+                return 0.0;
+            n.append('.');
+            point = true;
+        } else if (c == thou) {
+            if (point)
+                return 0.0; // grouping belongs before the decimal character
+        } else if (c == QLatin1Char('-')) {
+            if (!n.isEmpty())
+                return 0.0;
+            n.append('-');
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            n.append(char(c.unicode()));
+            digits = true;
+        } else {
+            return 0.0;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(QString::fromLatin1(n), &ok);
+    return ok ? FiniteOrZero(v) : 0.0;
+}
+
+// The plain text of a value from its shortest significant digits and decimal exponent.
+QString PlainText(bool negative, const std::string& digits, int exponent)
+{
+    QString out;
+    if (negative)
+        out += QLatin1Char('-');
+    const int nd = int(digits.size());
+    if (exponent >= 15 || exponent < -15) {
+        out += QLatin1Char(digits[0]);
+        if (nd > 1) {
+            out += QLatin1Char('.');
+            out += QString::fromLatin1(digits.data() + 1, nd - 1);
+        }
+        out += QLatin1Char('E');
+        out += exponent < 0 ? QLatin1Char('-') : QLatin1Char('+');
+        out += QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+        return out;
+    }
+    if (exponent < 0) {
+        out += QLatin1Char('.');
+        out += QString(-exponent - 1, QLatin1Char('0'));
+        out += QString::fromLatin1(digits.data(), nd);
+        return out;
+    }
+    if (nd <= exponent + 1) {
+        out += QString::fromLatin1(digits.data(), nd);
+        out += QString(exponent + 1 - nd, QLatin1Char('0'));
+        return out;
+    }
+    out += QString::fromLatin1(digits.data(), exponent + 1);
+    out += QLatin1Char('.');
+    out += QString::fromLatin1(digits.data() + exponent + 1, nd - exponent - 1);
+    return out;
+}
+
+// Splits a scientific text "d.ddde±x" into its digits (trailing zeros dropped) and exponent.
+void SplitScientific(const char* begin, const char* end, bool& negative, std::string& digits,
+                     int& exponent)
+{
+    const std::string s(begin, end);
+    negative = !s.empty() && s[0] == '-';
+    const size_t e = s.find('e');
+    for (size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (s[i] != '.')
+            digits += s[i];
+    }
+    exponent = std::stoi(s.substr(e + 1));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+}
+
+QString WithDecimalChar(QString plain)
+{
+    int at = plain.indexOf(QLatin1Char('.'));
+    if (at < 0)
+        at = plain.indexOf(QLatin1Char(','));
+    if (at < 0)
+        return plain;
+    const QString before = plain.left(at);
+    const QString after = plain.mid(at + 1);
+    if (after.isEmpty())
+        return before;
+    return before + QChar(Separators().DecimalChar) + after;
+}
+
+QString NonFiniteText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+}
+
+bool IsHiddenName(const QString& name)
+{
+    return name.startsWith(QLatin1Char('.'));
+}
+
+} // namespace
+
+NumberSeparators& Separators()
+{
+    static NumberSeparators pair = LearnedFromLocale();
+    return pair;
+}
+
+void LearnSeparators()
+{
+    Separators() = LearnedFromLocale();
+}
+
+QString AddBackslash(const QString& path)
+{
+    if (path.endsWith(QLatin1Char('/')))
+        return path;
+    return path + QLatin1Char('/');
+}
+
+void WaitSeconds(float seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 wanted = seconds > 0 ? qint64(std::ceil(double(seconds) * 1000.0)) : 0;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (clock.elapsed() >= wanted)
+            break;
+        QThread::msleep(1);
+    }
+}
+
+int CountDecimalSeparators(const QString& text)
+{
+    const QChar dec(Separators().DecimalChar);
+    int count = 0;
+    for (const QChar c : text) {
+        if (c == dec)
+            ++count;
+    }
+    return count;
+}
+
+void CountDecimalSeparators(const QString& text, qint16& statusCode)
+{
+    const int count = CountDecimalSeparators(text);
+    if (count > 1)
+        statusCode = qint16(qMin(count, int(std::numeric_limits<qint16>::max())));
+}
+
+double TextToNumber(const QString& text)
+{
+    if (CountDecimalSeparators(text) >= 2)
+        return 0.0;
+    if (text.trimmed().isEmpty())
+        return 0.0;
+
+    const QChar dec(Separators().DecimalChar);
+    const QChar thou(Separators().ThousandsChar);
+    int numeric = 0;
+    int other = 0;
+    for (const QChar c : text) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == dec || c == thou
+            || c == QLatin1Char('-'))
+            ++numeric;
+        else
+            ++other;
+        if (numeric > 0 && other > 0)
+            break;
+    }
+    if (numeric == 0)
+        return 0.0;
+    if (other > 0)
+        return PlainReading(text);
+    if (text == QString(dec))
+        return 0.0;
+    return PairReading(text, dec, thou);
+}
+
+QString NumberToText(double value)
+{
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    if (value == 0.0)
+        return QStringLiteral("0");
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+    SplitScientific(buf, r.ptr, negative, digits, exponent);
+    return WithDecimalChar(PlainText(negative, digits, exponent));
+}
+
+QString NumberToText(float value)
+{
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    if (value == 0.0f)
+        return QStringLiteral("0");
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+    SplitScientific(buf, r.ptr, negative, digits, exponent);
+    if (digits.size() > 7) {
+        // More than seven significant digits: the value rounded to seven.
+        r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
+        digits.clear();
+        SplitScientific(buf, r.ptr, negative, digits, exponent);
+    }
+    return WithDecimalChar(PlainText(negative, digits, exponent));
+}
+
+void SetDotSeparators()
+{
+    NumberSeparators& s = Separators();
+    s.SavedDecimalChar = s.DecimalChar;
+    s.SavedThousandsChar = s.ThousandsChar;
+    if (s.DecimalChar == ',' || s.DecimalChar == '.')
+        s.DecimalChar = '.';
+    if (s.ThousandsChar == '.' || s.ThousandsChar == ',')
+        s.ThousandsChar = ',';
+}
+
+void RestoreSeparators()
+{
+    NumberSeparators& s = Separators();
+    s.DecimalChar = s.SavedDecimalChar;
+    s.ThousandsChar = s.SavedThousandsChar;
+}
+
+qint16 CheckFileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return 0;
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    if (HasWildcard(name)) {
+        QString folder = path.left(path.size() - name.size());
+        if (folder.isEmpty())
+            folder = QStringLiteral("./");
+        if (HasWildcard(folder))
+            return 0;
+        return ListFilesNoCase(folder, name).isEmpty() ? 0 : -1;
+    }
+    const QString found = FindFileNoCase(path);
+    return (!found.isEmpty() && QFileInfo(found).isFile()) ? -1 : 0;
+}
+
+void GetFileStatus(const QString& path, qint16& exists, qint32& length)
+{
+    exists = 0;
+    length = 0;
+    if (path.isEmpty() || HasWildcard(QFileInfo(path).fileName()))
+        return;
+    const QString found = FindFileNoCase(path);
+    if (found.isEmpty())
+        return;
+    const QFileInfo fi(found);
+    if (!fi.isFile() || IsHiddenName(fi.fileName()))
+        return;
+    const qint64 size = fi.size();
+    if (size < 0 || size > std::numeric_limits<qint32>::max())
+        return; // a length the 32-bit field cannot hold counts as a failure
+    exists = -1;
+    length = qint32(size);
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <type_traits>
+
+// Small routines every program of the suite uses: folder paths, short pauses, numbers
+// typed and shown with the user's separators, and tests for files.
+
+// The program's pair of separator characters (UTF-16 codes), and the pair kept by
+// SetDotSeparators for RestoreSeparators.
+struct NumberSeparators {
+    ushort DecimalChar = '.';
+    ushort ThousandsChar = ',';
+    ushort SavedDecimalChar = '.';
+    ushort SavedThousandsChar = ',';
+};
+
+// The one pair of this program; learned from the default locale on first use.
+NumberSeparators& Separators();
+
+// Learns the pair from the default locale (QLocale()): its decimal and thousands separators.
+void LearnSeparators();
+
+// The path with a trailing "/" ("" gives "/").
+QString AddBackslash(const QString& path);
+
+// Returns when at least `seconds` have passed, letting window events run meanwhile.
+void WaitSeconds(float seconds);
+
+// The number a user typed, 0 for every unreadable text. Only digits, the decimal and
+// thousands characters of the program's pair and "-": read with that pair (so "1.234,5"
+// reads 1234.5 with "," as decimal character); two or more decimal characters give 0.
+// A text that mixes other characters gives its leading number read with "." as the
+// decimal point ("12abc" 12, "abc12" 0). Never reads or changes any status word.
+double TextToNumber(const QString& text);
+
+// The shortest text that reads back as the value (at most 7 significant digits for a
+// float), without thousands separators, "-" first, no "0" before the separator when the
+// magnitude is below 1, and the program's decimal character: 2.5 -> "2,5" in a comma
+// locale, 3 -> "3", -0.25 -> "-,25".
+QString NumberToText(double value);
+QString NumberToText(float value);
+// Whole numbers of any integer type: their digits.
+template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+QString NumberToText(T value)
+{
+    return QString::number(value);
+}
+
+// The number of the program's decimal characters in `text`.
+int CountDecimalSeparators(const QString& text);
+// Writes that count into statusCode when it is 2 or more; otherwise leaves it unchanged.
+void CountDecimalSeparators(const QString& text, qint16& statusCode);
+
+// Keeps the program's pair, then switches a "," or "." decimal character to "." and a
+// "." or "," thousands character to ","; any other character stays. The user's locale is
+// never touched. RestoreSeparators puts the kept pair back.
+void SetDotSeparators();
+void RestoreSeparators();
+
+// -1 when a file (hidden ones included) fits the path, 0 when none does. The name part
+// may hold the wildcards "*" and "?". Names are compared without regard to case; folders
+// are never found; every failure counts as missing.
+qint16 CheckFileExists(const QString& path);
+inline void CheckFileExists(const QString& path, qint16& exists) { exists = CheckFileExists(path); }
+
+// exists = -1 and length = the file's length in bytes when a normal (not hidden) file of
+// that path exists, else 0 and 0.
+void GetFileStatus(const QString& path, qint16& exists, qint32& length);

@@ -1,0 +1,169 @@
+#include "common/ui/formhelpers.h"
+#include "common/mainhelpers.h"
+#include "platform/ui/twips.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace {
+
+int TrimmedLength(const QString& s)
+{
+    return int(s.trimmed().size());
+}
+
+QScreen* ScreenOf(QWidget* w)
+{
+    if (w && w->screen())
+        return w->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+void CenterFormWithOffsets(QWidget* form, qint16 verticalOffset, qint16 horizontalOffset)
+{
+    if (!form)
+        return;
+    QWidget* moved = form;
+    bool child = false;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form)) {
+        child = true;
+        moved = sub;
+    } else if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        child = true;
+        moved = sub;
+    }
+    QScreen* screen = ScreenOf(form);
+    if (!screen)
+        return;
+    const QSize screenPx = screen->geometry().size();
+    const QSize formPx = moved->frameGeometry().size();
+    const QPoint twips = CenteredFormPosition(
+        PixelsToTwipsX(screenPx.width(), form), PixelsToTwipsY(screenPx.height(), form),
+        PixelsToTwipsX(formPx.width(), form), PixelsToTwipsY(formPx.height(), form),
+        verticalOffset, horizontalOffset, child,
+        form->objectName() == QLatin1String("FrmTitle"));
+    QPoint px(TwipsToPixelsX(twips.x(), form), TwipsToPixelsY(twips.y(), form));
+    if (child) {
+        px.setX(qMax(0, px.x()));
+        px.setY(qMax(0, px.y()));
+    } else {
+        px += screen->geometry().topLeft();
+    }
+    moved->move(px);
+}
+
+void SelectAllText(QWidget* w)
+{
+    if (!w)
+        w = QApplication::focusWidget();
+    if (!w)
+        return;
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        w = combo->lineEdit();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+        spin->selectAll();
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setSelection(0, TrimmedLength(edit->text()));
+    } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
+        QTextCursor c = text->textCursor();
+        c.setPosition(0);
+        c.setPosition(TrimmedLength(text->toPlainText()), QTextCursor::KeepAnchor);
+        text->setTextCursor(c);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        QTextCursor c = plain->textCursor();
+        c.setPosition(0);
+        c.setPosition(TrimmedLength(plain->toPlainText()), QTextCursor::KeepAnchor);
+        plain->setTextCursor(c);
+    }
+}
+
+bool SetListBoxExtent(QListWidget* list)
+{
+    if (!list)
+        return false;
+    int longest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        longest = qMax(longest, int(list->item(i)->text().size()));
+    const int width = list->fontMetrics().horizontalAdvance(QString(longest + 1, QLatin1Char('W')));
+    const int current = list->property("duvalonExtent").toInt();
+    if (width <= current)
+        return true;
+    list->setProperty("duvalonExtent", width);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The list's content width is its widest item: give every item at least that width.
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        const QSize own = list->sizeHintForIndex(list->model()->index(i, 0));
+        item->setSizeHint(QSize(qMax(width, own.width()), own.height()));
+    }
+    return true;
+}
+
+void ExtendComboDropDown(QWidget* form, QComboBox* combo)
+{
+    if (!form || !combo)
+        return;
+    const int top = combo->mapTo(form, QPoint(0, 0)).y();
+    const int total = form->contentsRect().height() - top - 5;
+    const int listHeight = total - combo->height();
+    int row = combo->view() ? combo->view()->sizeHintForRow(0) : -1;
+    if (row <= 0)
+        row = combo->fontMetrics().height() + 2;
+    combo->setMaxVisibleItems(qMax(1, listHeight / row));
+}
+
+int ComboDropDownWidth(const QComboBox* combo)
+{
+    if (!combo)
+        return 0;
+    return qMax(combo->width(), combo->view() ? combo->view()->minimumWidth() : 0);
+}
+
+bool WidenComboDropDown(QComboBox* combo)
+{
+    if (!combo || combo->count() == 0)
+        return false;
+    const QFontMetrics fm(combo->font());
+    int needed = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        needed = qMax(needed, fm.horizontalAdvance(combo->itemText(i)) + 20);
+    if (ComboDropDownWidth(combo) > needed)
+        return true;
+    if (QScreen* screen = ScreenOf(combo))
+        needed = qMin(needed, screen->geometry().width() - 20);
+    if (!combo->view())
+        return false;
+    combo->view()->setMinimumWidth(needed);
+    return needed > 0;
+}
+
+QString BrowseForFolder(QWidget* owner, const QString& title)
+{
+    return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+}
+
+void RemoveMaximizeBox(QWidget* window)
+{
+    if (!window)
+        return;
+    const bool visible = window->isVisible();
+    Qt::WindowFlags flags = window->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    flags &= ~Qt::WindowMaximizeButtonHint;
+    window->setWindowFlags(flags);
+    if (visible)
+        window->show();
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+class QComboBox;
+class QListWidget;
+class QWidget;
+
+// Placing forms and sizing lists: the widget helpers shared by the forms.
+
+// Centres a form on its screen. Offsets are in twips and count twice: a child form of the
+// main window (inside a QMdiSubWindow) is centred less the offsets; any other form lower
+// by the offsets and 100 twips, except the splash form "FrmTitle".
+void CenterFormWithOffsets(QWidget* form, qint16 verticalOffset = 0, qint16 horizontalOffset = 0);
+
+// Selects the text of the focused box (or of `w` when given), from the start over its
+// length without leading and trailing blanks. Widgets without text are left alone.
+void SelectAllText(QWidget* w = nullptr);
+
+// Makes the horizontal scroll range of the list at least as wide as a run of "W" one
+// longer than its longest item, in the list's font; never narrows it. True when done.
+bool SetListBoxExtent(QListWidget* list);
+
+// The drop-down list of `combo` reaches down to 5 pixels above the bottom of `form`.
+void ExtendComboDropDown(QWidget* form, QComboBox* combo);
+
+// Widens the drop-down list to its longest item in the combo's font plus 20 pixels, at
+// most the screen width less 20 pixels. False for no combo or an empty one; true when the
+// list is, or has been made, wide enough.
+bool WidenComboDropDown(QComboBox* combo);
+
+// The width the drop-down list of `combo` opens with, in pixels.
+int ComboDropDownWidth(const QComboBox* combo);
+
+// The folder picker: the chosen folder, or "" when the user cancels.
+QString BrowseForFolder(QWidget* owner, const QString& title);
+
+// The title bar of the window loses its maximize box.
+void RemoveMaximizeBox(QWidget* window);

@@ -1,0 +1,20 @@
+#pragma once
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+// Text fields of the suite's files are stored in the Greek ANSI code page (windows-1253).
+
+// The bytes of `s` in code page 1253. A character the code page cannot hold becomes "?"
+// and *ok (when given) is set to false; otherwise *ok is set to true.
+QByteArray EncodeCp1253(const QString& s, bool* ok = nullptr);
+
+// The text of code page 1253 bytes. The few byte values the code page leaves undefined
+// are kept (as private-use characters) so that a decode and encode gives the same bytes.
+QString DecodeCp1253(const QByteArray& b);
+
+// The code of `c` in code page 1253 (0 to 255), or -1 when the code page has no such character.
+int Cp1253Code(QChar c);
+
+// The character of code `code` (0 to 255) in code page 1253; U+FFFD for an undefined code.
+QChar Cp1253Char(int code);

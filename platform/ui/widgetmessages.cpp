@@ -1,0 +1,100 @@
+#include "platform/ui/widgetmessages.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::Icon IconOf(int style)
+{
+    switch (MessageIcon(style)) {
+    case 16: return QMessageBox::Critical;
+    case 32: return QMessageBox::Question;
+    case 48: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonChoice {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+QList<ButtonChoice> ButtonsOf(int style)
+{
+    switch (MessageButtons(style)) {
+    case 1: return {{QMessageBox::Ok, AnswerOk}, {QMessageBox::Cancel, AnswerCancel}};
+    case 2: return {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
+    case 3: return {{QMessageBox::Yes, AnswerYes}, {QMessageBox::No, AnswerNo}, {QMessageBox::Cancel, AnswerCancel}};
+    case 4: return {{QMessageBox::Yes, AnswerYes}, {QMessageBox::No, AnswerNo}};
+    case 5: return {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, AnswerCancel}};
+    default: return {{QMessageBox::Ok, AnswerOk}};
+    }
+}
+
+} // namespace
+
+int WidgetMessageService::show(const QString& text, int style, const QString& title)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return DefaultAnswerFor(style);
+    QMessageBox box(IconOf(style),
+                    title.isEmpty() ? QCoreApplication::applicationName() : title,
+                    QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                        .replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    const QList<ButtonChoice> buttons = ButtonsOf(style);
+    QMessageBox::StandardButtons all;
+    for (const ButtonChoice& b : buttons)
+        all |= b.button;
+    box.setStandardButtons(all);
+    const int def = qBound(0, MessageDefaultButton(style), int(buttons.size()) - 1);
+    box.setDefaultButton(buttons[def].button);
+    // The close box of a box with Cancel or No answers that; OK-only boxes answer OK.
+    for (const ButtonChoice& b : buttons) {
+        if (b.button == QMessageBox::Cancel || b.button == QMessageBox::No)
+            box.setEscapeButton(b.button);
+    }
+    const int result = box.exec();
+    for (const ButtonChoice& b : buttons) {
+        if (result == b.button)
+            return b.answer;
+    }
+    return DefaultAnswerFor(style);
+}
+
+void WidgetMessageService::beep()
+{
+    QApplication::beep();
+}
+
+void WidgetMessageService::playSound(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !QCoreApplication::instance())
+        return;
+    auto* effect = new QSoundEffect(QCoreApplication::instance());
+    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+        if (!effect->isPlaying())
+            effect->deleteLater();
+    });
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
+        if (effect->status() == QSoundEffect::Error)
+            effect->deleteLater(); // no device or an unreadable file: silence
+        else if (effect->status() == QSoundEffect::Ready && !effect->isPlaying())
+            effect->play();
+    });
+    effect->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    if (effect->status() == QSoundEffect::Ready)
+        effect->play();
+}
+
+void InstallWidgetMessageService()
+{
+    static WidgetMessageService service;
+    SetMessageService(&service);
+}

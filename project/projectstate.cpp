@@ -1,0 +1,300 @@
+#include "project/projectstate.h"
+
+#include "common/helpers.h"
+#include "platform/appfolder.h"
+#include "platform/filelookup.h"
+#include "platform/messages.h"
+#include "project/sectionfile.h"
+#include "project/workfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+ProjectState& TheState()
+{
+    static ProjectState state;
+    return state;
+}
+
+QString RefreshAppFolder(ProjectState& st)
+{
+    st.AppFolder = AddBackslash(AppFolderPath());
+    return st.AppFolder;
+}
+
+void ResetProjectGlobals(ProjectState& st)
+{
+    st.ProjectTitle.clear();
+    st.RefrigerantFile.clear();
+    st.RefrigerantFiles = QStringList{QString()};
+
+    st.StatusCode = 0;
+    st.Answer.clear();
+    st.DataPresent = 0;
+    st.DataModified = 0;
+    st.DataModifiedAtLoad = 0;
+    st.ScratchText.clear();
+    st.FocusNameBox = st.FocusFileList = st.FocusFolderList = st.FocusDriveList = 0;
+
+    st.ClientLine = QString(50, QLatin1Char(' '));
+
+    st.SectionCount = st.SectionCount2 = 0;
+    st.CurrentRecord = 0;
+    st.CurrentLineKind = 0;
+    st.EntryMode = 0;
+    st.InsertInProgress = 0;
+    st.LastEditedField = 0;
+    st.AutoCalc = 0;
+
+    st.RefrigerantName.clear();
+    st.RefrigerantIndex = 0;
+    st.PipeSystemName.clear();
+    st.PipeTypeTitle.clear();
+    st.PipeFileNumber = 0;
+    st.DesignCapacity = 0;
+    st.DesignCapacityText.clear();
+    st.EvapTemperature = 0;
+    st.EvapTemperatureText.clear();
+    st.CondTemperature = 0;
+    st.CondTemperatureText.clear();
+    st.DesignTempDrop = 0;
+    st.CapacityUnit = st.EvapTempUnit = st.CondTempUnit = st.TempDropUnit = 0;
+    st.PartialCapacity = st.PartialEvapTemp = st.PartialCondTemp = 0;
+    st.TempUnitText.clear();
+
+    st.CoolerCount = 0;
+    st.TotalCoolerCapacity = 0;
+    st.CoolersComplete = 0;
+    st.CoolersReviewNeeded = 0;
+
+    st.CalcState = 0;
+    st.setResultsFlags(0);
+    st.RecalcNeeded = 0;
+    st.NetworkWeight = st.NetworkSubCooling = st.NetworkPenalty = st.NetworkPresDrop = 0;
+    st.SecondRiserNominal.clear();
+    st.SecondRiserInside = 0;
+    st.DropBudget = 0;
+    st.DischargeRatio = 0;
+    st.RiserMode = 0;
+    st.RecheckMode = 0;
+    st.RoutePos = 0;
+    st.RouteText.clear();
+    st.LastInDiameter = 0;
+    st.FirstDropBudget = 0;
+    st.HammerMode = 0;
+    st.HammerResultsReady = 0;
+
+    st.PrintKind = 0;
+    st.FormLeftPos = 0;
+}
+
+void ConfirmDiscardData(ProjectState& st)
+{
+    for (int i = 0; i < 4; ++i)
+        Beep();
+    const QString text = QStringLiteral("             !! There are some Data !!             ") + QChar(13)
+        + QStringLiteral("Do you want to eliminate them and Open a New File ?") + QChar(13);
+    const int answer = MsgBox(text, MsgStopYesNo, QStringLiteral("!! ATTENTION !!"));
+    if (answer == AnswerYes) {
+        ClearProjectData(st);
+        st.DataPresent = 0;
+        st.StatusCode = 0;
+        st.ProjectPath.clear();
+    } else {
+        st.StatusCode = -1;
+    }
+}
+
+void ClearProjectData(ProjectState& st)
+{
+    RefreshAppFolder(st);
+    if (st.StatusCode != StatusKeepWorkFile) {
+        const QString work = FindFileNoCase(st.AppFolder + QStringLiteral("PRNFILE.TMP"));
+        if (!work.isEmpty())
+            QFile::remove(work);
+    }
+
+    SectionRecord& r = st.SectionRec;
+    r.RecordNumber = 0;
+    r.Thema = QString(78, QLatin1Char(' '));
+    r.LineName = QString(9, QLatin1Char(' '));
+    r.SectionName = QString(7, QLatin1Char(' '));
+    r.RiserNomiDiameter = QString(12, QLatin1Char(' '));
+    r.NomiDiameter = QString(12, QLatin1Char(' '));
+    r.Units = QStringLiteral("0");
+    r.Capacity = r.Length = r.RiserLength = r.MassFlow = r.VolumeFlow = 0;
+    for (int i = 0; i < 12; ++i)
+        r.setFittingCount(i, 0);
+    r.RiserInDiameter = 0;
+    r.OutDiameter = r.Indiameter = r.PipeArea = r.PipeWeight = r.Roughness = r.Velocity = 0;
+    r.Reynolds = r.LamdaCoef = r.RCoef = r.PresDrop = r.AvaiTemp = r.KryonWeight = 0;
+    r.AeroCooler = 0;
+
+    if (st.StatusCode == StatusKeepWorkFile)
+        return;
+
+    r.RefKind = QString(7, QLatin1Char(' '));
+    st.RefrigerantName.clear();
+    r.PipeType = QString(78, QLatin1Char(' '));
+    st.PipeSystemName.clear();
+    st.DesignCapacityText.clear();
+    r.SecondRiserNomi = QString(12, QLatin1Char(' '));
+    r.CondRecNomi = QString(12, QLatin1Char(' '));
+    r.PipeFileNo = 0;
+    st.PipeFileNumber = 0;
+    r.TotalCapacity = 0;
+    st.DesignCapacity = 0;
+    r.MinCapacity = 0;
+    st.PartialCapacity = 0;
+    r.MinEvapTemp = 0;
+    st.PartialEvapTemp = 0;
+    r.MinCondTemp = 0;
+    st.PartialCondTemp = 0;
+    r.EvapTemp = 0;
+    st.EvapTemperature = 0;
+    r.CondTemp = 0;
+    st.CondTemperature = 0;
+    r.DesignDrop = 0;
+    st.DesignTempDrop = 0;
+    r.UnitsC = 0;
+    st.CapacityUnit = 0;
+    r.GradEv = 0;
+    st.EvapTempUnit = 0;
+    r.GradCon = 0;
+    st.CondTempUnit = 0;
+    r.GradDrop = 0;
+    st.TempDropUnit = 0;
+    r.SubCooling = 0;
+    st.NetworkSubCooling = 0;
+    r.TotalPenalty = 0;
+    st.NetworkPenalty = 0;
+    r.TotalPresDrop = 0;
+    st.NetworkPresDrop = 0;
+    r.SecondRiserIn = 0;
+    r.TOTALKRYONWEIGHT = 0;
+    st.NetworkWeight = 0;
+}
+
+void GetProjectFolder(ProjectState& st, QString& folder)
+{
+    const QString path = st.ProjectPathCopy.isEmpty() ? st.ProjectPath : st.ProjectPathCopy;
+    const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    // A bare file name has no folder of its own.
+    folder = slash < 0 ? QString() : path.left(slash + 1);
+    st.ProjectName = QFileInfo(path).completeBaseName();
+    st.ProjectPath = path;
+}
+
+void ListTblFiles(ProjectState& st)
+{
+    RefreshAppFolder(st);
+    st.FilePattern = QStringLiteral("*.TBL");
+    const QStringList names = ListFilesNoCase(st.AppFolder, st.FilePattern);
+    if (names.isEmpty())
+        return;
+    // The list only grows: entries past the current count keep their old names.
+    for (int i = 0; i < names.size(); ++i) {
+        if (i < st.RefrigerantFiles.size())
+            st.RefrigerantFiles[i] = names[i];
+        else
+            st.RefrigerantFiles.append(names[i]);
+    }
+}
+
+void MakeIntroCheckArray(ProjectState& st)
+{
+    st.IntroCheckArray.fill(0);
+    ListTblFiles(st);
+    int n = 0;
+    for (const QString& name : st.RefrigerantFiles) {
+        if (name.isEmpty())
+            continue;
+        QFile f(st.AppFolder + name);
+        if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || f.size() % RefrigerantRecord::Size != 0)
+            continue;
+        ++n;
+        const QByteArray first = f.read(RefrigerantRecord::Size);
+        if (first.size() == RefrigerantRecord::Size
+            && RefrigerantRecord::fromBytes(first.constData()).RefKind.trimmed() == st.RefrigerantName)
+            break;
+    }
+    st.IntroCheckArray[1] = float(n);
+    st.IntroCheckArray[2] = st.PipeFileNumber;
+    st.IntroCheckArray[3] = st.EvapTemperature;
+    st.IntroCheckArray[4] = st.EvapTempUnit;
+    st.IntroCheckArray[5] = st.CondTemperature;
+    st.IntroCheckArray[6] = st.CondTempUnit;
+    st.IntroCheckArray[7] = st.CapacityUnit;
+    st.IntroCheckArray[8] = st.DesignTempDrop;
+    st.IntroCheckArray[9] = st.TempDropUnit;
+}
+
+ReviveOutcome ReviveStudy(ProjectState& st)
+{
+    ReviveOutcome out;
+    RefreshAppFolder(st);
+    st.CoolerCount = 0;
+    st.NetworkWeight = 0;
+
+    QVector<SectionRecord> recs;
+    if (!ReadSectionFile(WorkFilePath(), recs, &out.error) || recs.isEmpty()) {
+        out.ok = false;
+        if (out.error.isEmpty())
+            out.error = QStringLiteral("The unfinished project holds no sections.");
+        return out;
+    }
+
+    for (const SectionRecord& r : recs) {
+        const QString line = r.LineName.trimmed();
+        if (line == QLatin1String("SUCTION") && r.AeroCooler == 1)
+            ++st.CoolerCount;
+        if (line == QLatin1String("LIQUID"))
+            st.NetworkSubCooling = r.SubCooling;
+        st.NetworkWeight += r.KryonWeight;
+    }
+
+    const SectionRecord& last = recs.last();
+    st.ProjectTitle = last.Thema;
+    st.DesignCapacity = last.TotalCapacity;
+    st.DesignCapacityText = NumberToText(st.DesignCapacity);
+    st.EvapTemperature = last.EvapTemp;
+    st.EvapTemperatureText = NumberToText(st.EvapTemperature);
+    st.CondTemperature = last.CondTemp;
+    st.CondTemperatureText = NumberToText(st.CondTemperature);
+    st.DesignTempDrop = last.DesignDrop;
+    st.CapacityUnit = last.UnitsC;
+    st.EvapTempUnit = last.GradEv;
+    st.CondTempUnit = last.GradCon;
+    st.TempDropUnit = last.GradDrop;
+    st.RefrigerantName = last.RefKind.trimmed();
+    st.PipeFileNumber = last.PipeFileNo;
+    st.NetworkPenalty = last.TotalPenalty;
+    st.NetworkPresDrop = last.TotalPresDrop;
+    st.PartialCapacity = last.MinCapacity;
+    st.PartialEvapTemp = last.MinEvapTemp;
+    st.PartialCondTemp = last.MinCondTemp;
+
+    MakeIntroCheckArray(st);
+
+    if (st.PipeTypeTitle.isEmpty()) {
+        const QString tubePath = FindFileNoCase(st.AppFolder + TubeTableFileName(st.PipeFileNumber));
+        QVector<TubeRecord> tubes;
+        if (!tubePath.isEmpty() && ReadTubeTable(tubePath, tubes)) {
+            st.ScratchText = tubes.first().PipeType.trimmed();
+            st.PipeTypeTitle = st.ScratchText;
+        }
+    }
+
+    if (last.hasResult()) {
+        st.CalcState = CalcDone;
+        out.hasResults = true;
+    } else {
+        st.CalcState = CalcNeeded;
+        out.hasResults = false;
+        st.StatusCode = StatusNoTubeLargeEnough;
+    }
+
+    st.DataPresent = -1;
+    st.SectionCount = st.SectionCount2 = qint16(recs.size() / 2);
+    return out;
+}

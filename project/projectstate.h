@@ -1,0 +1,198 @@
+#pragma once
+// The program-wide state of the main program: paths and identity of the open project,
+// the introductory values mirrored into every section record, counts, modes, flags,
+// the totals of the last calculation, the status word and the record buffers.
+// The main program owns one instance (TheState()); the engine takes it by reference.
+
+#include "project/refrigerantrecord.h"
+#include "project/sectionrecord.h"
+#include "project/tuberecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// Values of the status word.
+enum StatusValue : qint16 {
+    StatusOk = 0,
+    StatusFailed = -1,
+    StatusReplaceConfirmed = 10,
+    StatusNetworkErrors = -300,
+    StatusPrinterCancelled = 327,
+    StatusNoTubeLargeEnough = -1951,
+    StatusIntroChanged = -3000,
+    StatusKeepWorkFile = -12345,
+};
+
+// Calculation state.
+enum CalcStateValue : qint16 { CalcNone = 0, CalcNeeded = -1, CalcDone = 10 };
+
+struct ProjectState
+{
+    // Paths and identity of the project
+    QString AppFolder;
+    QString FilePattern;
+    QString ProjectPath;
+    QString ProjectPathCopy;
+    QString ProjectName;
+    QString ProjectTitle;
+    QString ProjectFileName;
+    QString ProjectFolder;
+    QString ProjectFileDate;
+    QString ProjectFileTime;
+    QString RefrigerantFile;
+    QStringList RefrigerantFiles{QString()}; // element i of the list is RefrigerantFiles[i - 1]
+
+    // Status, answers and flags
+    qint16 StatusCode = 0;
+    QString Answer;
+    qint16 DataPresent = 0;
+    qint16 DataModified = 0;
+    qint16 DataModifiedAtLoad = 0;
+    qint16 TitlePending = 0;
+    qint16 MenuShown = 0;
+    qint16 ReviveOldStudy = 0;
+    qint16 OpenedFromRecent = 0;
+    QString ScratchText;
+    // Which box of the open and save dialog last had the focus: name box, file list,
+    // folder list, drive list.
+    qint16 FocusNameBox = 0;
+    qint16 FocusFileList = 0;
+    qint16 FocusFolderList = 0;
+    qint16 FocusDriveList = 0;
+
+    // Owner (project manager)
+    QString ClientLine = QString(50, QLatin1Char(' '));
+    QString ClientName;
+
+    // Sections, cursor and modes
+    qint16 SectionCount = 0;
+    qint16 SectionCount2 = 0;
+    qint16 CurrentRecord = 0;
+    qint16 CurrentLineKind = 0; // 1 suction, 2 discharge, 3 liquid
+    qint16 EntryMode = 0;       // 0 entering, -1 presenting and correcting
+    qint16 InsertInProgress = 0;
+    qint16 LastEditedField = 0;
+    qint16 AutoCalc = 0;
+
+    // Introductory values
+    QString RefrigerantName;
+    qint16 RefrigerantIndex = 0;
+    QString PipeSystemName;
+    QString PipeTypeTitle;
+    qint16 PipeFileNumber = 0;
+    float DesignCapacity = 0;
+    QString DesignCapacityText;
+    float EvapTemperature = 0;
+    QString EvapTemperatureText;
+    float CondTemperature = 0;
+    QString CondTemperatureText;
+    float DesignTempDrop = 0;
+    qint16 CapacityUnit = 0; // 1 RT, 2 Kcal/h, 3 Kw, 4 Btu/h
+    qint16 SavedCapacityUnit = 0; // the user's unit kept while a calculation runs in kW
+    qint16 EvapTempUnit = 0; // 1 °C, 2 °F
+    qint16 CondTempUnit = 0;
+    qint16 TempDropUnit = 0;
+    float PartialCapacity = 0;
+    float PartialEvapTemp = 0;
+    float PartialCondTemp = 0;
+    QString TempUnitText;
+    std::array<float, 10> IntroCheckArray{}; // elements 1 to 9 are used
+
+    // Air coolers
+    qint16 CoolerCount = 0;
+    float TotalCoolerCapacity = 0;
+    qint16 CoolersComplete = 0;
+    qint16 CoolersReviewNeeded = 0;
+
+    // Calculation state and network totals
+    qint16 CalcState = 0;
+    std::array<qint16, 4> ResultsFlags{};
+    qint16 RecalcNeeded = 0;
+    float NetworkWeight = 0;
+    float NetworkSubCooling = 0;
+    float NetworkPenalty = 0;
+    float NetworkPresDrop = 0;
+    QString SecondRiserNominal;
+    float SecondRiserInside = 0;
+    // Working values of the calculation
+    float DropBudget = 0;
+    float DischargeRatio = 0;
+    qint16 RiserMode = 0;
+    qint16 RecheckMode = 0;
+    qint16 RoutePos = 0;
+    QString RouteText;
+    qint16 TubeAccepted = 0;
+    float LastInDiameter = 0;
+    float FirstDropBudget = 0;
+    qint16 HammerMode = 0; // 0 none, -1 protection, -2 transient inside the liquid sizing
+    qint16 HammerResultsReady = 0;
+
+    // Print, display and locale
+    qint16 PrintKind = 0;
+    qint16 PrintByProgram = 0;
+    qint16 PrintByExcel = 0;
+    qint16 SoundOn = 0;
+    qint16 ToolbarAtBottom = 0;
+    qint16 FormLeftPos = 0;
+    qint16 FormLoading = 0;
+    qint16 PartialFromResults = 0;
+
+    // Record buffers
+    SectionRecord SectionRec = SectionRecord::blank();
+    SectionRecord SectionRec2 = SectionRecord::blank();
+    SectionRecord SectionRec3 = SectionRecord::blank();
+    OldSectionRecord OldSectionRec;
+    TubeRecord TubeRec;
+    RefrigerantRecord RefrigerantRec;
+    RefrigerantRecord RefrigerantRec2;
+
+    bool allResultsFlagsSet() const
+    {
+        for (qint16 f : ResultsFlags)
+            if (f != -1)
+                return false;
+        return true;
+    }
+    void setResultsFlags(qint16 value) { ResultsFlags.fill(value); }
+};
+
+// The one instance of the main program.
+ProjectState& TheState();
+
+// The program folder into st.AppFolder (with a trailing separator); returns it.
+QString RefreshAppFolder(ProjectState& st);
+
+// Puts the state into that of a new, empty project (the reset values above); paths,
+// the file pattern, the owner name, the record buffers, sound, toolbar and locale
+// settings and the run-wide flags are left as they are.
+void ResetProjectGlobals(ProjectState& st);
+
+// Asks whether to drop the data present. Yes: ClearProjectData, DataPresent 0,
+// StatusCode 0, ProjectPath empty. No: StatusCode -1 and nothing else changes.
+void ConfirmDiscardData(ProjectState& st);
+
+// Deletes the work file (unless StatusCode is -12345) and clears the section part of
+// the record buffer; without -12345 also the project-wide values.
+void ClearProjectData(ProjectState& st);
+
+// The folder of the current project file, with a trailing separator.
+void GetProjectFolder(ProjectState& st, QString& folder);
+
+// Names of the refrigerant tables "*.TBL" of the program folder into RefrigerantFiles;
+// FilePattern becomes "*.TBL". An empty folder leaves the list as it was.
+void ListTblFiles(ProjectState& st);
+
+// Snapshot of the introductory values, for change detection by the introductory form.
+void MakeIntroCheckArray(ProjectState& st);
+
+// What the menu form must show after a revival.
+struct ReviveOutcome
+{
+    bool hasResults = false; // results button and its frame shown, problem label hidden
+    bool ok = true;          // false: the work file could not be read (message in error)
+    QString error;
+};
+
+// Rebuilds the state from the work file "PRNFILE.TMP" left on disk.
+ReviveOutcome ReviveStudy(ProjectState& st);

@@ -1,0 +1,35 @@
+#pragma once
+// One row of a refrigerant table "RNNNN.tbl": 133 bytes, little-endian. Rows stand in
+// rising saturation temperature in steps of 1 °C.
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+struct RefrigerantRecord
+{
+    QString TableTitle;     // 78
+    QString RefKind;        // 7: refrigerant name, e.g. "R-22"
+    qint16 RecordID = 0;    // row number from 1
+    qint16 SatTemp = 0;     // whole °C
+    float AbsPres = 0;      // kPa absolute
+    float GaugePres = 0;    // kPa gauge
+    float LiqSpecVol = 0;
+    float VapSpecVol = 0;   // m³/kg
+    float LiqDensity = 0;   // kg/m³
+    float VapDensity = 0;   // kg/m³
+    float LiqEnthalpy = 0;  // kJ/kg
+    float LatentHeat = 0;   // kJ/kg
+    float VapEnthalpy = 0;  // kJ/kg
+    float LiqEntropy = 0;
+    float VapEntropy = 0;
+
+    static constexpr int Size = 133;
+    static RefrigerantRecord fromBytes(const char* bytes);
+    QByteArray toBytes() const;
+};
+
+// Reads a whole table; refuses a missing file, an empty one and a length that is not
+// a whole multiple of 133 (message in *error, `out` unchanged).
+bool ReadRefrigerantTable(const QString& path, QVector<RefrigerantRecord>& out, QString* error = nullptr);
+bool WriteRefrigerantTable(const QString& path, const QVector<RefrigerantRecord>& recs, QString* error = nullptr);

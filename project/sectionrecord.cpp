@@ -1,0 +1,156 @@
+#include "project/sectionrecord.h"
+
+#include "project/recordio.h"
+
+#include <QByteArray>
+
+using namespace recordio;
+
+namespace {
+
+template <typename T>
+void readField(T& field, const char* p, int off, int width);
+template <>
+void readField(qint16& field, const char* p, int off, int) { field = getInt(p, off); }
+template <>
+void readField(float& field, const char* p, int off, int) { field = getSingle(p, off); }
+template <>
+void readField(QString& field, const char* p, int off, int width) { field = getText(p, off, width); }
+
+void writeField(char* p, int off, int, qint16 v) { putInt(p, off, v); }
+void writeField(char* p, int off, int, float v) { putSingle(p, off, v); }
+void writeField(char* p, int off, int width, const QString& v) { putText(p, off, width, v); }
+
+void blankField(QString& field, int width) { field = QString(width, QLatin1Char(' ')); }
+void blankField(qint16&, int) {}
+void blankField(float&, int) {}
+
+// The width of a text field in the older layout differs only for the tube-system title.
+constexpr int oldWidth(int offset, int width) { return offset == 246 && width == 78 ? 50 : width; }
+
+
+} // namespace
+
+SectionRecord SectionRecord::blank()
+{
+    QByteArray bytes(Size, '\0');
+    SectionRecord r = fromBytes(bytes.constData());
+#define DV_BLANK_TEXT(kind, name, off, oldOff, width) blankField(r.name, width);
+    DV_SECTION_FIELDS(DV_BLANK_TEXT)
+#undef DV_BLANK_TEXT
+    return r;
+}
+
+SectionRecord SectionRecord::fromBytes(const char* p)
+{
+    SectionRecord r;
+#define DV_READ(kind, name, off, oldOff, width) readField(r.name, p, off, width);
+    DV_SECTION_FIELDS(DV_READ)
+#undef DV_READ
+    return r;
+}
+
+QByteArray SectionRecord::toBytes() const
+{
+    QByteArray bytes(Size, '\0');
+    char* p = bytes.data();
+#define DV_WRITE(kind, name, off, oldOff, width) writeField(p, off, width, name);
+    DV_SECTION_FIELDS(DV_WRITE)
+#undef DV_WRITE
+    return bytes;
+}
+
+qint16 SectionRecord::fittingCount(int index) const
+{
+    const qint16* counts[12] = {&Corners90, &Corners45, &ElbowsRadiusL, &ElbowsRadiusM, &TeeOnRun, &TeeOnRun12,
+                                &TeeOnRun14, &TeeThrough, &GlobeValve, &CheckValve, &Othermm, &OtherEquim};
+    return index >= 0 && index < 12 ? *counts[index] : 0;
+}
+
+qint16 SectionRecord::riserFittingCount(int index) const
+{
+    const qint16* counts[12] = {&RCorners90, &RCorners45, &RElbowsRadiusL, &RElbowsRadiusM, &RTeeOnRun, &RTeeOnRun12,
+                                &RTeeOnRun14, &RTeeThrough, &RGlobeValve, &RCheckValve, &ROthermm, &ROtherEquim};
+    return index >= 0 && index < 12 ? *counts[index] : 0;
+}
+
+void SectionRecord::setFittingCount(int index, qint16 value)
+{
+    qint16* counts[12] = {&Corners90, &Corners45, &ElbowsRadiusL, &ElbowsRadiusM, &TeeOnRun, &TeeOnRun12,
+                          &TeeOnRun14, &TeeThrough, &GlobeValve, &CheckValve, &Othermm, &OtherEquim};
+    if (index >= 0 && index < 12)
+        *counts[index] = value;
+}
+
+void SectionRecord::setRiserFittingCount(int index, qint16 value)
+{
+    qint16* counts[12] = {&RCorners90, &RCorners45, &RElbowsRadiusL, &RElbowsRadiusM, &RTeeOnRun, &RTeeOnRun12,
+                          &RTeeOnRun14, &RTeeThrough, &RGlobeValve, &RCheckValve, &ROthermm, &ROtherEquim};
+    if (index >= 0 && index < 12)
+        *counts[index] = value;
+}
+
+OldSectionRecord OldSectionRecord::fromBytes(const char* p)
+{
+    OldSectionRecord r;
+#define DV_READ_OLD(kind, name, off, oldOff, width) readField(r.name, p, oldOff, oldWidth(off, width));
+    DV_SECTION_FIELDS(DV_READ_OLD)
+#undef DV_READ_OLD
+    return r;
+}
+
+QByteArray OldSectionRecord::toBytes() const
+{
+    QByteArray bytes(Size, '\0');
+    char* p = bytes.data();
+#define DV_WRITE_OLD(kind, name, off, oldOff, width) writeField(p, oldOff, oldWidth(off, width), name);
+    DV_SECTION_FIELDS(DV_WRITE_OLD)
+#undef DV_WRITE_OLD
+    return bytes;
+}
+
+SectionRecord OldSectionRecord::toSectionRecord() const
+{
+    SectionRecord r;
+#define DV_COPY(kind, name, off, oldOff, width) r.name = name;
+    DV_SECTION_FIELDS(DV_COPY)
+#undef DV_COPY
+    r.PipeType = fitText(PipeType, 78);
+    return r;
+}
+
+const SectionFieldInfo* SectionFieldTable(int* count)
+{
+    static const SectionFieldInfo table[] = {
+#define DV_INFO(kind, name, off, oldOff, width) {#name, off, width, #kind[0]},
+        DV_SECTION_FIELDS(DV_INFO)
+#undef DV_INFO
+    };
+    if (count)
+        *count = int(sizeof table / sizeof table[0]);
+    return table;
+}
+
+QString MakeSectionName(int own, const QString& other)
+{
+    return QString::number(own).rightJustified(3, QLatin1Char(' ')).right(3) + QLatin1Char('/')
+        + other.leftJustified(3, QLatin1Char(' '), true);
+}
+
+QString MakeSectionName(int own, int other)
+{
+    return MakeSectionName(own, QString::number(other));
+}
+
+int SectionOwnNumber(const QString& sectionName)
+{
+    bool ok = false;
+    const int n = sectionName.left(3).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QString SectionOtherPart(const QString& sectionName)
+{
+    const int slash = sectionName.indexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : sectionName.mid(slash + 1).trimmed();
+}

@@ -1,0 +1,249 @@
+#include "common/helpers.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QtTest>
+#include <cmath>
+
+// Reading and writing numbers with the program's separators, and the file tests.
+class TestHelpers : public QObject
+{
+    Q_OBJECT
+
+private:
+    // "D" stands for the locale's decimal character, "T" for its thousands character.
+    static QString Localised(QString text)
+    {
+        const QChar dec(Separators().DecimalChar);
+        const QChar thou(Separators().ThousandsChar);
+        for (QChar& c : text) {
+            if (c == QLatin1Char('D'))
+                c = dec;
+            else if (c == QLatin1Char('T'))
+                c = thou;
+        }
+        return text;
+    }
+
+    static void addLocaleRows(const char* tag)
+    {
+        for (const char* name : {"en_US", "el_GR", "de_DE"})
+            QTest::newRow(QByteArray(name).append('/').append(tag).constData()) << QString::fromLatin1(name);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::c());
+        LearnSeparators();
+    }
+
+    void addBackslash()
+    {
+        QCOMPARE(AddBackslash(QStringLiteral("/data")), QStringLiteral("/data/"));
+        QCOMPARE(AddBackslash(QStringLiteral("/data/")), QStringLiteral("/data/"));
+        QCOMPARE(AddBackslash(QString()), QStringLiteral("/"));
+    }
+
+    void learnsTheLocalePair_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QChar>("dec");
+        QTest::addColumn<QChar>("thou");
+        QTest::newRow("English") << "en_US" << QChar('.') << QChar(',');
+        QTest::newRow("Greek") << "el_GR" << QChar(',') << QChar('.');
+        QTest::newRow("German") << "de_DE" << QChar(',') << QChar('.');
+    }
+    void learnsTheLocalePair()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QChar, dec);
+        QFETCH(QChar, thou);
+        QLocale::setDefault(QLocale(locale));
+        LearnSeparators();
+        QCOMPARE(QChar(Separators().DecimalChar), dec);
+        QCOMPARE(QChar(Separators().ThousandsChar), thou);
+    }
+
+    // One table of texts, run under an English, a Greek and a German locale.
+    void textToNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        struct Row { const char* tag; const char* text; double value; };
+        const Row rows[] = {
+            {"decimal", "1D5", 1.5},
+            {"grouped", "1T234D5", 1234.5},
+            {"negative", "-1D5", -1.5},
+            {"whole", "42", 42},
+            {"two decimals", "1D2D3", 0},
+            {"decimal alone", "D", 0},
+            {"minus alone", "-", 0},
+            {"two minus", "--5", 0},
+            {"leading number", "12abc", 12},
+            {"no leading number", "abc12", 0},
+            {"leading blank comma", " 1,5", 1},
+            {"leading blank point", " 1.5", 1.5},
+            {"exponent", "1.5e3x", 1500},
+            {"empty", "", 0},
+            {"blanks", "   ", 0},
+            {"letters", "abc", 0},
+        };
+        for (const Row& r : rows) {
+            for (const char* name : {"en_US", "el_GR", "de_DE"}) {
+                QTest::newRow(QByteArray(name).append(": ").append(r.tag).constData())
+                    << QString::fromLatin1(name) << QString::fromUtf8(r.text) << r.value;
+            }
+        }
+    }
+    void textToNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QLocale::setDefault(QLocale(locale));
+        LearnSeparators();
+        QCOMPARE(TextToNumber(Localised(text)), expected);
+    }
+
+    void numberToText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        addLocaleRows("numbers");
+    }
+    void numberToText()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        LearnSeparators();
+        QCOMPARE(NumberToText(2.5), Localised("2D5"));
+        QCOMPARE(NumberToText(3.0), QStringLiteral("3"));
+        QCOMPARE(NumberToText(1234567.0), QStringLiteral("1234567"));
+        QCOMPARE(NumberToText(-0.25), Localised("-D25"));
+        QCOMPARE(NumberToText(0.0), QStringLiteral("0"));
+        QCOMPARE(NumberToText(0.1 + 0.2), Localised("D30000000000000004"));
+        QCOMPARE(NumberToText(1e20), QStringLiteral("1E+20"));
+        QCOMPARE(NumberToText(7), QStringLiteral("7"));
+        QCOMPARE(NumberToText(qint16(-12)), QStringLiteral("-12"));
+        QCOMPARE(NumberToText(qint64(1) << 40), QStringLiteral("1099511627776"));
+        QCOMPARE(NumberToText(40000u), QStringLiteral("40000"));
+        // Floats: their shortest text, at most seven significant digits.
+        QCOMPARE(NumberToText(0.1f), Localised("D1"));
+        QCOMPARE(NumberToText(1.0f / 3.0f), Localised("D3333333"));
+        QCOMPARE(NumberToText(25.4f), Localised("25D4"));
+        QCOMPARE(NumberToText(12345678.0f), QStringLiteral("12345680"));
+        QCOMPARE(NumberToText(1e-6f), Localised("D000001"));
+        QCOMPARE(NumberToText(12000000.0f), QStringLiteral("12000000"));
+    }
+
+    void numbersReadBackWhatWasShown_data()
+    {
+        QTest::addColumn<QString>("locale");
+        addLocaleRows("round trip");
+    }
+    void numbersReadBackWhatWasShown()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        LearnSeparators();
+        for (double v : {2.5, -0.25, 1234.5678, 0.001, 1e-9, 987654321.125, -42.0})
+            QCOMPARE(TextToNumber(NumberToText(v)), v);
+        for (float v : {25.4f, 0.0015f, -3.3333333f, 859.85546875f, 1.7e6f, 0.1f})
+            QCOMPARE(float(TextToNumber(NumberToText(v))), v);
+    }
+
+    // While the pair is switched to "." and ",", numbers are read and written with it,
+    // also in a comma-decimal locale.
+    void dotSeparatorsInACommaLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("Greek") << "el_GR";
+        QTest::newRow("German") << "de_DE";
+    }
+    void dotSeparatorsInACommaLocale()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        LearnSeparators();
+        SetDotSeparators();
+        QCOMPARE(QChar(Separators().DecimalChar), QChar('.'));
+        QCOMPARE(QChar(Separators().ThousandsChar), QChar(','));
+        QCOMPARE(NumberToText(2.5), QStringLiteral("2.5"));
+        QCOMPARE(TextToNumber(QStringLiteral("-1.5")), -1.5);
+        QCOMPARE(TextToNumber(QStringLiteral("1,234.5")), 1234.5);
+        QCOMPARE(CountDecimalSeparators(QStringLiteral("1.2.3")), 2);
+        RestoreSeparators();
+        QCOMPARE(NumberToText(2.5), QStringLiteral("2,5"));
+        QCOMPARE(TextToNumber(QStringLiteral("1,5")), 1.5);
+    }
+
+    void dotSeparatorsKeepOtherCharacters()
+    {
+        Separators().DecimalChar = ',';
+        Separators().ThousandsChar = ' ';
+        SetDotSeparators();
+        QCOMPARE(QChar(Separators().DecimalChar), QChar('.'));
+        QCOMPARE(QChar(Separators().ThousandsChar), QChar(' '));
+        RestoreSeparators();
+        QCOMPARE(QChar(Separators().DecimalChar), QChar(','));
+        QCOMPARE(QChar(Separators().ThousandsChar), QChar(' '));
+    }
+
+    void countDecimalSeparators()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("el_GR")));
+        LearnSeparators();
+        qint16 status = 327;
+        CountDecimalSeparators(QStringLiteral("1,5"), status);
+        QCOMPARE(status, qint16(327)); // one separator: unchanged
+        CountDecimalSeparators(QStringLiteral("1,2,3"), status);
+        QCOMPARE(status, qint16(2));
+        // The number reading never depends on a status word: a text after a stale
+        // status still reads its value.
+        QCOMPARE(TextToNumber(QStringLiteral("1,5")), 1.5);
+    }
+
+    void fileTests()
+    {
+        TempProgramFolder folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(folder.write(QStringLiteral("PRNFILE.TMP"), QByteArray(940, 'x')));
+        QVERIFY(folder.write(QStringLiteral(".hidden.dat"), "abc"));
+        QVERIFY(folder.write(QStringLiteral("sub/inner.txt"), "abc"));
+
+        QCOMPARE(CheckFileExists(folder.file("PRNFILE.TMP")), qint16(-1));
+        QCOMPARE(CheckFileExists(folder.file("prnfile.tmp")), qint16(-1));
+        QCOMPARE(CheckFileExists(folder.file("*.tmp")), qint16(-1));
+        QCOMPARE(CheckFileExists(folder.file("*.DVF")), qint16(0));
+        QCOMPARE(CheckFileExists(folder.file("sub")), qint16(0)); // folders are never found
+        QCOMPARE(CheckFileExists(folder.file("missing.txt")), qint16(0));
+        QCOMPARE(CheckFileExists(QString()), qint16(0));
+        QCOMPARE(CheckFileExists(folder.file(".hidden.dat")), qint16(-1));
+
+        qint16 exists = 5;
+        qint32 length = 5;
+        GetFileStatus(folder.file("prnfile.TMP"), exists, length);
+        QCOMPARE(exists, qint16(-1));
+        QCOMPARE(length, 940);
+        GetFileStatus(folder.file(".hidden.dat"), exists, length);
+        QCOMPARE(exists, qint16(0));
+        QCOMPARE(length, 0);
+        GetFileStatus(folder.file("sub"), exists, length);
+        QCOMPARE(exists, qint16(0));
+        GetFileStatus(folder.file("nothing/here.txt"), exists, length);
+        QCOMPARE(exists, qint16(0));
+        QCOMPARE(length, 0);
+    }
+
+    void waitSecondsZeroReturns()
+    {
+        WaitSeconds(0.0f);
+        WaitSeconds(-1.0f);
+        QVERIFY(true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHelpers)
+#include "test_helpers.moc"

@@ -1,0 +1,96 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TempProgramFolder::TempProgramFolder()
+{
+    m_hadPrevious = qEnvironmentVariableIsSet("DUVALON_APP_FOLDER");
+    m_previous = qgetenv("DUVALON_APP_FOLDER");
+    if (m_dir.isValid())
+        qputenv("DUVALON_APP_FOLDER", QFile::encodeName(m_dir.path()));
+}
+
+TempProgramFolder::~TempProgramFolder()
+{
+    if (m_hadPrevious)
+        qputenv("DUVALON_APP_FOLDER", m_previous);
+    else
+        qunsetenv("DUVALON_APP_FOLDER");
+}
+
+QString TempProgramFolder::path() const
+{
+    return m_dir.path() + QLatin1Char('/');
+}
+
+QString TempProgramFolder::file(const QString& name) const
+{
+    return path() + name;
+}
+
+bool TempProgramFolder::write(const QString& name, const QByteArray& data) const
+{
+    const QString target = file(name);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile f(target);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+bool TempProgramFolder::copyFixture(const QString& relative, const QString& name) const
+{
+    // The fixtures folder tests/data, found from where this helper's source lies.
+    const QString data = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/");
+    QFile source(QDir::cleanPath(data + relative));
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    return write(name, source.readAll());
+}
+
+MessageCapture::MessageCapture()
+    : m_previous(CurrentMessageService())
+{
+    m_hadAutoAnswer = qEnvironmentVariableIsSet("DUVALON_AUTO_ANSWER");
+    m_autoAnswer = qgetenv("DUVALON_AUTO_ANSWER");
+    qunsetenv("DUVALON_AUTO_ANSWER");
+    SetMessageService(this);
+}
+
+MessageCapture::~MessageCapture()
+{
+    SetMessageService(m_previous);
+    if (m_hadAutoAnswer)
+        qputenv("DUVALON_AUTO_ANSWER", m_autoAnswer);
+}
+
+void MessageCapture::clear()
+{
+    m_boxes.clear();
+    m_beeps = 0;
+    m_sounds.clear();
+    m_events.clear();
+}
+
+int MessageCapture::show(const QString& text, int style, const QString& title)
+{
+    m_boxes << Box{text, style, title};
+    m_events << QStringLiteral("BOX|%1|%2").arg(title, text);
+    if (!m_queue.isEmpty())
+        return m_queue.takeFirst();
+    if (MessageAsksYesNo(style))
+        return m_yesNo;
+    return MessageButtons(style) == 1 ? AnswerOk : DefaultAnswerFor(style);
+}
+
+void MessageCapture::beep()
+{
+    ++m_beeps;
+    m_events << QStringLiteral("BEEP");
+}
+
+void MessageCapture::playSound(const QString& path)
+{
+    m_sounds << path;
+    m_events << QStringLiteral("SOUND|") + path;
+}
