@@ -1,0 +1,200 @@
+#include "project/forms/frmopensave.h"
+
+#include "common/helpers.h"
+#include "common/ui/formhelpers.h"
+#include "project/forms/formsupport.h"
+#include "project/forms/projectcommands.h"
+#include "project/projectload.h"
+#include "project/projectstate.h"
+#include "project/workfile.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+FrmOpenSave::FrmOpenSave(ProjectState& st, QWidget* parent)
+    : QDialog(parent)
+    , m_st(st)
+{
+    setObjectName(QStringLiteral("FrmOpenSave"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setWindowTitle(QStringLiteral("Projects by Title"));
+    resize(Twx(9000, this), Twy(7200, this));
+
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->addWidget(frame);
+    auto* v = new QVBoxLayout(frame);
+
+    LstStudies = new QListWidget;
+    LstStudies->setObjectName(QStringLiteral("LstStudies"));
+    LstStudies->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    LstStudies->setStyleSheet(QStringLiteral("QListWidget { background: #FFFFE0; color: #000080; }"));
+    QFont listFont = LstStudies->font();
+    listFont.setBold(true);
+    LstStudies->setFont(listFont);
+    v->addWidget(LstStudies, 1);
+
+    auto* details = new QGridLayout;
+    auto caption = [](const QString& text) {
+        auto* l = new QLabel(text);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    auto value = [](const char* name) {
+        auto* l = new QLabel;
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setStyleSheet(QStringLiteral("color: #800000;"));
+        return l;
+    };
+    LblFilePath = value("LblFilePath");
+    LblFileName = value("LblFileName");
+    LblFileDate = value("LblFileDate");
+    LblFileTime = value("LblFileTime");
+    LblNumber = value("LblNumber");
+    LblNumber->setAlignment(Qt::AlignCenter);
+    LblNumber->setMinimumWidth(Twx(900, this));
+    details->addWidget(caption(QStringLiteral("PATH (FOLDER) OF PROJECT FILE")), 0, 0, 1, 4);
+    details->addWidget(LblFilePath, 1, 0, 1, 4);
+    details->addWidget(caption(QStringLiteral("PROJECT FILE NAME")), 2, 0, 1, 4);
+    details->addWidget(LblFileName, 3, 0, 1, 4);
+    details->addWidget(caption(QStringLiteral("DATE OF FILE : ")), 4, 0);
+    details->addWidget(LblFileDate, 4, 1);
+    details->addWidget(caption(QStringLiteral("TIME OF FILE : ")), 4, 2);
+    details->addWidget(LblFileTime, 4, 3);
+    v->addLayout(details);
+
+    auto* buttons = new QHBoxLayout;
+    CmdOpenSave = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Open"));
+    CmdOpenSave->setObjectName(QStringLiteral("CmdOpenSave"));
+    CmdOpenSave->setToolTip(QStringLiteral(" Open the selected Project "));
+    CmdClassic = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogListView), QString());
+    CmdClassic->setObjectName(QStringLiteral("CmdClassic"));
+    CmdClassic->setToolTip(QStringLiteral(" List with Project NAMES "));
+    for (QPushButton* b : {CmdOpenSave, CmdClassic}) {
+        b->setIconSize(QSize(Twx(400, this), Twy(400, this)));
+        b->setMinimumHeight(Twy(600, this));
+        b->setAutoDefault(false);
+    }
+    buttons->addWidget(CmdOpenSave);
+    buttons->addWidget(CmdClassic);
+    buttons->addStretch(1);
+    buttons->addWidget(new QLabel(QStringLiteral("Projects :")));
+    buttons->addWidget(LblNumber);
+    v->addLayout(buttons);
+
+    connect(LstStudies, &QListWidget::currentRowChanged, this, &FrmOpenSave::showDetails);
+    connect(LstStudies, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { openSelected(); });
+    connect(CmdOpenSave, &QPushButton::clicked, this, &FrmOpenSave::openSelected);
+    connect(CmdClassic, &QPushButton::clicked, this, &FrmOpenSave::classic);
+
+    // Load: the list is made afresh from the project files of the folder.
+    RefreshAppFolder(m_st);
+    m_folder = ProjectListFolder();
+    m_st.FilePattern = QStringLiteral("*.DVF");
+    m_entries = MakeCurrentStudiesFile(m_folder);
+    for (const StudyEntry& e : m_entries) {
+        auto* item = new QListWidgetItem(e.title.trimmed(), LstStudies);
+        item->setToolTip(e.title.trimmed().isEmpty() ? e.fileName : e.title.trimmed());
+    }
+    LblNumber->setText(StudyCountText(int(m_entries.size())));
+    SetListBoxExtent(LstStudies);
+
+    // Activate: nothing selected yet.
+    LstStudies->setCurrentRow(-1);
+    LblFilePath->setText(m_folder);
+}
+
+void FrmOpenSave::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    CenterFormWithOffsets(this);
+    LstStudies->setFocus();
+}
+
+void FrmOpenSave::showDetails(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    const StudyEntry& e = m_entries.at(index);
+    setWindowTitle(e.title.trimmed());
+    LblFilePath->setText(e.folder.trimmed());
+    LblFileName->setText(e.fileName.trimmed());
+    LblFileDate->setText(QStringLiteral(" < ") + e.date.trimmed() + QStringLiteral(" > "));
+    LblFileTime->setText(QStringLiteral(" < ") + e.time.trimmed() + QStringLiteral(" > "));
+}
+
+void FrmOpenSave::selectEntry(int index)
+{
+    LstStudies->setCurrentRow(index);
+}
+
+void FrmOpenSave::openSelected()
+{
+    const int index = LstStudies->currentRow();
+    if (index < 0 || index >= m_entries.size())
+        return;
+    const QString path = m_entries.at(index).path();
+
+    // A file that cannot be a project is refused before anything is cleared.
+    if (ProbeProjectFile(path).layout == ProjectFileLayout::Invalid) {
+        ShowLoadFailure(OpenRoad::ProjectList);
+        m_st.StatusCode = StatusFailed;
+        m_outcome = Outcome::LoadFailed;
+        done(QDialog::Rejected);
+        return;
+    }
+
+    SetProgramWidgetVisible(QStringLiteral("TxtEpik"), false);
+    SetProgramWidgetVisible(QStringLiteral("TxtThema"), false);
+    SetProgramWidgetVisible(QStringLiteral("LblThema"), false);
+    DeleteWorkFiles(m_st);
+    ResetProjectGlobals(m_st);
+    m_st.DataModified = 0;
+    m_st.ProjectPath = path;
+    const LoadOutcome loaded = LoadProjectFile(m_st);
+    m_st.DataModified = 0;
+    if (loaded.ok) {
+        ApplyLoadOutcomeToMenu(loaded);
+        SetProgramWidgetVisible(QStringLiteral("CmdTitlos"), false);
+        m_outcome = Outcome::Loaded;
+        done(QDialog::Accepted);
+        Q_EMIT ProjectEvents::instance().projectLoaded();
+    } else {
+        m_outcome = Outcome::LoadFailed;
+        done(QDialog::Rejected);
+    }
+}
+
+void FrmOpenSave::classic()
+{
+    m_outcome = Outcome::Classic;
+    done(QDialog::Rejected);
+}
+
+void FrmOpenSave::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        m_outcome = Outcome::Closed;
+        done(QDialog::Rejected);
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && LstStudies->currentRow() >= 0) {
+        openSelected();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,148 @@
+#include "project/forms/projectcommands.h"
+
+#include "common/mainhelpers.h"
+#include "project/forms/formsupport.h"
+#include "project/forms/frmcopy.h"
+#include "project/forms/frmff.h"
+#include "project/forms/frmfileos.h"
+#include "project/forms/frmopensave.h"
+#include "project/forms/frmrecfiles_s.h"
+#include "project/projectlist.h"
+#include "project/projectload.h"
+#include "project/projectstate.h"
+#include "project/saveproject.h"
+#include "project/workfile.h"
+
+#include <QPointer>
+#include <QWidget>
+
+ProjectEvents& ProjectEvents::instance()
+{
+    static ProjectEvents hub;
+    return hub;
+}
+
+bool OpenProjectClassic(QWidget* parent, ProjectState& st)
+{
+    if (st.DataPresent != 0) {
+        ConfirmDiscardData(st);
+        if (st.StatusCode == StatusFailed) {
+            st.StatusCode = 0;
+            return false;
+        }
+    }
+    DeleteWorkFiles(st);
+    ResetProjectGlobals(st);
+    for (const char* name : {"SSCmdResPres", "Shape_Res", "LblPROBLEM", "TxtEpik", "TxtThema", "CmdTitlos"})
+        SetProgramWidgetVisible(QString::fromLatin1(name), false);
+    if (st.SoundOn == -1)
+        PlayCommandSound();
+    st.DataModified = 0;
+    st.DataPresent = 0;
+    st.FilePattern = QStringLiteral("*.DVF");
+
+    FrmFileOS dialog(st, parent);
+    dialog.exec();
+    if (dialog.outcome() == FrmFileOS::Outcome::TitleList) {
+        st.ProjectPath.clear();
+        return true;
+    }
+    if (st.ProjectPath == QLatin1String("Escape") || dialog.outcome() == FrmFileOS::Outcome::Escape) {
+        // The work file is already gone: there is no project.
+        st.ProjectPath.clear();
+        return false;
+    }
+    if (ProbeProjectFile(st.ProjectPath).layout == ProjectFileLayout::Invalid) {
+        ShowLoadFailure(OpenRoad::Classic);
+        st.StatusCode = StatusFailed;
+        st.ProjectPath.clear();
+        return false;
+    }
+    const LoadOutcome loaded = LoadProjectCore(st, OpenRoad::Classic);
+    if (loaded.ok) {
+        ApplyLoadOutcomeToMenu(loaded);
+        Q_EMIT ProjectEvents::instance().projectLoaded();
+    }
+    return false;
+}
+
+bool OpenProjectCommand(QWidget* parent, ProjectState& st)
+{
+    CheckBeforeOpen(st);
+    if (st.StatusCode == StatusFailed) {
+        st.StatusCode = 0;
+        return false;
+    }
+    // The list by title and the classic dialog may hand over to each other.
+    for (;;) {
+        FrmOpenSave list(st, parent);
+        list.exec();
+        if (list.outcome() != FrmOpenSave::Outcome::Classic)
+            break;
+        if (!OpenProjectClassic(parent, st))
+            break;
+    }
+    return true;
+}
+
+void SaveProjectAsCommand(QWidget* parent, ProjectState& st)
+{
+    RefreshAppFolder(st);
+    switch (CheckWorkFileForSave()) {
+    case WorkFileCheck::Missing:
+        NoDataAtAllMessage();
+        return;
+    case WorkFileCheck::NoSections:
+        NoDataPresentMessage();
+        return;
+    case WorkFileCheck::Ok:
+        break;
+    }
+
+    const QString oldPath = st.ProjectPath;
+    const qint16 oldModified = st.DataModified;
+    st.FilePattern = QStringLiteral("*.DVF");
+    st.DataModified = -1;
+    FrmFileOS dialog(st, parent);
+    dialog.exec();
+    if (dialog.outcome() != FrmFileOS::Outcome::Chosen || st.ProjectPath == QLatin1String("Escape")) {
+        st.ProjectPath = oldPath;
+        st.DataModified = oldModified;
+        return;
+    }
+    const QString chosen = st.ProjectPath;
+    QString error;
+    if (!WriteProjectFile(chosen, &error)) {
+        ShowSaveFailure(chosen, error);
+        st.ProjectPath = oldPath;
+        st.DataModified = oldModified;
+        return;
+    }
+    SetSavedProjectIdentity(st, chosen);
+    Q_EMIT ProjectEvents::instance().projectSaved();
+}
+
+void RecentFilesCommand(QWidget* parent, ProjectState& st)
+{
+    ShowRecentFiles(parent, st);
+}
+
+void CopyProjectsCommand(QWidget* parent, ProjectState& st)
+{
+    FrmCopy form(st, parent);
+    form.exec();
+}
+
+void DefaultFolderCommand(QWidget* parent, ProjectState&)
+{
+    static QPointer<FrmFF> open;
+    if (open) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* form = new FrmFF(parent);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    open = form;
+    form->show();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The project-file commands of the main program: open (project list by title),
+// Save As, recent files, copying projects to another volume, default folder.
+// Each takes the parent widget (the main window or the menu form) and the state.
+
+#include <QObject>
+
+class QWidget;
+struct ProjectState;
+
+// Open: CheckBeforeOpen, then the project list by title (which may hand over to the
+// classic open dialog). False when the user kept the present data and nothing was shown.
+bool OpenProjectCommand(QWidget* parent, ProjectState& st);
+// Save As: the open and save dialog, then the work file written under the chosen name.
+void SaveProjectAsCommand(QWidget* parent, ProjectState& st);
+// Recent Files: the list of recent projects, from which one is reopened.
+void RecentFilesCommand(QWidget* parent, ProjectState& st);
+// Copying project files to another volume (modal).
+void CopyProjectsCommand(QWidget* parent, ProjectState& st);
+// The default-folder window (modeless; a second call brings the open one forward).
+void DefaultFolderCommand(QWidget* parent, ProjectState& st);
+
+// The classic road: discard question, reset, the open dialog, then the load.
+// Answers true when the user asked for the list by title instead.
+bool OpenProjectClassic(QWidget* parent, ProjectState& st);
+
+// Tells the shell that a project was loaded or saved, so it can refresh its buttons.
+class ProjectEvents : public QObject {
+    Q_OBJECT
+public:
+    static ProjectEvents& instance();
+Q_SIGNALS:
+    void projectLoaded();
+    void projectSaved();
+};

@@ -1,0 +1,64 @@
+#pragma once
+// Loading a project file ("*.DVF") into the work file "PRNFILE.TMP" and rebuilding the
+// project state from it. Three roads share the load core: the project list by title,
+// the classic open dialog and the recent-files list.
+
+#include "project/sectionrecord.h"
+
+#include <QString>
+#include <QVector>
+
+struct ProjectState;
+
+enum class OpenRoad { ProjectList, Classic, Recent };
+
+enum class ProjectFileLayout {
+    Invalid, // missing, unreadable, empty, or a length of neither record size
+    Current, // a whole multiple of 470 bytes
+    Older    // a whole multiple of 442 bytes and not of 470
+};
+
+struct ProjectFileProbe
+{
+    ProjectFileLayout layout = ProjectFileLayout::Invalid;
+    int records = 0;
+    QString error;
+};
+
+// Looks at a project file without changing it.
+ProjectFileProbe ProbeProjectFile(const QString& path);
+
+// What the menu form shows after a load.
+struct LoadOutcome
+{
+    bool ok = false;
+    bool hasResults = false;       // results button and its frame shown, problem label hidden
+    bool showProblemLabel = false; // no results and a section without a tube (list and recent roads)
+    bool converted = false;        // an older-layout file was rewritten in the current layout
+    QString error;
+};
+
+// The failure message of a road (Greek for the list and recent roads, English for the
+// classic road), shown with the stop icon.
+QString LoadFailureText(OpenRoad road);
+QString LoadFailureTitle(OpenRoad road);
+void ShowLoadFailure(OpenRoad road);
+
+// The load core, for the file named by st.ProjectPath. The caller has already run
+// DeleteWorkFiles and ResetProjectGlobals. On failure: the message, the partly written
+// work file and "DATARES.TMP" deleted, StatusCode -1, DataPresent left at 0.
+// The project-list road converts an older-layout file in place (keeping its date and
+// time); the other roads read it through the same conversion without rewriting it.
+LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road);
+// The project-list road.
+LoadOutcome LoadProjectFile(ProjectState& st);
+
+// The older record held in st.OldSectionRec into st.SectionRec; the tube-system title
+// comes from record 1 of its tube table when that table exists.
+void ConvertOldSectionRecord(ProjectState& st);
+// All records of an older-layout file's bytes, converted.
+QVector<SectionRecord> ConvertOldRecords(ProjectState& st, const QByteArray& bytes);
+// Rewrites an older-layout project file in the current layout through a temporary file
+// renamed over it, and gives it the old file's date and time. The original stays
+// untouched on any failure.
+bool ConvertOldProjectFile(ProjectState& st, const QString& path, QString* error = nullptr);

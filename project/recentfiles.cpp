@@ -1,0 +1,109 @@
+#include "project/recentfiles.h"
+
+#include "platform/appfolder.h"
+#include "platform/codepage.h"
+#include "platform/savefile.h"
+#include "project/defaultfolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString RecentFilesPath()
+{
+    return AppFile(QStringLiteral("RecentFiles.txt"));
+}
+
+QStringList ReadRecentFiles(bool* exists)
+{
+    const QString path = RecentFilesPath();
+    if (exists)
+        *exists = QFileInfo::exists(path);
+    QStringList items;
+    if (!ReadQuotedLinesFile(path, items))
+        return {};
+    QStringList entries;
+    for (const QString& item : items) {
+        const QString e = item.trimmed();
+        if (!e.isEmpty())
+            entries.append(e);
+    }
+    return entries;
+}
+
+bool WriteRecentFiles(const QStringList& entries, QString* error)
+{
+    return WriteFileAtomically(RecentFilesPath(), QuotedLinesBytes(entries), error);
+}
+
+void AddToRecentFiles(const QString& rawPath)
+{
+    const QString path = rawPath.trimmed();
+    if (path.isEmpty())
+        return;
+    const QString file = RecentFilesPath();
+    QStringList entries;
+    if (QFileInfo::exists(file)) {
+        QStringList items;
+        if (!ReadQuotedLinesFile(file, items))
+            return; // unreadable now: the list is kept as it is
+        for (const QString& item : items) {
+            const QString e = item.trimmed();
+            if (!e.isEmpty())
+                entries.append(e);
+        }
+    }
+    QStringList updated{path};
+    if (entries.contains(path)) {
+        for (const QString& e : entries)
+            if (e != path)
+                updated.append(e);
+    } else {
+        updated += entries.mid(0, RecentFilesMax - 1);
+    }
+    WriteRecentFiles(updated);
+}
+
+bool MakeFirstInStack(int row)
+{
+    QStringList entries = ReadRecentFiles();
+    if (row < 1 || row > entries.size())
+        return false;
+    entries.move(row - 1, 0);
+    return WriteRecentFiles(entries);
+}
+
+bool RemoveRecentEntry(int row)
+{
+    QStringList entries = ReadRecentFiles();
+    if (row < 1 || row > entries.size())
+        return false;
+    entries.removeAt(row - 1);
+    return WriteRecentFiles(entries);
+}
+
+void S_FileData(const QString& path, QString& drive, QString& folder, QString& name)
+{
+    drive.clear();
+    folder.clear();
+    name.clear();
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        name = path.trimmed();
+        return;
+    }
+    folder = path.left(slash + 1).trimmed();
+    name = path.mid(slash + 1).trimmed();
+}
+
+QString ProjectFileTitle(const QString& path)
+{
+    QFile f(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return QString();
+    constexpr int themaOffset = 53;
+    constexpr int themaWidth = 78;
+    const QByteArray head = f.read(themaOffset + themaWidth);
+    if (head.size() < themaOffset + themaWidth)
+        return QString();
+    return DecodeCp1253(head.mid(themaOffset, themaWidth)).trimmed();
+}
