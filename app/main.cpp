@@ -1,8 +1,29 @@
-#include <cstdio>
+#include "app/mdifrm.h"
+#include "app/shell.h"
+#include "app/shellart.h"
+#include "app/startup.h"
+#include "platform/ui/widgetmessages.h"
 
-// The program's window comes in a later step; until then it only tells its version.
-int main()
+#include <QApplication>
+#include <QStringList>
+
+int main(int argc, char* argv[])
 {
-    std::printf("Duvalon %s\n", DUVALON_VERSION);
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Duvalon"));
+    QApplication::setApplicationVersion(QStringLiteral(DUVALON_VERSION));
+    QApplication::setWindowIcon(ProgramIcon());
+    InstallWidgetMessageService();
+
+    // The command line may name a folder; its words are joined as they were typed.
+    QStringList words = QApplication::arguments();
+    if (!words.isEmpty())
+        words.removeFirst();
+    SetCommandLineText(words.join(QLatin1Char(' ')));
+
+    if (!StartProgram())
+        return 1;
+    const int rc = app.exec();
+    delete Forms().Main.data();
+    return rc;
 }

@@ -1,0 +1,136 @@
+#pragma once
+// "Basic Selections MENU": the main command window of the main program, a child of the
+// main window from the moment the user leaves the start form until the program ends.
+// Its menus, right-click menu, keys and buttons start every command; its labels and
+// buttons are the shared display of the calculation and the project loads.
+
+#include "app/formkit.h"
+#include "app/mdichild.h"
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+
+class FrmBsMnu : public SunkenForm, public MdiMenuOwner
+{
+    Q_OBJECT
+public:
+    explicit FrmBsMnu(QWidget* parent = nullptr);
+    ~FrmBsMnu() override;
+
+    // Controls, under the names the other forms use.
+    QFrame* SSFrame1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QGroupBox* Frame10 = nullptr;
+    QRadioButton* Opt_ErgUp = nullptr;
+    QRadioButton* Opt_ErgDn = nullptr;
+    QPushButton* SSCmdCalc = nullptr;
+    QFrame* Shape1 = nullptr;
+    QPushButton* SSCmdResPres = nullptr;
+    QFrame* Shape_Res = nullptr;
+    QLabel* LblPROBLEM = nullptr;
+    QRadioButton* SSOption1 = nullptr;
+    QRadioButton* SSOption2 = nullptr;
+    QTextEdit* TxtEpik = nullptr;
+    QLineEdit* TxtThema = nullptr;
+    QLabel* LblThema = nullptr;
+    QPushButton* CmdTitlos = nullptr;
+    QPushButton* CmdCopyFiles = nullptr;
+    QPushButton* CmdFF = nullptr;
+    QPushButton* CmdManual = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* LblProg = nullptr;
+    QLabel* Image1 = nullptr;
+
+    // Menu bar.
+    QMenu* Mnu_File = nullptr;
+    QAction* Mnu_File_Title = nullptr;
+    QAction* Mnu_File_New = nullptr;
+    QAction* Mnu_File_Open = nullptr;
+    QAction* Mnu_File_Save = nullptr;
+    QAction* Mnu_File_NewStudy = nullptr;
+    QAction* Mnu_File_RecentFiles = nullptr;
+    QAction* Mnu_File_Quit = nullptr;
+    QMenu* Mnu_Nothing1 = nullptr;
+    QMenu* Mnu_PRCOR = nullptr;
+    QAction* Mnu_PRCOR_Intro = nullptr;
+    QMenu* Mnu_PRCOR_Lines = nullptr;
+    QAction* Mnu_PRCOR_LinesS = nullptr;
+    QAction* Mnu_PRCOR_LinesD = nullptr;
+    QAction* Mnu_PRCOR_LinesL = nullptr;
+    QAction* Mnu_PRCOR_Coolers = nullptr;
+    QMenu* Mnu_Nothing2 = nullptr;
+    QMenu* Mnu_Prn = nullptr;
+    QAction* Mnu_Prn_Data = nullptr;
+    QAction* Mnu_Prn_Results = nullptr;
+    QMenu* Mnu_Nothing3 = nullptr;
+    QMenu* Mnu_Calc = nullptr;
+    QAction* Mnu_CalcL = nullptr;
+
+    // Right-click menu.
+    QMenu* mnuPUForm = nullptr;
+
+    QList<QMenu*> barMenus() const override;
+
+    // The load steps, in order; the caller has placed the form in the main window.
+    void Form_Load();
+    // Every time the form becomes the active child.
+    void Form_Activate();
+    // Closes the form: asks the Exit question first unless `asked` (the question has been
+    // answered already or no data would be lost), then deletes the work files and ends the
+    // program. False when the user chose to stay.
+    bool Unload(bool asked = false);
+
+    // The Open steps (menu, right-click menu and the toolbar's open button).
+    void OpenSteps();
+    // Calc (Ctrl+F9).
+    void SSCmdCalc_Click();
+    // Presentation of RESULTS.
+    void SSCmdResPres_Click();
+    // Stores the typed title.
+    void CmdTitlos_Click();
+    // The user's manual.
+    void CmdManual_Click();
+
+    // The four wait labels together, repainted at once.
+    void SetWaitLabelsVisible(bool visible);
+    // Results button and its frame shown or hidden; the problem label.
+    void SetResultsButtonVisible(bool visible);
+    void SetProblemLabelVisible(bool visible);
+
+    // Shows the right-click menu at a place of the screen.
+    void ShowPopupMenu(const QPoint& globalPos);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    bool handleKey(QKeyEvent* e);
+    void titleKeyFilter(QKeyEvent* e, bool& refuse);
+    void dockToolbar(bool bottom);
+    void optErgUpClick();
+    void optErgDnClick();
+    void optManualClick();
+    void optAutoClick();
+    void mnuCalcLClick();
+    void lblThemaClick();
+    void prepareSettingsFile();
+
+    bool m_unloading = false;
+};

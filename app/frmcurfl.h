@@ -1,0 +1,32 @@
+#pragma once
+// "Current File Data": the folder, name, date and time of the project file the open
+// project came from, as they were when it was opened or saved.
+
+#include "app/formkit.h"
+
+class QTextEdit;
+
+class FrmCurFL : public SunkenDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmCurFL(QWidget* parent = nullptr);
+
+    QTextEdit* Text1 = nullptr;
+    QTextEdit* Text2 = nullptr;
+    QTextEdit* Text3 = nullptr;
+    QTextEdit* Text4 = nullptr;
+    QTextEdit* Text5 = nullptr;
+    QTextEdit* Text6 = nullptr;
+    QTextEdit* Text7 = nullptr;
+    QTextEdit* Text8 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// The double-click on the picture of most forms: shows the box modally when a project
+// file is open and the work file exists; otherwise nothing happens.
+void ShowCurrentFileData();

@@ -1,0 +1,39 @@
+#pragma once
+// The start form: a child of the main window with one command, which brings up the
+// "Basic Selections MENU" form, and the Exit command.
+
+#include "app/formkit.h"
+#include "app/mdichild.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+
+class FrmStart : public SunkenForm, public MdiMenuOwner
+{
+    Q_OBJECT
+public:
+    explicit FrmStart(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QLabel* Image1 = nullptr;
+
+    QMenu* Mnu_Projects = nullptr;
+    QAction* Mnu_Projects_New = nullptr;
+    QMenu* Mnu_Nothing = nullptr;
+    QMenu* Mnu_Quit = nullptr;
+    QAction* Mnu_Quit_Exit = nullptr;
+
+    QList<QMenu*> barMenus() const override;
+
+    // Centres the form, then unloads the splash form.
+    void Form_Load();
+
+    // "... Please Wait ..." on a dark red label, drawn at once.
+    void ShowPleaseWait();
+
+    // "&New Project / Retrieve an Existing Project".
+    void NewProjectCommand();
+    // "&Exit": ends the program at once; the work files stay for a revival at the next start.
+    void ExitCommand();
+};

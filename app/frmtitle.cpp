@@ -1,0 +1,91 @@
+#include "app/frmtitle.h"
+
+#include "common/ui/formhelpers.h"
+#include "app/formkit.h"
+#include "app/shell.h"
+#include "app/shellart.h"
+#include "app/startup.h"
+#include "common/helpers.h"
+#include "common/systemhelpers.h"
+#include "platform/messages.h"
+#include "platform/singleinstance.h"
+
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+FrmTitle::FrmTitle(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FrmTitle"));
+    setWindowTitle(QStringLiteral("Duvalon"));
+    setWindowIcon(ProgramIcon());
+    FixSizeTwips(this, 8505, 5445);
+
+    Cmd_Graphic = new QPushButton(this);
+    Cmd_Graphic->setObjectName(QStringLiteral("Cmd_Graphic"));
+    Cmd_Graphic->setGeometry(rect().adjusted(1, 1, -1, -1));
+    Cmd_Graphic->setFocusPolicy(Qt::NoFocus);
+    const QSize pictureSize = Cmd_Graphic->size() - QSize(8, 8);
+    Cmd_Graphic->setIcon(QIcon(SplashPicture(pictureSize)));
+    Cmd_Graphic->setIconSize(pictureSize);
+    connect(Cmd_Graphic, &QPushButton::clicked, this, &FrmTitle::setClicked);
+}
+
+void FrmTitle::setClicked()
+{
+    Clicked = -1;
+    Q_EMIT clicked();
+}
+
+void FrmTitle::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        setClicked();
+    QWidget::mouseReleaseEvent(e);
+}
+
+void FrmTitle::paintEvent(QPaintEvent*)
+{
+    // The fixed single border of the form.
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool FrmTitle::Form_Load()
+{
+    if (!AcquireSingleInstance(QStringLiteral("Duvalon"))) {
+        MsgBox(QStringLiteral("< Duvalon Pro > is already RUNNING !"), MsgStop, QStringLiteral("A T T E N T I O N"));
+        return false;
+    }
+    CenterFormWithOffsets(this);
+    LearnSeparators();
+    return true;
+}
+
+bool FrmTitle::WaitForClick(int milliseconds)
+{
+    if (Clicked != -1 && milliseconds > 0) {
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        const auto c = connect(this, &FrmTitle::clicked, &loop, &QEventLoop::quit);
+        timeout.start(milliseconds);
+        loop.exec();
+        disconnect(c);
+    }
+    const bool byClick = Clicked == -1;
+    Clicked = 0;
+    return byClick;
+}
+
+void FrmTitle::Form_Activate()
+{
+    WaitForClick();
+    LogInstalledProgram(QStringLiteral("Duvalon"), QStringLiteral("DUVALON.EXE"));
+    ShowStartForm();
+}

@@ -1,0 +1,333 @@
+#include "app/mdifrm.h"
+
+#include "app/centerform.h"
+#include "app/frmbsmnu.h"
+#include "app/frmoldstudy.h"
+#include "app/frmstart.h"
+#include "app/mdichild.h"
+#include "app/module2.h"
+#include "app/shell.h"
+#include "app/shellart.h"
+#include "common/helpers.h"
+#include "common/ui/formhelpers.h"
+#include "platform/messages.h"
+#include "platform/settings.h"
+#include "platform/ui/twips.h"
+#include "project/forms/projectcommands.h"
+#include "project/projectstate.h"
+#include "project/workfile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+QString MainWindowCaption()
+{
+    QString caption =
+        QStringLiteral("< Duvalon Professional > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM");
+    const QString publisher = SuiteSettings().value(QStringLiteral("Shell/Publisher")).toString().trimmed();
+    if (!publisher.isEmpty())
+        caption += QStringLiteral(" - ") + publisher;
+    return caption;
+}
+
+MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDIFrm"));
+    setWindowTitle(MainWindowCaption());
+    setWindowIcon(ProgramIcon());
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    MdiArea = new QMdiArea(this);
+    MdiArea->setObjectName(QStringLiteral("MDIClient"));
+    MdiArea->setBackground(QGuiApplication::palette().brush(QPalette::Dark));
+    MdiArea->viewport()->installEventFilter(this);
+    setCentralWidget(MdiArea);
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, &MDIFrm::childActivated);
+
+    buildToolbar();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, [this] { LblWatch_D->setText(QTime::currentTime().toString()); });
+
+    Forms().Main = this;
+}
+
+MDIFrm::~MDIFrm() = default;
+
+void MDIFrm::buildToolbar()
+{
+    SSPanelD = new QToolBar(this);
+    SSPanelD->setObjectName(QStringLiteral("SSPanelD"));
+    SSPanelD->setMovable(false);
+    SSPanelD->setFloatable(false);
+    SSPanelD->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    SSPanelD->setFixedHeight(TwipsToPixelsY(615, this));
+    SSPanelD->setIconSize(QSize(28, 28));
+    addToolBar(Qt::TopToolBarArea, SSPanelD);
+
+    auto picture = [this](const char* name, const char* icon, const QString& tip, auto slot) {
+        auto* b = new QToolButton(SSPanelD);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(ButtonIcon(QString::fromLatin1(icon)));
+        b->setToolTip(tip);
+        b->setAutoRaise(false);
+        connect(b, &QToolButton::clicked, this, slot);
+        SSPanelD->addWidget(b);
+        return b;
+    };
+    auto text = [this](const char* name, const QString& caption, auto slot) {
+        auto* b = new QPushButton(caption, SSPanelD);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont([] {
+            QFont f(QStringLiteral("Liberation Sans"));
+            f.setPointSizeF(8);
+            f.setBold(true);
+            return f;
+        }());
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        SSPanelD->addWidget(b);
+        return b;
+    };
+
+    SSCmdNew = picture("SSCmdNew", "new", QStringLiteral(" New Project "), [this] { SSCmdNew_Click(); });
+    SSCmdOpen = picture("SSCmdOpen", "open", QStringLiteral(" Open File "), [this] { SSCmdOpen_Click(); });
+    SSCmdSave = picture("SSCmdSave", "save", QStringLiteral(" Save As File "),
+                        [this] { SaveProjectAsCommand(this, TheState()); });
+    SSPanelD->addSeparator();
+    CmdThema = text("CmdThema", QStringLiteral("TITLE"), [] { EditProjectTitle(); });
+    CmdThema->setToolTip(QStringLiteral(" Enter or Correct the < Subject-Title > "));
+    CmdEnterData = text("CmdEnterData", QStringLiteral("ENTERING DATA"), [] { InsertData(); });
+    SSPanelD->addSeparator();
+    SSCmdPresG = picture("SSCmdPresG", "intro", QStringLiteral(" Introductory Data Presentation & Correction "),
+                         [] { PresentIntroData(); });
+    SSCmdPresS = picture("SSCmdPresS", "suction", QStringLiteral(" Suction Lines Presentation & Correction "),
+                         [] { PresentSuctionLines(); });
+    SSCmdPresD = picture("SSCmdPresD", "discharge", QStringLiteral(" Discharge Line Presentation & Correction "),
+                         [] { PresentDischargeLine(); });
+    SSCmdPresL = picture("SSCmdPresL", "liquid", QStringLiteral(" Liquid Lines Presentation & Correction "),
+                         [] { PresentLiquidLines(); });
+    SSCmdPresAC = picture("SSCmdPresAC", "coolers", QStringLiteral(" Presentation & Correction of Air-Coolers Data "),
+                          [] { PresentAirCoolers(); });
+    SSPanelD->addSeparator();
+    SSCmdPrintD = picture("SSCmdPrintD", "printdata", QStringLiteral(" Print Data "), [] { PrintData(); });
+    SSCmdPrintR = picture("SSCmdPrintR", "printresults", QStringLiteral(" Print Results "), [] { PrintResults(); });
+    SSPanelD->addSeparator();
+    SSCmdExit = picture("SSCmdExit", "exit", QStringLiteral(" Exit Program "), [] { ExitProgram(); });
+    SSPanelD->addSeparator();
+
+    ChkSound = new QCheckBox(SSPanelD);
+    ChkSound->setObjectName(QStringLiteral("ChkSound"));
+    ChkSound->setIcon(ButtonIcon(QStringLiteral("sound")));
+    ChkSound->setIconSize(QSize(24, 24));
+    ChkSound->setToolTip(QStringLiteral(" Sounds On-Off "));
+    ChkSound->setChecked(false);
+    connect(ChkSound, &QCheckBox::clicked, this,
+            [this] { TheState().SoundOn = ChkSound->isChecked() ? qint16(-1) : qint16(0); });
+    SSPanelD->addWidget(ChkSound);
+
+    SSCmd_Center = picture("SSCmd_Center", "center", QStringLiteral(" \"Centering\" Basic Selections Form "),
+                           [this] { SSCmd_Center_Click(); });
+
+    LblWatch_D = new QLabel(SSPanelD);
+    LblWatch_D->setObjectName(QStringLiteral("LblWatch_D"));
+    LblWatch_D->hide();
+
+    SSPanelD->hide();
+}
+
+void MDIFrm::Form_Load()
+{
+    Timer1->setInterval(100);
+    Timer1->start();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    RemoveMaximizeBox(this);
+    showNormal();
+}
+
+QMdiSubWindow* MDIFrm::AddChildForm(QWidget* form, bool closeBox)
+{
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    QMdiSubWindow* sub = MdiArea->addSubWindow(form, flags);
+    sub->setObjectName(form->objectName() + QStringLiteral("_Frame"));
+    sub->setWindowIcon(ProgramIcon());
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setOption(QMdiSubWindow::RubberBandResize, false);
+    sub->adjustSize();
+    sub->setFixedSize(sub->sizeHint());
+    return sub;
+}
+
+void MDIFrm::OpenMenuForm()
+{
+    ProjectState& st = TheState();
+    if (st.MenuShown != 0 || Forms().Menu)
+        return;
+    if (FrmStart* start = Forms().Start)
+        start->ShowPleaseWait();
+
+    RefreshAppFolder(st);
+    const QString path = WorkFilePath();
+    if (CheckFileExists(path) == -1) {
+        const qint64 length = QFileInfo(path).size();
+        qint64 records = length / 470;
+        if (length == 0)
+            QFile::remove(path);
+        if (length % 470 != 0)
+            records = 0;
+        if (records != 0) {
+            QFile probe(path);
+            if (probe.open(QIODevice::ReadOnly)) {
+                probe.close();
+                FrmOldStudy question(this);
+                question.exec();
+            } else {
+                MsgBox(QStringLiteral("!! An unfinished Project was found, but its Work File cannot be read !!")
+                           + QLatin1Char('\r') + QFileInfo(path).fileName() + QLatin1String(": ") + probe.errorString(),
+                       MsgStop, QStringLiteral("!! ATTENTION !!"));
+                st.ReviveOldStudy = 0;
+            }
+        }
+    }
+
+    auto* menu = new FrmBsMnu;
+    QMdiSubWindow* sub = AddChildForm(menu, true);
+    menu->Form_Load();
+    sub->show();
+    MdiArea->setActiveSubWindow(sub);
+}
+
+void MDIFrm::UnloadStartForm()
+{
+    FrmStart* start = Forms().Start;
+    if (!start)
+        return;
+    Forms().Start = nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(start->parentWidget())) {
+        sub->hide();
+        sub->deleteLater();
+    } else {
+        start->hide();
+        start->deleteLater();
+    }
+    refreshMenus();
+}
+
+void MDIFrm::ShowToolbar(bool visible)
+{
+    SSPanelD->setVisible(visible);
+}
+
+void MDIFrm::DockToolbar(bool bottom)
+{
+    const Qt::ToolBarArea area = bottom ? Qt::BottomToolBarArea : Qt::TopToolBarArea;
+    if (toolBarArea(SSPanelD) == area)
+        return;
+    const bool visible = !SSPanelD->isHidden();
+    addToolBar(area, SSPanelD);
+    SSPanelD->setVisible(visible);
+}
+
+bool MDIFrm::ToolbarAtBottom() const
+{
+    return toolBarArea(SSPanelD) == Qt::BottomToolBarArea;
+}
+
+void MDIFrm::SSCmdNew_Click()
+{
+    ProjectState& st = TheState();
+    if (st.TitlePending != 0) {
+        st.TitlePending = 0;
+    } else if (!NewProjectCommand()) {
+        return;
+    }
+    if (st.ProjectTitle.isEmpty())
+        EditProjectTitle();
+    InsertData();
+}
+
+void MDIFrm::SSCmdOpen_Click()
+{
+    if (FrmBsMnu* menu = Forms().Menu)
+        menu->OpenSteps();
+    else
+        OpenProjectCommand(this, TheState());
+}
+
+void MDIFrm::SSCmd_Center_Click()
+{
+    const qint16 offset = ToolbarOffsetTwips();
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this) {
+        CenterFormWithOffsets(active, offset);
+        return;
+    }
+    if (QMdiSubWindow* sub = MdiArea->activeSubWindow())
+        CenterFormWithOffsets(sub->widget(), offset);
+}
+
+void MDIFrm::refreshMenus()
+{
+    menuBar()->clear();
+    QMdiSubWindow* sub = MdiArea->activeSubWindow();
+    if (!sub)
+        return;
+    if (auto* owner = dynamic_cast<MdiMenuOwner*>(sub->widget()))
+        for (QMenu* m : owner->barMenus())
+            menuBar()->addMenu(m);
+}
+
+void MDIFrm::childActivated(QMdiSubWindow* sub)
+{
+    refreshMenus();
+    if (!sub)
+        return;
+    if (auto* menu = qobject_cast<FrmBsMnu*>(sub->widget()))
+        menu->Form_Activate();
+}
+
+bool MDIFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MdiArea->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton && !MdiArea->viewport()->childAt(me->position().toPoint())) {
+            OpenMenuForm();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIFrm::closeEvent(QCloseEvent* e)
+{
+    if (FrmBsMnu* menu = Forms().Menu) {
+        if (menu->Unload(false))
+            e->accept();
+        else
+            e->ignore();
+        return;
+    }
+    // Only the start form is up: the program simply ends, leaving the work files.
+    e->accept();
+    EndProgram();
+}

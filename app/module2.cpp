@@ -1,0 +1,495 @@
+#include "app/module2.h"
+
+#include "app/frmbsmnu.h"
+#include "app/neighbours.h"
+#include "app/shell.h"
+#include "common/helpers.h"
+#include "common/mainhelpers.h"
+#include "engine/conversions.h"
+#include "engine/sidefiles.h"
+#include "platform/appfolder.h"
+#include "platform/messages.h"
+#include "platform/savefile.h"
+#include "platform/settings.h"
+#include "project/projectstate.h"
+#include "project/sectionfile.h"
+#include "project/workfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+
+namespace {
+
+FrmBsMnu* Menu()
+{
+    return Forms().Menu;
+}
+
+void FourBeeps()
+{
+    Beep();
+    Beep();
+    BeepTwice();
+}
+
+void WorkFileMessage(const QString& detail)
+{
+    QString text = QStringLiteral("!! The Work File of the Project cannot be used !!");
+    if (!detail.isEmpty())
+        text += QLatin1Char('\r') + detail;
+    MsgBox(text, MsgStop, QStringLiteral("!! ATTENTION !!"));
+}
+
+// Reads every record of the work file; false after a message.
+bool ReadWorkFile(QVector<SectionRecord>& recs)
+{
+    QString error;
+    if (!ReadSectionFile(WorkFilePath(), recs, &error)) {
+        WorkFileMessage(error);
+        return false;
+    }
+    return true;
+}
+
+// Replaces the work file with `recs` through a temporary file; false after a message.
+bool WriteWorkFile(const QVector<SectionRecord>& recs)
+{
+    QString error;
+    if (!WriteSectionFile(WorkFilePath(), recs, &error)) {
+        WorkFileMessage(error);
+        return false;
+    }
+    return true;
+}
+
+// C1: sections are counted.
+bool CheckSections()
+{
+    const ProjectState& st = TheState();
+    if (st.SectionCount == 0 && st.SectionCount2 == 0) {
+        NoDataPresentMessage();
+        return false;
+    }
+    return true;
+}
+
+// C2: the work file exists.
+bool CheckWorkFile()
+{
+    if (CheckFileExists(WorkFilePath()) != -1) {
+        NoDataAtAllMessage();
+        return false;
+    }
+    return true;
+}
+
+// C3: the command sound.
+void CommandSound()
+{
+    if (TheState().SoundOn == -1)
+        PlayCommandSound();
+}
+
+// C4: the title box is locked against typing.
+void LockTitleBox()
+{
+    if (FrmBsMnu* m = Menu())
+        m->TxtThema->setReadOnly(true);
+}
+
+bool IntroSnapshotPresent()
+{
+    const ProjectState& st = TheState();
+    for (int i = 1; i <= 9; ++i)
+        if (st.IntroCheckArray[size_t(i)] != 0)
+            return true;
+    return false;
+}
+
+// The line commands: S from the work file, the counts, the line kind and the first record.
+bool PrepareLineCommand(qint16 lineKind)
+{
+    ProjectState& st = TheState();
+    const int s = WorkFileSectionCount();
+    if (s < 0)
+        return false;
+    st.EntryMode = -1;
+    st.CurrentLineKind = lineKind;
+    st.SectionCount = qint16(s);
+    st.SectionCount2 = qint16(s);
+    if (lineKind == 1) {
+        st.CurrentRecord = 1;
+    } else if (lineKind == 2) {
+        st.CurrentRecord = qint16(s + 1);
+    } else {
+        if (!MarkFirstLiquidSection(s))
+            return false;
+        st.CurrentRecord = qint16(s + 2);
+    }
+    return true;
+}
+
+// The print commands after their checks: owner name, Client of every record, print kind.
+bool PreparePrint(qint16 printKind)
+{
+    ProjectState& st = TheState();
+    if (st.ClientName.trimmed().isEmpty())
+        st.ClientName = DefaultOwnerName();
+    st.ClientLine = st.ClientLine.trimmed();
+    const qsizetype colon = st.ClientLine.indexOf(QLatin1Char(':'));
+    st.ScratchText = colon < 0 ? st.ClientLine : st.ClientLine.mid(colon + 1);
+
+    QVector<SectionRecord> recs;
+    if (!ReadWorkFile(recs))
+        return false;
+    for (SectionRecord& r : recs)
+        r.Client = st.ScratchText;
+    if (!WriteWorkFile(recs))
+        return false;
+
+    st.PrintKind = printKind;
+    st.PrintByExcel = -1;
+    st.PrintByProgram = 0;
+    return true;
+}
+
+} // namespace
+
+void DeleteWorkFiles()
+{
+    DeleteWorkFiles(TheState());
+}
+
+int WorkFileSectionCount()
+{
+    const QString path = WorkFilePath();
+    const int n = SectionRecordCount(path);
+    if (n < 0) {
+        WorkFileMessage(QFileInfo::exists(path)
+                            ? QStringLiteral("\"%1\" does not hold whole records.").arg(QFileInfo(path).fileName())
+                            : QStringLiteral("\"%1\" is missing.").arg(QFileInfo(path).fileName()));
+        return -1;
+    }
+    return n / 2;
+}
+
+bool MarkFirstLiquidSection(int s)
+{
+    QVector<SectionRecord> recs;
+    if (!ReadWorkFile(recs))
+        return false;
+    if (s + 2 > recs.size()) {
+        WorkFileMessage(QStringLiteral("It holds no liquid section (record %1).").arg(s + 2));
+        return false;
+    }
+    recs[s + 1].SectionName = QStringLiteral("  1/REC");
+    return WriteWorkFile(recs);
+}
+
+bool WriteTitleToWorkFile(const QString& title)
+{
+    const QString path = WorkFilePath();
+    if (!QFileInfo::exists(path)) {
+        QString error;
+        if (!WriteFileAtomically(path, QByteArray(), &error)) {
+            WorkFileMessage(error);
+            return false;
+        }
+        return true;
+    }
+    QVector<SectionRecord> recs;
+    if (!ReadWorkFile(recs))
+        return false;
+    for (SectionRecord& r : recs)
+        r.Thema = title;
+    return WriteWorkFile(recs);
+}
+
+QString DefaultOwnerName()
+{
+    return SuiteSettings().value(QStringLiteral("Printing/DefaultOwnerName"), QStringLiteral("Project Manager")).toString();
+}
+
+bool ConfirmExitWithoutSaving()
+{
+    if (TheState().DataModified != -1)
+        return true;
+    FourBeeps();
+    const int answer = MsgBox(QStringLiteral("!! Danger of Loosing Data !!") + QLatin1Char('\r')
+                                  + QStringLiteral("  Are you sure to Exit, without Saving ??   "),
+                              MsgStopYesNo, QStringLiteral("  ! !  ATTENTION  ! ! "));
+    return answer == AnswerYes;
+}
+
+void ExitProgram()
+{
+    if (!ConfirmExitWithoutSaving())
+        return;
+    if (FrmBsMnu* m = Menu()) {
+        m->Unload(true);
+        return;
+    }
+    DeleteWorkFiles();
+    EndProgram();
+}
+
+void PresentIntroData()
+{
+    ProjectState& st = TheState();
+    if (!CheckSections())
+        return;
+    CommandSound();
+    if (!CheckWorkFile())
+        return;
+    LockTitleBox();
+    if (!IntroSnapshotPresent())
+        return;
+
+    st.EntryMode = -1;
+    if (!ShowIntroForm(true))
+        return;
+    if (st.StatusCode == -3000) {
+        st.StatusCode = 0;
+        if (CheckFileExists(WorkFilePath()) == -1) {
+            RecalculateProject();
+            st.EntryMode = -1;
+            QFile::remove(AppFile(QStringLiteral("INDEXFL.@@@")));
+        }
+    }
+    if (st.StatusCode == -1951)
+        ShowInsufficientTubes();
+    QString error;
+    if (!UpdateInnerDiameters(st, &error) && !error.isEmpty())
+        WorkFileMessage(error);
+}
+
+void PresentSuctionLines()
+{
+    if (!CheckSections() || !CheckWorkFile())
+        return;
+    CommandSound();
+    LockTitleBox();
+    if (PrepareLineCommand(1))
+        ShowLinesForm();
+}
+
+void PresentDischargeLine()
+{
+    if (!CheckSections())
+        return;
+    CommandSound();
+    if (!CheckWorkFile())
+        return;
+    LockTitleBox();
+    if (PrepareLineCommand(2))
+        ShowLinesForm();
+}
+
+void PresentLiquidLines()
+{
+    if (!CheckSections())
+        return;
+    CommandSound();
+    if (!CheckWorkFile())
+        return;
+    LockTitleBox();
+    if (PrepareLineCommand(3))
+        ShowLinesForm();
+}
+
+void PresentAirCoolers()
+{
+    ProjectState& st = TheState();
+    if (!CheckSections())
+        return;
+    CommandSound();
+    if (!CheckWorkFile())
+        return;
+    st.EntryMode = -1;
+    const bool shown = ShowCoolersForm();
+    st.EntryMode = 0;
+    if (!shown)
+        return;
+    if (st.RecalcNeeded == -1) {
+        st.DataModified = 0;
+        st.RecalcNeeded = 0;
+        RecalculateProject();
+    }
+    if (st.StatusCode == -1951)
+        ShowInsufficientTubes();
+}
+
+void PrintData()
+{
+    ProjectState& st = TheState();
+    if (!CheckSections())
+        return;
+    if (st.ProjectPath.isEmpty())
+        st.DataModified = -1;
+    CommandSound();
+    if (!CheckWorkFile())
+        return;
+    LockTitleBox();
+    if (PreparePrint(1))
+        ShowPrintForm();
+}
+
+void PrintResults()
+{
+    ProjectState& st = TheState();
+    if (!CheckSections())
+        return;
+    FrmBsMnu* m = Menu();
+    if (m && !m->LblPROBLEM->isHidden()) {
+        MsgBox(QStringLiteral("! NO RESULTS !"), MsgStop, QStringLiteral("! ATTENTION !"));
+        return;
+    }
+    if (st.ProjectPath.isEmpty())
+        st.DataModified = -1;
+    CommandSound();
+    RefreshAppFolder(st);
+    if (!CheckWorkFile())
+        return;
+    LockTitleBox();
+    if (PreparePrint(2))
+        ShowPrintForm();
+}
+
+void NewStudy()
+{
+    ProjectState& st = TheState();
+    DeleteWorkFiles();
+    CommandSound();
+    ResetProjectGlobals(st);
+    if (FrmBsMnu* m = Menu()) {
+        m->SetResultsButtonVisible(false);
+        m->SetProblemLabelVisible(false);
+        m->TxtEpik->hide();
+        m->TxtThema->clear();
+        m->TxtThema->hide();
+        m->CmdTitlos->hide();
+    }
+    st.ProjectPath.clear();
+}
+
+bool NewProjectCommand()
+{
+    ProjectState& st = TheState();
+    if (st.DataModified == -1) {
+        ConfirmDiscardData(st);
+        if (st.StatusCode == -1) {
+            st.StatusCode = 0;
+            return false;
+        }
+    }
+    NewStudy();
+    return true;
+}
+
+void InsertData()
+{
+    ProjectState& st = TheState();
+    FrmBsMnu* m = Menu();
+    if (st.DataPresent != 0) {
+        ConfirmDiscardData(st);
+        if (st.StatusCode == -1) {
+            st.StatusCode = 0;
+            return;
+        }
+        st.DataPresent = 0;
+        if (m) {
+            m->SetResultsButtonVisible(false);
+            m->SetProblemLabelVisible(false);
+        }
+        DeleteWorkFiles();
+        ResetProjectGlobals(st);
+    }
+    CommandSound();
+    const QString typed = m ? m->TxtThema->text() : QString();
+    st.ProjectTitle = typed;
+    if (!typed.isEmpty()) {
+        if (!WriteTitleToWorkFile(typed.trimmed()))
+            return;
+        if (m) {
+            m->TxtThema->setReadOnly(true);
+            m->CmdTitlos->hide();
+        }
+        ShowIntroForm(false);
+        return;
+    }
+    if (m) {
+        m->TxtEpik->show();
+        m->TxtThema->show();
+        m->TxtThema->setReadOnly(false);
+        m->CmdTitlos->show();
+        m->TxtThema->setFocus();
+    }
+    FourBeeps();
+    MsgBox(QStringLiteral("!! Enter a Subject-Title for your Project !!"), MsgExclamation, QString());
+    st.TitlePending = -1;
+}
+
+void EditProjectTitle()
+{
+    ProjectState& st = TheState();
+    FrmBsMnu* m = Menu();
+    if (st.DataPresent != 0) {
+        if (m)
+            m->TxtThema->setText(st.ProjectTitle.trimmed());
+    } else if (m) {
+        st.ProjectTitle = m->TxtThema->text().trimmed();
+    }
+    CommandSound();
+    if (m) {
+        m->TxtEpik->show();
+        m->TxtThema->show();
+        m->CmdTitlos->show();
+        m->TxtThema->setReadOnly(false);
+        m->TxtThema->setFocus();
+        m->TxtThema->setText(st.ProjectTitle.trimmed());
+    }
+}
+
+void RecalculateProject()
+{
+    ProjectState& st = TheState();
+    st.HammerResultsReady = 0;
+    st.NetworkWeight = 0;
+    st.NetworkPresDrop = 0;
+    st.NetworkSubCooling = 0;
+    SetDotSeparators();
+    QString error;
+    if (!ConvertCapacitiesToKw(st, &error)) {
+        RestoreSeparators();
+        WorkFileMessage(error);
+        return;
+    }
+    if (FrmBsMnu* m = Menu())
+        m->SetProblemLabelVisible(false);
+    st.TubeAccepted = 0;
+    st.StatusCode = 0;
+    RunCalculateNetwork(st);
+    RestoreSeparators();
+    if (!ConvertCapacitiesBack(st, &error))
+        WorkFileMessage(error);
+}
+
+void ShowInsufficientTubes()
+{
+    FrmBsMnu* m = Menu();
+    if (m)
+        m->SetWaitLabelsVisible(false);
+    MsgBox(QStringLiteral("!! ATTENTION : INSUFFICIENT Pipes' System for the Capacities") + QLatin1Char('\r')
+               + QLatin1Char(' ') + QLatin1Char('\r')
+               + QStringLiteral("... Check the Air-Coolers Capacities (main reason), or Change Pipe System ..."),
+           MsgStop, QStringLiteral("! FATAL PROBLEM !"));
+    if (m) {
+        m->SetResultsButtonVisible(false);
+        m->SetProblemLabelVisible(true);
+    }
+}

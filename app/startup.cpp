@@ -1,0 +1,43 @@
+#include "app/startup.h"
+
+#include "app/frmbsmnu.h"
+#include "app/frmstart.h"
+#include "app/frmtitle.h"
+#include "app/mdifrm.h"
+#include "app/shell.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+bool StartProgram()
+{
+    auto* title = new FrmTitle;
+    title->setAttribute(Qt::WA_DeleteOnClose);
+    Forms().Title = title;
+    if (!title->Form_Load()) {
+        delete title;
+        return false;
+    }
+    title->show();
+    QTimer::singleShot(0, title, &FrmTitle::Form_Activate);
+    return true;
+}
+
+void ShowStartForm()
+{
+    MDIFrm* main = Forms().Main;
+    if (!main) {
+        main = new MDIFrm;
+        main->setAttribute(Qt::WA_DeleteOnClose, false);
+        main->Form_Load();
+    }
+    if (Forms().Start || Forms().Menu)
+        return;
+    auto* start = new FrmStart;
+    Forms().Start = start;
+    QMdiSubWindow* sub = main->AddChildForm(start, false);
+    start->Form_Load();
+    sub->show();
+    main->MdiArea->setActiveSubWindow(sub);
+}

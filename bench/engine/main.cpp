@@ -1,0 +1,407 @@
+// duvalon-bench [--data FOLDER] [--runs N] [--sizes 10,100,999] [--seed S] [--keep FOLDER]
+//
+// Times the calculation on synthetic projects made with a fixed seed: suction networks of
+// the given numbers of sections as random trees (every section that is not an air cooler
+// fed by two or three others), with risers and fittings, their liquid twins and the
+// discharge section, in R-404A on the copper tube system 1 (the shipped tables, taken
+// from FOLDER: by default the program folder, where the build writes them).
+//
+// For each size it prints the median wall time of CalculateNetwork over the runs, the
+// median time of a plain read and rewrite of the same work file, their ratio and the
+// peak resident memory of the process so far.
+
+#include "engine/calculate.h"
+#include "engine/engineui.h"
+#include "platform/appfolder.h"
+#include "project/projectload.h"
+#include "project/projectstate.h"
+#include "project/recordio.h"
+#include "project/sectionfile.h"
+#include "project/tuberecord.h"
+#include "project/workfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+constexpr const char* kRefrigerant = "R-404A";
+constexpr int kTubeSystem = 1;       // copper
+constexpr double kNetworkKw = 80.0;  // total of the air coolers, whatever the size
+
+struct Options {
+    QString data;
+    QString keep;
+    int runs = 7;
+    quint32 seed = 1951;
+    QVector<int> sizes{10, 100, 999};
+};
+
+// A random tree of n sections: section 1 at the compressor, every other section feeds a
+// section of a lower number; a section that is not an end section is fed by 2 or 3.
+struct Tree {
+    QVector<int> parent;   // parent[i] = section fed by i (0 for section 1); index 0 unused
+    QVector<bool> leaf;
+    int depth = 0;
+};
+
+Tree randomTree(int n, std::mt19937& rng)
+{
+    Tree t;
+    t.parent = QVector<int>(n + 1, 0);
+    QVector<int> children(n + 1, 0);
+    QVector<int> leaves{1};
+    int next = 2;
+    while (next <= n) {
+        const int left = n - next + 1;
+        if (left == 1) {
+            // One section left: a further feeder of a section that is fed already.
+            std::uniform_int_distribution<int> pick(1, next - 1);
+            int p = pick(rng);
+            while (children[p] == 0)
+                p = pick(rng);
+            t.parent[next] = p;
+            ++children[p];
+            leaves.append(next++);
+            continue;
+        }
+        std::uniform_int_distribution<int> pickLeaf(0, int(leaves.size()) - 1);
+        const int at = pickLeaf(rng);
+        const int p = leaves[at];
+        leaves.remove(at);
+        int k = std::uniform_int_distribution<int>(2, 3)(rng);
+        k = std::min(k, left);
+        for (int j = 0; j < k; ++j) {
+            t.parent[next] = p;
+            ++children[p];
+            leaves.append(next++);
+        }
+    }
+    t.leaf = QVector<bool>(n + 1, false);
+    QVector<int> depth(n + 1, 1);
+    for (int i = 1; i <= n; ++i) {
+        t.leaf[i] = children[i] == 0;
+        if (i > 1)
+            depth[i] = depth[t.parent[i]] + 1;
+        t.depth = std::max(t.depth, depth[i]);
+    }
+    return t;
+}
+
+SectionRecord projectRecord(const QString& pipeTitle, float total)
+{
+    SectionRecord r = SectionRecord::blank();
+    r.Client = QStringLiteral("Benchmark");
+    r.Thema = QStringLiteral("Synthetic benchmark project");
+    r.Units = QStringLiteral("0");
+    r.RefKind = QString::fromLatin1(kRefrigerant);
+    r.PipeType = pipeTitle;
+    r.PipeFileNo = kTubeSystem;
+    r.TotalCapacity = total;
+    r.MinCapacity = total / 2;
+    r.MinEvapTemp = -15;
+    r.MinCondTemp = 30;
+    r.EvapTemp = -10;
+    r.CondTemp = 40;
+    r.DesignDrop = 1;
+    r.UnitsC = 3;
+    r.GradEv = 1;
+    r.GradCon = 1;
+    r.GradDrop = 1;
+    return r;
+}
+
+// The records of a project of n suction sections: suction, discharge, liquid twins.
+QVector<SectionRecord> makeProject(int n, const QString& pipeTitle, std::mt19937& rng, int& depth, int& coolers)
+{
+    const Tree tree = randomTree(n, rng);
+    depth = tree.depth;
+    coolers = 0;
+    for (int i = 1; i <= n; ++i)
+        coolers += tree.leaf[i] ? 1 : 0;
+
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto between = [&](double a, double b) { return a + (b - a) * unit(rng); };
+    auto count = [&](int hi) { return qint16(std::uniform_int_distribution<int>(0, hi)(rng)); };
+    auto tenth = [](double x) { return float(std::floor(x * 10 + 0.5) / 10); };
+
+    // Air-cooler capacities adding up to about kNetworkKw.
+    QVector<float> capacity(n + 1, 0.0f);
+    double total = 0;
+    for (int i = 1; i <= n; ++i)
+        if (tree.leaf[i]) {
+            capacity[i] = float(std::floor(kNetworkKw / coolers * between(0.6, 1.4) * 1000 + 0.5) / 1000);
+            total += capacity[i];
+        }
+
+    const SectionRecord base = projectRecord(pipeTitle, float(total));
+    QVector<SectionRecord> recs;
+    int cooler = 0;
+    for (int i = 1; i <= n; ++i) {
+        SectionRecord r = base;
+        r.LineName = QStringLiteral("SUCTION");
+        r.SectionName = i == 1 ? MakeSectionName(1, QStringLiteral("COM")) : MakeSectionName(i, tree.parent[i]);
+        r.AeroCooler = tree.leaf[i] ? 1 : 0;
+        r.Coolers = tree.leaf[i] ? qint16(++cooler) : 0;
+        r.Capacity = capacity[i];
+        r.Length = tenth(between(3, 15));
+        r.Corners90 = count(4);
+        r.ElbowsRadiusL = count(2);
+        r.TeeOnRun = tree.leaf[i] ? 0 : 1;
+        r.GlobeValve = unit(rng) < 0.2 ? 1 : 0;
+        r.Othermm = unit(rng) < 0.1 ? 50 : 0;
+        if (tree.leaf[i] && unit(rng) < 0.5) {
+            r.RiserLength = tenth(between(1, std::min(5.0, double(r.Length) - 1)));
+            r.RCorners90 = qint16(1 + count(1));
+            r.ROtherEquim = count(1);
+        }
+        recs.append(r);
+    }
+    SectionRecord d = base;
+    d.LineName = QStringLiteral("DISCHARGE");
+    d.SectionName = MakeSectionName(1, QStringLiteral("COM"));
+    d.Capacity = float(total);
+    d.Length = 15;
+    d.RiserLength = 3;
+    d.Corners90 = 4;
+    d.CheckValve = 1;
+    d.RCorners90 = 2;
+    recs.append(d);
+    for (int i = 1; i <= n; ++i) {
+        SectionRecord r = recs[i - 1];
+        r.LineName = QStringLiteral("LIQUID");
+        r.SectionName = i == 1 ? MakeSectionName(1, QStringLiteral("REC")) : MakeSectionName(i, tree.parent[i]);
+        r.Length = tenth(double(r.Length) * between(0.8, 1.2));
+        r.RiserLength = r.RiserLength > 0 ? std::min(r.RiserLength, r.Length) : 0.0f;
+        recs.append(r);
+    }
+    for (int i = 0; i < recs.size(); ++i)
+        recs[i].RecordNumber = qint16(i + 1);
+    return recs;
+}
+
+double median(QVector<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const int m = int(v.size()) / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// Peak resident set of the process (kB), from /proc.
+qint64 peakRssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+bool copyTables(const QString& from, const QString& to, QTextStream& err)
+{
+    const QDir src(from);
+    const QStringList patterns{QStringLiteral("*.tbl"), QStringLiteral("*.rpt"), QStringLiteral("MTOE*.*")};
+    const QStringList names = src.entryList(patterns, QDir::Files);
+    for (const QString& name : names) {
+        QFile::remove(to + name);
+        if (!QFile::copy(src.filePath(name), to + name)) {
+            err << "duvalon-bench: cannot copy " << src.filePath(name) << "\n";
+            return false;
+        }
+    }
+    const bool fittings = names.contains(QStringLiteral("COPPER.TBL"), Qt::CaseInsensitive);
+    const bool tubes = names.contains(TubeTableFileName(kTubeSystem), Qt::CaseInsensitive);
+    if (!fittings || !tubes) {
+        err << "duvalon-bench: the folder " << from << " lacks the shipped tables (" << TubeTableFileName(kTubeSystem)
+            << ", COPPER.TBL, the refrigerant tables *.tbl, MTOE*.*). Build the suite first, or name the folder "
+               "that holds them with --data FOLDER.\n";
+        return false;
+    }
+    return true;
+}
+
+bool parse(const QStringList& args, Options& o, QTextStream& err)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--data") && hasValue) {
+            o.data = args[++i];
+        } else if (a == QLatin1String("--keep") && hasValue) {
+            o.keep = args[++i];
+        } else if (a == QLatin1String("--runs") && hasValue) {
+            o.runs = std::max(1, args[++i].toInt());
+        } else if (a == QLatin1String("--seed") && hasValue) {
+            o.seed = args[++i].toUInt();
+        } else if (a == QLatin1String("--sizes") && hasValue) {
+            o.sizes.clear();
+            for (const QString& s : args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const int n = s.toInt();
+                if (n < 1 || n > 999) {
+                    err << "duvalon-bench: a network has 1 to 999 suction sections, not " << s << "\n";
+                    return false;
+                }
+                o.sizes.append(n);
+            }
+        } else if (!a.startsWith(QLatin1String("--")) && o.data.isEmpty()) {
+            o.data = a; // the data folder may also be given alone
+        } else {
+            err << "usage: duvalon-bench [--data FOLDER] [--runs N] [--sizes 10,100,999] [--seed S] [--keep FOLDER]\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Options o;
+    if (!parse(app.arguments().mid(1), o, err))
+        return 1;
+    if (o.data.isEmpty())
+        o.data = QCoreApplication::applicationDirPath();
+
+    QTemporaryDir temp;
+    QString folder = o.keep.isEmpty() ? temp.path() : QDir(o.keep).absolutePath();
+    if (!o.keep.isEmpty())
+        QDir().mkpath(folder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    if (!copyTables(QDir(o.data).absolutePath(), folder, err))
+        return 1;
+    qputenv("DUVALON_APP_FOLDER", QFile::encodeName(folder));
+    qputenv("DUVALON_AUTO_ANSWER", "NO");
+
+    QVector<TubeRecord> tubes;
+    QString why;
+    if (!ReadTubeTable(AppFile(TubeTableFileName(kTubeSystem)), tubes, &why)) {
+        err << "duvalon-bench: " << why << "\n";
+        return 1;
+    }
+
+    out << "duvalon-bench: " << kRefrigerant << ", -10 °C / +40 °C, design drop 1 K, " << kNetworkKw
+        << " kW of air coolers, copper tube system " << kTubeSystem << ", seed " << o.seed << ", median of "
+        << o.runs << " runs\n";
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+               .arg(QStringLiteral("sections"), 8)
+               .arg(QStringLiteral("records"), 7)
+               .arg(QStringLiteral("depth"), 5)
+               .arg(QStringLiteral("calc ms"), 9)
+               .arg(QStringLiteral("min ms"), 9)
+               .arg(QStringLiteral("r/w ms"), 8)
+               .arg(QStringLiteral("ratio"), 7)
+               .arg(QStringLiteral("us/(n*depth)"), 12)
+               .arg(QStringLiteral("peak RSS MB"), 11);
+    out.flush();
+
+    std::mt19937 rng(o.seed);
+    int failures = 0;
+    for (int n : o.sizes) {
+        int depth = 0;
+        int coolers = 0;
+        const QVector<SectionRecord> project = makeProject(n, tubes.first().PipeType, rng, depth, coolers);
+
+        // Into the program folder as the open road of the main program loads it.
+        const QString projectPath = folder + QStringLiteral("BENCH%1.DVF").arg(n, 3, 10, QLatin1Char('0'));
+        if (!WriteSectionFile(projectPath, project, &why)) {
+            err << "duvalon-bench: " << why << "\n";
+            return 1;
+        }
+        ProjectState loaded;
+        RefreshAppFolder(loaded);
+        DeleteWorkFiles(loaded);
+        ResetProjectGlobals(loaded);
+        loaded.FilePattern = QStringLiteral("*.DVF");
+        loaded.ProjectPath = projectPath;
+        loaded.OpenedFromRecent = -1;
+        const LoadOutcome outcome = LoadProjectCore(loaded, OpenRoad::Classic);
+        if (!outcome.ok) {
+            err << "duvalon-bench: the synthetic project cannot be loaded: " << outcome.error << "\n";
+            return 1;
+        }
+        QFile work(WorkFilePath());
+        if (!work.open(QIODevice::ReadOnly)) {
+            err << "duvalon-bench: no work file\n";
+            return 1;
+        }
+        const QByteArray pristine = work.readAll();
+        work.close();
+
+        auto restore = [&]() {
+            QFile f(WorkFilePath());
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(pristine) == pristine.size();
+        };
+
+        QVector<double> calc, plain;
+        QString failure;
+        for (int r = 0; r <= o.runs && failure.isEmpty(); ++r) {
+            if (!restore()) {
+                failure = QStringLiteral("cannot restore the work file");
+                break;
+            }
+            ProjectState st = loaded;
+            st.StatusCode = 0;
+            st.TubeAccepted = 0;
+            HeadlessEngineUi ui;
+            ui.ForwardToMessageService = false;
+            QElapsedTimer timer;
+            timer.start();
+            CalculateNetwork(st, ui);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (st.StatusCode != 0) {
+                failure = QStringLiteral("status %1 %2").arg(st.StatusCode).arg(ui.Messages.join(QLatin1Char(' ')));
+                break;
+            }
+            if (r > 0) // the first run warms the caches
+                calc.append(ms);
+
+            QElapsedTimer io;
+            io.start();
+            QVector<SectionRecord> recs;
+            QString ioError;
+            if (!ReadSectionFile(WorkFilePath(), recs, &ioError) || !WriteSectionFile(WorkFilePath(), recs, &ioError)) {
+                failure = ioError;
+                break;
+            }
+            if (r > 0)
+                plain.append(double(io.nsecsElapsed()) / 1e6);
+        }
+        if (!failure.isEmpty()) {
+            out << QStringLiteral("%1 sections: the calculation failed: %2\n").arg(n).arg(failure.simplified());
+            ++failures;
+            continue;
+        }
+        const double c = median(calc);
+        const double p = median(plain);
+        const double best = *std::min_element(calc.begin(), calc.end());
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+                   .arg(n, 8)
+                   .arg(project.size(), 7)
+                   .arg(depth, 5)
+                   .arg(c, 9, 'f', 2)
+                   .arg(best, 9, 'f', 2)
+                   .arg(p, 8, 'f', 3)
+                   .arg(p > 0 ? c / p : 0.0, 7, 'f', 1)
+                   .arg(c * 1000.0 / (double(n) * depth), 12, 'f', 2)
+                   .arg(double(peakRssKb()) / 1024.0, 11, 'f', 1);
+        out.flush();
+    }
+    return failures ? 2 : 0;
+}

@@ -1,0 +1,260 @@
+#include "engine/calcfiles.h"
+
+#include "engine/textfiles.h"
+#include "platform/savefile.h"
+
+#include <QFile>
+
+namespace {
+
+QString fit(const QString& s, int width)
+{
+    if (s.size() >= width)
+        return s.left(width);
+    return s + QString(width - s.size(), QLatin1Char(' '));
+}
+
+// " " followed by the standard number text, which itself puts a blank before a number
+// that is not negative: record 7 gives "  7".
+QString indexNumberText(int n)
+{
+    return (n >= 0 ? QStringLiteral("  ") : QStringLiteral(" ")) + QString::number(n);
+}
+
+void writeTextFile(EngineContext& ctx, const char* name, const QByteArray& data)
+{
+    QString err;
+    if (!WriteFileAtomically(ctx.path(QLatin1String(name)), data, &err))
+        ThrowCalcFailure(QStringLiteral("The calculation file %1 cannot be written: %2").arg(QLatin1String(name), err));
+}
+
+} // namespace
+
+void RemoveWorkFile(EngineContext& ctx, const char* name)
+{
+    const QString p = ctx.path(QLatin1String(name));
+    if (QFile::exists(p))
+        QFile::remove(p);
+}
+
+double CapacityToKwFactor(int unitCode)
+{
+    // Kcal/h in one RT, kcal/h in one kW, Btu in one kcal: 12000 / 3.968, 859.8554965, 3.968.
+    switch (unitCode) {
+    case 1: return double(float(12000.0 / 3.968 / 859.8554965));
+    case 2: return double(float(1.0 / 859.8554965));
+    case 3: return 1.0;
+    case 4: return double(float(1.0 / 3.968 / 859.8554965));
+    default:
+        ThrowCalcFailure(QStringLiteral("The capacity unit code %1 of the project is not one of 1 (RT), 2 (Kcal/h), "
+                                        "3 (Kw) or 4 (Btu/h); the calculation cannot run.")
+                             .arg(unitCode));
+    }
+}
+
+void ClearResultFields(SectionRecord& r)
+{
+    const QString blank12(12, QLatin1Char(' '));
+    r.SecondRiserNomi = blank12;
+    r.NomiDiameter = blank12;
+    r.CondRecNomi = blank12;
+    r.SecondRiserIn = 0;
+    r.OutDiameter = 0;
+    r.Indiameter = 0;
+    r.PipeArea = 0;
+    r.PipeWeight = 0;
+    r.Roughness = 0;
+    r.Velocity = 0;
+    r.Reynolds = 0;
+    r.LamdaCoef = 0;
+    r.RCoef = 0;
+    r.PresDrop = 0;
+    r.AvaiTemp = 0;
+    r.KryonWeight = 0;
+    r.SubCooling = 0;
+    r.TotalPenalty = 0;
+    r.TotalPresDrop = 0;
+    r.TOTALKRYONWEIGHT = 0;
+}
+
+CalcRecord CalcRecordFromSection(const SectionRecord& s, qint16 number, bool riserFittings)
+{
+    CalcRecord c;
+    c.RecordNumber = number;
+    c.LineName = s.LineName;
+    c.SectionName = s.SectionName;
+    c.Capacity = s.Capacity;
+    c.Length = s.Length;
+    c.RiserLength = s.RiserLength;
+    c.MassFlow = s.MassFlow;
+    c.VolumeFlow = s.VolumeFlow;
+    for (int i = 0; i < 12; ++i)
+        c.fitting(i) = riserFittings ? s.riserFittingCount(i) : s.fittingCount(i);
+    c.RiserNomiDiameter = s.RiserNomiDiameter;
+    c.RiserInDiameter = s.RiserInDiameter;
+    c.NomiDiameter = s.NomiDiameter;
+    c.OutDiameter = s.OutDiameter;
+    c.Indiameter = s.Indiameter;
+    c.PipeArea = s.PipeArea;
+    c.PipeWeight = s.PipeWeight;
+    c.Roughness = s.Roughness;
+    c.Velocity = s.Velocity;
+    c.Reynolds = s.Reynolds;
+    c.LamdaCoef = s.LamdaCoef;
+    c.RCoef = s.RCoef;
+    c.PresDrop = s.PresDrop;
+    c.AvaiTemp = s.AvaiTemp;
+    c.KryonWeight = s.KryonWeight;
+    c.AeroCooler = s.AeroCooler != 0 ? 1 : 0;
+    return c;
+}
+
+void MakeCalcFiles(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    static const char* const staged[] = {calcfiles::Sdr, calcfiles::Sdx, calcfiles::Slr, calcfiles::Ddr,
+                                         calcfiles::Dlr, calcfiles::Ldr, calcfiles::Ldx, calcfiles::Llr};
+    for (const char* name : staged)
+        RemoveWorkFile(ctx, name);
+
+    WriteIdrFile(ctx, 0.0f);
+
+    ctx.Sdr.clear(); ctx.Slr.clear(); ctx.Ddr.clear(); ctx.Dlr.clear(); ctx.Ldr.clear(); ctx.Llr.clear();
+    ctx.Sdx.clear(); ctx.Ldx.clear();
+    ctx.forgetSectionPositions();
+    for (int k = 0; k < 4; ++k) {
+        ctx.StagedCapacity[k].clear();
+        ctx.StagedCapacityKw[k].clear();
+    }
+
+    const int n = int(ctx.Work.size());
+    const int half = (n - 1) / 2 + 1; // distance from a liquid record to its suction twin
+    bool dischargeDone = false;
+    for (int p = 1; p <= n; ++p) {
+        SectionRecord& rec = ctx.Work[p - 1];
+        rec.EvapTemp = st.EvapTemperature;
+        rec.CondTemp = st.CondTemperature;
+        const QString kind = rec.LineName.trimmed();
+        int lineKind = 0;
+        if (kind == QLatin1String("SUCTION"))
+            lineKind = 1;
+        else if (kind == QLatin1String("LIQUID"))
+            lineKind = 3;
+        else if (kind == QLatin1String("DISCHARGE") && !dischargeDone)
+            lineKind = 2;
+
+        if (lineKind == 3) {
+            const int twin = p - half;
+            if (twin >= 1 && twin <= n && ctx.Work[twin - 1].AeroCooler != 0)
+                rec.AeroCooler = 1;
+        }
+        // Any mark other than 0 is an air cooler; the staging writes it as 1.
+        if (rec.AeroCooler != 0)
+            rec.AeroCooler = 1;
+        if (lineKind == 0)
+            continue;
+
+        const double factor = CapacityToKwFactor(rec.UnitsC);
+        QVector<CalcRecord>& own = ctx.lineFile(lineKind);
+        const qint16 number = qint16(own.size() + 1);
+        CalcRecord c = CalcRecordFromSection(rec, number, false);
+        c.Capacity = float(double(rec.Capacity) * factor);
+        ctx.StagedCapacity[lineKind].append(rec.Capacity);
+        ctx.StagedCapacityKw[lineKind].append(c.Capacity);
+        own.append(c);
+        CalcRecord r = CalcRecordFromSection(rec, number, true);
+        r.Capacity = c.Capacity;
+        ctx.riserFile(lineKind).append(r);
+        if (lineKind == 1 || lineKind == 3) {
+            IndexLine line{indexNumberText(number), fit(c.LineName, 9), fit(c.SectionName, 7),
+                           QString::number(c.AeroCooler)};
+            (lineKind == 1 ? ctx.Sdx : ctx.Ldx).append(line);
+        }
+        if (lineKind == 2)
+            dischargeDone = true;
+    }
+
+    ctx.writeWorkFile();
+    ctx.writeCalcFilesToDisk();
+    ctx.writeIndexFilesToDisk();
+}
+
+void WriteIndexFile(EngineContext& ctx, const char* name, const QVector<IndexLine>& lines)
+{
+    QByteArray data;
+    for (const IndexLine& l : lines)
+        data += SeqLine().text(l.Number).text(l.LineName).text(l.SectionName).text(l.Flag).bytes();
+    writeTextFile(ctx, name, data);
+}
+
+void WriteIndexFlFile(EngineContext& ctx)
+{
+    QByteArray data;
+    for (const QStringList& row : ctx.IndexFl) {
+        SeqLine line;
+        for (const QString& cell : row)
+            line.text(cell);
+        data += line.bytes();
+    }
+    writeTextFile(ctx, calcfiles::IndexFl, data);
+}
+
+void WriteIdrFile(EngineContext& ctx, float line10Value)
+{
+    const ProjectState& st = ctx.St;
+    QByteArray data;
+    data += SeqLine().text(st.RefrigerantName).number(int(st.RefrigerantIndex)).bytes();
+    data += SeqLine().text(st.PipeSystemName).number(int(st.PipeFileNumber)).bytes();
+    data += SeqLine().text(st.DesignCapacityText).number(st.DesignCapacity).bytes();
+    data += SeqLine().text(QString()).number(st.PartialCapacity).bytes();
+    data += SeqLine().number(st.PartialEvapTemp).number(st.PartialCondTemp).bytes();
+    data += SeqLine().text(st.EvapTemperatureText).number(st.EvapTemperature).bytes();
+    data += SeqLine().text(st.CondTemperatureText).number(st.CondTemperature).bytes();
+    data += SeqLine()
+                .number(int(st.CapacityUnit))
+                .number(int(st.EvapTempUnit))
+                .number(int(st.CondTempUnit))
+                .number(int(st.TempDropUnit))
+                .bytes();
+    data += SeqLine().number(int(st.CoolerCount)).number(st.DesignTempDrop).bytes();
+    data += SeqLine().text(st.SecondRiserNominal).number(line10Value).bytes();
+    data += SeqLine().number(st.NetworkSubCooling).number(st.NetworkPenalty).number(st.NetworkPresDrop).bytes();
+    writeTextFile(ctx, calcfiles::Idr, data);
+}
+
+void ReadIdrFile(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    QVector<QStringList> lines;
+    if (!ReadSeqFile(ctx.path(QLatin1String(calcfiles::Idr)), lines) || lines.size() < 11)
+        ThrowCalcFailure(QStringLiteral("The calculation file DATAFILE.IDR is missing or incomplete."));
+    auto item = [&](int line, int i) -> QString {
+        const QStringList& l = lines[line - 1];
+        return i < l.size() ? l[i] : QString();
+    };
+    auto num = [&](int line, int i) { return EngineTextToNumber(item(line, i)); };
+    auto integer = [&](int line, int i) { return qint16(EngineTextToInt(item(line, i))); };
+    st.RefrigerantName = item(1, 0);
+    st.RefrigerantIndex = integer(1, 1);
+    st.PipeSystemName = item(2, 0);
+    st.PipeFileNumber = integer(2, 1);
+    st.DesignCapacityText = item(3, 0);
+    st.DesignCapacity = float(num(3, 1));
+    st.PartialCapacity = float(num(4, 1));
+    st.PartialEvapTemp = float(num(5, 0));
+    st.PartialCondTemp = float(num(5, 1));
+    st.EvapTemperatureText = item(6, 0);
+    st.EvapTemperature = float(num(6, 1));
+    st.CondTemperatureText = item(7, 0);
+    st.CondTemperature = float(num(7, 1));
+    st.CapacityUnit = integer(8, 0);
+    st.EvapTempUnit = integer(8, 1);
+    st.CondTempUnit = integer(8, 2);
+    st.TempDropUnit = integer(8, 3);
+    st.CoolerCount = integer(9, 0);
+    st.DesignTempDrop = float(num(9, 1));
+    st.SecondRiserNominal = item(10, 0);
+    st.NetworkSubCooling = float(num(11, 0));
+    st.NetworkPenalty = float(num(11, 1));
+    st.NetworkPresDrop = float(num(11, 2));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Staging of the work file into the per-line calculation files, and the project file
+// "DATAFILE.IDR" of the run.
+
+#include "engine/enginecontext.h"
+
+// Clears the result fields of one work-file record (the fields the calculation writes).
+void ClearResultFields(SectionRecord& rec);
+
+// The calculation record of a section record: its own fitting counts, or its riser's.
+CalcRecord CalcRecordFromSection(const SectionRecord& rec, qint16 number, bool riserFittings);
+
+// Splits ctx.Work into ctx.Sdr ... ctx.Llr and the index lines ctx.Sdx / ctx.Ldx, writes
+// "DATAFILE.IDR", the calculation files and the index files to disk and the work file
+// back (temperatures of the run and the liquid air-cooler marks). Capacities of the
+// calculation records are in kW.
+void MakeCalcFiles(EngineContext& ctx);
+
+// Rewrites "DATAFILE.IDR" from the project state; `line10Value` is the second item of line 10.
+void WriteIdrFile(EngineContext& ctx, float line10Value);
+// Reads the eleven lines of "DATAFILE.IDR" back into the project state.
+void ReadIdrFile(EngineContext& ctx);
+
+// Writes an index file ("DATAFILE.SDX" / "DATAFILE.LDX") from its lines.
+void WriteIndexFile(EngineContext& ctx, const char* name, const QVector<IndexLine>& lines);
+// Writes "INDEXFL.@@@" from ctx.IndexFl.
+void WriteIndexFlFile(EngineContext& ctx);
+
+// Capacity conversion of the calculation: the factor from a unit code (1 RT, 2 Kcal/h,
+// 3 Kw, 4 Btu/h) to kW; throws CalcFailure for any other code.
+double CapacityToKwFactor(int unitCode);
+
+// Deletes a file of the program folder; a missing file is no error.
+void RemoveWorkFile(EngineContext& ctx, const char* name);

@@ -1,0 +1,71 @@
+#pragma once
+// The record of the calculation's working files ("DATAFILE.SDR" ... "DATAFILE.LLR",
+// the exchange records of the sizing): 140 bytes, little-endian, text fields in code
+// page 1253, blank-padded on the right.
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+struct CalcRecord {
+    static constexpr int Size = 140;
+
+    qint16 RecordNumber = 0;       //   0
+    QString LineName;              //   2, 9 characters
+    QString SectionName;           //  11, 7 characters
+    float Capacity = 0;            //  18
+    float Length = 0;              //  22
+    float RiserLength = 0;         //  26
+    float MassFlow = 0;            //  30
+    float VolumeFlow = 0;          //  34
+    qint16 Corners90 = 0;          //  38
+    qint16 Corners45 = 0;          //  40
+    qint16 ElbowsRadiusL = 0;      //  42
+    qint16 ElbowsRadiusM = 0;      //  44
+    qint16 TeeOnRun = 0;           //  46
+    qint16 TeeOnRun12 = 0;         //  48
+    qint16 TeeOnRun14 = 0;         //  50
+    qint16 TeeThrough = 0;         //  52
+    qint16 GlobeValve = 0;         //  54
+    qint16 CheckValve = 0;         //  56
+    qint16 Othermm = 0;            //  58
+    qint16 OtherEquim = 0;         //  60
+    QString RiserNomiDiameter;     //  62, 12 characters
+    float RiserInDiameter = 0;     //  74
+    QString NomiDiameter;          //  78, 12 characters
+    float OutDiameter = 0;         //  90
+    float Indiameter = 0;          //  94
+    float PipeArea = 0;            //  98
+    float PipeWeight = 0;          // 102
+    float Roughness = 0;           // 106
+    float Velocity = 0;            // 110
+    float Reynolds = 0;            // 114
+    float LamdaCoef = 0;           // 118
+    float RCoef = 0;               // 122
+    float PresDrop = 0;            // 126
+    float AvaiTemp = 0;            // 130
+    float KryonWeight = 0;         // 134
+    qint16 AeroCooler = 0;         // 138
+
+    // Every field zero, texts blank-padded to their width.
+    static CalcRecord blank();
+    static CalcRecord fromBytes(const char* p);
+    QByteArray toBytes() const;
+
+    // The twelve fitting counts by position 0..11 (Corners90 ... OtherEquim).
+    qint16& fitting(int i);
+    qint16 fitting(int i) const;
+
+    // Own number (first three characters of SectionName) and linked number (last three;
+    // "COM" and "REC" read as 0).
+    int ownNumber() const;
+    int linkedNumber() const;
+
+    bool operator==(const CalcRecord& o) const { return toBytes() == o.toBytes(); }
+};
+
+// A whole file of calculation records. Reading refuses a length that is not a multiple of 140.
+bool ReadCalcFile(const QString& path, QVector<CalcRecord>& out, QString* error = nullptr);
+// Written through a temporary file renamed over the old one.
+bool WriteCalcFile(const QString& path, const QVector<CalcRecord>& recs, QString* error = nullptr);

@@ -1,0 +1,45 @@
+#include "engine/calctables.h"
+
+#include "platform/appfolder.h"
+#include "project/projectstate.h"
+
+bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error)
+{
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    CalcTables t;
+
+    t.TubeFile = TubeTableFileName(st.PipeFileNumber);
+    QString why;
+    if (!ReadTubeTable(AppFile(t.TubeFile), t.Tubes, &why))
+        return fail(QStringLiteral("The tube table \"%1\" of tube system %2 cannot be read: %3")
+                        .arg(t.TubeFile)
+                        .arg(st.PipeFileNumber)
+                        .arg(why));
+    if (t.Tubes.isEmpty())
+        return fail(QStringLiteral("The tube table \"%1\" holds no tube.").arg(t.TubeFile));
+
+    const QString refrigerantFile = st.RefrigerantFile.trimmed();
+    if (refrigerantFile.isEmpty())
+        return fail(QStringLiteral("No refrigerant table of \"%1\" was found in the program folder.")
+                        .arg(st.RefrigerantName.trimmed()));
+    if (!LoadRefrigerantTable(AppFile(refrigerantFile), t.Refrigerant, error))
+        return false;
+
+    const QString fittings = FittingsTableFileName(st.PipeFileNumber);
+    if (!LoadFittingsTable(AppFile(fittings), st.PipeFileNumber > 2, t.Fittings, error))
+        return false;
+
+    const QString suctionOil = OilTableFileName(st.RefrigerantName, 1, st.PipeFileNumber);
+    if (!suctionOil.isEmpty())
+        LoadOilTable(AppFile(suctionOil), suctionOil, t.SuctionOil);
+    const QString dischargeOil = OilTableFileName(st.RefrigerantName, 2, st.PipeFileNumber);
+    if (!dischargeOil.isEmpty())
+        LoadOilTable(AppFile(dischargeOil), dischargeOil, t.DischargeOil);
+
+    tables = t;
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The tables a calculation reads, loaded once per run and held in memory: the project's
+// tube table and refrigerant table, the fittings table of its tube system, and the
+// oil-return tables of its refrigerant.
+
+#include "engine/fittings.h"
+#include "engine/properties.h"
+#include "engine/risers.h"
+#include "project/tuberecord.h"
+
+#include <QString>
+#include <QVector>
+
+struct ProjectState;
+
+struct CalcTables {
+    QString TubeFile;                 // "0005.RPT"
+    QVector<TubeRecord> Tubes;        // in file order
+    RefrigerantTable Refrigerant;
+    FittingsTable Fittings;
+    OilEntrainmentTable SuctionOil;   // kind 1 (may be absent: see OilEntrainmentTable)
+    OilEntrainmentTable DischargeOil; // kind 2
+};
+
+// Loads every table of the project: the tube table TubeTableFileName(st.PipeFileNumber),
+// the refrigerant table st.RefrigerantFile (found beforehand by FindRefrigerantFile),
+// the fittings table of the tube system, and the oil-return tables of st.RefrigerantName.
+// A missing, unreadable or empty tube, refrigerant or fittings table: false, message in
+// *error naming the table. An oil-return table that cannot be read is not an error here:
+// it is reported by the riser sizing when a riser needs it.
+bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error = nullptr);

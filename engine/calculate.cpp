@@ -1,0 +1,118 @@
+#include "engine/calculate.h"
+
+#include "engine/calcfiles.h"
+#include "engine/conversions.h"
+#include "engine/enginecontext.h"
+#include "engine/merge.h"
+#include "engine/networkcheck.h"
+#include "engine/sizing.h"
+#include "platform/messages.h"
+#include "project/projectstate.h"
+#include "project/sectionfile.h"
+#include "project/workfile.h"
+
+#include <QFile>
+
+namespace {
+
+const char* const kFailureTitle = "!! ATTENTION !!";
+
+void readWorkFile(EngineContext& ctx)
+{
+    const QString path = ctx.path(QLatin1String(calcfiles::Work));
+    ctx.Work.clear();
+    if (!QFile::exists(path))
+        return; // no sections: the check reports it
+    QString err;
+    if (!ReadSectionFile(path, ctx.Work, &err))
+        ThrowCalcFailure(QStringLiteral("The work file PRNFILE.TMP cannot be used: %1").arg(err));
+}
+
+} // namespace
+
+bool ClearResults(ProjectState& st, QString* error)
+{
+    RefreshAppFolder(st);
+    const QString path = WorkFilePath();
+    if (!QFile::exists(path))
+        return true;
+    QVector<SectionRecord> recs;
+    if (!ReadSectionFile(path, recs, error))
+        return false;
+    for (SectionRecord& r : recs)
+        ClearResultFields(r);
+    return WriteSectionFile(path, recs, error);
+}
+
+void CalculateNetwork(ProjectState& st, EngineUi& ui)
+{
+    EngineContext ctx(st, &ui);
+
+    ui.setWaitLabelsVisible(true);
+    ui.processEvents();
+
+    // Normal calculations never skip tubes for liquid-hammer protection.
+    st.HammerMode = 0;
+
+    try {
+        // Side files a run appends to or exchanges through start empty.
+        static const char* const stale[] = {calcfiles::ErrFile, calcfiles::Roads, calcfiles::Tmp,
+                                            calcfiles::CalcFile, calcfiles::TempoRec, calcfiles::SpecialCalcFile,
+                                            calcfiles::Coolers1, calcfiles::Feeders1};
+        for (const char* name : stale)
+            RemoveWorkFile(ctx, name);
+
+        readWorkFile(ctx);
+        for (SectionRecord& r : ctx.Work)
+            ClearResultFields(r);
+
+        // Capacities: the calculation records in kW; the project's own capacities in the user's unit.
+        ctx.Units = CalcUnits();
+        ctx.Units.SectionUnit = 3;
+        ctx.Units.ProjectUnit = qint16(ProjectCapacityUnit(st));
+
+        MakeCalcFiles(ctx);
+        CheckSuctionNetwork(ctx);
+
+        const QString errFile = ctx.path(QLatin1String(calcfiles::ErrFile));
+        if (QFile::exists(errFile)) {
+            ui.beep(5);
+            st.StatusCode = 0;
+            ui.setWaitLabelsVisible(false);
+            ui.showErrorList(errFile);
+            QFile::remove(errFile);
+            st.StatusCode = -300;
+            return;
+        }
+        if (!IsCapacityUnit(ctx.Units.ProjectUnit))
+            ThrowCalcFailure(CapacityUnitMessage(ctx.Units.ProjectUnit));
+
+        ctx.loadProjectTables();
+        SizeAllLines(ctx);
+        if (st.StatusCode == -1951) {
+            // The run stops here: the waiting labels stay, nothing is merged.
+            if (ctx.Units.Converted) {
+                QString ignored;
+                ConvertUnitsForCalc(st, -1, ctx.Units, &ignored);
+            }
+            ctx.writeCalcFilesToDisk();
+            return;
+        }
+        ctx.writeCalcFilesToDisk();
+        st.CalcState = 10;
+        st.setResultsFlags(-1);
+        MergeResults(ctx);
+        ui.setWaitLabelsVisible(false);
+        ui.processEvents();
+    } catch (const CalcFailure& failure) {
+        if (ctx.Units.Converted) {
+            QString ignored;
+            ConvertUnitsForCalc(st, -1, ctx.Units, &ignored);
+        }
+        st.RiserMode = 0;
+        st.RecheckMode = 0;
+        st.StatusCode = -1;
+        ui.setWaitLabelsVisible(false);
+        ui.showMessage(failure.Message, MsgStop, QString::fromLatin1(kFailureTitle));
+    }
+}

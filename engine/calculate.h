@@ -1,0 +1,15 @@
+#pragma once
+// The one entry of the calculation: recalculates the open project held in the work file.
+
+#include "engine/engineui.h"
+
+struct ProjectState;
+
+// Sets st.StatusCode: 0 (or what the caller left) on success, -300 after the error list,
+// -1951 when no tube of the table is large enough, -1 when the run failed (missing or
+// damaged table or file; the user was told through ui).
+void CalculateNetwork(ProjectState& st, EngineUi& ui);
+
+// Clears the result fields of every record of the work file. False when the work file
+// cannot be read or written (nothing changed then).
+bool ClearResults(ProjectState& st, QString* error = nullptr);

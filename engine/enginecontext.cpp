@@ -1,0 +1,287 @@
+#include "engine/enginecontext.h"
+
+#include "engine/calcfiles.h"
+#include "engine/sidefiles.h"
+#include "platform/appfolder.h"
+#include "platform/filelookup.h"
+#include "project/sectionfile.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <cstdio>
+
+void ThrowCalcFailure(const QString& message)
+{
+    throw CalcFailure{message};
+}
+
+// ---------------------------------------------------------------------------
+// Number texts
+
+QString EngineNumberText(double value)
+{
+    // At most 7 significant digits, point as separator, no leading zero before the point,
+    // one blank before a value that is not negative.
+    if (!std::isfinite(value))
+        value = 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", value);
+    QString s = QString::fromLatin1(buf);
+    if (s.contains(QLatin1Char('e'))) {
+        // Write it out in plain decimals.
+        std::snprintf(buf, sizeof buf, "%.*f", 12, value);
+        s = QString::fromLatin1(buf);
+        if (s.contains(QLatin1Char('.'))) {
+            while (s.endsWith(QLatin1Char('0')))
+                s.chop(1);
+            if (s.endsWith(QLatin1Char('.')))
+                s.chop(1);
+        }
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
+    if (!s.startsWith(QLatin1Char('-')))
+        s.prepend(QLatin1Char(' '));
+    return s;
+}
+
+double EngineTextToNumber(const QString& text)
+{
+    // Plain whole numbers (the common case of the index tables) without allocation.
+    {
+        const QStringView v = QStringView(text).trimmed();
+        if (!v.isEmpty() && v.size() <= 9) {
+            int i = v[0] == QLatin1Char('-') ? 1 : 0;
+            if (i < v.size()) {
+                long n = 0;
+                bool digits = true;
+                for (int k = i; k < v.size(); ++k) {
+                    if (!v[k].isDigit()) {
+                        digits = false;
+                        break;
+                    }
+                    n = n * 10 + v[k].digitValue();
+                }
+                if (digits)
+                    return double(i ? -n : n);
+            }
+        }
+    }
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    t.remove(QLatin1Char(' '));
+    if (t.isEmpty())
+        return 0;
+    // The leading number of the text, as the readers of the engine's files take it.
+    int end = 0;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
+        ++end;
+    bool dot = false;
+    while (end < t.size() && (t[end].isDigit() || (t[end] == QLatin1Char('.') && !dot))) {
+        if (t[end] == QLatin1Char('.'))
+            dot = true;
+        ++end;
+    }
+    bool ok = false;
+    const double v = t.left(end).toDouble(&ok);
+    return ok ? v : 0;
+}
+
+int EngineTextToInt(const QString& text)
+{
+    const double v = EngineTextToNumber(text);
+    return int(std::floor(v + 0.5));
+}
+
+// ---------------------------------------------------------------------------
+// Index table
+
+void ResetIndexTable(SectionIndexTable& t, int n)
+{
+    QStringList empty;
+    for (int c = 0; c < 7; ++c)
+        empty << QString();
+    t = SectionIndexTable(n, empty);
+}
+
+int IndexOwnNumber(const SectionIndexTable& t, int r)
+{
+    return EngineTextToInt(IndexCell(t, r, 3).left(3));
+}
+
+int IndexLinkedNumber(const SectionIndexTable& t, int r)
+{
+    const QString& name = IndexCell(t, r, 3);
+    return EngineTextToInt(name.size() >= 3 ? name.right(3) : name);
+}
+
+bool IndexIsEndSection(const SectionIndexTable& t, int r)
+{
+    return EngineTextToNumber(IndexCell(t, r, 4)) == 1.0;
+}
+
+bool IndexIsFeeder(const SectionIndexTable& t, int r)
+{
+    return EngineTextToNumber(IndexCell(t, r, 4)) == 0.0;
+}
+
+// ---------------------------------------------------------------------------
+// EngineContext
+
+EngineContext::EngineContext(ProjectState& state, EngineUi* ui)
+    : St(state), Ui(ui)
+{
+    Folder = RefreshAppFolder(St);
+    if (!Folder.endsWith(QLatin1Char('/')))
+        Folder += QLatin1Char('/');
+}
+
+QString EngineContext::path(const QString& name) const
+{
+    const QString found = FindFileNoCase(Folder + name);
+    return found.isEmpty() ? Folder + name : found;
+}
+
+QVector<CalcRecord>& EngineContext::lineFile(int kind)
+{
+    switch (kind) {
+    case 1: return Sdr;
+    case 2: return Ddr;
+    case 3: return Ldr;
+    default: ThrowCalcFailure(QStringLiteral("Unknown line kind %1.").arg(kind));
+    }
+}
+
+QVector<CalcRecord>& EngineContext::riserFile(int kind)
+{
+    switch (kind) {
+    case 1: return Slr;
+    case 2: return Dlr;
+    case 3: return Llr;
+    default: ThrowCalcFailure(QStringLiteral("Unknown line kind %1.").arg(kind));
+    }
+}
+
+CalcRecord& EngineContext::lineRecord(int kind, int n)
+{
+    QVector<CalcRecord>& f = lineFile(kind);
+    if (n < 1 || n > f.size()) {
+        static const char* const names[] = {"", "DATAFILE.SDR", "DATAFILE.DDR", "DATAFILE.LDR"};
+        ThrowCalcFailure(QStringLiteral("The section network cannot be sized: %1 has no record %2 "
+                                        "(a section name refers to a section that does not exist).")
+                             .arg(QLatin1String(names[kind]))
+                             .arg(n));
+    }
+    return f[n - 1];
+}
+
+void EngineContext::loadProjectTables()
+{
+    FindRefrigerantFile(St);
+    if (St.RefrigerantFile.isEmpty())
+        ThrowCalcFailure(QStringLiteral("No refrigerant table of the program folder holds the refrigerant \"%1\".")
+                             .arg(St.RefrigerantName));
+    QString err;
+    if (!LoadCalcTables(St, Tables, &err))
+        ThrowCalcFailure(err);
+}
+
+double EngineContext::chargeDensity(int kind)
+{
+    if (kind < 1 || kind > 3)
+        return 0;
+    if (ChargeDensity[kind] == 0) {
+        QString err;
+        double rho = 0;
+        if (!LineDensity(Tables.Refrigerant, St, kind, rho, &err))
+            ThrowCalcFailure(err);
+        ChargeDensity[kind] = rho;
+    }
+    return ChargeDensity[kind];
+}
+
+void EngineContext::writeCalcFilesToDisk()
+{
+    struct F { const char* name; const QVector<CalcRecord>* recs; };
+    const F files[] = {{calcfiles::Sdr, &Sdr}, {calcfiles::Slr, &Slr}, {calcfiles::Ddr, &Ddr},
+                       {calcfiles::Dlr, &Dlr}, {calcfiles::Ldr, &Ldr}, {calcfiles::Llr, &Llr}};
+    for (const F& f : files) {
+        QString err;
+        if (!WriteCalcFile(path(QLatin1String(f.name)), *f.recs, &err))
+            ThrowCalcFailure(QStringLiteral("The calculation file %1 cannot be written: %2")
+                                 .arg(QLatin1String(f.name), err));
+    }
+}
+
+void EngineContext::writeIndexFilesToDisk()
+{
+    WriteIndexFile(*this, calcfiles::Sdx, Sdx);
+    WriteIndexFile(*this, calcfiles::Ldx, Ldx);
+}
+
+void EngineContext::writeWorkFile()
+{
+    QString err;
+    if (!WriteSectionFile(path(QLatin1String(calcfiles::Work)), Work, &err))
+        ThrowCalcFailure(QStringLiteral("The work file PRNFILE.TMP cannot be written: %1").arg(err));
+}
+
+int EngineContext::sectionPosition(int kind, int own)
+{
+    if (kind < 1 || kind > 3)
+        return 0;
+    if (!m_sectionPosBuilt[kind]) {
+        QHash<int, int>& map = m_sectionPos[kind];
+        map.clear();
+        const QVector<CalcRecord>& f = lineFile(kind);
+        for (int i = 0; i < f.size(); ++i) {
+            const int n = f[i].ownNumber();
+            if (!map.contains(n))
+                map.insert(n, i + 1);
+        }
+        m_sectionPosBuilt[kind] = true;
+    }
+    return m_sectionPos[kind].value(own, 0);
+}
+
+void EngineContext::forgetSectionPositions()
+{
+    for (int k = 0; k < 4; ++k) {
+        m_sectionPos[k].clear();
+        m_sectionPosBuilt[k] = false;
+        m_tree[k] = LineTree();
+        m_treeBuilt[k] = false;
+    }
+}
+
+const EngineContext::LineTree& EngineContext::lineTree(int kind)
+{
+    static const LineTree empty;
+    if (kind < 1 || kind > 3)
+        return empty;
+    if (!m_treeBuilt[kind]) {
+        const QVector<CalcRecord>& f = lineFile(kind);
+        const int n = int(f.size());
+        LineTree& t = m_tree[kind];
+        t.Parent = QVector<int>(n + 1, 0);
+        t.Own = QVector<int>(n + 1, 0);
+        t.Children = QVector<QVector<int>>(n + 1);
+        for (int pos = 1; pos <= n; ++pos)
+            t.Own[pos] = f[pos - 1].ownNumber();
+        for (int pos = 1; pos <= n; ++pos) {
+            const int linked = f[pos - 1].linkedNumber();
+            const int parent = linked == 0 ? 0 : sectionPosition(kind, linked);
+            if (parent != 0 && parent != pos) {
+                t.Parent[pos] = parent;
+                t.Children[parent].append(pos);
+            }
+        }
+        m_treeBuilt[kind] = true;
+    }
+    return m_tree[kind];
+}

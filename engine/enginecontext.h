@@ -1,0 +1,176 @@
+#pragma once
+// The in-memory state of one calculation run.
+//
+// The run reads the work file "PRNFILE.TMP" once, stages it into the calculation files
+// (held here and mirrored to disk as "DATAFILE.*" while the run lasts), keeps the tables
+// it needs in memory, and holds the one-record exchange files ("CALCFILE",
+// "TEMPOREC.TMP", "SpecialCALCFILE"), the route list ("ROADS.@@@"), the air-cooler list
+// ("TMP.@@@") and the index tables here instead of on disk.
+//
+// Deep failures (a table edge, a missing table, a network that cannot be walked) are
+// thrown as CalcFailure and caught by CalculateNetwork, which tells the user, sets
+// StatusCode -1 and ends the run. Nothing is thrown out of the engine.
+
+#include "engine/calcrecord.h"
+#include "engine/calctables.h"
+#include "engine/sectionindex.h"
+#include "engine/units.h"
+#include "project/projectstate.h"
+#include "project/sectionrecord.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+
+class EngineUi;
+
+// Ends the run with a message to the user (StatusCode -1).
+struct CalcFailure {
+    QString Message;
+};
+[[noreturn]] void ThrowCalcFailure(const QString& message);
+
+// File names of the calculation (program folder).
+namespace calcfiles {
+inline const char* const Work = "PRNFILE.TMP";
+inline const char* const Sdr = "DATAFILE.SDR";
+inline const char* const Slr = "DATAFILE.SLR";
+inline const char* const Ddr = "DATAFILE.DDR";
+inline const char* const Dlr = "DATAFILE.DLR";
+inline const char* const Ldr = "DATAFILE.LDR";
+inline const char* const Llr = "DATAFILE.LLR";
+inline const char* const Sdx = "DATAFILE.SDX";
+inline const char* const Ldx = "DATAFILE.LDX";
+inline const char* const Idr = "DATAFILE.IDR";
+inline const char* const IndexFl = "INDEXFL.@@@";
+inline const char* const ErrFile = "ERRFILE.@@@";
+inline const char* const Roads = "ROADS.@@@";
+inline const char* const Tmp = "TMP.@@@";
+inline const char* const CalcFile = "CALCFILE";
+inline const char* const SpecialCalcFile = "SpecialCALCFILE";
+inline const char* const TempoRec = "TEMPOREC.TMP";
+inline const char* const Coolers1 = "COOLERS.1";
+inline const char* const Feeders1 = "FEEDERS.1";
+inline const char* const OldGenerals = "OLDGENERALS.TMP";
+inline const char* const Anarof = "ANAROF.DAT";
+} // namespace calcfiles
+
+// One line of "DATAFILE.SDX" / "DATAFILE.LDX": the four items as written.
+struct IndexLine {
+    QString Number;       // " " + NumberToText(record number), e.g. "  7"
+    QString LineName;     // 9 characters
+    QString SectionName;  // 7 characters
+    QString Flag;         // NumberToText(AeroCooler)
+};
+
+// Cells of the index table (engine/sectionindex.h), 1-based row and column.
+inline QString& IndexCell(SectionIndexTable& t, int r, int c) { return t[r - 1][c - 1]; }
+inline const QString& IndexCell(const SectionIndexTable& t, int r, int c) { return t[r - 1][c - 1]; }
+// n rows of seven empty cells.
+void ResetIndexTable(SectionIndexTable& t, int n);
+// Own number (first 3 characters of column 3) and linked number (last 3; COM/REC 0) of row r.
+int IndexOwnNumber(const SectionIndexTable& t, int r);
+int IndexLinkedNumber(const SectionIndexTable& t, int r);
+// Column 4 reads exactly 1 (an end section with an air cooler) / exactly 0.
+bool IndexIsEndSection(const SectionIndexTable& t, int r);
+bool IndexIsFeeder(const SectionIndexTable& t, int r);
+
+struct EngineContext {
+    EngineContext(ProjectState& state, EngineUi* ui = nullptr);
+
+    ProjectState& St;
+    EngineUi* Ui = nullptr;
+    QString Folder;                   // program folder with a trailing "/"
+
+    // Path of a file of the program folder (existing spelling found case-insensitively).
+    QString path(const QString& name) const;
+
+    // The work file, read once per run and written back where the run changes it.
+    QVector<SectionRecord> Work;
+
+    // Calculation files. Index 0 of each vector is record 1.
+    QVector<CalcRecord> Sdr, Slr, Ddr, Dlr, Ldr, Llr;
+    QVector<IndexLine> Sdx, Ldx;
+    QVector<CalcRecord>& lineFile(int kind);     // kind 1 Sdr, 2 Ddr, 3 Ldr
+    QVector<CalcRecord>& riserFile(int kind);    // kind 1 Slr, 2 Dlr, 3 Llr
+    // Record n (1-based) of the line file of the kind; throws CalcFailure when out of range.
+    CalcRecord& lineRecord(int kind, int n);
+    // Position (1-based) of the first record of the line file whose own number is `own`,
+    // or 0. Built once per line file (section names do not change during a run).
+    int sectionPosition(int kind, int own);
+    void forgetSectionPositions();
+    // The feed tree of a line file: for every position (1-based) the position of the
+    // section it is linked to (0 for COM/REC or a number that is no section) and the
+    // positions linked to it, in record order. Built once per line file.
+    struct LineTree {
+        QVector<int> Parent;
+        QVector<int> Own;       // own number of each position
+        QVector<QVector<int>> Children;
+    };
+    const LineTree& lineTree(int kind);
+
+    // The index table of the line being sized, and the suction line's index as saved
+    // ("INDEXFL.@@@", also written to disk).
+    SectionIndexTable Index;
+    SectionIndexTable IndexFl;
+    // Row of ctx.Index by own section number, while a line is walked.
+    QHash<int, int> IndexRowOf;
+
+    // Exchange records held in memory.
+    CalcRecord CalcFile;               // "CALCFILE" record 1
+    bool HasCalcFile = false;
+    CalcRecord TempoRec;               // "TEMPOREC.TMP" record 1
+    bool HasTempoRec = false;
+    CalcRecord SpecialCalcFile;        // "SpecialCALCFILE" record 1
+    QStringList Roads;                 // "ROADS.@@@", one route a line
+    QVector<QVector<int>> RouteLists;  // the same routes as section numbers
+    QVector<CalcRecord> CoolerSections;// "TMP.@@@"
+
+    // Tables of the project, loaded once per run, and the units of the run.
+    CalcTables Tables;
+    CalcUnits Units;
+
+    // Capacities: the calculation records hold every section capacity in kW (unit code 3,
+    // Units.SectionUnit), converted from the unit each work-file record was in, so that
+    // every command that runs the calculation gives the same results. The project's own
+    // capacities (DesignCapacity, PartialCapacity) stay in the user's unit (Units.ProjectUnit).
+    // Per line kind (index 1..3), for every staged record: the capacity as the work file
+    // held it and as staged in kW, so that an unchanged capacity goes back unchanged.
+    QVector<float> StagedCapacity[4];
+    QVector<float> StagedCapacityKw[4];
+
+    // Densities of the refrigerant in each line kind (index 1..3, kg/m³) for the charge,
+    // fixed once the flows are known (0 = not yet).
+    double ChargeDensity[4] = {0, 0, 0, 0};
+
+private:
+    QHash<int, int> m_sectionPos[4];
+    bool m_sectionPosBuilt[4] = {false, false, false, false};
+    LineTree m_tree[4];
+    bool m_treeBuilt[4] = {false, false, false, false};
+public:
+
+    // Loads the tables of the project (FindRefrigerantFile, then LoadCalcTables);
+    // throws CalcFailure naming the table when one is missing or damaged.
+    void loadProjectTables();
+    // The charge density of a line kind (computed once, while the run's temperatures are in °C).
+    double chargeDensity(int kind);
+
+    // Writes the six calculation files and the two index files to disk.
+    void writeCalcFilesToDisk();
+    void writeIndexFilesToDisk();
+    // Writes the work file (atomically).
+    void writeWorkFile();
+};
+
+// Number texts of the engine's tables: point as decimal separator, no thousands
+// separator, at most 7 significant digits, a leading blank before a value that is not
+// negative ("  7" is not this; that is " " + NumberToText).
+QString EngineNumberText(double value);
+// Reads a number text of the engine's files (point or comma, blanks ignored; 0 when not a number).
+double EngineTextToNumber(const QString& text);
+// Whole number nearest to a number text.
+int EngineTextToInt(const QString& text);

@@ -1,0 +1,140 @@
+#include "engine/fittings.h"
+
+#include "platform/codepage.h"
+#include "project/recordio.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+QString FittingsTableFileName(int pipeFileNumber)
+{
+    return pipeFileNumber > 2 ? QStringLiteral("FERROUS.TBL") : QStringLiteral("COPPER.TBL");
+}
+
+bool LoadFittingsTable(const QString& path, bool steel, FittingsTable& table, QString* error)
+{
+    const QString name = QFileInfo(path).fileName();
+    const int rowLength = steel ? 78 : 62;
+    const int columns = steel ? 16 : 12;
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("The fittings table \"%1\" %2").arg(name, why);
+        return false;
+    };
+    QFile f(path);
+    if (!f.exists())
+        return fail(QStringLiteral("is missing from the program folder."));
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot be read: %1").arg(f.errorString()));
+    const QByteArray data = f.readAll();
+    if (data.isEmpty())
+        return fail(QStringLiteral("is empty."));
+    if (data.size() % rowLength != 0)
+        return fail(QStringLiteral("has a length of %1 bytes, which is not a whole number of %2-byte rows.")
+                        .arg(data.size())
+                        .arg(rowLength));
+    FittingsTable t;
+    t.FileName = name;
+    t.Steel = steel;
+    for (int off = 0; off + rowLength <= data.size(); off += rowLength) {
+        const char* p = data.constData() + off;
+        FittingsRow row;
+        row.SizeText = recordio::getText(p, 9, 5).trimmed();
+        for (int i = 1; i <= columns; ++i)
+            row.V[i] = recordio::getSingle(p, 14 + 4 * (i - 1));
+        t.Rows.append(row);
+    }
+    table = t;
+    return true;
+}
+
+int FindFittingsRow(const FittingsTable& table, const QString& key)
+{
+    const QString k = key.trimmed();
+    for (int i = 0; i < table.Rows.size(); ++i)
+        if (table.Rows[i].SizeText == k)
+            return i;
+    for (int i = 0; i < table.Rows.size(); ++i)
+        if (k.contains(table.Rows[i].SizeText))
+            return i;
+    return -1;
+}
+
+namespace {
+
+// The first non-zero of the listed columns, else the last of them.
+float firstNonZero(const FittingsRow& r, std::initializer_list<int> cols)
+{
+    float v = 0;
+    for (int c : cols) {
+        v = r.V[c];
+        if (v != 0)
+            return v;
+    }
+    return v;
+}
+
+// Steel long-radius elbows and tees: the main column; when it is 0, nothing when V7 is
+// not 0, else the first non-zero of the two fall-backs.
+float steelWithFallback(const FittingsRow& r, int main, int second, int third)
+{
+    if (r.V[main] != 0)
+        return r.V[main];
+    if (r.V[7] != 0)
+        return 0;
+    return firstNonZero(r, {second, third});
+}
+
+} // namespace
+
+float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int riserMode)
+{
+    const QString key = riserMode == -1 ? rec.RiserNomiDiameter : rec.NomiDiameter;
+    const int index = FindFittingsRow(table, key);
+    if (index < 0)
+        return 0;
+    const FittingsRow& r = table.Rows[index];
+
+    struct Item {
+        qint16 count;
+        float value;
+        double factor;
+    };
+    QVector<Item> items;
+    if (table.Steel) {
+        const float elbow = firstNonZero(r, {7, 6, 5});
+        const float tee = steelWithFallback(r, 13, 12, 11);
+        items = {
+            {rec.Corners90, elbow, 1.3},
+            {rec.Corners45, elbow, 1.3 / 2},
+            {rec.ElbowsRadiusL, steelWithFallback(r, 10, 9, 8), 1},
+            {rec.ElbowsRadiusM, elbow, 1},
+            {rec.TeeOnRun, tee, 1},
+            {rec.TeeOnRun12, tee, 1.2},
+            {rec.TeeOnRun14, tee, 1.3},
+            {rec.TeeThrough, firstNonZero(r, {16, 15, 14}), 1},
+            {rec.GlobeValve, firstNonZero(r, {2, 1}), 1},
+            {rec.CheckValve, firstNonZero(r, {4, 3}), 1.1},
+        };
+    } else {
+        items = {
+            {rec.Corners90, r.V[6], 1.3},
+            {rec.Corners45, r.V[6], 1.3 / 2},
+            {rec.ElbowsRadiusL, r.V[6], 1},
+            {rec.ElbowsRadiusM, r.V[8], 1},
+            {rec.TeeOnRun, r.V[10], 1},
+            {rec.TeeOnRun12, r.V[10], 1.2},
+            {rec.TeeOnRun14, r.V[10], 1.3},
+            {rec.TeeThrough, r.V[12], 1},
+            {rec.GlobeValve, r.V[2], 1},
+            {rec.CheckValve, r.V[4], 1.1},
+        };
+    }
+    float result = 0;
+    for (const Item& it : items)
+        if (it.count != 0)
+            result = static_cast<float>(double(result) + double(it.count) * double(it.value) * it.factor);
+    return static_cast<float>(std::floor(double(result) * 100.0 + 0.5) / 100.0);
+}
+

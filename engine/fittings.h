@@ -1,0 +1,38 @@
+#pragma once
+// Equivalent lengths of fittings: "COPPER.TBL" (62-byte rows, V1..V12) for the copper tube
+// systems 1 and 2, "FERROUS.TBL" (78-byte rows, V1..V16) for the steel ones. Each row:
+// Integer (2), text 7, size text 5, then the Singles (feet).
+
+#include "engine/calcrecord.h"
+
+#include <QString>
+#include <QVector>
+#include <array>
+
+struct FittingsRow {
+    QString SizeText;                // trimmed
+    std::array<float, 17> V{};       // V[1] .. V[16]; V[0] unused
+};
+
+struct FittingsTable {
+    QString FileName;
+    bool Steel = false;
+    QVector<FittingsRow> Rows;
+};
+
+// "FERROUS.TBL" for a tube system above 2, else "COPPER.TBL".
+QString FittingsTableFileName(int pipeFileNumber);
+
+// Reads the table; false with a message naming it when missing, unreadable, empty or of
+// a length that is not a whole number of rows.
+bool LoadFittingsTable(const QString& path, bool steel, FittingsTable& table, QString* error = nullptr);
+
+// The row for a size key: a row whose trimmed size text equals the trimmed key wins;
+// only when none is equal, the first row whose size text occurs within the key. -1: none.
+int FindFittingsRow(const FittingsTable& table, const QString& key);
+
+// Equivalent length in feet of the ten counted fittings of `rec`, rounded half up to
+// 0.01; 0 when no row matches. The key is rec.NomiDiameter (riserMode 0) or
+// rec.RiserNomiDiameter (riserMode -1).
+float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int riserMode);
+

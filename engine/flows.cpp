@@ -1,0 +1,176 @@
+#include "engine/flows.h"
+
+#include "engine/calctables.h"
+#include "engine/properties.h"
+#include "engine/units.h"
+#include "platform/appfolder.h"
+#include "platform/savefile.h"
+#include "project/projectstate.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool isEndSection(const QStringList& row)
+{
+    return row.size() >= 4 && !row[3].trimmed().isEmpty() && CalcTextToNumber(row[3]) == 1.0;
+}
+
+// The section joined to the compressor or the receiver ends a feed chain.
+bool joinsPlant(const QString& sectionName)
+{
+    const QString tail = sectionName.right(3).trimmed().toUpper();
+    return tail == QLatin1String("COM") || tail == QLatin1String("REC");
+}
+
+} // namespace
+
+bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord>& line,
+                          const QVector<CalcRecord>& suction, QString* error)
+{
+    const int n = index.size();
+    if (line.size() != n)
+        return fail(error, QStringLiteral("The section index holds %1 rows for %2 sections.").arg(n).arg(line.size()));
+    if (kind == 3 && suction.size() < n)
+        return fail(error, QStringLiteral("The liquid line has %1 sections but the suction line %2.")
+                               .arg(n)
+                               .arg(suction.size()));
+    for (const QStringList& row : index)
+        if (row.size() < 3)
+            return fail(error, QStringLiteral("The section index has a row without a section name."));
+
+    // The row of each own number (the first row carrying it).
+    QHash<int, int> rowOf;
+    for (int r = 0; r < n; ++r) {
+        const int own = OwnSectionNumber(index[r][2]);
+        if (!rowOf.contains(own))
+            rowOf.insert(own, r);
+    }
+
+    QVector<double> carried(n, 0.0);
+    for (int r = 0; r < n; ++r) {
+        if (!isEndSection(index[r]))
+            continue;
+        const double capacity = line[r].Capacity;
+        // The capacity moves one section towards section 1 at a time; each section passed
+        // receives it once.
+        QSet<int> passed{r};
+        int at = r;
+        while (!joinsPlant(index[at][2])) {
+            const int fed = LinkedSectionNumber(index[at][2]);
+            const auto next = rowOf.constFind(fed);
+            if (next == rowOf.constEnd())
+                return fail(error, QStringLiteral("Section %1 is joined to section %2, which is no section of the "
+                                                  "line: its capacity cannot be carried.")
+                                       .arg(index[at][2].trimmed())
+                                       .arg(fed));
+            if (passed.contains(*next))
+                return fail(error, QStringLiteral("The sections from %1 on feed each other in a loop: the "
+                                                  "capacities cannot be carried.")
+                                       .arg(index[r][2].trimmed()));
+            passed.insert(*next);
+            at = *next;
+            carried[at] += capacity;
+        }
+        if (OwnSectionNumber(index[at][2]) != 1)
+            return fail(error, QStringLiteral("Section %1 is joined to the %2 although it is not section 1.")
+                                   .arg(index[at][2].trimmed(),
+                                        kind == 3 ? QStringLiteral("receiver") : QStringLiteral("compressor")));
+    }
+
+    for (int r = 0; r < n; ++r) {
+        QStringList& row = index[r];
+        while (row.size() < 7)
+            row.append(QString());
+        if (isEndSection(row)) {
+            const float own = kind == 3 ? suction[r].Capacity : line[r].Capacity;
+            row[4] = CalcNumberText(own);
+            line[r].Capacity = own;
+        } else {
+            row[4] = CalcNumberText(carried[r]);
+            line[r].Capacity = static_cast<float>(carried[r]);
+        }
+    }
+    return true;
+}
+
+bool ComputeFlows(ProjectState& st, const CalcTables& tables, const CalcUnits& units, QVector<CalcRecord>& suction,
+                  QVector<CalcRecord>& liquid, CalcRecord& discharge, QString* error)
+{
+    auto stop = [&](const QString& text) {
+        st.StatusCode = -1;
+        return fail(error, text);
+    };
+    if (suction.isEmpty())
+        return stop(QStringLiteral("The project has no suction sections."));
+    if (liquid.size() != suction.size())
+        return stop(QStringLiteral("The project has %1 suction sections but %2 liquid sections.")
+                        .arg(suction.size())
+                        .arg(liquid.size()));
+    const int unit = units.SectionUnit ? units.SectionUnit : st.CapacityUnit;
+    if (!IsCapacityUnit(unit))
+        return stop(CapacityUnitMessage(unit));
+
+    float hV = 0, vV = 0, PE = 0, hL = 0, rhoL = 0, PC = 0;
+    QString why;
+    if (!GetSaturationProperties(tables.Refrigerant, st, 1, hV, vV, PE, &why)
+        || !GetSaturationProperties(tables.Refrigerant, st, 2, hL, rhoL, PC, &why))
+        return stop(why);
+
+    const QString table = tables.Refrigerant.FileName;
+    if (rhoL <= 0 || PC <= 0 || PE <= 0 || vV <= 0)
+        return stop(QStringLiteral("The refrigerant table \"%1\" holds a zero density, specific volume or pressure "
+                                   "at the design temperatures.")
+                        .arg(table));
+    float q = 0;
+    if (st.RefrigerantName.trimmed() == QLatin1String("R-717")) {
+        if (hV == hL)
+            return stop(QStringLiteral("The refrigerant table \"%1\" gives equal vapour and liquid enthalpies.")
+                            .arg(table));
+        q = static_cast<float>(802.73 / (double(hV) - double(hL)));
+    } else {
+        const float a = static_cast<float>(double(hV) * 0.4302081851);
+        const float b = static_cast<float>(double(hL) * 0.4302081851);
+        if (a == b)
+            return stop(QStringLiteral("The refrigerant table \"%1\" gives equal vapour and liquid enthalpies.")
+                            .arg(table));
+        q = static_cast<float>(200.0 / (double(a) - double(b)));
+        q = static_cast<float>(double(q) * 0.45359);
+    }
+
+    QVector<CalcRecord> s = suction;
+    QVector<CalcRecord> l = liquid;
+    for (int r = 0; r < s.size(); ++r) {
+        l[r].Capacity = s[r].Capacity;
+        double tr = 0;
+        CapacityToTr(s[r].Capacity, unit, tr);
+        s[r].MassFlow = static_cast<float>(tr * q);
+        l[r].MassFlow = static_cast<float>(tr * q);
+        s[r].VolumeFlow = static_cast<float>(double(s[r].MassFlow) * 60.0 * vV);
+        l[r].VolumeFlow = static_cast<float>(double(l[r].MassFlow) * 60.0 / rhoL);
+    }
+    const double v1 = s.first().VolumeFlow;
+    if (!(v1 > 0))
+        return stop(QStringLiteral("The suction line carries no capacity: enter the air-cooler capacities."));
+
+    // Six saturation values of the first suction section, for reference.
+    const QString text = QStringLiteral("%1,%2\r\n%3,0\r\n%4,%5\r\n")
+                             .arg(QString::number(hV, 'g', 7), QString::number(hL, 'g', 7),
+                                  QString::number(vV, 'g', 7), QString::number(PE, 'g', 7),
+                                  QString::number(PC, 'g', 7));
+    WriteFileAtomically(AppFile(QStringLiteral("ANAROF.DAT")), text.toLatin1());
+
+    suction = s;
+    liquid = l;
+    discharge.VolumeFlow = static_cast<float>(double(PE) / double(PC) * v1 * 1.2);
+    st.DischargeRatio = static_cast<float>(v1 / double(discharge.VolumeFlow));
+    return true;
+}

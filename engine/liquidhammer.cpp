@@ -1,0 +1,154 @@
+#include "engine/liquidhammer.h"
+
+#include "engine/auxsizing.h"
+#include "engine/calcfiles.h"
+#include "engine/charge.h"
+#include "engine/enginecontext.h"
+#include "engine/tubeselect.h"
+#include "platform/appfolder.h"
+#include "project/projectstate.h"
+#include "project/sectionfile.h"
+#include "project/workfile.h"
+
+namespace {
+
+bool isSizedLiquidCooler(const SectionRecord& r)
+{
+    return r.LineName.trimmed() == QLatin1String("LIQUID") && r.AeroCooler != 0
+        && (!r.NomiDiameter.trimmed().isEmpty() || r.Indiameter > 0);
+}
+
+// Puts HammerMode back to 0 however the run ends.
+struct HammerModeReset {
+    ProjectState& st;
+    ~HammerModeReset() { st.HammerMode = 0; }
+};
+
+} // namespace
+
+int NextLargerTubeIndex(const QVector<TubeRecord>& tubes, const QString& nominal, float indiameter)
+{
+    const int own = FindSectionTube(tubes, nominal, indiameter);
+    if (own < 0)
+        return -1;
+    return own + 1 < tubes.size() ? own + 1 : own;
+}
+
+void SelectNextLargerTube(EngineContext& ctx, CalcRecord& rec, int tubeIndex, int lineNumber)
+{
+    const CalcTables& tables = ctx.Tables;
+    if (tubeIndex < 0 || tubeIndex >= tables.Tubes.size())
+        ThrowCalcFailure(QStringLiteral("The tube table %1 has no tube %2.").arg(tables.TubeFile).arg(tubeIndex + 1));
+    const TubeRecord& tube = tables.Tubes[tubeIndex];
+    // The budget the section was sized against.
+    const double ownBudget = double(rec.AvaiTemp) + double(rec.PresDrop);
+    TubeTrial trial;
+    QString why;
+    if (!EvaluateTube(3, rec, tube, ctx.St, tables, trial, &why))
+        ThrowCalcFailure(why);
+    const float dp = trial.PresDrop;
+    // The first liquid section's allowance: 45.25 kPa per 100 m and its riser's static head.
+    const double head = rec.RiserLength != 0 ? double(rec.RiserLength) * trial.Density / 10000.0 * 98.0665 : 0.0;
+    const float budget = lineNumber == 1 ? static_cast<float>(trial.EquivLength * 45.25 / 100.0 + head)
+                                         : static_cast<float>(ownBudget);
+
+    rec.NomiDiameter = tube.NomiDiameter;
+    rec.Velocity = trial.Velocity;
+    rec.LamdaCoef = trial.LamdaCoef;
+    rec.Indiameter = tube.Indiameter;
+    rec.OutDiameter = tube.OutDiameter;
+    rec.PipeArea = tube.PipeArea;
+    rec.PipeWeight = tube.PipeWeight;
+    rec.Roughness = tube.Roughness;
+    rec.PresDrop = dp;
+    rec.AvaiTemp = static_cast<float>(double(budget) - dp);
+    if (rec.RiserLength != 0) {
+        // The riser of a liquid section has the section's tube.
+        rec.RiserNomiDiameter = rec.NomiDiameter;
+        rec.RiserInDiameter = rec.Indiameter;
+    }
+    rec.KryonWeight = ComputeSectionCharge(rec, trial.Density);
+}
+
+bool NeedsLiquidHammerTables(const QVector<SectionRecord>& work)
+{
+    for (const SectionRecord& r : work)
+        if (isSizedLiquidCooler(r))
+            return true;
+    return false;
+}
+
+QVector<SectionRecord> LiquidHammerRecords(EngineContext& ctx, const QVector<SectionRecord>& work)
+{
+    QVector<SectionRecord> out = work;
+    const int n = work.size();
+    const int suction = (n - 1) / 2;
+    for (int i = 0; i < n; ++i) {
+        const SectionRecord& section = work[i];
+        if (!isSizedLiquidCooler(section))
+            continue;
+        const int next = NextLargerTubeIndex(ctx.Tables.Tubes, section.NomiDiameter, section.Indiameter);
+        if (next < 0)
+            continue;
+        CalcRecord rec = CalcRecordFromSection(section, section.RecordNumber, false);
+        SelectNextLargerTube(ctx, rec, next, i - suction);
+        SectionRecord& r = out[i];
+        r.NomiDiameter = rec.NomiDiameter;
+        r.Indiameter = rec.Indiameter;
+        r.OutDiameter = rec.OutDiameter;
+        r.PipeArea = rec.PipeArea;
+        r.PipeWeight = rec.PipeWeight;
+        r.Roughness = rec.Roughness;
+        r.Velocity = rec.Velocity;
+        r.LamdaCoef = rec.LamdaCoef;
+        r.PresDrop = rec.PresDrop;
+        r.AvaiTemp = rec.AvaiTemp;
+        r.RiserNomiDiameter = rec.RiserNomiDiameter;
+        r.RiserInDiameter = rec.RiserInDiameter;
+        r.KryonWeight = rec.KryonWeight;
+    }
+    return out;
+}
+
+bool CalculateLiquidHammer(ProjectState& st, QString* error)
+{
+    HammerModeReset reset{st};
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    RefreshAppFolder(st);
+
+    QVector<SectionRecord> work;
+    QString why;
+    if (!ReadSectionFile(WorkFilePath(), work, &why))
+        return fail(QStringLiteral("The results with liquid-hammer protection cannot be worked out: %1").arg(why));
+
+    // A run of its own: the project's temperatures in °C, no recheck, no riser mode.
+    ProjectState run = st;
+    run.EvapTemperature = TemperatureInCelsius(st.EvapTemperature, st.EvapTempUnit);
+    run.CondTemperature = TemperatureInCelsius(st.CondTemperature, st.CondTempUnit);
+    run.RecheckMode = 0;
+    run.RiserMode = 0;
+    run.HammerMode = 0;
+    QVector<SectionRecord> out;
+    try {
+        EngineContext ctx(run);
+        if (NeedsLiquidHammerTables(work))
+            ctx.loadProjectTables();
+        out = LiquidHammerRecords(ctx, work);
+    } catch (const CalcFailure& failure) {
+        st.RefrigerantFile = run.RefrigerantFile;
+        return fail(QStringLiteral("The results with liquid-hammer protection cannot be worked out: %1")
+                        .arg(failure.Message));
+    }
+    st.RefrigerantFile = run.RefrigerantFile;
+    st.RefrigerantFiles = run.RefrigerantFiles;
+    st.FilePattern = run.FilePattern;
+
+    if (!WriteSectionFile(AppFile(QLatin1String(LiquidHammerFileName)), out, &why))
+        return fail(QStringLiteral("The file %1 cannot be written: %2")
+                        .arg(QLatin1String(LiquidHammerFileName), why));
+    return true;
+}

@@ -1,0 +1,86 @@
+#include "engine/merge.h"
+
+#include "engine/calcfiles.h"
+#include "engine/engineui.h"
+
+void MergeResults(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    ReadIdrFile(ctx);
+
+    const QString blank12(12, QLatin1Char(' '));
+    int p = 0;
+    for (int kind : {1, 2, 3}) {
+        const QVector<CalcRecord>& a = ctx.lineFile(kind);
+        for (int r = 1; r <= a.size(); ++r) {
+            ++p;
+            if (p > ctx.Work.size())
+                ThrowCalcFailure(QStringLiteral("The work file PRNFILE.TMP has fewer records than the calculation files."));
+            const CalcRecord& A = a[r - 1];
+            SectionRecord& w = ctx.Work[p - 1];
+            w.RecordNumber = qint16(p);
+            w.LineName = A.LineName;
+            w.SectionName = A.SectionName;
+            // Capacities were staged in kW: an unchanged capacity goes back exactly as it
+            // was, a carried one is converted into the record's own unit.
+            const QVector<float>& orig = ctx.StagedCapacity[kind];
+            const QVector<float>& kw = ctx.StagedCapacityKw[kind];
+            if (r - 1 < kw.size() && A.Capacity == kw[r - 1])
+                w.Capacity = orig[r - 1];
+            else
+                w.Capacity = float(double(A.Capacity) / CapacityToKwFactor(w.UnitsC));
+            w.Length = A.Length;
+            w.RiserLength = A.RiserLength;
+            w.MassFlow = A.MassFlow;
+            w.VolumeFlow = A.VolumeFlow;
+            w.AeroCooler = A.AeroCooler;
+            if (w.RiserLength == 0) {
+                w.RiserNomiDiameter = blank12;
+                w.RiserInDiameter = 0;
+            } else {
+                w.RiserNomiDiameter = A.RiserNomiDiameter;
+                w.RiserInDiameter = A.RiserInDiameter;
+            }
+            w.NomiDiameter = A.NomiDiameter;
+            w.OutDiameter = A.OutDiameter;
+            w.Indiameter = A.Indiameter;
+            w.PipeArea = A.PipeArea;
+            w.PipeWeight = A.PipeWeight;
+            w.Roughness = A.Roughness;
+            w.Velocity = A.Velocity;
+            w.Reynolds = A.Reynolds;
+            w.LamdaCoef = A.LamdaCoef;
+            w.RCoef = A.RCoef;
+            w.PresDrop = A.PresDrop;
+            w.AvaiTemp = A.AvaiTemp;
+            // The section's charge includes its riser.
+            w.KryonWeight = A.KryonWeight;
+            w.SecondRiserNomi = st.SecondRiserNominal;
+            w.SecondRiserIn = st.SecondRiserInside;
+            w.SubCooling = st.NetworkSubCooling;
+            w.TotalPenalty = st.NetworkPenalty;
+            w.TotalPresDrop = st.NetworkPresDrop;
+            w.TOTALKRYONWEIGHT = st.NetworkWeight;
+            w.CondRecNomi = blank12;
+        }
+    }
+
+    static const char* const perLine[] = {calcfiles::Sdr, calcfiles::Sdx, calcfiles::Slr, calcfiles::Ddr,
+                                          calcfiles::Dlr, calcfiles::Ldr, calcfiles::Ldx, calcfiles::Llr};
+    for (const char* name : perLine)
+        RemoveWorkFile(ctx, name);
+
+    if (ctx.Ui)
+        ctx.Ui->setResultsButtonVisible(true);
+
+    double total = 0;
+    for (const SectionRecord& w : ctx.Work)
+        total += w.KryonWeight;
+    st.NetworkWeight = float(total);
+    for (SectionRecord& w : ctx.Work)
+        w.TOTALKRYONWEIGHT = st.NetworkWeight;
+    ctx.writeWorkFile();
+
+    RemoveWorkFile(ctx, calcfiles::IndexFl);
+    RemoveWorkFile(ctx, calcfiles::Tmp);
+}

@@ -1,0 +1,212 @@
+#include "engine/properties.h"
+
+#include "project/projectstate.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+QString tableName(const RefrigerantTable& table)
+{
+    return table.FileName.isEmpty() ? QStringLiteral("(no file)") : table.FileName;
+}
+
+QString degrees(double t)
+{
+    return QString::number(t, 'g', 6) + QStringLiteral(" °C");
+}
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool outsideTable(const RefrigerantTable& table, double t, QString* error)
+{
+    if (table.Rows.isEmpty())
+        return fail(error, QStringLiteral("The refrigerant table \"%1\" holds no rows.").arg(tableName(table)));
+    return fail(error, QStringLiteral("The temperature %1 lies outside the refrigerant table \"%2\" "
+                                      "(its rows run from %3 to %4).")
+                           .arg(degrees(t), tableName(table), degrees(table.Rows.first().SatTemp),
+                                degrees(table.Rows.last().SatTemp)));
+}
+
+// Index (0-based) of the row of whole degree t, checked.
+bool rowIndex(const RefrigerantTable& table, int t, int& index, QString* error)
+{
+    if (table.Rows.isEmpty())
+        return outsideTable(table, t, error);
+    const int i = t - table.Rows.first().SatTemp;
+    if (i < 0 || i >= table.Rows.size())
+        return outsideTable(table, t, error);
+    if (table.Rows[i].SatTemp != t)
+        return fail(error, QStringLiteral("Row %1 of the refrigerant table \"%2\" holds %3 where %4 was looked "
+                                          "for: the table must hold every whole degree, without gaps.")
+                               .arg(i + 1)
+                               .arg(tableName(table), degrees(table.Rows[i].SatTemp), degrees(t)));
+    index = i;
+    return true;
+}
+
+} // namespace
+
+bool LoadRefrigerantTable(const QString& path, RefrigerantTable& table, QString* error)
+{
+    RefrigerantTable t;
+    t.FileName = QFileInfo(path).fileName();
+    QString why;
+    if (!ReadRefrigerantTable(path, t.Rows, &why))
+        return fail(error, QStringLiteral("The refrigerant table \"%1\" cannot be read: %2").arg(t.FileName, why));
+    if (t.Rows.isEmpty())
+        return fail(error, QStringLiteral("The refrigerant table \"%1\" holds no rows.").arg(t.FileName));
+    table = t;
+    return true;
+}
+
+float RefrigerantValue(const RefrigerantRecord& row, RefrigerantColumn column)
+{
+    switch (column) {
+    case RefrigerantColumn::AbsPres: return row.AbsPres;
+    case RefrigerantColumn::VapSpecVol: return row.VapSpecVol;
+    case RefrigerantColumn::LiqDensity: return row.LiqDensity;
+    case RefrigerantColumn::VapDensity: return row.VapDensity;
+    case RefrigerantColumn::LiqEnthalpy: return row.LiqEnthalpy;
+    case RefrigerantColumn::VapEnthalpy: return row.VapEnthalpy;
+    }
+    return 0;
+}
+
+bool SaturationRow(const RefrigerantTable& table, int wholeDegree, const RefrigerantRecord*& row, QString* error)
+{
+    int i = 0;
+    if (!rowIndex(table, wholeDegree, i, error))
+        return false;
+    row = &table.Rows[i];
+    return true;
+}
+
+bool GetSaturationProperties(const RefrigerantTable& table, const ProjectState& st, int mode, float& enthalpy,
+                             float& second, float& pressure, QString* error)
+{
+    const double T = mode == 2 ? st.CondTemperature : st.EvapTemperature;
+    if (!std::isfinite(T))
+        return outsideTable(table, T, error);
+    const RefrigerantRecord* row = nullptr;
+    if (!SaturationRow(table, static_cast<int>(std::floor(T)), row, error))
+        return false;
+    if (mode == 2) {
+        enthalpy = row->LiqEnthalpy;
+        second = row->LiqDensity;
+    } else {
+        enthalpy = row->VapEnthalpy;
+        second = row->VapSpecVol;
+    }
+    pressure = row->AbsPres;
+    return true;
+}
+
+bool InterpolateAtTemperature(const RefrigerantTable& table, RefrigerantColumn column, double T, float& value,
+                              QString* error)
+{
+    if (table.Rows.isEmpty() || !std::isfinite(T))
+        return outsideTable(table, T, error);
+    const int first = table.Rows.first().SatTemp;
+    const int last = first + table.Rows.size() - 1;
+    if (T < first || T > last)
+        return outsideTable(table, T, error);
+    const int hi = static_cast<int>(std::floor(T));
+    int iHi = 0;
+    if (!rowIndex(table, hi, iHi, error))
+        return false;
+    const double cHi = RefrigerantValue(table.Rows[iHi], column);
+    if (T == hi) {
+        value = static_cast<float>(cHi);
+        return true;
+    }
+    if (hi > first) {
+        int iLo = 0;
+        if (!rowIndex(table, hi - 1, iLo, error))
+            return false;
+        const double cLo = RefrigerantValue(table.Rows[iLo], column);
+        value = static_cast<float>(cHi - (cHi - cLo) * (hi - T));
+        return true;
+    }
+    // Between the first row and the next: no row below the first, so the line through
+    // the first two rows.
+    int iNext = 0;
+    if (!rowIndex(table, hi + 1, iNext, error))
+        return false;
+    const double cNext = RefrigerantValue(table.Rows[iNext], column);
+    value = static_cast<float>(cHi + (cNext - cHi) * (T - hi));
+    return true;
+}
+
+bool TemperatureAtPressure(const RefrigerantTable& table, double p, double T, float& temperature, QString* error)
+{
+    if (!std::isfinite(T) || !std::isfinite(p))
+        return outsideTable(table, T, error);
+    int start = 0;
+    if (!rowIndex(table, static_cast<int>(std::floor(T)), start, error))
+        return false;
+    const auto& rows = table.Rows;
+    int lo = -1;
+    for (int i = start; i >= 0; --i) {
+        if (rows[i].AbsPres < p) {
+            lo = i;
+            break;
+        }
+    }
+    if (lo < 0) {
+        // p is not above the first row's pressure.
+        if (p >= rows[0].AbsPres || rows.size() < 2 || rows[1].AbsPres <= rows[0].AbsPres) {
+            if (p >= rows[0].AbsPres) {
+                temperature = rows[0].SatTemp;
+                return true;
+            }
+            return fail(error, QStringLiteral("The saturation temperature at %1 kPa lies below the refrigerant "
+                                              "table \"%2\", whose first row is %3.")
+                                   .arg(QString::number(p, 'g', 6), tableName(table), degrees(rows[0].SatTemp)));
+        }
+        // Below the table: carried on along the line of its first two rows.
+        const double t = rows[0].SatTemp
+            - (double(rows[0].AbsPres) - p) * (rows[1].SatTemp - rows[0].SatTemp)
+                / (double(rows[1].AbsPres) - double(rows[0].AbsPres));
+        temperature = static_cast<float>(t);
+        return true;
+    }
+    const int hi = lo + 1;
+    if (hi >= rows.size())
+        return fail(error, QStringLiteral("The saturation temperature at %1 kPa lies above the refrigerant "
+                                          "table \"%2\", whose last row is %3.")
+                               .arg(QString::number(p, 'g', 6), tableName(table), degrees(rows.last().SatTemp)));
+    if (rows[hi].SatTemp != rows[lo].SatTemp + 1)
+        return fail(error, QStringLiteral("Row %1 of the refrigerant table \"%2\" holds %3 where %4 was looked "
+                                          "for: the table must hold every whole degree, without gaps.")
+                               .arg(hi + 1)
+                               .arg(tableName(table), degrees(rows[hi].SatTemp), degrees(rows[lo].SatTemp + 1)));
+    const double pHi = rows[hi].AbsPres;
+    const double pLo = rows[lo].AbsPres;
+    if (pHi > pLo)
+        temperature = static_cast<float>(rows[hi].SatTemp - (pHi - p) * 1.0 / (pHi - pLo));
+    else
+        temperature = rows[hi].SatTemp;
+    return true;
+}
+
+bool LineDensity(const RefrigerantTable& table, const ProjectState& st, int kind, double& density, QString* error)
+{
+    float v = 0;
+    if (kind == 3) {
+        if (!InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, st.CondTemperature, v, error))
+            return false;
+        density = v;
+        return true;
+    }
+    if (!InterpolateAtTemperature(table, RefrigerantColumn::VapDensity, st.EvapTemperature, v, error))
+        return false;
+    density = kind == 2 ? double(v) * st.DischargeRatio : double(v);
+    return true;
+}

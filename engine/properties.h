@@ -1,0 +1,53 @@
+#pragma once
+// Saturation properties from the project's refrigerant table: one row per whole degree
+// Celsius, in rising temperature; the row of t is row t - SatTemp(row 1) + 1, and is
+// checked to hold t. A temperature outside the table's rows, a row that does not hold the
+// temperature looked up (a table with gaps) and a degenerate table end the run: the
+// functions answer false with a message naming the table and the value.
+
+#include "project/refrigerantrecord.h"
+
+#include <QString>
+#include <QVector>
+
+struct ProjectState;
+
+// A table and its file name (for messages).
+struct RefrigerantTable {
+    QString FileName;
+    QVector<RefrigerantRecord> Rows;
+};
+
+// Reads the table; false with a message naming it when it is missing, unreadable or empty.
+bool LoadRefrigerantTable(const QString& path, RefrigerantTable& table, QString* error = nullptr);
+
+enum class RefrigerantColumn { AbsPres, VapSpecVol, LiqDensity, VapDensity, LiqEnthalpy, VapEnthalpy };
+float RefrigerantValue(const RefrigerantRecord& row, RefrigerantColumn column);
+
+// The row of whole degree t (checked to hold t).
+bool SaturationRow(const RefrigerantTable& table, int wholeDegree, const RefrigerantRecord*& row,
+                   QString* error = nullptr);
+
+// Mode 1: at st.EvapTemperature the vapour enthalpy, vapour specific volume and absolute
+// pressure; mode 2: at st.CondTemperature the liquid enthalpy, liquid density and
+// absolute pressure. The row of whole degree floor(T), values unchanged.
+bool GetSaturationProperties(const RefrigerantTable& table, const ProjectState& st, int mode,
+                             float& enthalpy, float& second, float& pressure, QString* error = nullptr);
+
+// The column's value at T: c(hi) - (c(hi) - c(hi - 1)) × (hi - T), hi = floor(T).
+// T must lie within the table's rows. At the first row, a fractional T takes the slope
+// of the rows hi and hi + 1 (there is no row below).
+bool InterpolateAtTemperature(const RefrigerantTable& table, RefrigerantColumn column, double T,
+                              float& value, QString* error = nullptr);
+
+// Saturation temperature (°C) at the absolute pressure p (kPa), searching down from the
+// row of floor(T). A pressure below the first row's is carried on along the line of the
+// first two rows (never bounded at the first row's temperature).
+bool TemperatureAtPressure(const RefrigerantTable& table, double p, double T, float& temperature,
+                           QString* error = nullptr);
+
+// Density of the refrigerant in a line of the given kind, for the refrigerant charge:
+// 1 vapour density at EvapTemperature, 2 the same × DischargeRatio, 3 liquid density at
+// CondTemperature (kg/m³, interpolated).
+bool LineDensity(const RefrigerantTable& table, const ProjectState& st, int kind, double& density,
+                 QString* error = nullptr);

@@ -1,0 +1,135 @@
+#include "engine/pseudorisers.h"
+
+#include "common/helpers.h"
+#include "engine/enginecontext.h"
+#include "engine/engineui.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "platform/savefile.h"
+
+bool HasPseudoRiser(const SectionRecord& rec)
+{
+    return rec.LineName.trimmed() == QLatin1String("SUCTION") && rec.AeroCooler == 0 && rec.RiserLength != 0;
+}
+
+bool FoldPseudoRiser(CalcRecord& rec)
+{
+    if (rec.AeroCooler != 0 || rec.RiserLength == 0)
+        return false;
+    rec.Length = rec.Length + rec.RiserLength;
+    rec.RiserLength = 0;
+    rec.RiserNomiDiameter = QString();
+    rec.RiserInDiameter = 0;
+    return true;
+}
+
+bool FoldPseudoRiser(SectionRecord& rec)
+{
+    if (!HasPseudoRiser(rec))
+        return false;
+    rec.Length = rec.Length + rec.RiserLength;
+    rec.RiserLength = 0;
+    rec.RiserNomiDiameter = QString();
+    rec.RiserInDiameter = 0;
+    for (int i = 0; i < 12; ++i) {
+        rec.setFittingCount(i, static_cast<qint16>(rec.fittingCount(i) + rec.riserFittingCount(i)));
+        rec.setRiserFittingCount(i, 0);
+    }
+    return true;
+}
+
+QStringList PseudoRiserReportLines(const SectionRecord& b)
+{
+    auto whole = [](qint16 v) { return NumberToText(int(v)); };
+    return {
+        QStringLiteral("SUCTION LINE Section No : ") + whole(b.RecordNumber),
+        QStringLiteral("Old Actual Length : ") + NumberToText(b.Length),
+        QStringLiteral("Old Riser's Length : ") + NumberToText(b.RiserLength),
+        QStringLiteral("Old Riser's Angles 45° : ") + whole(b.RCorners45),
+        QStringLiteral("Old Riser's Angles 90° : ") + whole(b.RCorners90),
+        QStringLiteral("Old Riser's Elbows (Normal Radius) : ") + whole(b.RElbowsRadiusM),
+        QStringLiteral("Old Riser's Elbows (Long Radius) : ") + whole(b.RElbowsRadiusL),
+        QStringLiteral("Old Riser's Globe Valves : ") + whole(b.RGlobeValve),
+        QStringLiteral("Old Riser's Normal Tees : ") + whole(b.RTeeOnRun),
+        QStringLiteral("Old Riser's Normal Tees (Reduction to 1/2 of Diameter): ") + whole(b.RTeeOnRun12),
+        QStringLiteral("Old Riser's Normal Tees (Reduction to 1/4 of Diameter): ") + whole(b.RTeeOnRun14),
+        QStringLiteral("Old Riser's Branching Tees: ") + whole(b.RTeeThrough),
+        QStringLiteral("Old Riser's Other Pressure Drop in mm w.g. : ") + whole(b.ROthermm),
+        QStringLiteral("Old Riser's Other Pressure Drop in equivalent m of Pipe : ") + whole(b.ROtherEquim),
+        QStringLiteral(" "),
+        QStringLiteral(" "),
+    };
+}
+
+QString PseudoRiserMessage()
+{
+    const QStringList lines = {
+        QStringLiteral("... < Duvalon Pro >, has found Suction Line Sections, that have Risers ..."),
+        QStringLiteral("... though they are NOT Air-Coolers Sections ..."),
+        QStringLiteral(" "),
+        QStringLiteral("... < Duvalon Pro >, has CORRECTED those Sections, by Setting Riser's Length to zero ..."),
+        QStringLiteral("... adding those Lengths to actual Section Length ..."),
+        QStringLiteral(" "),
+        QStringLiteral("... < Duvalon Pro >, besides, has set the Pipe Accessories of those pseudo-Risers to zero ..."),
+        QStringLiteral("... and has added the pcs of Pipe Accessories of Risers, to the actual Pipe Accessories of "
+                       "those Sections ..."),
+        QStringLiteral(" "),
+        QStringLiteral("... IF YOU DO NOT AGREE, CHANGE ACTUAL LENGTH AND ACCESSORIES PROPERLY ..."),
+        QStringLiteral(" "),
+        QStringLiteral("... To Help you, a File with the Name < FAKERISERS.TXT >, will be loaded to Notepad, next ..."),
+        QStringLiteral("... PRINT, or SAVE this File to a Folder that you want, maybe changing the File Name ..."),
+        QStringLiteral("... to keep touch with the changes made and correct, if you want, accordingly ..."),
+    };
+    return lines.join(QLatin1Char('\r'));
+}
+
+QString PseudoRiserMessageTitle()
+{
+    return QStringLiteral("!!... ATTENTION ...!!");
+}
+
+QVector<SectionRecord> FoldPseudoRisers(QVector<SectionRecord>& work, QVector<CalcRecord>& sdr)
+{
+    for (CalcRecord& r : sdr)
+        FoldPseudoRiser(r);
+    QVector<SectionRecord> before;
+    for (SectionRecord& r : work) {
+        if (!HasPseudoRiser(r))
+            continue;
+        before.append(r);
+        FoldPseudoRiser(r);
+    }
+    return before;
+}
+
+bool WritePseudoRiserReport(const QString& path, const QVector<SectionRecord>& corrected, QString* error)
+{
+    QString text;
+    for (const SectionRecord& r : corrected)
+        for (const QString& line : PseudoRiserReportLines(r))
+            text += line + QStringLiteral("\r\n");
+    return WriteFileAtomically(path, EncodeCp1253(text), error);
+}
+
+int MakePseudoRisers(EngineContext& ctx)
+{
+    ctx.St.SectionCount = static_cast<qint16>(ctx.Sdr.size());
+    const QVector<SectionRecord> corrected = FoldPseudoRisers(ctx.Work, ctx.Sdr);
+    if (corrected.isEmpty())
+        return 0;
+
+    const QString path = ctx.path(QLatin1String(PseudoRiserReportName));
+    QString why;
+    const bool written = WritePseudoRiserReport(path, corrected, &why);
+    if (ctx.Ui) {
+        ctx.Ui->setWaitLabelsVisible(false);
+        ctx.Ui->showMessage(PseudoRiserMessage(), MsgStop, PseudoRiserMessageTitle());
+        if (written)
+            ctx.Ui->openReport(path);
+        else
+            ctx.Ui->showMessage(QStringLiteral("The report \"%1\" of the corrected sections cannot be written:\r%2")
+                                    .arg(QLatin1String(PseudoRiserReportName), why),
+                                MsgExclamation, QStringLiteral("!! ATTENTION !!"));
+    }
+    return int(corrected.size());
+}

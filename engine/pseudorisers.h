@@ -1,0 +1,53 @@
+#pragma once
+// Pseudo-risers. Only the riser of an air-cooler section is sized as a riser; a suction
+// section without an air cooler that was entered with a riser has its riser folded into
+// the section: the riser's length is added to the section's length, the riser's fittings
+// to the section's fittings, and the riser is cleared. Every section corrected is listed
+// in the report "FAKERISERS.TXT" (its old riser data), the user is told, and the report
+// is opened for printing or saving. The correction is made in the open project itself.
+
+#include "engine/calcrecord.h"
+#include "project/sectionrecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct EngineContext;
+class EngineUi;
+
+// The report's name in the program folder.
+inline constexpr const char* PseudoRiserReportName = "FAKERISERS.TXT";
+
+// Whether a work-file record holds a pseudo-riser: a suction section without an air
+// cooler with a riser length.
+bool HasPseudoRiser(const SectionRecord& rec);
+
+// Folds the riser of a calculation record ("DATAFILE.SDR"): Length + RiserLength, no
+// riser. The fitting counts (the section's own) stay. False when it holds no pseudo-riser.
+bool FoldPseudoRiser(CalcRecord& rec);
+// Folds the riser of a work-file record: length and the twelve fitting counts added to
+// the section's, the riser's counts and size cleared. False when it holds no pseudo-riser.
+bool FoldPseudoRiser(SectionRecord& rec);
+
+// The 16 report lines of one corrected section, from the record as it was before; the
+// numbers in the user's locale (NumberToText).
+QStringList PseudoRiserReportLines(const SectionRecord& before);
+// The message of the run that corrected sections (14 lines joined by carriage returns)
+// and its title.
+QString PseudoRiserMessage();
+QString PseudoRiserMessageTitle();
+
+// Folds every pseudo-riser of `sdr` and `work`; answers the work-file records as they
+// were before their correction, in work-file order.
+QVector<SectionRecord> FoldPseudoRisers(QVector<SectionRecord>& work, QVector<CalcRecord>& sdr);
+
+// Writes the report of the corrected sections to `path` (whole, in code page 1253, lines
+// ended by CR LF). False with the reason in *error; an older report is then left as it was.
+bool WritePseudoRiserReport(const QString& path, const QVector<SectionRecord>& corrected, QString* error = nullptr);
+
+// The last step of the network driver: folds every pseudo-riser of ctx.Sdr and ctx.Work;
+// when a section was corrected, writes the report into the program folder, hides the
+// waiting labels, shows the message (stop icon) and opens the report through ctx.Ui.
+// Answers the number of sections corrected.
+int MakePseudoRisers(EngineContext& ctx);

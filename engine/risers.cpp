@@ -1,0 +1,353 @@
+#include "engine/risers.h"
+
+#include "engine/calctables.h"
+#include "engine/fittings.h"
+#include "engine/units.h"
+#include "project/projectstate.h"
+#include "project/recordio.h"
+#include "project/tuberecord.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace {
+
+struct SizeEntry {
+    int code;
+    const char* copper;
+    const char* steel;
+    int minColumn; // column of the minimum capacity (the drop is the next); 0 below 7/8
+};
+
+// In the order of the sizes.
+const SizeEntry kSizes[] = {
+    {14, "1/4", "1/4", 0},        {38, "3/8", "3/8", 0},          {12, "1/2", "1/2", 0},
+    {58, "5/8", "5/8", 0},        {34, "3/4", "3/4", 0},          {78, "7/8", "3/4", 3},
+    {118, "1 1/8", "1", 5},       {138, "1 3/8", "1 1/4", 7},     {158, "1 5/8", "1 1/2", 9},
+    {218, "2 1/8", "2", 11},      {258, "2 5/8", "2 1/2", 13},    {318, "3 1/8", "3", 15},
+    {358, "3 5/8", "4", 17},      {418, "4 1/8", "4", 19},        {518, "5 1/8", "5", 21},
+    {618, "6 1/8", "6", 23},      {818, "8 1/8", "8", 25},
+};
+
+const SizeEntry* sizeOf(int code)
+{
+    for (const SizeEntry& s : kSizes)
+        if (s.code == code)
+            return &s;
+    return nullptr;
+}
+
+// Rows of the recheck list: copper text (equal or contained), steel text (equal), code.
+struct NominalEntry {
+    const char* copper;
+    const char* steel;
+    int code;
+};
+const NominalEntry kNominals[] = {
+    {"3/8", "3/8", 38},       {"1/2", "1/2", 12},       {"5/8", "5/8", 58},       {"3/4", "3/4", 34},
+    {"7/8", "7/8", 78},       {"1 1/8", "1", 118},      {"1 3/8", "1 1/4", 138},  {"1 5/8", "1 1/2", 158},
+    {"2 1/8", "2", 218},      {"2 5/8", "2 1/2", 258},  {"3 1/8", "3", 318},      {"3 5/8", "4", 358},
+    {"4 1/8", "4", 418},      {"5 1/8", "5", 518},      {"6 1/8", "6", 618},      {"8 1/8", "8", 818},
+};
+
+// The small sizes' factors (a, b) of the drop.
+bool smallFactors(int code, double& a, double& b)
+{
+    switch (code) {
+    case 14: a = 2.5; b = 1.5; return true;
+    case 38: a = 2; b = 1.3; return true;
+    case 12: a = 1.7; b = 1.2; return true;
+    case 58: a = 1.4; b = 1.15; return true;
+    case 34: a = 1.1; b = 1.05; return true;
+    default: return false;
+    }
+}
+
+bool fail(ProjectState& st, QString* error, const QString& text)
+{
+    st.StatusCode = -1;
+    if (error)
+        *error = text;
+    return false;
+}
+
+void leaveUnsized(CalcRecord& rec)
+{
+    rec.RiserNomiDiameter = QString(12, QLatin1Char(' '));
+    rec.RiserInDiameter = 0;
+}
+
+} // namespace
+
+QString OilTableFileName(const QString& refrigerantName, int kind, int pipeFileNumber)
+{
+    const QString name = refrigerantName.trimmed();
+    const bool copper = pipeFileNumber <= 2;
+    if (name == QLatin1String("R-22")) {
+        if (kind == 1)
+            return copper ? QStringLiteral("MTOESVRC.022") : QStringLiteral("MTOESVRF.022");
+        return copper ? QStringLiteral("MTOEDVRC.022") : QString();
+    }
+    if (name == QLatin1String("R-502"))
+        return QStringLiteral("MTOESVRF.502");
+    if (name == QLatin1String("R-717"))
+        return QStringLiteral("MTOESVRF.717");
+    if (name == QLatin1String("C-134a") || name == QLatin1String("R-134a"))
+        return QStringLiteral("MTOESVRF.134");
+    if (name == QLatin1String("R-404A"))
+        return QStringLiteral("MTOESVRF.404");
+    return QString();
+}
+
+void LoadOilTable(const QString& path, const QString& fileName, OilEntrainmentTable& table)
+{
+    table = OilEntrainmentTable();
+    table.FileName = fileName;
+    QFile f(path);
+    if (!f.exists()) {
+        table.LoadError = QStringLiteral("The oil-return table \"%1\" is missing from the program folder.").arg(fileName);
+        return;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        table.LoadError = QStringLiteral("The oil-return table \"%1\" cannot be read: %2").arg(fileName, f.errorString());
+        return;
+    }
+    const QByteArray data = f.readAll();
+    if (data.isEmpty() || data.size() % 104 != 0) {
+        table.LoadError = QStringLiteral("The oil-return table \"%1\" has a length of %2 bytes, which is not a "
+                                         "whole number of 104-byte rows.")
+                              .arg(fileName)
+                              .arg(data.size());
+        return;
+    }
+    for (int off = 0; off + 104 <= data.size(); off += 104) {
+        std::array<float, 27> row{};
+        for (int i = 1; i <= 26; ++i)
+            row[i] = recordio::getSingle(data.constData() + off, 4 * (i - 1));
+        table.Rows.append(row);
+    }
+}
+
+bool OilRowAt(const OilEntrainmentTable& table, double T, int kind, std::array<float, 27>& row)
+{
+    const auto& rows = table.Rows;
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        if (rows[i][2] > T)
+            continue;
+        row = rows[i];
+        if (rows[i][2] == T || i == rows.size() - 1)
+            return true;
+        const auto& hi = rows[i + 1];
+        const double span = double(hi[2]) - double(rows[i][2]);
+        if (span <= 0)
+            return true;
+        const double frac = (T - rows[i][2]) / span;
+        const int lastColumn = kind == 1 ? 26 : 24;
+        for (int c = 3; c <= lastColumn; ++c)
+            row[c] = static_cast<float>(rows[i][c] + (double(hi[c]) - rows[i][c]) * frac);
+        return true;
+    }
+    return false;
+}
+
+int RiserSizeCode(double C, const std::array<float, 27>& row, int kind)
+{
+    const float c = static_cast<float>(C);
+    for (int k = int(std::size(kSizes)) - 1; k >= 0; --k) {
+        const SizeEntry& s = kSizes[k];
+        if (s.minColumn == 0)
+            break;
+        if (s.code == 818 && kind != 1)
+            continue;
+        const float minimum = row[s.minColumn];
+        if (minimum > 0 && c >= minimum)
+            return s.code;
+    }
+    // Below the 7/8 size; a capacity on a limit, or between 1.1 TR and the 7/8 minimum,
+    // takes the next size up.
+    if (c >= 1.1f)
+        return 78;
+    if (c >= 0.9f)
+        return 34;
+    if (c >= 0.6f)
+        return 58;
+    if (c > 0.3f)
+        return 12;
+    return 14;
+}
+
+int RiserCodeFromNominal(const QString& nominal)
+{
+    const QString t = nominal.trimmed();
+    for (const NominalEntry& e : kNominals)
+        if (t == QLatin1String(e.copper) || t == QLatin1String(e.steel))
+            return e.code;
+    int best = -1;
+    int bestLength = 0;
+    for (const NominalEntry& e : kNominals) {
+        const QString c = QLatin1String(e.copper);
+        if (t.contains(c) && c.size() > bestLength) {
+            best = e.code;
+            bestLength = c.size();
+        }
+    }
+    return best > 0 ? best : 14;
+}
+
+QString RiserSizeText(int code, bool steel)
+{
+    const SizeEntry* s = sizeOf(code);
+    if (!s)
+        return QString();
+    return QLatin1String(steel ? s->steel : s->copper);
+}
+
+bool FindRiserTube(int code, CalcRecord& rec, const ProjectState& st, const QVector<TubeRecord>& tubes)
+{
+    if (tubes.isEmpty())
+        return false;
+    const bool steel = st.PipeFileNumber > 2;
+    // The tube of one size text: an equal name first, else the first that contains it.
+    auto lookUp = [&](const QString& text) -> const TubeRecord* {
+        for (const TubeRecord& t : tubes)
+            if (t.NomiDiameter.trimmed() == text)
+                return &t;
+        for (const TubeRecord& t : tubes)
+            if (t.NomiDiameter.trimmed().contains(text))
+                return &t;
+        return nullptr;
+    };
+    const TubeRecord* found = nullptr;
+    int k = 0;
+    while (k < int(std::size(kSizes)) && kSizes[k].code != code)
+        ++k;
+    if (k == int(std::size(kSizes))) {
+        found = lookUp(QString()); // no size: the first tube
+    } else {
+        // A size the table does not hold takes the next size up that it holds.
+        for (; k < int(std::size(kSizes)) && !found; ++k)
+            found = lookUp(RiserSizeText(kSizes[k].code, steel));
+    }
+    if (!found)
+        found = &tubes.last();
+    rec.RiserNomiDiameter = found->NomiDiameter;
+    rec.RiserInDiameter = found->Indiameter;
+    return true;
+}
+
+bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& ctx, QString* error)
+{
+    if (rec.RiserLength == 0)
+        return true;
+    if (!ctx.Tables)
+        return fail(st, error, QStringLiteral("The riser of section %1 cannot be sized: no tables are loaded.")
+                                   .arg(rec.SectionName.trimmed()));
+    const CalcTables& tables = *ctx.Tables;
+
+    // The section's own number, its row in the index and the riser's own fittings.
+    int n = rec.ownNumber();
+    int row = -1; // 0-based index row
+    CalcRecord riser = rec;
+    if (kind == 1) {
+        const int r = rec.RecordNumber;
+        if (ctx.Suction && ctx.SuctionRisers && r >= 1 && r <= ctx.Suction->size()) {
+            const qint16 number = (*ctx.Suction)[r - 1].RecordNumber;
+            for (int p = 0; p < ctx.SuctionRisers->size(); ++p) {
+                if ((*ctx.SuctionRisers)[p].RecordNumber == number) {
+                    row = p;
+                    riser = (*ctx.SuctionRisers)[p];
+                    n = riser.ownNumber();
+                    break;
+                }
+            }
+        }
+    } else if (ctx.DischargeRiser) {
+        riser = *ctx.DischargeRiser;
+    }
+
+    const OilEntrainmentTable& oil = kind == 1 ? tables.SuctionOil : tables.DischargeOil;
+    if (oil.FileName.isEmpty()) {
+        // The refrigerant (or, for a discharge riser of R-22, the tube system) has no table.
+        leaveUnsized(rec);
+        return true;
+    }
+    if (!oil.LoadError.isEmpty())
+        return fail(st, error, oil.LoadError);
+    if (oil.Rows.isEmpty())
+        return fail(st, error, QStringLiteral("The oil-return table \"%1\" holds no rows.").arg(oil.FileName));
+
+    const int sectionUnit = ctx.Units && ctx.Units->SectionUnit ? ctx.Units->SectionUnit : st.CapacityUnit;
+    const int projectUnit = ctx.Units && ctx.Units->ProjectUnit ? ctx.Units->ProjectUnit : st.CapacityUnit;
+
+    // Temperature (°F) and capacity (TR).
+    double T = double(st.EvapTemperature) * 9.0 / 5.0 + 32.0;
+    double C = 0;
+    if (kind == 2) {
+        C = st.DesignCapacity; // TR during the calculation
+    } else if (n == 1 && st.PartialCapacity > 0) {
+        // The riser at the compressor is sized for the partial load.
+        T = st.EvapTempUnit == 2 ? double(st.PartialEvapTemp) : double(st.PartialEvapTemp) * 9.0 / 5.0 + 32.0;
+        if (!CapacityToTr(st.PartialCapacity, projectUnit, C))
+            return fail(st, error, CapacityUnitMessage(projectUnit));
+    } else {
+        double carried = 0;
+        if (ctx.Index && row >= 0 && row < ctx.Index->size() && (*ctx.Index)[row].size() >= 5
+            && !(*ctx.Index)[row][4].trimmed().isEmpty())
+            carried = CalcTextToNumber((*ctx.Index)[row][4]);
+        else if (ctx.Suction && rec.RecordNumber >= 1 && rec.RecordNumber <= ctx.Suction->size())
+            carried = (*ctx.Suction)[rec.RecordNumber - 1].Capacity;
+        else
+            carried = rec.Capacity;
+        if (!CapacityToTr(carried, sectionUnit, C))
+            return fail(st, error, CapacityUnitMessage(sectionUnit));
+    }
+    if (kind == 1)
+        st.CurrentRecord = static_cast<qint16>(n);
+
+    std::array<float, 27> values{};
+    if (!OilRowAt(oil, T, kind, values)) {
+        // Below the first row of the table: nothing to size the riser with.
+        leaveUnsized(rec);
+        return true;
+    }
+
+    const int code = st.RecheckMode == -7 ? RiserCodeFromNominal(st.Answer) : RiserSizeCode(C, values, kind);
+    if (!FindRiserTube(code, rec, st, tables.Tubes))
+        return fail(st, error, QStringLiteral("The tube table \"%1\" holds no tube.").arg(tables.TubeFile));
+
+    riser.RiserNomiDiameter = rec.RiserNomiDiameter;
+    const float fittings = GetFittingsLength(tables.Fittings, riser, -1);
+    const double L = std::floor((double(rec.RiserLength) * 3.28084 + fittings) * 100.0 + 0.5) / 100.0;
+
+    auto missing = [&](int column) {
+        return fail(st, error, QStringLiteral("The oil-return table \"%1\" holds no minimum capacity (column V%2) "
+                                              "for the riser size %3 at %4 °F.")
+                                   .arg(oil.FileName)
+                                   .arg(column)
+                                   .arg(RiserSizeText(code, st.PipeFileNumber > 2))
+                                   .arg(T));
+    };
+    double A = 0;
+    double B = 0;
+    double a = 0;
+    double b = 0;
+    const SizeEntry* size = sizeOf(code);
+    if (size && size->minColumn > 0) {
+        const double vMin = values[size->minColumn];
+        if (vMin <= 0)
+            return missing(size->minColumn);
+        A = values[size->minColumn + 1] / 100.0 * L;
+        B = std::pow((C / vMin) / 200.0, 1.8) * 3.5;
+    } else if (smallFactors(code, a, b)) {
+        const double v3 = values[3];
+        if (v3 <= 0)
+            return missing(3);
+        A = values[4] / 100.0 * a * L;
+        B = std::pow((C / v3) / 200.0, 1.8) * b * 3.5;
+    }
+    const float D = static_cast<float>(B * A * 0.55);
+    st.DropBudget = static_cast<float>(double(st.DropBudget) - D);
+    rec.PresDrop = D;
+    rec.AvaiTemp = st.DropBudget;
+    return true;
+}

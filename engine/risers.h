@@ -1,0 +1,87 @@
+#pragma once
+// Riser sizing for oil return: the minimum capacity for oil entrainment per tube size
+// from the oil-return tables "MTOE*.*" (104-byte rows of 26 Singles: V2 the saturated
+// temperature in °F, then pairs (minimum capacity TR, drop per 100 ft) for the sizes
+// 7/8 ... 8 1/8), the riser's size, its tube in the project's tube table and its drop.
+
+#include "engine/calcrecord.h"
+#include "engine/sectionindex.h"
+
+#include <QString>
+#include <QVector>
+#include <array>
+
+struct ProjectState;
+struct TubeRecord;
+struct CalcTables;
+struct CalcUnits;
+
+struct OilEntrainmentTable {
+    QString FileName;                       // "" when the refrigerant/kind has no table
+    QVector<std::array<float, 27>> Rows;    // V[1] .. V[26]; V[0] unused
+    QString LoadError;                      // set when the table exists by name but cannot be read
+};
+
+// The table of a refrigerant and line kind (1 suction, 2 discharge riser), or "" when
+// there is none: "R-22" copper "MTOESVRC.022"/"MTOEDVRC.022", steel "MTOESVRF.022"/none;
+// "R-502" "MTOESVRF.502"; "R-717" "MTOESVRF.717"; "R-134a" or "C-134a" "MTOESVRF.134";
+// "R-404A" "MTOESVRF.404".
+QString OilTableFileName(const QString& refrigerantName, int kind, int pipeFileNumber);
+
+// Reads a table (never outside the file); sets LoadError, naming the file, when it is
+// missing, unreadable, empty or not a whole number of 104-byte rows.
+void LoadOilTable(const QString& path, const QString& fileName, OilEntrainmentTable& table);
+
+// The values at temperature T (°F): the last row whose V2 is not above T, used as it is
+// when it holds T or is the last row, else interpolated linearly with the next row
+// (V3..V24, to V26 for kind 1). False when T lies below the first row.
+bool OilRowAt(const OilEntrainmentTable& table, double T, int kind, std::array<float, 27>& row);
+
+// Size codes: 14, 38, 12, 58, 34, 78, 118, 138, 158, 218, 258, 318, 358, 418, 518, 618, 818.
+// The size for capacity C (TR) against a row: the largest size whose minimum C reaches
+// (8 1/8 for suction only), below 7/8 by the limits 1.1, 0.9, 0.6, 0.3 TR. Every capacity
+// gets a size: a capacity on a limit, or between 1.1 TR and the 7/8 minimum, takes the
+// next size up.
+int RiserSizeCode(double C, const std::array<float, 27>& row, int kind);
+// The code of a nominal diameter text (recheck): an equal copper or steel text first
+// (in list order), else the longest copper text contained in it, else 14.
+int RiserCodeFromNominal(const QString& nominal);
+// The size text of a code for the tube system (copper for systems 1 and 2); "" for 0.
+QString RiserSizeText(int code, bool steel);
+
+// Sets RiserNomiDiameter and RiserInDiameter of `rec` from the tube table: the tube whose
+// trimmed NomiDiameter equals the code's text, else the first that contains it; a size
+// the table does not hold takes the next size up that it holds; the last tube when none
+// is found. Code 0 takes the first tube. False (rec unchanged) only when the table has no
+// tube.
+bool FindRiserTube(int code, CalcRecord& rec, const ProjectState& st, const QVector<TubeRecord>& tubes);
+
+// What the riser sizing reads besides the record it sizes.
+struct RiserContext {
+    const CalcTables* Tables = nullptr;
+    const CalcUnits* Units = nullptr;
+    // Kind 1: the index table of the suction line (column 5 carried capacities), the
+    // suction records ("DATAFILE.SDR") and the suction riser records ("DATAFILE.SLR",
+    // the risers' own fitting counts).
+    const SectionIndexTable* Index = nullptr;
+    const QVector<CalcRecord>* Suction = nullptr;
+    const QVector<CalcRecord>* SuctionRisers = nullptr;
+    // Kind 2: the discharge riser record ("DATAFILE.DLR"): the riser's fitting counts.
+    const CalcRecord* DischargeRiser = nullptr;
+};
+
+// Sizes the riser of the section in `rec` (kind 1 suction, kind 2 discharge; for kind 2
+// `rec` is the discharge record itself, whose own fitting counts stay untouched).
+// Nothing happens when rec.RiserLength is 0. Otherwise: the riser's size (by capacity,
+// or with st.RecheckMode -7 from the nominal diameter in st.Answer), its tube
+// (RiserNomiDiameter, RiserInDiameter), its drop in rec.PresDrop; st.DropBudget is lowered
+// by that drop and rec.AvaiTemp := the new budget. The riser's equivalent length counts
+// the riser's own fittings. Capacity: kind 2 the design capacity (TR after
+// ConvertUnitsForCalc); kind 1 the carried capacity (index column 5, in
+// units.SectionUnit), for section 1 the partial load (in units.ProjectUnit; the carried
+// capacity when no partial load was entered). Kind 1 sets st.CurrentRecord to the
+// section's own number. When the refrigerant has no oil-return table, or the temperature
+// lies below the table, the riser is left unsized (riser fields cleared, budget
+// unchanged). False (st.StatusCode -1, message) when the oil-return table the riser needs
+// cannot be read, or it holds no minimum capacity for the size found.
+bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& ctx, QString* error = nullptr);

@@ -1,0 +1,142 @@
+#include "engine/routes.h"
+
+#include "engine/sidefiles.h"
+
+namespace {
+
+QString fit(const QString& s, int width)
+{
+    if (s.size() >= width)
+        return s.left(width);
+    return s + QString(width - s.size(), QLatin1Char(' '));
+}
+
+} // namespace
+
+void LoadSectionIndex(EngineContext& ctx, int kind)
+{
+    ProjectState& st = ctx.St;
+    SectionIndexTable& t = ctx.Index;
+    if (kind == 2) {
+        if (ctx.Ddr.isEmpty() || int(t.size()) < 1)
+            return;
+        const CalcRecord& d = ctx.Ddr[0];
+        IndexCell(t, 1, 1) = QString::number(d.RecordNumber);
+        IndexCell(t, 1, 2) = d.LineName;
+        IndexCell(t, 1, 3) = d.SectionName;
+        IndexCell(t, 1, 4) = QString();
+        return;
+    }
+    const QVector<IndexLine>& lines = kind == 1 ? ctx.Sdx : ctx.Ldx;
+    const int n = int(ctx.lineFile(kind).size());
+    if (kind == 1)
+        st.SectionCount = qint16(n);
+    for (int i = 1; i <= n && i <= int(t.size()); ++i) {
+        if (i > lines.size())
+            ThrowCalcFailure(QStringLiteral("The index file %1 has fewer lines than sections.")
+                                 .arg(QLatin1String(kind == 1 ? calcfiles::Sdx : calcfiles::Ldx)));
+        const IndexLine& l = lines[i - 1];
+        IndexCell(t, i, 1) = QString::number(EngineTextToInt(l.Number));
+        IndexCell(t, i, 2) = fit(l.LineName, 9);
+        IndexCell(t, i, 3) = fit(l.SectionName, 7);
+        IndexCell(t, i, 4) = QString::number(EngineTextToInt(l.Flag));
+    }
+}
+
+QVector<int> SplitRoute(const QString& routeText)
+{
+    QVector<int> list;
+    const QString rest = routeText.mid(1);
+    QString collected;
+    for (QChar ch : rest) {
+        if (ch == QLatin1Char('-')) {
+            list.append(EngineTextToInt(collected));
+            collected.clear();
+        } else {
+            collected += ch;
+        }
+    }
+    return list;
+}
+
+bool TraceRoute(EngineContext& ctx, int kind, int target, const CalcRecord& start, QVector<int>& list)
+{
+    ProjectState& st = ctx.St;
+    st.StatusCode = -1;
+    if (kind == 1)
+        st.SectionCount = qint16(ctx.Sdr.size());
+    const QVector<CalcRecord>& f = ctx.lineFile(kind);
+    int d = start.linkedNumber();
+    bool reached = false;
+    // A chain never passes more sections than the line has: a loop ends it there.
+    for (int steps = 0; d != 0 && steps <= f.size(); ++steps) {
+        const int pos = ctx.sectionPosition(kind, d);
+        if (pos == 0)
+            break;
+        list.append(d);
+        if (d == target) {
+            reached = true;
+            break;
+        }
+        d = f[pos - 1].linkedNumber();
+    }
+    if (reached)
+        st.StatusCode = 0;
+    return reached;
+}
+
+QVector<CoolerPath> CoolerPathsTo(EngineContext& ctx, int kind, int targetPos)
+{
+    QVector<CoolerPath> out;
+    const QVector<CalcRecord>& f = ctx.lineFile(kind);
+    const EngineContext::LineTree& tree = ctx.lineTree(kind);
+    if (targetPos < 1 || targetPos > f.size())
+        return out;
+    // Every section whose chain passes the target: the target's subtree.
+    QVector<int> coolers;
+    QVector<bool> seen(f.size() + 1, false);
+    QVector<int> stack{targetPos};
+    seen[targetPos] = true;
+    while (!stack.isEmpty()) {
+        const int pos = stack.takeLast();
+        for (int child : tree.Children[pos]) {
+            if (seen[child])
+                continue;
+            seen[child] = true;
+            if (f[child - 1].AeroCooler == 1)
+                coolers << child;
+            stack << child;
+        }
+    }
+    std::sort(coolers.begin(), coolers.end());
+    for (int c : coolers) {
+        CoolerPath path;
+        path.Cooler = c;
+        for (int pos = tree.Parent[c]; pos != 0; pos = tree.Parent[pos]) {
+            path.Path << pos;
+            if (pos == targetPos || path.Path.size() > f.size())
+                break;
+        }
+        out << path;
+    }
+    return out;
+}
+
+float HighestRiserDownstream(EngineContext& ctx, int kind, int own, const CalcRecord& rec)
+{
+    ProjectState& st = ctx.St;
+    if (ctx.lineFile(kind).size() == 1)
+        return rec.RiserLength;
+    st.CoolerCount = qint16(CountCoolerSections(ctx, kind));
+    st.StatusCode = 0;
+    const QVector<CalcRecord>& f = ctx.lineFile(kind);
+    float result = 0;
+    for (const CoolerPath& p : CoolerPathsTo(ctx, kind, ctx.sectionPosition(kind, own))) {
+        float sum = 0;
+        for (int pos : p.Path)
+            sum += f[pos - 1].RiserLength;
+        if (sum > result)
+            result = sum;
+    }
+    return result;
+}

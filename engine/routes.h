@@ -1,0 +1,36 @@
+#pragma once
+// Route and index procedures of the sizing: the section tree of a line followed along
+// its feed links (own number: first three characters of SectionName; linked number: the
+// last three, "COM"/"REC" reading as 0).
+
+#include "engine/enginecontext.h"
+
+#include <QVector>
+
+// Fills columns 1 to 4 of ctx.Index from the line's index lines (kind 1 "DATAFILE.SDX",
+// 3 "DATAFILE.LDX"; kind 2 one row from the discharge record). Kind 1 also sets
+// SectionCount. The table must already have its rows.
+void LoadSectionIndex(EngineContext& ctx, int kind);
+
+// The section numbers of a route text ("-  5-  3-  1-" or "-5-3-1-"), in route order.
+QVector<int> SplitRoute(const QString& routeText);
+
+// Follows the feed links from the section `start` (a record of the line's file) and
+// appends every section passed to `list`, ending with the target when it is reached.
+// Returns true (StatusCode 0) when the target was reached, false (StatusCode -1)
+// otherwise. Ends at a missing link, at COM/REC and at a section met twice.
+bool TraceRoute(EngineContext& ctx, int kind, int target, const CalcRecord& start, QVector<int>& list);
+
+// The air-cooler sections (AeroCooler exactly 1) whose feed chain reaches the section at
+// position `targetPos` of the line file, as positions in record order; for each, the
+// positions passed from the one after the air cooler up to the target included.
+struct CoolerPath {
+    int Cooler = 0;
+    QVector<int> Path;
+};
+QVector<CoolerPath> CoolerPathsTo(EngineContext& ctx, int kind, int targetPos);
+
+// The greatest sum of riser heights (m) that liquid climbs from an air cooler up to the
+// section `own` (kind 3), the air cooler's own section not counted; on a one-section
+// line the riser height of `rec`. Sets CoolerCount.
+float HighestRiserDownstream(EngineContext& ctx, int kind, int own, const CalcRecord& rec);

@@ -1,0 +1,505 @@
+#include "engine/sizing.h"
+
+#include "engine/calcfiles.h"
+#include "engine/charge.h"
+#include "engine/conversions.h"
+#include "engine/flows.h"
+#include "engine/partialload.h"
+#include "engine/pseudorisers.h"
+#include "engine/risers.h"
+#include "engine/routes.h"
+#include "engine/sidefiles.h"
+#include "engine/totals.h"
+#include "engine/tubeselect.h"
+#include "engine/budgets.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace {
+
+QString padLeft3(const QString& s)
+{
+    return s.size() >= 3 ? s : QString(3 - s.size(), QLatin1Char(' ')) + s;
+}
+
+qint16 clampCount(double v)
+{
+    const double r = std::floor(v + 0.5);
+    if (r > 32767)
+        return 32767;
+    if (r < -32768)
+        return -32768;
+    return qint16(r);
+}
+
+[[noreturn]] void networkFault(const QString& what)
+{
+    ThrowCalcFailure(QStringLiteral("The section network cannot be sized: %1 Please check the section names.").arg(what));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Wrappers of the tube selection and the riser sizing
+
+void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec)
+{
+    SelectionContext sc;
+    sc.Tables = &ctx.Tables;
+    sc.Index = &ctx.Index;
+    sc.LineRecords = &ctx.lineFile(kind);
+    sc.Charge = [&ctx](const CalcRecord& r, int k) { return ComputeSectionCharge(r, ctx.chargeDensity(k)); };
+    QString err;
+    if (!SelectTube(kind, rec, ctx.St, sc, &err))
+        ThrowCalcFailure(err);
+}
+
+void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec)
+{
+    RiserContext rc;
+    rc.Tables = &ctx.Tables;
+    rc.Units = &ctx.Units;
+    rc.Index = &ctx.Index;
+    rc.Suction = &ctx.Sdr;
+    rc.SuctionRisers = &ctx.Slr;
+    rc.DischargeRiser = ctx.Dlr.isEmpty() ? nullptr : &ctx.Dlr[0];
+    QString err;
+    if (!SizeRiser(kind, rec, ctx.St, rc, &err))
+        ThrowCalcFailure(err);
+}
+
+// ---------------------------------------------------------------------------
+// Route recheck
+
+bool RouteGoverns(int kind, int routeNumber, float keptDrop, float keptBore, float d, float b)
+{
+    if (routeNumber <= 1)
+        return true;
+    const bool candidate = kind == 1 ? keptDrop > d : keptDrop < d;
+    if (!candidate)
+        return false;
+    return b > keptBore || (b == keptBore && d < keptDrop);
+}
+
+CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<int>& route)
+{
+    CalcRecord rec = ctx.lineRecord(kind, q);
+    rec.RecordNumber = qint16(q);
+    double length = 0, riser = 0;
+    double counts[12] = {0};
+    for (int s : route) {
+        const CalcRecord& sec = ctx.lineRecord(kind, s);
+        if (kind == 3) {
+            length += double(sec.Length) + double(sec.RiserLength);
+            // Each section's own riser fittings ("DATAFILE.LLR").
+            const QVector<CalcRecord>& risers = ctx.riserFile(3);
+            const CalcRecord* r = s >= 1 && s <= risers.size() ? &risers[s - 1] : nullptr;
+            for (int i = 0; i < 12; ++i)
+                counts[i] += sec.fitting(i) + (r ? r->fitting(i) : 0);
+        } else {
+            length += sec.Length;
+            for (int i = 0; i < 12; ++i)
+                counts[i] += sec.fitting(i);
+        }
+        riser += sec.RiserLength;
+    }
+    rec.Length = float(length);
+    rec.RiserLength = float(riser);
+    for (int i = 0; i < 12; ++i)
+        rec.fitting(i) = clampCount(counts[i]);
+    if (q == 1)
+        rec.AvaiTemp = 0;
+    return rec;
+}
+
+void RecheckRoutes(EngineContext& ctx, int kind, int q)
+{
+    ProjectState& st = ctx.St;
+    MakeRoadsFile(ctx, kind, q);
+    st.DropBudget = 0;
+    float keptDrop = 0;
+    float keptBore = 0;
+    int routeCount = 0;
+    float lastBudget = 0;
+    ctx.HasTempoRec = false;
+
+    if (ctx.RouteLists.isEmpty())
+        networkFault(QStringLiteral("no air cooler is connected through section %1.").arg(q));
+
+    // The liquid line's riser height is the greatest climb from an air cooler up to q; it
+    // depends on q alone.
+    float liquidRiser = 0;
+    if (kind == 3) {
+        const CalcRecord own = ctx.lineRecord(kind, q);
+        liquidRiser = HighestRiserDownstream(ctx, kind, q, own);
+    }
+
+    for (int i = 0; i < ctx.RouteLists.size(); ++i) {
+        st.RouteText = ctx.Roads.value(i);
+        ++routeCount;
+        ctx.CalcFile = BuildRouteRecord(ctx, kind, q, ctx.RouteLists[i]);
+        ctx.HasCalcFile = true;
+
+        if (q == 1) {
+            BudgetFromDesignDrop(kind, st);
+        } else {
+            const int row = ctx.IndexRowOf.value(q, 0);
+            if (row == 0)
+                networkFault(QStringLiteral("section %1 is not in the index of its line.").arg(q));
+            const int fed = IndexLinkedNumber(ctx.Index, row);
+            st.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
+        }
+        lastBudget = st.DropBudget;
+
+        if (kind == 1) {
+            st.RiserMode = -1;
+            RunSizeRiser(ctx, kind, ctx.CalcFile);
+            st.RiserMode = 0;
+            ctx.CalcFile.AvaiTemp = st.DropBudget;
+        } else {
+            ctx.CalcFile.RiserLength = liquidRiser;
+        }
+
+        if (keptDrop == 0)
+            keptDrop = kind == 1 ? st.DropBudget : 1000000.0f;
+
+        st.CurrentRecord = qint16(q);
+        RunSelectTube(ctx, kind, ctx.CalcFile);
+        if (st.StatusCode == -1951)
+            return;
+
+        const float d = ctx.CalcFile.AvaiTemp;
+        const float b = ctx.CalcFile.Indiameter;
+        if (RouteGoverns(kind, routeCount, keptDrop, keptBore, d, b)) {
+            keptDrop = d;
+            keptBore = b;
+            ctx.TempoRec = ctx.CalcFile;
+            ctx.HasTempoRec = true;
+        }
+    }
+
+    ctx.CalcFile = ctx.TempoRec;
+    ctx.Roads.clear();
+    ctx.RouteLists.clear();
+
+    if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
+        // The riser came out wider than the main tube: size it from the main tube's size
+        // and select the route's tube again.
+        st.RecheckMode = -7;
+        st.Answer = ctx.CalcFile.NomiDiameter.trimmed();
+        st.DropBudget = lastBudget;
+        ctx.CalcFile.PresDrop = 0;
+        st.RiserMode = -1;
+        RunSizeRiser(ctx, kind, ctx.CalcFile);
+        st.RiserMode = 0;
+        ctx.CalcFile.AvaiTemp = st.DropBudget;
+        ctx.TempoRec = ctx.CalcFile;
+        st.RecheckMode = 0;
+        st.CurrentRecord = qint16(q);
+        RunSelectTube(ctx, kind, ctx.CalcFile);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Section-by-section walk
+
+namespace {
+
+void copyResult(EngineContext& ctx, int kind, int q)
+{
+    CalcRecord& f = ctx.lineRecord(kind, q);
+    const CalcRecord& x = ctx.CalcFile;
+    f.NomiDiameter = x.NomiDiameter;
+    f.OutDiameter = x.OutDiameter;
+    f.Indiameter = x.Indiameter;
+    // The riser's size: the oil-return size on the suction line, the section's own tube
+    // on the liquid line (set by the tube selection).
+    f.RiserNomiDiameter = x.RiserNomiDiameter;
+    f.RiserInDiameter = x.RiserInDiameter;
+    f.PipeArea = x.PipeArea;
+    f.PipeWeight = x.PipeWeight;
+    f.Roughness = x.Roughness;
+    f.Velocity = x.Velocity;
+    f.Reynolds = x.Reynolds;
+    f.LamdaCoef = x.LamdaCoef;
+    f.RCoef = x.RCoef;
+    f.PresDrop = x.PresDrop;
+    f.AvaiTemp = x.AvaiTemp;
+    f.KryonWeight = x.KryonWeight;
+    f.AeroCooler = x.AeroCooler;
+}
+
+// The section's own length, riser and fittings with the tube of its governing route.
+void finalEvaluation(EngineContext& ctx, int kind, int q)
+{
+    ProjectState& st = ctx.St;
+    const CalcRecord& own = ctx.lineRecord(kind, q);
+    CalcRecord rec = ctx.CalcFile;
+    rec.Length = own.Length;
+    rec.RiserLength = own.RiserLength;
+    for (int i = 0; i < 12; ++i)
+        rec.fitting(i) = own.fitting(i);
+    st.RecheckMode = -7;
+    st.CurrentRecord = qint16(q);
+    RunSelectTube(ctx, kind, rec);
+    st.RecheckMode = 0;
+    ctx.CalcFile = rec;
+}
+
+void sizeEndSection(EngineContext& ctx, int kind, int row)
+{
+    ProjectState& st = ctx.St;
+    const int own = IndexOwnNumber(ctx.Index, row);
+    const int fed = IndexLinkedNumber(ctx.Index, row);
+    st.CurrentRecord = qint16(own);
+    st.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
+    const float budget = st.DropBudget;
+    ctx.CalcFile = ctx.lineRecord(kind, own);
+    ctx.CalcFile.AvaiTemp = 0;
+    ctx.HasCalcFile = true;
+    if (kind == 1) {
+        st.RiserMode = -1;
+        RunSizeRiser(ctx, kind, ctx.CalcFile);
+        st.RiserMode = 0;
+    }
+    st.CurrentRecord = qint16(own);
+    RunSelectTube(ctx, kind, ctx.CalcFile);
+    if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
+        // The riser came out wider than the section's tube: the riser takes the tube's
+        // size and the section is selected again against the budget that riser leaves.
+        st.RecheckMode = -7;
+        st.Answer = ctx.CalcFile.NomiDiameter.trimmed();
+        st.DropBudget = budget;
+        ctx.CalcFile.PresDrop = 0;
+        st.RiserMode = -1;
+        RunSizeRiser(ctx, kind, ctx.CalcFile);
+        if (ctx.CalcFile.RiserLength == 0)
+            ctx.CalcFile.RiserInDiameter = 0;
+        st.RiserMode = 0;
+        ctx.CalcFile.AvaiTemp = st.DropBudget;
+        st.RecheckMode = 0;
+        st.CurrentRecord = qint16(own);
+        RunSelectTube(ctx, kind, ctx.CalcFile);
+    }
+    copyResult(ctx, kind, own);
+    ctx.HasTempoRec = false;
+}
+
+} // namespace
+
+void SizeLineSections(EngineContext& ctx, int kind)
+{
+    ProjectState& st = ctx.St;
+    const int n = int(ctx.Index.size());
+    if (kind == 1) {
+        st.SectionCount = qint16(n);
+    } else {
+        if (ctx.IndexFl.size() < n)
+            networkFault(QStringLiteral("the liquid line has more sections than the suction line."));
+        ctx.Index = ctx.IndexFl.mid(0, n);
+    }
+    if (n == 0)
+        return;
+
+    // Rows by section number, and the sections that are not end sections ("FEEDERS.1").
+    QHash<int, int>& rowOf = ctx.IndexRowOf;
+    rowOf.clear();
+    for (int r = 1; r <= n; ++r)
+        if (!rowOf.contains(IndexOwnNumber(ctx.Index, r)))
+            rowOf.insert(IndexOwnNumber(ctx.Index, r), r);
+    QVector<int> feeders, ends;
+    for (int r = 1; r <= n; ++r) {
+        if (IndexIsFeeder(ctx.Index, r))
+            feeders << r;
+        else if (IndexIsEndSection(ctx.Index, r))
+            ends << r;
+    }
+    if (n == 1)
+        feeders = {1};
+    if (feeders.isEmpty())
+        networkFault(QStringLiteral("no section joins the line to the compressor or the receiver."));
+
+    QVector<bool> done(n + 1, false);
+    auto markDone = [&](int row) {
+        done[row] = true;
+        IndexCell(ctx.Index, row, 2) = QStringLiteral("Done");
+    };
+
+    const int firstRow = feeders.first();
+    const int first = EngineTextToInt(IndexCell(ctx.Index, firstRow, 1));
+    RecheckRoutes(ctx, kind, first);
+    if (st.StatusCode == -1951)
+        return;
+    if (n > 1)
+        finalEvaluation(ctx, kind, first);
+    copyResult(ctx, kind, first);
+    ctx.HasTempoRec = false;
+    markDone(firstRow);
+
+    if (n > 1) {
+        // Every other section that is not an end section, once the section it feeds is sized.
+        QVector<int> pending = feeders.mid(1);
+        while (!pending.isEmpty()) {
+            QVector<int> left;
+            bool progress = false;
+            for (int row : pending) {
+                const int fedRow = rowOf.value(IndexLinkedNumber(ctx.Index, row), 0);
+                if (fedRow == 0 || !done[fedRow]) {
+                    left << row;
+                    continue;
+                }
+                const int q = EngineTextToInt(IndexCell(ctx.Index, row, 1));
+                RecheckRoutes(ctx, kind, q);
+                finalEvaluation(ctx, kind, q);
+                copyResult(ctx, kind, q);
+                markDone(row);
+                progress = true;
+            }
+            if (!progress)
+                networkFault(QStringLiteral("section %1 cannot be reached from section 1.")
+                                 .arg(IndexOwnNumber(ctx.Index, left.first())));
+            pending = left;
+        }
+        // The end sections, each with the drop left at the section it feeds.
+        for (int row : ends) {
+            if (row == firstRow)
+                continue;
+            const int fedRow = rowOf.value(IndexLinkedNumber(ctx.Index, row), 0);
+            if (fedRow == 0 || !done[fedRow] || !IndexIsFeeder(ctx.Index, fedRow))
+                networkFault(QStringLiteral("the air-cooler section %1 does not feed a sized section.")
+                                 .arg(IndexOwnNumber(ctx.Index, row)));
+            sizeEndSection(ctx, kind, row);
+            markDone(row);
+        }
+    }
+
+    ctx.HasCalcFile = false;
+    ctx.Index.clear();
+    ctx.IndexRowOf.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Driver
+
+namespace {
+
+void rewriteLineIndex(EngineContext& ctx, int kind)
+{
+    QVector<IndexLine>& lines = kind == 1 ? ctx.Sdx : ctx.Ldx;
+    lines.clear();
+    for (int r = 1; r <= ctx.Index.size(); ++r) {
+        IndexCell(ctx.Index, r, 1) += QLatin1Char(' ');
+        lines.append(IndexLine{IndexCell(ctx.Index, r, 1), IndexCell(ctx.Index, r, 2), IndexCell(ctx.Index, r, 3),
+                               IndexCell(ctx.Index, r, 4)});
+    }
+    WriteIndexFile(ctx, kind == 1 ? calcfiles::Sdx : calcfiles::Ldx, lines);
+}
+
+void buildRoutes(EngineContext& ctx)
+{
+    SectionIndexTable& t = ctx.Index;
+    const int n = int(t.size());
+    QHash<int, int> rowByNumber;
+    for (int r = 1; r <= n; ++r) {
+        const int num = EngineTextToInt(IndexCell(t, r, 1));
+        if (!rowByNumber.contains(num))
+            rowByNumber.insert(num, r);
+    }
+    for (int r = 1; r <= n; ++r) {
+        if (r == 1) {
+            IndexCell(t, r, 7) = QStringLiteral("-  1-");
+            continue;
+        }
+        const QString& name = IndexCell(t, r, 3);
+        const QString own = name.left(3);
+        QString route = QLatin1Char('-') + own + QLatin1Char('-') + padLeft3(name.right(3).trimmed());
+        if (name.right(3) != QLatin1String("1  ")) {
+            int steps = 0;
+            while (true) {
+                const QString last = route.right(3);
+                const int number = EngineTextToInt(last);
+                if (last == QLatin1String("  1") || number == 1)
+                    break;
+                const int row = rowByNumber.value(number, 0);
+                if (row == 0 || ++steps > n)
+                    networkFault(QStringLiteral("section %1 does not lead to section 1.").arg(own.trimmed()));
+                route += QLatin1Char('-') + padLeft3(IndexCell(t, row, 3).right(3).trimmed());
+            }
+        }
+        IndexCell(t, r, 7) = route + QLatin1Char('-');
+    }
+}
+
+void sizeDischarge(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    if (ctx.Ddr.isEmpty())
+        networkFault(QStringLiteral("the project has no discharge section."));
+    const CalcRecord discharge = ctx.Ddr[0];
+    // The discharge line's own budget, less what its riser takes.
+    BudgetFromDesignDrop(2, st);
+    CalcRecord riser = discharge;
+    st.RiserMode = -1;
+    RunSizeRiser(ctx, 2, riser);
+    st.RiserMode = 0;
+    ctx.CalcFile = discharge;
+    ctx.HasCalcFile = true;
+    st.CurrentRecord = 0;
+    RunSelectTube(ctx, 2, ctx.CalcFile);
+    if (st.CurrentLineKind == 2 && st.StatusCode != -1951)
+        ctx.Ddr[0] = ctx.CalcFile;
+}
+
+} // namespace
+
+void SizeAllLines(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    QString err;
+    if (!ConvertUnitsForCalc(st, 1, ctx.Units, &err))
+        ThrowCalcFailure(err);
+
+    for (int kind = 1; kind <= 3; ++kind) {
+        st.CurrentLineKind = qint16(kind);
+        QVector<CalcRecord>& line = ctx.lineFile(kind);
+        const int n = int(line.size());
+        if (kind == 1)
+            st.SectionCount = qint16(n);
+        ResetIndexTable(ctx.Index, n);
+        if (kind == 2) {
+            LoadSectionIndex(ctx, 2);
+            sizeDischarge(ctx);
+        } else {
+            LoadSectionIndex(ctx, kind);
+            if (!SumCarriedCapacities(kind, ctx.Index, line, ctx.Sdr, &err))
+                ThrowCalcFailure(err);
+            rewriteLineIndex(ctx, kind);
+            if (kind == 1) {
+                if (ctx.Ddr.isEmpty())
+                    networkFault(QStringLiteral("the project has no discharge section."));
+                if (!ComputeFlows(st, ctx.Tables, ctx.Units, ctx.Sdr, ctx.Ldr, ctx.Ddr[0], &err))
+                    ThrowCalcFailure(err);
+                buildRoutes(ctx);
+                ctx.IndexFl = ctx.Index;
+                WriteIndexFlFile(ctx);
+            }
+            SizeLineSections(ctx, kind);
+        }
+        if (st.StatusCode == -1951)
+            return;
+    }
+
+    ComputeLiquidTotals(ctx);
+    ComputeSuctionPenalty(ctx);
+    // The densities of the charge, while the temperatures are in °C.
+    for (int kind = 1; kind <= 3; ++kind)
+        ctx.chargeDensity(kind);
+    if (!ConvertUnitsForCalc(st, -1, ctx.Units, &err))
+        ThrowCalcFailure(err);
+    PartialLoadRisers(ctx);
+    ComputeNetworkCharge(ctx);
+    MakePseudoRisers(ctx);
+    st.DataModified = -1;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The sizing of the network: the driver over the three line kinds, the section-by-section
+// walk of the suction and liquid lines, and the route recheck of the sections that are
+// not end sections.
+
+#include "engine/enginecontext.h"
+
+// Sizes suction, discharge and liquid lines and works out the network totals. On return
+// StatusCode is -1951 when no tube of the table was large enough for the first section.
+// Throws CalcFailure when the run cannot go on. The temperatures and the design drop are
+// in the calculation's units between the first step and the totals (ctx.Units).
+void SizeAllLines(EngineContext& ctx);
+
+// Sizes every section of the suction (kind 1) or liquid (kind 3) line: section 1 first,
+// then the other sections that are not end sections, each after the section it feeds,
+// then the end sections.
+void SizeLineSections(EngineContext& ctx, int kind);
+
+// Sizes section q (not an end section, or the only section) for the most demanding route
+// from an air cooler through it; ctx.CalcFile then holds the governing route record.
+void RecheckRoutes(EngineContext& ctx, int kind, int q);
+
+// The keep rule of the route recheck: whether a route sized with remaining drop d on a
+// tube of inside diameter b governs over the kept drop and bore; routeNumber counts from 1
+// (the first route always governs).
+bool RouteGoverns(int kind, int routeNumber, float keptDrop, float keptBore, float d, float b);
+
+// The route record of section q for a route (section numbers from the end section to q):
+// record q with Length, RiserLength and the fitting counts summed along the route.
+CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<int>& route);
+
+// The tube selection and the riser sizing of the run (wrappers that end the run on failure).
+void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec);
+void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec);

@@ -1,0 +1,28 @@
+#pragma once
+// The calculation's text work files: each line a sequence of items, texts in double
+// quotes, numbers as plain decimal text with "." as separator, items separated by
+// commas, the line ended by CR LF; characters in code page 1253.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class SeqLine {
+public:
+    SeqLine& text(const QString& s);
+    SeqLine& number(float v);      // shortest text that reads back as the same single
+    SeqLine& number(double v);
+    SeqLine& number(int v);
+    QByteArray bytes() const;      // with CR LF
+private:
+    QStringList m_items;
+};
+
+// The plain decimal text of a single that reads back exactly ("0.25", "-10", "1234.5").
+QString PlainNumberText(float v);
+
+// The items of one line (quotes removed from texts); an empty line gives no items.
+QStringList ParseSeqLine(const QByteArray& line);
+// Every line of a text file, parsed. Missing file: false.
+bool ReadSeqFile(const QString& path, QVector<QStringList>& lines);

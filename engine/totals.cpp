@@ -1,0 +1,103 @@
+#include "engine/totals.h"
+
+#include "engine/calcfiles.h"
+#include "engine/properties.h"
+#include "engine/routes.h"
+
+#include <cmath>
+
+namespace {
+
+double round3(double v)
+{
+    return std::floor(1000.0 * v + 0.5) / 1000.0;
+}
+
+void requireIndexRows(EngineContext& ctx, int n)
+{
+    if (ctx.IndexFl.size() < n)
+        ThrowCalcFailure(QStringLiteral("The index INDEXFL.@@@ of the run has %1 lines for %2 sections.")
+                             .arg(ctx.IndexFl.size())
+                             .arg(n));
+}
+
+} // namespace
+
+void ComputeLiquidTotals(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    st.NetworkSubCooling = 0;
+    st.NetworkPresDrop = 0;
+    const int n = int(ctx.Ldr.size());
+    requireIndexRows(ctx, n);
+    const RefrigerantTable& table = ctx.Tables.Refrigerant;
+
+    int k = 0;
+    double G = 0, F = 1;
+    for (int r = 1; r <= n; ++r) {
+        if (!IndexIsEndSection(ctx.IndexFl, r))
+            continue;
+        ++k;
+        st.RouteText = IndexCell(ctx.IndexFl, r, 7);
+        double D = 0, R = 0;
+        for (int m : SplitRoute(st.RouteText)) {
+            const CalcRecord& rec = ctx.lineRecord(3, m);
+            D += rec.PresDrop;
+            R += rec.RiserLength;
+        }
+        if (k == 1) {
+            float rho = 0, pc = 0;
+            QString err;
+            if (!InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, st.CondTemperature, rho, &err)
+                || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.CondTemperature, pc, &err))
+                ThrowCalcFailure(err);
+            if (rho <= 0)
+                ThrowCalcFailure(QStringLiteral("The refrigerant table %1 gives no liquid density at %2 °C.")
+                                     .arg(table.FileName)
+                                     .arg(double(st.CondTemperature)));
+            G = double(pc) - 98.0665;
+            F = 100.0 / double(rho);
+        }
+        if (R != 0)
+            R = R / F;
+        const double p2 = G - (D + R);
+        const double pa = p2 + 98.0665;
+        float t2 = 0;
+        QString err;
+        if (!TemperatureAtPressure(table, pa, st.CondTemperature, t2, &err))
+            ThrowCalcFailure(err);
+        const double T2 = round3(t2);
+        double sub = round3(double(st.CondTemperature) - T2);
+        if (st.CondTempUnit == 2)
+            sub = sub * 9.0 / 5.0;
+        if (st.NetworkSubCooling < float(sub))
+            st.NetworkSubCooling = float(sub);
+        if (st.NetworkPresDrop < float(D))
+            st.NetworkPresDrop = float(D);
+    }
+    WriteIdrFile(ctx, st.SecondRiserInside);
+}
+
+void ComputeSuctionPenalty(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    st.NetworkPenalty = 0;
+    st.DropBudget = 0;
+    const int n = int(ctx.Sdr.size());
+    st.SectionCount = qint16(n);
+    requireIndexRows(ctx, n);
+    int k = 0;
+    for (int r = 1; r <= n; ++r) {
+        if (!IndexIsEndSection(ctx.IndexFl, r))
+            continue;
+        ++k;
+        const CalcRecord& rec = ctx.lineRecord(1, EngineTextToInt(IndexCell(ctx.IndexFl, r, 1)));
+        if (k == 1)
+            st.DropBudget = rec.AvaiTemp;
+        if (st.DropBudget > rec.AvaiTemp)
+            st.DropBudget = rec.AvaiTemp;
+    }
+    // The design drop is in kelvin while the run lasts, whatever unit it was entered in.
+    st.NetworkPenalty = st.DesignTempDrop - st.DropBudget;
+    WriteIdrFile(ctx, st.SecondRiserInside);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Tube selection for one section: the first tube of the project's tube table, in file
+// order, whose drop stays within st.DropBudget.
+
+#include "engine/calcrecord.h"
+#include "engine/sectionindex.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+
+struct ProjectState;
+struct CalcTables;
+struct TubeRecord;
+
+// The evaluation of one tube for a section.
+struct TubeTrial {
+    float Velocity = 0;      // m/s, rounded half up to 0.01
+    float LamdaCoef = 0;     // 0.003 for kinds 1 and 2, 0.004 for kind 3
+    double EquivLength = 0;  // m: OtherEquim + fittings × 0.3048 + (Length − RiserLength)
+    float PresDrop = 0;      // dp, kPa
+    float Drop = 0;          // kinds 1, 2: drop of saturation temperature (100 when P − dp < 0); kind 3: dp
+    double Density = 0;      // kg/m³ used
+};
+
+// Velocity, pressure drop and drop of `rec` in `tube` (the arithmetic of SelectTube):
+// kind 1 at st.EvapTemperature, kind 2 vapour density × st.DischargeRatio with the
+// condensing pressure, kind 3 the liquid at st.CondTemperature. The fittings are looked
+// up at the tube's NomiDiameter (st.RiserMode as it stands). False (message) when the tube
+// has no inside diameter or a temperature lies outside the refrigerant table.
+bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const ProjectState& st,
+                  const CalcTables& tables, TubeTrial& out, QString* error = nullptr);
+
+struct SelectionContext {
+    const CalcTables* Tables = nullptr;
+    // For the budget of a recheck (st.RecheckMode -7) of kinds 1 and 2: the index table of
+    // the line and its records (the suction records for kind 1).
+    const SectionIndexTable* Index = nullptr;
+    const QVector<CalcRecord>* LineRecords = nullptr;
+    // The refrigerant charge of a sized record (grams), stored in KryonWeight; when empty,
+    // KryonWeight is left as it is.
+    std::function<float(const CalcRecord& rec, int kind)> Charge;
+};
+
+// Sizes the section held in `calcFile` (the exchange record) for line kind 1, 2 or 3.
+// Reads st.EvapTemperature, st.CondTemperature (°C), st.DischargeRatio, st.DropBudget,
+// st.CurrentRecord (1 = the first section of the line), st.RecheckMode, st.HammerMode,
+// st.TubeAccepted. On acceptance `calcFile` is rewritten and st.TubeAccepted = -1.
+// When no tube is large enough while st.TubeAccepted is 0 and the last tube misses the
+// budget by more than 1: st.StatusCode = -1951, `calcFile` unchanged (answer true).
+// With st.RecheckMode -7 the record keeps its tube: its own inside diameter, velocity and
+// the friction coefficient of its line give the drop again.
+// Liquid-hammer protection (st.HammerMode not 0) starts afresh for every section searched.
+// False (st.StatusCode -1, message, `calcFile` unchanged) when the tube table is empty, a
+// tube has no inside diameter, or a temperature lies outside the refrigerant table.
+bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const SelectionContext& ctx,
+                QString* error = nullptr);

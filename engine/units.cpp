@@ -1,0 +1,147 @@
+#include "engine/units.h"
+
+#include "project/projectstate.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+// Half up to `decimals` places: floor(x × 10^k + 0.5) / 10^k, kept as a Single.
+float roundHalfUp(double x, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return static_cast<float>(std::floor(x * scale + 0.5) / scale);
+}
+
+float fahrenheitToCelsius(float t)
+{
+    const float c = static_cast<float>((double(t) - 32.0) * 5.0 / 9.0);
+    return roundHalfUp(c, 1);
+}
+
+} // namespace
+
+bool IsCapacityUnit(int code)
+{
+    return code >= 1 && code <= 4;
+}
+
+QString CapacityUnitMessage(int unitCode)
+{
+    return QStringLiteral("The capacity unit code %1 of the project is not one of 1 (RT), 2 (Kcal/h), "
+                          "3 (Kw) or 4 (Btu/h).\nChoose the capacity unit again in the introductory data.")
+        .arg(unitCode);
+}
+
+bool ConvertUnitsForCalc(ProjectState& st, int mode, CalcUnits& units, QString* error)
+{
+    if (mode > 0) {
+        if (units.Converted)
+            return true; // already in the units of the calculation
+        const qint16 section = units.SectionUnit ? units.SectionUnit : st.CapacityUnit;
+        const qint16 project = units.ProjectUnit ? units.ProjectUnit : st.CapacityUnit;
+        for (qint16 code : {project, section}) {
+            if (!IsCapacityUnit(code)) {
+                st.StatusCode = -1;
+                if (error)
+                    *error = CapacityUnitMessage(code);
+                return false;
+            }
+        }
+        units.SectionUnit = section;
+        units.ProjectUnit = project;
+        units.EvapTemperature = st.EvapTemperature;
+        units.CondTemperature = st.CondTemperature;
+        units.DesignTempDrop = st.DesignTempDrop;
+        units.DesignCapacity = st.DesignCapacity;
+        units.Converted = true;
+
+        if (st.EvapTempUnit == 2)
+            st.EvapTemperature = fahrenheitToCelsius(st.EvapTemperature);
+        if (st.CondTempUnit == 2)
+            st.CondTemperature = fahrenheitToCelsius(st.CondTemperature);
+        if (st.TempDropUnit == 2) {
+            // A difference: no offset of 32.
+            const float d = static_cast<float>(double(st.DesignTempDrop) * 5.0 / 9.0);
+            st.DesignTempDrop = roundHalfUp(d, 1);
+        }
+        double c = st.DesignCapacity;
+        switch (units.ProjectUnit) {
+        case 2: c = c / 3000.0; break;
+        case 3: c = c / 3.517; break;
+        case 4: c = c / 12000.0; break;
+        default: return true; // RT: unchanged, not rounded
+        }
+        st.DesignCapacity = roundHalfUp(static_cast<float>(c), 2);
+        return true;
+    }
+    if (mode < 0 && units.Converted) {
+        if (st.EvapTempUnit == 2)
+            st.EvapTemperature = units.EvapTemperature;
+        if (st.CondTempUnit == 2)
+            st.CondTemperature = units.CondTemperature;
+        if (st.TempDropUnit == 2)
+            st.DesignTempDrop = units.DesignTempDrop;
+        if (units.ProjectUnit != 1)
+            st.DesignCapacity = units.DesignCapacity;
+        units.Converted = false;
+    }
+    return true;
+}
+
+bool CapacityToTr(double capacity, int unitCode, double& tr)
+{
+    const double kcalPerTr = 12000.0 / 3.968;
+    switch (unitCode) {
+    case 1: tr = capacity; return true;
+    case 2: tr = capacity / kcalPerTr; return true;
+    case 3: tr = capacity * 859.8554965 / kcalPerTr; return true;
+    case 4: tr = capacity / 12000.0; return true;
+    default: tr = 0; return false;
+    }
+}
+
+QString CalcNumberText(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    QString text = QString::number(value, 'g', 7);
+    if (text.contains(QLatin1Char('e'))) {
+        // Written out in plain decimals.
+        text = QString::number(value, 'f', 12);
+        while (text.contains(QLatin1Char('.')) && text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    if (!text.startsWith(QLatin1Char('-')))
+        text.prepend(QLatin1Char(' '));
+    return text;
+}
+
+double CalcTextToNumber(const QString& text)
+{
+    // The leading number of the text (blanks ignored), as a sequential reader takes it.
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    const auto m = re.match(t);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const double v = m.captured(0).toDouble(&ok);
+    return ok ? v : 0;
+}
+
+int OwnSectionNumber(const QString& sectionName)
+{
+    return static_cast<int>(std::lround(CalcTextToNumber(sectionName.left(3))));
+}
+
+int LinkedSectionNumber(const QString& sectionName)
+{
+    return static_cast<int>(std::lround(CalcTextToNumber(sectionName.right(3))));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Units of the calculation: the sizing works in °C for temperatures, kelvin for
+// temperature differences and TR (tons of refrigeration) for the design capacity.
+
+#include <QString>
+#include <QtGlobal>
+
+struct ProjectState;
+
+// Capacity units of one run, and the introductory values as they were before
+// ConvertUnitsForCalc(1) brought them into the units of the calculation.
+struct CalcUnits {
+    // Unit code of the section capacities in the calculation records.
+    qint16 SectionUnit = 0;
+    // Unit code of the project's own capacities (DesignCapacity, PartialCapacity): the
+    // unit the user chose, which the conversion to kW does not touch.
+    qint16 ProjectUnit = 0;
+
+    // Filled by mode 1, used by mode -1.
+    bool Converted = false;
+    float EvapTemperature = 0;
+    float CondTemperature = 0;
+    float DesignTempDrop = 0;
+    float DesignCapacity = 0;
+};
+
+// The capacity unit codes: 1 RT, 2 Kcal/h, 3 Kw, 4 Btu/h.
+bool IsCapacityUnit(int code);
+// The message for a capacity unit code outside 1..4.
+QString CapacityUnitMessage(int unitCode);
+
+// Mode > 0: EvapTemperature and CondTemperature given in °F become °C, a DesignTempDrop
+// given in °F becomes kelvin (each rounded half up to 0.1), DesignCapacity becomes TR
+// from units.ProjectUnit (Kcal/h / 3000, Kw / 3.517, Btu/h / 12000, rounded half up to
+// 0.01). Values already in the calculation's unit stay exactly as they are. The values
+// before the change are kept in `units`. A unit code left 0 in `units` is taken from
+// st.CapacityUnit. A capacity unit code (SectionUnit or ProjectUnit) outside 1..4 is
+// refused: false, st.StatusCode = -1, the message in *error, nothing changed.
+// Mode < 0: puts back the values that mode 1 changed (never zero). Mode 0: nothing.
+bool ConvertUnitsForCalc(ProjectState& st, int mode, CalcUnits& units, QString* error = nullptr);
+
+// A capacity in TR from its unit code, with the factors of the flows and of the riser
+// sizing: Kcal/h / (12000 / 3.968), Kw × 859.8554965 / (12000 / 3.968), Btu/h / 12000.
+// False for a code outside 1..4 (tr is then 0).
+bool CapacityToTr(double capacity, int unitCode, double& tr);
+
+// Number texts held in the engine's tables (column 5 of the index): point as decimal
+// separator, no thousands separator, at most 7 significant digits, one leading blank
+// before a value that is not negative.
+QString CalcNumberText(double value);
+// Reads such a text (blanks ignored); anything unreadable reads as 0.
+double CalcTextToNumber(const QString& text);
+// The number in the first three characters of a section name (own number), or in the
+// last three (linked number; "COM"/"REC" read as 0).
+int OwnSectionNumber(const QString& sectionName);
+int LinkedSectionNumber(const QString& sectionName);

@@ -1,0 +1,106 @@
+#pragma once
+// Helpers of the shell tests: a clean shell and state for each test, a work file of
+// whole records, and the grabs saved into the build folder.
+
+#include "app/frmbsmnu.h"
+#include "app/frmstart.h"
+#include "app/frmtitle.h"
+#include "app/mdifrm.h"
+#include "app/shell.h"
+#include "project/projectstate.h"
+#include "project/sectionfile.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QWidget>
+
+// Closes every shell form and puts the state back to that of a fresh start.
+inline void ResetShell(int* endCalls = nullptr)
+{
+    ShellForms& f = Forms();
+    for (QWidget* w : QList<QWidget*>{f.Menu, f.Start, f.Title, f.Main}) {
+        if (!w)
+            continue;
+        w->hide();
+        delete w;
+    }
+    f = ShellForms{};
+    QApplication::processEvents();
+    TheState() = ProjectState{};
+    SetCommandLineText(QString());
+    SetEndProgramHandler([endCalls] {
+        if (endCalls)
+            ++*endCalls;
+    });
+}
+
+// A work file of n whole records: suction sections first, then the discharge section,
+// then the liquid sections. With results, every record names a tube.
+inline QVector<SectionRecord> MakeSections(int n, bool withResults = false)
+{
+    QVector<SectionRecord> recs;
+    const int s = n / 2;
+    for (int i = 1; i <= n; ++i) {
+        SectionRecord r = SectionRecord::blank();
+        r.RecordNumber = qint16(i);
+        r.Thema = QStringLiteral("Cold store");
+        r.LineName = i <= s ? QStringLiteral("SUCTION") : i == s + 1 ? QStringLiteral("DISCHARGE") : QStringLiteral("LIQUID");
+        r.SectionName = MakeSectionName(i <= s ? i : i - s - 1, QStringLiteral("COM"));
+        r.RefKind = QStringLiteral("R-22");
+        r.PipeFileNo = 1;
+        if (withResults)
+            r.NomiDiameter = QStringLiteral("7/8");
+        recs << r;
+    }
+    return recs;
+}
+
+inline bool WriteSections(const TempProgramFolder& folder, int n, bool withResults = false)
+{
+    return WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), MakeSections(n, withResults));
+}
+
+// The main window with its start form, as the splash leaves it.
+inline MDIFrm* BringUpMainWindow()
+{
+    auto* main = new MDIFrm;
+    main->Form_Load();
+    auto* start = new FrmStart;
+    Forms().Start = start;
+    QMdiSubWindow* sub = main->AddChildForm(start, false);
+    start->Form_Load();
+    sub->show();
+    main->MdiArea->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    return main;
+}
+
+// The main window with the menu form open, as the start form's command leaves it.
+inline FrmBsMnu* BringUpMenuForm()
+{
+    MDIFrm* main = BringUpMainWindow();
+    main->OpenMenuForm();
+    QApplication::processEvents();
+    return Forms().Menu;
+}
+
+// Saves a picture of the widget into the build folder, for a look at the forms.
+inline void SaveGrab(QWidget* w, const QString& name)
+{
+    const QString folder = QDir(QStringLiteral(DUVALON_PROGRAM_DIR)).absoluteFilePath(QStringLiteral("../grabs"));
+    QDir().mkpath(folder);
+    w->grab().save(folder + QLatin1Char('/') + name);
+}
+
+// Every box title and text recorded, "title|text".
+inline QStringList BoxTexts(const MessageCapture& capture)
+{
+    QStringList out;
+    for (const auto& b : capture.boxes())
+        out << b.title + QLatin1Char('|') + b.text;
+    return out;
+}

@@ -1,0 +1,623 @@
+// The menu form's load and the command layer: the settings file, the command-line folder,
+// the checks of every command in their order, the Exit question, the title, the results
+// button and the work files.
+
+#include "app/frmcurfl.h"
+#include "app/module2.h"
+#include "platform/codepage.h"
+#include "shellfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QAction* Item(FrmBsMnu* menu, const QString& name)
+{
+    return menu->findChild<QAction*>(name);
+}
+
+const QString kNoDataPresent = QStringLiteral("BOX|Hint : Insert Data|!!  NO DATA PRESENT  !!");
+const QString kNoDataAtAll = QStringLiteral("BOX|Hint : Open File|!!  NO DATA AT ALL  !!");
+const QString kNotAvailable = QStringLiteral("BOX||This function is not available in this version.");
+
+// Types the characters one by one as key presses carrying their text.
+void TypeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// The events of a capture without the beeps.
+QStringList WithoutBeeps(const MessageCapture& c)
+{
+    QStringList out;
+    for (const QString& e : c.events())
+        if (e != QLatin1String("BEEP"))
+            out << (e.startsWith(QLatin1String("SOUND|")) ? QStringLiteral("SOUND") : e);
+    return out;
+}
+
+} // namespace
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ResetShell(&m_endCalls); m_endCalls = 0; }
+    void cleanup() { ResetShell(); }
+
+    void menuLoadCreatesTheSettingsFile()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(menu);
+        QCOMPARE(ReadAll(folder.file(QStringLiteral("~navo.dvf"))),
+                 EncodeCp1253(QLatin1Char('"') + folder.path() + QStringLiteral("DVFILES/\"")) + "\r\n");
+        QCOMPARE(TheState().FilePattern, QStringLiteral("*.DVF"));
+        QCOMPARE(TheState().AppFolder, folder.path());
+        SaveGrab(menu, QStringLiteral("menuform.png"));
+
+        // Every control shown, for a look at the whole form.
+        menu->TxtEpik->show();
+        menu->TxtThema->show();
+        menu->TxtThema->setText(QStringLiteral("Cold store of the harbour"));
+        menu->CmdTitlos->show();
+        menu->SSCmdCalc->show();
+        menu->Shape1->show();
+        menu->SetResultsButtonVisible(true);
+        menu->SetWaitLabelsVisible(true);
+        menu->SSOption1->show();
+        menu->SSOption2->show();
+        SaveGrab(menu, QStringLiteral("menuform-all.png"));
+        menu->SetResultsButtonVisible(false);
+        menu->SetProblemLabelVisible(true);
+        SaveGrab(menu, QStringLiteral("menuform-problem.png"));
+    }
+
+    void menuLoadLeavesAnExistingSettingsFileAlone()
+    {
+        TempProgramFolder folder;
+        const QByteArray mine("\"/somewhere/else/DVFILES/\"\r\n");
+        QVERIFY(folder.write(QStringLiteral("~navo.dvf"), mine));
+        BringUpMenuForm();
+        QCOMPARE(ReadAll(folder.file(QStringLiteral("~navo.dvf"))), mine);
+    }
+
+    void commandLineFolder_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("withSlash");
+        QTest::newRow("existing folder") << true << false;
+        QTest::newRow("existing folder with slash") << true << true;
+        QTest::newRow("missing folder") << false << false;
+    }
+
+    void commandLineFolder()
+    {
+        QFETCH(bool, exists);
+        QFETCH(bool, withSlash);
+        TempProgramFolder folder;
+        QTemporaryDir other;
+        const QString target = exists ? other.path() : other.path() + QStringLiteral("/missing");
+        SetCommandLineText(withSlash ? target + QLatin1Char('/') : target);
+        MessageCapture capture;
+
+        BringUpMenuForm();
+        const QString inTarget = target + QStringLiteral("/~navo.dvf");
+        if (exists) {
+            // Joined with a separator; the settings file goes into that folder.
+            QCOMPARE(ReadAll(inTarget), EncodeCp1253(QLatin1Char('"') + target + QStringLiteral("/DVFILES/\"")) + "\r\n");
+            QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("~navo.dvf"))));
+            QCOMPARE(capture.boxes().size(), 0);
+        } else {
+            // Refused with a message; nothing is made from the text, the program folder serves.
+            QCOMPARE(capture.boxes().size(), 1);
+            QVERIFY(capture.boxes().first().text.contains(target));
+            QVERIFY(!QFileInfo::exists(target));
+            QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("~navo.dvf"))));
+        }
+        QCOMPARE(TheState().AppFolder, folder.path());
+    }
+
+    // Each command with no sections shows "NO DATA PRESENT" only; with sections but no
+    // work file it reaches "NO DATA AT ALL", with the sound before or after as its
+    // checks are ordered.
+    void commandChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("soundBeforeWorkFileCheck");
+        QTest::newRow("intro") << QStringLiteral("Mnu_PRCOR_Intro") << true;
+        QTest::newRow("suction") << QStringLiteral("Mnu_PRCOR_LinesS") << false;
+        QTest::newRow("discharge") << QStringLiteral("Mnu_PRCOR_LinesD") << true;
+        QTest::newRow("liquid") << QStringLiteral("Mnu_PRCOR_LinesL") << true;
+        QTest::newRow("coolers") << QStringLiteral("Mnu_PRCOR_Coolers") << true;
+        QTest::newRow("print data") << QStringLiteral("Mnu_Prn_Data") << true;
+        QTest::newRow("print results") << QStringLiteral("Mnu_Prn_Results") << true;
+    }
+
+    void commandChecksInOrder()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, soundBeforeWorkFileCheck);
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        TheState().SoundOn = -1;
+        MessageCapture capture;
+
+        Item(menu, item)->trigger();
+        QCOMPARE(WithoutBeeps(capture), QStringList{kNoDataPresent});
+        QCOMPARE(capture.beeps(), 4);
+
+        capture.clear();
+        TheState().SectionCount = TheState().SectionCount2 = 3;
+        Item(menu, item)->trigger();
+        const QStringList expected = soundBeforeWorkFileCheck ? QStringList{QStringLiteral("SOUND"), kNoDataAtAll}
+                                                              : QStringList{kNoDataAtAll};
+        QCOMPARE(WithoutBeeps(capture), expected);
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("PRNFILE.TMP"))));
+    }
+
+    void menuItemsAsTabled_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        const char* rows[][3] = {
+            {"Mnu_File_Title", "&Subject-Title of Current Project", "Ctrl+T"},
+            {"Mnu_File_New", "&Insert Data", "Ctrl+D"},
+            {"Mnu_File_Open", "&Open File", "Ctrl+O"},
+            {"Mnu_File_Save", "&Save As", "Ctrl+S"},
+            {"Mnu_File_NewStudy", "&New Project", "Ctrl+N"},
+            {"Mnu_File_RecentFiles", "Recent Files ...", "Ctrl+F2"},
+            {"Mnu_File_Quit", "&Exit Program", "Ctrl+X"},
+            {"Mnu_PRCOR_Intro", "Introductory Data Presentation and Correction", ""},
+            {"Mnu_PRCOR_LinesS", "Suction Lines", ""},
+            {"Mnu_PRCOR_LinesD", "Discharge Line", ""},
+            {"Mnu_PRCOR_LinesL", "Liquid Lines", ""},
+            {"Mnu_PRCOR_Coolers", "Presentation and Correction od Air Coolers Data", ""},
+            {"Mnu_Prn_Data", "&Data Print", ""},
+            {"Mnu_Prn_Results", "&Results Print", ""},
+            {"Mnu_CalcL", "Automatic Calculation of Pipes Diameters", ""},
+            {"mnuPUForm_Thema", "Subject-Title of Current Project", ""},
+            {"mnuPUForm_Open", "Open File...", ""},
+            {"mnuPUForm_Save", "Save As File...", ""},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r[0]) << QString::fromUtf8(r[0]) << QString::fromUtf8(r[1]) << QString::fromUtf8(r[2]);
+    }
+
+    void menuItemsAsTabled()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        FrmBsMnu menu;
+        QAction* a = menu.findChild<QAction*>(item);
+        QVERIFY(a);
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), shortcut);
+    }
+
+    void rightButtonAndDoubleClick()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QTest::mouseClick(menu->Label7, Qt::RightButton);
+        QTRY_VERIFY(menu->mnuPUForm->isVisible());
+        menu->mnuPUForm->hide();
+
+        bool versionShown = false;
+        QTimer::singleShot(0, [&versionShown] {
+            QWidget* box = QApplication::activeModalWidget();
+            versionShown = box && box->objectName() == QLatin1String("FrmVers");
+            if (box)
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QTest::mouseDClick(menu, Qt::LeftButton, {}, QPoint(5, menu->height() - 5));
+        QVERIFY(versionShown);
+    }
+
+    void rightClickMenuReachesTheCommands()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        MessageCapture capture;
+        int reached = 0;
+        for (const char* name : {"mnuPUForm_Intro", "mnuPUForm_Suction", "mnuPUForm_Liquid", "mnuPUForm_Discharge",
+                                 "mnuPUForm_Coolers", "mnuPUForm_PrintD", "mnuPUForm_PrintR"}) {
+            capture.clear();
+            QAction* a = menu->mnuPUForm->findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY2(a, name);
+            a->trigger();
+            reached += WithoutBeeps(capture) == QStringList{kNoDataPresent};
+        }
+        QCOMPARE(reached, 7);
+    }
+
+    void lineCommandsStartAtTheirFirstRecord_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("record");
+        QTest::newRow("suction") << QStringLiteral("Mnu_PRCOR_LinesS") << 1 << 1;
+        QTest::newRow("discharge") << QStringLiteral("Mnu_PRCOR_LinesD") << 2 << 4;
+        QTest::newRow("liquid") << QStringLiteral("Mnu_PRCOR_LinesL") << 3 << 5;
+    }
+
+    void lineCommandsStartAtTheirFirstRecord()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, kind);
+        QFETCH(int, record);
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(WriteSections(folder, 7));
+        ProjectState& st = TheState();
+        st.SectionCount = st.SectionCount2 = 1;
+        MessageCapture capture;
+
+        Item(menu, item)->trigger();
+        QCOMPARE(WithoutBeeps(capture), QStringList{kNotAvailable});
+        QCOMPARE(st.EntryMode, qint16(-1));
+        QCOMPARE(st.CurrentLineKind, qint16(kind));
+        QCOMPARE(st.CurrentRecord, qint16(record));
+        QCOMPARE(st.SectionCount, qint16(3));
+        QCOMPARE(st.SectionCount2, qint16(3));
+        QVERIFY(menu->TxtThema->isReadOnly());
+        SectionRecord fifth;
+        QVERIFY(ReadSectionRecord(folder.file(QStringLiteral("PRNFILE.TMP")), 5, fifth));
+        QCOMPARE(fifth.SectionName == QStringLiteral("  1/REC"), kind == 3);
+    }
+
+    void damagedWorkFileGetsAMessage_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("suction") << QStringLiteral("Mnu_PRCOR_LinesS");
+        QTest::newRow("liquid") << QStringLiteral("Mnu_PRCOR_LinesL");
+        QTest::newRow("print data") << QStringLiteral("Mnu_Prn_Data");
+        QTest::newRow("results") << QString();
+    }
+
+    void damagedWorkFileGetsAMessage()
+    {
+        QFETCH(QString, item);
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        const QByteArray damaged(1000, 'x');
+        QVERIFY(folder.write(QStringLiteral("PRNFILE.TMP"), damaged));
+        TheState().SectionCount = TheState().SectionCount2 = 1;
+        MessageCapture capture;
+
+        if (item.isEmpty())
+            menu->SSCmdResPres->click();
+        else
+            Item(menu, item)->trigger();
+        QCOMPARE(capture.boxes().size(), 1);
+        QCOMPARE(capture.boxes().first().title, QStringLiteral("!! ATTENTION !!"));
+        QCOMPARE(ReadAll(folder.file(QStringLiteral("PRNFILE.TMP"))), damaged);
+    }
+
+    void liquidCommandRefusesAWorkFileWithoutLiquidSections()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(WriteSections(folder, 1));
+        const QByteArray before = ReadAll(folder.file(QStringLiteral("PRNFILE.TMP")));
+        TheState().SectionCount = TheState().SectionCount2 = 1;
+        MessageCapture capture;
+        menu->Mnu_PRCOR_LinesL->trigger();
+        QCOMPARE(capture.boxes().size(), 1);
+        QCOMPARE(ReadAll(folder.file(QStringLiteral("PRNFILE.TMP"))), before);
+    }
+
+    void exitQuestion_data()
+    {
+        QTest::addColumn<int>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("nothing unsaved") << 0 << int(AnswerNo) << 0 << true;
+        QTest::newRow("unsaved, no") << -1 << int(AnswerNo) << 1 << false;
+        QTest::newRow("unsaved, yes") << -1 << int(AnswerYes) << 1 << true;
+    }
+
+    void exitQuestion()
+    {
+        QFETCH(int, modified);
+        QFETCH(int, answer);
+        QFETCH(int, boxes);
+        QFETCH(bool, ends);
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(WriteSections(folder, 7));
+        QVERIFY(folder.write(QStringLiteral("COILS.TMP"), "x"));
+        QVERIFY(folder.write(QStringLiteral("ERRFILE.@@@"), "x"));
+        TheState().DataModified = qint16(modified);
+        MessageCapture capture;
+        capture.setYesNoAnswer(answer);
+
+        menu->Mnu_File_Quit->trigger();
+        QCOMPARE(capture.boxes().size(), boxes);
+        if (boxes) {
+            QCOMPARE(capture.boxes().first().style, int(MsgStopYesNo));
+            QCOMPARE(capture.beeps(), 4);
+        }
+        QCOMPARE(m_endCalls, ends ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(folder.file(QStringLiteral("PRNFILE.TMP"))), !ends);
+        QCOMPARE(QFileInfo::exists(folder.file(QStringLiteral("COILS.TMP"))), !ends);
+        // The error list deletes its own file.
+        QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("ERRFILE.@@@"))));
+    }
+
+    void resultsButtonNeedsAllFourFlags_data()
+    {
+        QTest::addColumn<QList<int>>("flags");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("three") << QList<int>{-1, -1, -1, 0} << false;
+        QTest::newRow("none") << QList<int>{0, 0, 0, 0} << false;
+        QTest::newRow("all") << QList<int>{-1, -1, -1, -1} << true;
+    }
+
+    void resultsButtonNeedsAllFourFlags()
+    {
+        QFETCH(QList<int>, flags);
+        QFETCH(bool, shown);
+        TempProgramFolder folder;
+        for (int i = 0; i < 4; ++i)
+            TheState().ResultsFlags[size_t(i)] = qint16(flags.at(i));
+        FrmBsMnu* menu = BringUpMenuForm();
+        QCOMPARE(!menu->SSCmdResPres->isHidden(), shown);
+        QCOMPARE(!menu->Shape_Res->isHidden(), shown);
+    }
+
+    void resultsButtonNamesTheFirstLiquidSection()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(WriteSections(folder, 9, true));
+        MessageCapture capture;
+        menu->SSCmdResPres->click();
+        QCOMPARE(TheState().SectionCount, qint16(4));
+        QCOMPARE(TheState().CurrentRecord, qint16(6));
+        SectionRecord sixth;
+        QVERIFY(ReadSectionRecord(folder.file(QStringLiteral("PRNFILE.TMP")), 6, sixth));
+        QCOMPARE(sixth.SectionName, QStringLiteral("  1/REC"));
+        QCOMPARE(WithoutBeeps(capture), QStringList{kNotAvailable});
+    }
+
+    void printResultsRefusedWhileTheProblemLabelShows()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(WriteSections(folder, 7));
+        TheState().SectionCount = TheState().SectionCount2 = 3;
+        menu->SetProblemLabelVisible(true);
+        MessageCapture capture;
+        menu->Mnu_Prn_Results->trigger();
+        QCOMPARE(WithoutBeeps(capture), QStringList{QStringLiteral("BOX|! ATTENTION !|! NO RESULTS !")});
+    }
+
+    void printWritesTheOwnerAndMarksAnUnsavedProject_data()
+    {
+        QTest::addColumn<QString>("ownerLine");
+        QTest::addColumn<QString>("client");
+        QTest::newRow("label and name") << QStringLiteral("Manager: J. Papadopoulos") << QStringLiteral(" J. Papadopoulos");
+        QTest::newRow("no colon") << QStringLiteral("J. Papadopoulos") << QStringLiteral("J. Papadopoulos");
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void printWritesTheOwnerAndMarksAnUnsavedProject()
+    {
+        QFETCH(QString, ownerLine);
+        QFETCH(QString, client);
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(WriteSections(folder, 7));
+        ProjectState& st = TheState();
+        st.SectionCount = st.SectionCount2 = 3;
+        st.ClientLine = ownerLine;
+        MessageCapture capture;
+        menu->Mnu_Prn_Data->trigger();
+        QCOMPARE(WithoutBeeps(capture), QStringList{kNotAvailable});
+        QCOMPARE(st.DataModified, qint16(-1));
+        QCOMPARE(st.PrintKind, qint16(1));
+        QCOMPARE(st.PrintByExcel, qint16(-1));
+        QVERIFY(!st.ClientName.isEmpty());
+        QVector<SectionRecord> recs;
+        QVERIFY(ReadSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), recs));
+        for (const SectionRecord& r : recs)
+            QCOMPARE(r.Client.trimmed(), client.trimmed());
+        QVERIFY(recs.first().Client.startsWith(client));
+    }
+
+    void titleBoxTakesAtMost78Characters()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        menu->Mnu_File_Title->trigger();
+        QLineEdit* box = menu->TxtThema;
+        QVERIFY(!box->isReadOnly());
+        box->setText(QString(78, QLatin1Char('A')));
+        box->setCursorPosition(78);
+        QTest::keyClick(box, Qt::Key_B);
+        QCOMPARE(box->text().size(), 78);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text().size(), 77);
+        QTest::keyClick(box, Qt::Key_B);
+        QCOMPARE(box->text().size(), 78);
+
+        box->clear();
+        TypeText(box, QStringLiteral("Ψυκτικός θάλαμος"));
+        QCOMPARE(box->text(), QStringLiteral("Ψυκτικός θάλαμος"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        TypeText(box, QStringLiteral("€✓")); // the tick is not in the code page
+        QCOMPARE(box->text(), QStringLiteral("Ψυκτικός θάλαμος€"));
+    }
+
+    void acceptingTheTitleWritesEveryRecord()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(WriteSections(folder, 7));
+        MessageCapture capture;
+
+        menu->Mnu_File_Title->trigger();
+        menu->TxtThema->setText(QStringLiteral("   "));
+        menu->CmdTitlos->click();
+        QCOMPARE(WithoutBeeps(capture), QStringList{QStringLiteral("BOX||!! Enter a Subject-Title for your Project !!")});
+
+        menu->TxtThema->setText(QStringLiteral("  Plant 2  "));
+        menu->CmdTitlos->click();
+        QCOMPARE(TheState().ProjectTitle, QStringLiteral("Plant 2"));
+        QVERIFY(menu->TxtThema->isHidden());
+        QVERIFY(menu->CmdTitlos->isHidden());
+        QVERIFY(!menu->LblThema->isHidden());
+        QCOMPARE(menu->LblThema->text(), QStringLiteral("Plant 2"));
+        QVector<SectionRecord> recs;
+        QVERIFY(ReadSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), recs));
+        QCOMPARE(recs.size(), 7);
+        for (const SectionRecord& r : recs)
+            QCOMPARE(r.Thema.trimmed(), QStringLiteral("Plant 2"));
+    }
+
+    void newProjectAsksBeforeUnsavedDataGo_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("keep") << int(AnswerNo) << false;
+        QTest::newRow("drop") << int(AnswerYes) << true;
+    }
+
+    void newProjectAsksBeforeUnsavedDataGo()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, reset);
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(WriteSections(folder, 7, true));
+        ProjectState& st = TheState();
+        st.DataPresent = -1;
+        st.DataModified = -1;
+        st.SectionCount = st.SectionCount2 = 3;
+        st.ProjectPath = folder.file(QStringLiteral("PLANT.DVF"));
+        menu->SetResultsButtonVisible(true);
+        MessageCapture capture;
+        capture.setYesNoAnswer(answer);
+
+        menu->Mnu_File_NewStudy->trigger();
+        QCOMPARE(capture.boxes().size(), 1);
+        QCOMPARE(QFileInfo::exists(folder.file(QStringLiteral("PRNFILE.TMP"))), !reset);
+        QCOMPARE(st.SectionCount, qint16(reset ? 0 : 3));
+        QCOMPARE(st.ProjectPath.isEmpty(), reset);
+        QCOMPARE(menu->SSCmdResPres->isHidden(), reset);
+        QCOMPARE(st.StatusCode, qint16(0));
+    }
+
+    void shiftEscTogglesCopyAndFolderButtons()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(!menu->CmdFF->isHidden());
+        QTest::keyClick(menu, Qt::Key_Escape, Qt::ShiftModifier);
+        QVERIFY(menu->CmdFF->isHidden());
+        QVERIFY(menu->CmdCopyFiles->isHidden());
+        QTest::keyClick(menu->Opt_ErgUp, Qt::Key_Escape, Qt::ShiftModifier | Qt::ControlModifier);
+        QVERIFY(!menu->CmdFF->isHidden());
+        QVERIFY(!menu->CmdCopyFiles->isHidden());
+    }
+
+    void calcHidesItsButtonWhateverTheOutcome()
+    {
+        TempProgramFolder folder;
+        TheState().CalcState = -1;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(!menu->SSCmdCalc->isHidden());
+        QVERIFY(!menu->Shape1->isHidden());
+        menu->SetProblemLabelVisible(true);
+        // Without sections the run ends at the error list: close it when it shows.
+        QTimer closer;
+        int listsClosed = 0;
+        QObject::connect(&closer, &QTimer::timeout, [&listsClosed] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+                ++listsClosed;
+            }
+        });
+        closer.start(10);
+        QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
+        closer.stop();
+        QCOMPARE(listsClosed, 1);
+        QVERIFY(menu->SSCmdCalc->isHidden());
+        QVERIFY(menu->Shape1->isHidden());
+        QVERIFY(menu->LblPROBLEM->isHidden());
+        QCOMPARE(TheState().CalcState, qint16(10));
+    }
+
+    void currentFileBox()
+    {
+        TempProgramFolder folder;
+        ProjectState& st = TheState();
+        // No project file opened: nothing happens.
+        ShowCurrentFileData();
+        QVERIFY(!QApplication::activeModalWidget());
+
+        st.ProjectFileName = QStringLiteral("ALPHA.DVF");
+        st.ProjectFolder = QStringLiteral("/home/user/DVFILES/");
+        st.ProjectFileDate = QStringLiteral("12/02/2024");
+        st.ProjectFileTime = QStringLiteral("10:15:00");
+        // A file name but no work file: nothing either.
+        ShowCurrentFileData();
+        QVERIFY(!QApplication::activeModalWidget());
+
+        QVERIFY(WriteSections(folder, 3));
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<FrmCurFL*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shown = true;
+            QCOMPARE(box->Text2->toPlainText(), QStringLiteral("ALPHA.DVF"));
+            QCOMPARE(box->Text4->toPlainText(), QStringLiteral("/home/user/DVFILES/"));
+            QCOMPARE(box->Text6->toPlainText(), QStringLiteral("12/02/2024"));
+            QCOMPARE(box->Text8->toPlainText(), QStringLiteral("10:15:00"));
+            QCOMPARE(box->Text3->toPlainText(), QStringLiteral("File Path\n"));
+            SaveGrab(box, QStringLiteral("currentfile.png"));
+            QTest::keyClick(box, Qt::Key_Escape);
+            QVERIFY(box->isVisible());
+            box->close();
+        });
+        ShowCurrentFileData();
+        QVERIFY(shown);
+    }
+
+private:
+    int m_endCalls = 0;
+};
+
+QTEST_MAIN(TestCommands)
+#include "test_commands.moc"

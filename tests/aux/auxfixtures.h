@@ -1,0 +1,150 @@
+#pragma once
+// Small projects and tables for the tests of the auxiliary sizings, made in memory and
+// written into a temporary program folder where a test needs the files.
+
+#include "engine/calcrecord.h"
+#include "engine/calctables.h"
+#include "project/recordio.h"
+#include "project/refrigerantrecord.h"
+#include "project/sectionrecord.h"
+#include "project/tuberecord.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <cmath>
+
+namespace auxfix {
+
+constexpr double kPi = 3.141592654;
+constexpr double kHead = 1.2935 * 500.0 / 9.80665;
+
+// A refrigerant table from `first` to `last` °C, one row a degree, with straight
+// properties: AbsPres 300 + 10 t kPa, VapDensity 10 + 0.5 t, LiqDensity 1200 − 4 t kg/m³.
+inline QVector<RefrigerantRecord> refrigerantRows(int first = -40, int last = 60, const QString& kind = "R-TEST")
+{
+    QVector<RefrigerantRecord> rows;
+    for (int t = first; t <= last; ++t) {
+        RefrigerantRecord r;
+        r.TableTitle = QStringLiteral("Test refrigerant");
+        r.RefKind = kind;
+        r.RecordID = static_cast<qint16>(rows.size() + 1);
+        r.SatTemp = static_cast<qint16>(t);
+        r.AbsPres = 300.0f + 10.0f * t;
+        r.GaugePres = r.AbsPres - 98.0665f;
+        r.VapDensity = 10.0f + 0.5f * t;
+        r.VapSpecVol = 1.0f / r.VapDensity;
+        r.LiqDensity = 1200.0f - 4.0f * t;
+        r.LiqSpecVol = 1.0f / r.LiqDensity;
+        r.LiqEnthalpy = 200.0f + t;
+        r.VapEnthalpy = 400.0f + 0.5f * t;
+        r.LatentHeat = r.VapEnthalpy - r.LiqEnthalpy;
+        rows.append(r);
+    }
+    return rows;
+}
+inline double absPres(double t) { return 300.0 + 10.0 * t; }
+inline double vapDensity(double t) { return 10.0 + 0.5 * t; }
+inline double liqDensity(double t) { return 1200.0 - 4.0 * t; }
+
+inline TubeRecord tube(const QString& nominal, float inside, float area = -1)
+{
+    TubeRecord t;
+    t.PipeType = QStringLiteral("Test copper");
+    t.Material = QStringLiteral("COPPER");
+    t.NomiDiameter = nominal;
+    t.Indiameter = inside;
+    t.OutDiameter = inside + 1.6f;
+    t.PipeArea = area >= 0 ? area : static_cast<float>(double(inside) * inside * kPi / 4);
+    t.PipeWeight = 0.4f + inside / 50;
+    t.Roughness = 0.0015f;
+    return t;
+}
+
+// Five copper tubes; the fittings table below has a row for each.
+inline QVector<TubeRecord> tubes()
+{
+    return {tube("1/2", 11), tube("5/8", 14), tube("7/8", 20), tube("1 1/8", 26), tube("1 3/8", 32)};
+}
+
+// The 90° corner column (V6) of each tube size, in feet; every other column 0.
+inline float cornerFeet(const QString& nominal)
+{
+    const QString n = nominal.trimmed();
+    if (n == QLatin1String("1/2")) return 1.0f;
+    if (n == QLatin1String("5/8")) return 1.5f;
+    if (n == QLatin1String("7/8")) return 2.0f;
+    if (n == QLatin1String("1 1/8")) return 2.5f;
+    return 3.0f;
+}
+
+inline FittingsTable fittings()
+{
+    FittingsTable t;
+    t.FileName = QStringLiteral("COPPER.TBL");
+    for (const TubeRecord& tr : tubes()) {
+        FittingsRow row;
+        row.SizeText = tr.NomiDiameter;
+        row.V[6] = cornerFeet(tr.NomiDiameter);
+        t.Rows.append(row);
+    }
+    return t;
+}
+
+// The same table as the bytes of "COPPER.TBL" (62-byte rows).
+inline QByteArray fittingsFile()
+{
+    QByteArray data;
+    for (const TubeRecord& tr : tubes()) {
+        QByteArray row(62, '\0');
+        recordio::putInt(row.data(), 0, 1);
+        recordio::putText(row.data(), 2, 7, QStringLiteral("ROW"));
+        recordio::putText(row.data(), 9, 5, tr.NomiDiameter);
+        recordio::putSingle(row.data(), 14 + 4 * 5, cornerFeet(tr.NomiDiameter));
+        data += row;
+    }
+    return data;
+}
+
+inline CalcTables tables()
+{
+    CalcTables t;
+    t.TubeFile = QStringLiteral("0001.RPT");
+    t.Tubes = tubes();
+    t.Refrigerant.FileName = QStringLiteral("R0001.TBL");
+    t.Refrigerant.Rows = refrigerantRows();
+    t.Fittings = fittings();
+    return t;
+}
+
+// A section record of a normalized work file.
+inline SectionRecord section(int recordNumber, const QString& line, const QString& name, bool airCooler = false)
+{
+    SectionRecord r = SectionRecord::blank();
+    r.RecordNumber = static_cast<qint16>(recordNumber);
+    r.LineName = recordio::fitText(line, 9);
+    r.SectionName = recordio::fitText(name, 7);
+    r.AeroCooler = airCooler ? 1 : 0;
+    r.RefKind = recordio::fitText(QStringLiteral("R-TEST"), 7);
+    r.PipeFileNo = 1;
+    r.UnitsC = 3;
+    r.GradEv = 1;
+    r.GradCon = 1;
+    r.GradDrop = 1;
+    return r;
+}
+
+// The velocity of the sizing (m/s, rounded half up to 0.01).
+inline double velocity(double volumeFlow, double insideMm)
+{
+    const double d = insideMm / 1000.0;
+    return std::floor(4.0 * volumeFlow / (d * d) / kPi / 3600.0 * 100.0 + 0.5) / 100.0;
+}
+
+// Friction pressure drop (kPa) over L metres.
+inline double frictionDrop(double v, double f, double L, double insideMm, double rho)
+{
+    return v * v * (f * L) * kHead / insideMm * rho * 9.80665 / 1000.0;
+}
+
+} // namespace auxfix

@@ -1,0 +1,393 @@
+// Riser sizing for oil return.
+#include "engine/calctables.h"
+#include "engine/risers.h"
+#include "engine/units.h"
+#include "project/projectstate.h"
+#include "support/testsupport.h"
+
+#include "calcfixtures.h"
+
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+// Minimum capacities (TR) and drops per 100 ft from 7/8 to 8 1/8, at 10 °F and 20 °F.
+std::array<float, 27> rowAt10()
+{
+    return fixtures::oilRow(10, {1.5f, 2.0f, 3.0f, 1.8f, 5.0f, 1.5f, 8, 1.2f, 12, 1.0f, 20, 0.9f, 30, 0.8f, 45, 0.7f,
+                                 60, 0.6f, 90, 0.5f, 150, 0.4f, 300, 0.3f});
+}
+std::array<float, 27> rowAt20()
+{
+    return fixtures::oilRow(20, {2.0f, 2.0f, 3.5f, 1.8f, 6.0f, 1.5f, 9, 1.2f, 14, 1.0f, 22, 0.9f, 33, 0.8f, 50, 0.7f,
+                                 65, 0.6f, 95, 0.5f, 160, 0.4f, 320, 0.3f});
+}
+
+OilEntrainmentTable oilTable(const QString& name = QStringLiteral("MTOESVRF.404"))
+{
+    OilEntrainmentTable t;
+    t.FileName = name;
+    t.Rows = {rowAt10(), rowAt20()};
+    return t;
+}
+
+// At -10 °C (14 °F) the values lie 40 % of the way from the 10 °F row to the 20 °F row:
+// 7/8 from 1.7 TR, 1 1/8 from 3.2 TR, 1 3/8 from 5.4 TR.
+std::array<float, 27> rowAt14()
+{
+    std::array<float, 27> r{};
+    OilRowAt(oilTable(), 14, 1, r);
+    return r;
+}
+
+struct Network {
+    CalcTables tables;
+    CalcUnits units;
+    SectionIndexTable index;
+    QVector<CalcRecord> sdr;
+    QVector<CalcRecord> slr;
+    ProjectState st;
+
+    Network()
+    {
+        tables.TubeFile = QStringLiteral("0001.RPT");
+        tables.Tubes = fixtures::copperTubes();
+        tables.Refrigerant = fixtures::straightRefrigerant();
+        tables.Fittings = fixtures::fittingsFrom({{"3/8", fixtures::columns(12, {{6, 0.5f}})},
+                                                  {"7/8", fixtures::columns(12, {{6, 1.0f}})},
+                                                  {"1 1/8", fixtures::columns(12, {{6, 1.5f}})}}, false);
+        tables.SuctionOil = oilTable();
+        tables.DischargeOil = oilTable();
+        units.SectionUnit = 1;
+        units.ProjectUnit = 1;
+        index = {{"1", "SUCTION  ", "  1/COM", "0", " 7", "", "-  1-"},
+                 {"2", "SUCTION  ", "  2/1  ", "1", " 2", "", "-  2-  1-"},
+                 {"3", "SUCTION  ", "  3/1  ", "1", " 5", "", "-  3-  1-"}};
+        sdr = {fixtures::section(1, "  1/COM", 7), fixtures::section(2, "  2/1  ", 2, true),
+               fixtures::section(3, "  3/1  ", 5, true)};
+        for (CalcRecord& r : sdr) {
+            r.RiserLength = 3;
+            r.Length = 10;
+            r.Corners90 = 10; // the section's own bends: not the riser's
+        }
+        slr = sdr;
+        for (CalcRecord& r : slr)
+            r.Corners90 = 0;
+        st.EvapTemperature = -10;
+        st.EvapTempUnit = 1;
+        st.CapacityUnit = 1;
+        st.PipeFileNumber = 1;
+        st.RefrigerantName = QStringLiteral("R-404A");
+        st.DropBudget = 1;
+    }
+
+    RiserContext context() const
+    {
+        RiserContext c;
+        c.Tables = &tables;
+        c.Units = &units;
+        c.Index = &index;
+        c.Suction = &sdr;
+        c.SuctionRisers = &slr;
+        return c;
+    }
+};
+
+// The riser drop of a code >= 7/8: ((C / Vmin) / 200)^1.8 x 3.5 x Vdrop / 100 x L x 0.55.
+double riserDrop(double C, double vMin, double vDrop, double L)
+{
+    return std::pow((C / vMin) / 200.0, 1.8) * 3.5 * (vDrop / 100.0 * L) * 0.55;
+}
+
+} // namespace
+
+class TestRisers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void rowAtTemperature();
+    void sizeCodes_data();
+    void sizeCodes();
+    void codesFromNominalDiameter_data();
+    void codesFromNominalDiameter();
+    void riserTubeExactSizeFirst();
+    void tableNames();
+    void suctionRiserWithItsOwnFittings();
+    void capacityInKilowatts();
+    void firstSectionAtPartialLoad();
+    void recheckTakesSizeFromMainTube();
+    void dischargeRiser();
+    void unsizedRisers();
+    void unreadableOilTable();
+};
+
+void TestRisers::rowAtTemperature()
+{
+    const OilEntrainmentTable t = oilTable();
+    std::array<float, 27> r{};
+    QVERIFY(OilRowAt(t, 14, 1, r));
+    QCOMPARE(r[3], 1.7f);
+    QCOMPARE(r[5], 3.2f);
+    QCOMPARE(r[4], 2.0f);
+    QCOMPARE(r[25], 308.0f);
+    // A discharge riser interpolates only up to 6 1/8.
+    QVERIFY(OilRowAt(t, 14, 2, r));
+    QCOMPARE(r[23], 154.0f);
+    QCOMPARE(r[25], 300.0f);
+    // A row at the temperature is used unchanged; above the last row the last row.
+    QVERIFY(OilRowAt(t, 10, 1, r));
+    QVERIFY(r == rowAt10());
+    QVERIFY(OilRowAt(t, 35, 1, r));
+    QVERIFY(r == rowAt20());
+    // Below the first row there is nothing to use.
+    QVERIFY(!OilRowAt(t, 5, 1, r));
+    // -10 °C is 14 °F.
+    QCOMPARE(-10.0 * 9.0 / 5.0 + 32.0, 14.0);
+}
+
+void TestRisers::sizeCodes_data()
+{
+    QTest::addColumn<double>("capacity");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("code");
+    QTest::newRow("0.25") << 0.25 << 1 << 14;
+    QTest::newRow("0.3") << 0.3 << 1 << 14;
+    QTest::newRow("0.45") << 0.45 << 1 << 12;
+    QTest::newRow("0.6 takes the next size up") << 0.6 << 1 << 58;
+    QTest::newRow("0.75") << 0.75 << 1 << 58;
+    QTest::newRow("0.9 takes the next size up") << 0.9 << 1 << 34;
+    QTest::newRow("1.0") << 1.0 << 1 << 34;
+    QTest::newRow("1.1 up to the 7/8 minimum") << 1.1 << 1 << 78;
+    QTest::newRow("1.5 below the 7/8 minimum") << 1.5 << 1 << 78;
+    QTest::newRow("exactly the 7/8 minimum") << 1.7 << 1 << 78;
+    QTest::newRow("exactly the 1 1/8 minimum") << 3.2 << 1 << 118;
+    QTest::newRow("just below the 1 1/8 minimum") << 3.19 << 1 << 78;
+    QTest::newRow("5.4") << 5.4 << 1 << 138;
+    QTest::newRow("400 suction") << 400.0 << 1 << 818;
+    QTest::newRow("400 discharge") << 400.0 << 2 << 618;
+}
+
+void TestRisers::sizeCodes()
+{
+    QFETCH(double, capacity);
+    QFETCH(int, kind);
+    QFETCH(int, code);
+    QCOMPARE(RiserSizeCode(capacity, rowAt14(), kind), code);
+}
+
+void TestRisers::codesFromNominalDiameter_data()
+{
+    QTest::addColumn<QString>("nominal");
+    QTest::addColumn<int>("code");
+    QTest::newRow("steel 4") << "4" << 358;
+    QTest::newRow("copper 1 3/8") << "1 3/8" << 138;
+    QTest::newRow("with an inch mark") << "1 3/8\"" << 138;
+    QTest::newRow("steel 1 1/2") << "1 1/2" << 158;
+    QTest::newRow("steel 2") << "2" << 218;
+    QTest::newRow("steel 1") << "1" << 118;
+    QTest::newRow("unknown") << "DN 10" << 14;
+}
+
+void TestRisers::codesFromNominalDiameter()
+{
+    QFETCH(QString, nominal);
+    QFETCH(int, code);
+    QCOMPARE(RiserCodeFromNominal(nominal), code);
+}
+
+void TestRisers::riserTubeExactSizeFirst()
+{
+    ProjectState steel;
+    steel.PipeFileNumber = 3;
+    CalcRecord rec = CalcRecord::blank();
+    QVERIFY(FindRiserTube(218, rec, steel, fixtures::steelTubes()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("2"));
+    QCOMPARE(rec.RiserInDiameter, 53.0f);
+    QVERIFY(FindRiserTube(158, rec, steel, fixtures::steelTubes()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("1 1/2"));
+    QCOMPARE(RiserSizeText(158, true), QStringLiteral("1 1/2"));
+    QCOMPARE(RiserSizeText(158, false), QStringLiteral("1 5/8"));
+    QCOMPARE(RiserSizeText(78, true), QStringLiteral("3/4"));
+
+    ProjectState copper;
+    copper.PipeFileNumber = 1;
+    QVERIFY(FindRiserTube(138, rec, copper, fixtures::copperTubes()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("1 3/8"));
+    // A size the table does not hold (1/4) takes the next size up it holds, never the largest.
+    QVERIFY(FindRiserTube(14, rec, copper, fixtures::copperTubes()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("3/8"));
+    // Beyond the table: its last tube.
+    QVERIFY(FindRiserTube(818, rec, copper, fixtures::copperTubes()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("2 1/8"));
+    // No size: the first tube.
+    QVERIFY(FindRiserTube(0, rec, copper, fixtures::copperTubes()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("3/8"));
+    QVERIFY(!FindRiserTube(78, rec, copper, {}));
+}
+
+void TestRisers::tableNames()
+{
+    QCOMPARE(OilTableFileName("R-22", 1, 1), QStringLiteral("MTOESVRC.022"));
+    QCOMPARE(OilTableFileName("R-22", 1, 4), QStringLiteral("MTOESVRF.022"));
+    QCOMPARE(OilTableFileName("R-22", 2, 2), QStringLiteral("MTOEDVRC.022"));
+    QCOMPARE(OilTableFileName("R-22", 2, 3), QString());
+    QCOMPARE(OilTableFileName("R-502", 2, 1), QStringLiteral("MTOESVRF.502"));
+    QCOMPARE(OilTableFileName("R-717", 1, 5), QStringLiteral("MTOESVRF.717"));
+    QCOMPARE(OilTableFileName("R-134a", 1, 1), QStringLiteral("MTOESVRF.134"));
+    QCOMPARE(OilTableFileName("C-134a", 2, 1), QStringLiteral("MTOESVRF.134"));
+    QCOMPARE(OilTableFileName("R-404A", 1, 1), QStringLiteral("MTOESVRF.404"));
+    QCOMPARE(OilTableFileName("R-407C", 1, 1), QString());
+
+    // The file format: 104-byte rows of 26 Singles.
+    TempProgramFolder dir;
+    QVERIFY(dir.write("MTOESVRF.134", fixtures::oilFileBytes({rowAt10(), rowAt20()})));
+    OilEntrainmentTable t;
+    LoadOilTable(dir.file("MTOESVRF.134"), "MTOESVRF.134", t);
+    QVERIFY(t.LoadError.isEmpty());
+    QCOMPARE(t.Rows.size(), 2);
+    QVERIFY(t.Rows[1] == rowAt20());
+}
+
+void TestRisers::suctionRiserWithItsOwnFittings()
+{
+    Network net;
+    CalcRecord rec = net.sdr[1]; // section 2 carries 2 TR
+    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));
+    QCOMPARE(rec.RiserInDiameter, 20.0f);
+    // L = 3 m x 3.28084 = 9.84 ft; the riser has no fittings of its own.
+    const double D = riserDrop(2, 1.7, 2.0, 9.84);
+    QVERIFY(qAbs(rec.PresDrop - D) < 1e-6);
+    QVERIFY(qAbs(net.st.DropBudget - (1 - D)) < 1e-6);
+    QCOMPARE(rec.AvaiTemp, net.st.DropBudget);
+    QCOMPARE(net.st.CurrentRecord, qint16(2));
+    QCOMPARE(rec.Corners90, qint16(10));
+
+    // Two bends on the riser (1.0 ft x 1.3 each at 7/8) lengthen it to 12.44 ft.
+    net.slr[1].Corners90 = 2;
+    net.st.DropBudget = 1;
+    rec = net.sdr[1];
+    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    QVERIFY(qAbs(rec.PresDrop - riserDrop(2, 1.7, 2.0, 12.44)) < 1e-6);
+
+    // A section without riser: nothing changes.
+    net.st.DropBudget = 1;
+    rec = net.sdr[2];
+    rec.RiserLength = 0;
+    const CalcRecord before = rec;
+    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    QVERIFY(rec == before);
+    QCOMPARE(net.st.DropBudget, 1.0f);
+}
+
+void TestRisers::capacityInKilowatts()
+{
+    // 1 kW is 0.28432 TR: the smallest size, which the copper table holds as 3/8.
+    Network net;
+    net.units.SectionUnit = 3;
+    net.index[1][4] = QStringLiteral(" 1");
+    CalcRecord rec = net.sdr[1];
+    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("3/8"));
+    // Drop of the 1/4 size: A = V4 / 100 x 2.5 x L, B = ((C / V3) / 200)^1.8 x 1.5 x 3.5.
+    const double C = 859.8554965 * 3.968 / 12000;
+    const double D = std::pow((C / 1.7) / 200, 1.8) * 1.5 * 3.5 * (2.0 / 100 * 2.5 * 9.84) * 0.55;
+    QVERIFY(qAbs(rec.PresDrop - D) < 1e-7);
+}
+
+void TestRisers::firstSectionAtPartialLoad()
+{
+    Network net;
+    net.st.PartialCapacity = 0.25f;
+    net.st.PartialEvapTemp = -10;
+    CalcRecord rec = net.sdr[0];
+    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("3/8")); // code 14
+    QCOMPARE(net.st.CurrentRecord, qint16(1));
+
+    // The partial-load temperature given in °F is used as it stands.
+    net.st.EvapTempUnit = 2;
+    net.st.PartialEvapTemp = 14;
+    net.st.PartialCapacity = 4;
+    rec = net.sdr[0];
+    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("1 1/8"));
+
+    // No partial load entered: the capacity the section carries (7 TR) at full load.
+    net.st.EvapTempUnit = 1;
+    net.st.PartialCapacity = 0;
+    rec = net.sdr[0];
+    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("1 3/8"));
+}
+
+void TestRisers::recheckTakesSizeFromMainTube()
+{
+    Network net;
+    net.st.RecheckMode = -7;
+    net.st.Answer = QStringLiteral("1 3/8");
+    CalcRecord rec = net.sdr[1];
+    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("1 3/8"));
+    QVERIFY(qAbs(rec.PresDrop - riserDrop(2, 5.4, 1.5, 9.84)) < 1e-6);
+}
+
+void TestRisers::dischargeRiser()
+{
+    Network net;
+    net.st.DesignCapacity = 4; // TR during the calculation
+    CalcRecord discharge = fixtures::section(1, "  1/COM", 14);
+    discharge.LineName = QStringLiteral("DISCHARGE");
+    discharge.RiserLength = 3;
+    discharge.Corners90 = 10;
+    CalcRecord riser = discharge;
+    riser.Corners90 = 2;
+    RiserContext ctx = net.context();
+    ctx.DischargeRiser = &riser;
+    QVERIFY(SizeRiser(2, discharge, net.st, ctx));
+    QCOMPARE(discharge.RiserNomiDiameter.trimmed(), QStringLiteral("1 1/8"));
+    // The riser's two bends at 1 1/8 (1.5 ft x 1.3): L = 9.84 + 3.9 ft.
+    QVERIFY(qAbs(discharge.PresDrop - riserDrop(4, 3.2, 1.8, 13.74)) < 1e-6);
+    QCOMPARE(discharge.Corners90, qint16(10));
+}
+
+void TestRisers::unsizedRisers()
+{
+    // A refrigerant without oil-return table.
+    Network net;
+    net.tables.SuctionOil = OilEntrainmentTable();
+    CalcRecord rec = net.sdr[1];
+    rec.RiserNomiDiameter = QStringLiteral("old");
+    rec.RiserInDiameter = 9;
+    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    QVERIFY(rec.RiserNomiDiameter.trimmed().isEmpty());
+    QCOMPARE(rec.RiserInDiameter, 0.0f);
+    QCOMPARE(net.st.DropBudget, 1.0f);
+
+    // An evaporating temperature below the table's first row (-20 °C is -4 °F).
+    Network cold;
+    cold.st.EvapTemperature = -20;
+    rec = cold.sdr[1];
+    QVERIFY(SizeRiser(1, rec, cold.st, cold.context()));
+    QVERIFY(rec.RiserNomiDiameter.trimmed().isEmpty());
+    QCOMPARE(cold.st.DropBudget, 1.0f);
+}
+
+void TestRisers::unreadableOilTable()
+{
+    TempProgramFolder dir;
+    QVERIFY(dir.write("MTOESVRF.404", QByteArray(100, '\0')));
+    Network net;
+    LoadOilTable(dir.file("MTOESVRF.404"), "MTOESVRF.404", net.tables.SuctionOil);
+    QVERIFY(!net.tables.SuctionOil.LoadError.isEmpty());
+    CalcRecord rec = net.sdr[1];
+    QString error;
+    QVERIFY(!SizeRiser(1, rec, net.st, net.context(), &error));
+    QCOMPARE(net.st.StatusCode, qint16(-1));
+    QVERIFY2(error.contains(QStringLiteral("MTOESVRF.404")), qPrintable(error));
+    QCOMPARE(net.st.DropBudget, 1.0f);
+}
+
+QTEST_GUILESS_MAIN(TestRisers)
+#include "test_risers.moc"

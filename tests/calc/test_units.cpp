@@ -1,0 +1,267 @@
+// Units of the calculation and the temperature-drop budgets.
+#include "engine/budgets.h"
+#include "engine/units.h"
+#include "project/projectstate.h"
+
+#include "calcfixtures.h"
+
+#include <QtTest>
+
+class TestUnits : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void temperaturesFromFahrenheit_data();
+    void temperaturesFromFahrenheit();
+    void dropsFromFahrenheit_data();
+    void dropsFromFahrenheit();
+    void designCapacityToTr_data();
+    void designCapacityToTr();
+    void calculationUnitsLeftExactly();
+    void modeMinusOneRestoresValues();
+    void unknownCapacityUnitRefused_data();
+    void unknownCapacityUnitRefused();
+    void capacityToTrFactors();
+    void budgetOfDesignDropInKelvin_data();
+    void budgetOfDesignDropInKelvin();
+    void budgetFromRoute();
+};
+
+void TestUnits::temperaturesFromFahrenheit_data()
+{
+    QTest::addColumn<float>("fahrenheit");
+    QTest::addColumn<float>("celsius");
+    QTest::newRow("212 F") << 212.0f << 100.0f;
+    QTest::newRow("10 F") << 10.0f << -12.2f;
+    QTest::newRow("-5 F") << -5.0f << -20.6f;
+    QTest::newRow("32 F") << 32.0f << 0.0f;
+}
+
+void TestUnits::temperaturesFromFahrenheit()
+{
+    QFETCH(float, fahrenheit);
+    QFETCH(float, celsius);
+    ProjectState st;
+    st.CapacityUnit = 1;
+    st.EvapTempUnit = 2;
+    st.CondTempUnit = 2;
+    st.EvapTemperature = fahrenheit;
+    st.CondTemperature = fahrenheit;
+    CalcUnits units;
+    QVERIFY(ConvertUnitsForCalc(st, 1, units));
+    QCOMPARE(st.EvapTemperature, celsius);
+    QCOMPARE(st.CondTemperature, celsius);
+}
+
+void TestUnits::dropsFromFahrenheit_data()
+{
+    QTest::addColumn<float>("fahrenheit");
+    QTest::addColumn<float>("kelvin");
+    QTest::newRow("2 F") << 2.0f << 1.1f;
+    QTest::newRow("1.8 F") << 1.8f << 1.0f;
+}
+
+void TestUnits::dropsFromFahrenheit()
+{
+    QFETCH(float, fahrenheit);
+    QFETCH(float, kelvin);
+    ProjectState st;
+    st.CapacityUnit = 1;
+    st.TempDropUnit = 2;
+    st.DesignTempDrop = fahrenheit;
+    CalcUnits units;
+    QVERIFY(ConvertUnitsForCalc(st, 1, units));
+    QCOMPARE(st.DesignTempDrop, kelvin);
+}
+
+void TestUnits::designCapacityToTr_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<float>("capacity");
+    QTest::addColumn<float>("tr");
+    QTest::newRow("100 Kw") << 3 << 100.0f << 28.43f;
+    QTest::newRow("12000 Kcal/h") << 2 << 12000.0f << 4.0f;
+    QTest::newRow("50000 Kcal/h") << 2 << 50000.0f << 16.67f;
+    QTest::newRow("36000 Btu/h") << 4 << 36000.0f << 3.0f;
+}
+
+void TestUnits::designCapacityToTr()
+{
+    QFETCH(int, unit);
+    QFETCH(float, capacity);
+    QFETCH(float, tr);
+    ProjectState st;
+    st.CapacityUnit = static_cast<qint16>(unit);
+    st.DesignCapacity = capacity;
+    CalcUnits units;
+    QVERIFY(ConvertUnitsForCalc(st, 1, units));
+    QCOMPARE(st.DesignCapacity, tr);
+
+    // The project's own unit decides, also while the sections are held in kW.
+    ProjectState kw;
+    kw.CapacityUnit = 3;
+    kw.DesignCapacity = capacity;
+    CalcUnits inKw;
+    inKw.SectionUnit = 3;
+    inKw.ProjectUnit = static_cast<qint16>(unit);
+    QVERIFY(ConvertUnitsForCalc(kw, 1, inKw));
+    QCOMPARE(kw.DesignCapacity, tr);
+}
+
+void TestUnits::calculationUnitsLeftExactly()
+{
+    ProjectState st;
+    st.CapacityUnit = 1;
+    st.EvapTempUnit = 1;
+    st.CondTempUnit = 1;
+    st.TempDropUnit = 1;
+    st.EvapTemperature = -10.25f;
+    st.CondTemperature = 40.07f;
+    st.DesignTempDrop = 0.75f;
+    st.DesignCapacity = 3.3333f;
+    CalcUnits units;
+    QVERIFY(ConvertUnitsForCalc(st, 1, units));
+    QCOMPARE(st.EvapTemperature, -10.25f);
+    QCOMPARE(st.CondTemperature, 40.07f);
+    QCOMPARE(st.DesignTempDrop, 0.75f);
+    QCOMPARE(st.DesignCapacity, 3.3333f);
+    QVERIFY(ConvertUnitsForCalc(st, -1, units));
+    QCOMPARE(st.EvapTemperature, -10.25f);
+    QCOMPARE(st.DesignCapacity, 3.3333f);
+}
+
+void TestUnits::modeMinusOneRestoresValues()
+{
+    ProjectState st;
+    st.CapacityUnit = 2;
+    st.EvapTempUnit = 2;
+    st.CondTempUnit = 2;
+    st.TempDropUnit = 2;
+    st.EvapTemperature = 14.3f;
+    st.CondTemperature = 104.9f;
+    st.DesignTempDrop = 1.7f;
+    st.DesignCapacity = 50000.0f;
+    CalcUnits units;
+    QVERIFY(ConvertUnitsForCalc(st, 1, units));
+    QVERIFY(st.EvapTemperature < 0);
+    // Converting twice in a row changes nothing more.
+    QVERIFY(ConvertUnitsForCalc(st, 1, units));
+    QCOMPARE(st.DesignCapacity, 16.67f);
+    QVERIFY(ConvertUnitsForCalc(st, -1, units));
+    QCOMPARE(st.EvapTemperature, 14.3f);
+    QCOMPARE(st.CondTemperature, 104.9f);
+    QCOMPARE(st.DesignTempDrop, 1.7f);
+    QCOMPARE(st.DesignCapacity, 50000.0f);
+    // Mode 0 does nothing.
+    QVERIFY(ConvertUnitsForCalc(st, 0, units));
+    QCOMPARE(st.EvapTemperature, 14.3f);
+}
+
+void TestUnits::unknownCapacityUnitRefused_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("0") << 0;
+    QTest::newRow("5") << 5;
+    QTest::newRow("-1") << -1;
+}
+
+void TestUnits::unknownCapacityUnitRefused()
+{
+    QFETCH(int, code);
+    ProjectState st;
+    st.CapacityUnit = static_cast<qint16>(code);
+    st.EvapTempUnit = 2;
+    st.EvapTemperature = 14;
+    st.DesignCapacity = 1234;
+    CalcUnits units;
+    QString error;
+    QVERIFY(!ConvertUnitsForCalc(st, 1, units, &error));
+    QCOMPARE(st.StatusCode, qint16(-1));
+    QVERIFY(error.contains(QString::number(code)));
+    QCOMPARE(st.DesignCapacity, 1234.0f);
+    QCOMPARE(st.EvapTemperature, 14.0f);
+    QVERIFY(!units.Converted);
+    double tr = 7;
+    QVERIFY(!CapacityToTr(10, code, tr));
+}
+
+void TestUnits::capacityToTrFactors()
+{
+    double tr = 0;
+    QVERIFY(CapacityToTr(1.0, 3, tr));
+    QVERIFY(qAbs(tr - 0.28432) < 1e-5); // 859.8554965 x 3.968 / 12000
+    QVERIFY(CapacityToTr(12000.0 / 3.968, 2, tr));
+    QVERIFY(qAbs(tr - 1.0) < 1e-12);
+    QVERIFY(CapacityToTr(24000, 4, tr));
+    QCOMPARE(tr, 2.0);
+    QVERIFY(CapacityToTr(5, 1, tr));
+    QCOMPARE(tr, 5.0);
+}
+
+void TestUnits::budgetOfDesignDropInKelvin_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<float>("drop");
+    QTest::newRow("1 K") << 1 << 1.0f;
+    QTest::newRow("1.8 F") << 2 << 1.8f;
+}
+
+void TestUnits::budgetOfDesignDropInKelvin()
+{
+    QFETCH(int, unit);
+    QFETCH(float, drop);
+    ProjectState st;
+    st.CapacityUnit = 1;
+    st.TempDropUnit = static_cast<qint16>(unit);
+    st.DesignTempDrop = drop;
+    st.CurrentRecord = 9;
+    CalcUnits units;
+    QVERIFY(ConvertUnitsForCalc(st, 1, units));
+    for (int kind : {1, 2}) {
+        st.DropBudget = -5;
+        BudgetFromDesignDrop(kind, st);
+        QCOMPARE(st.DropBudget, 1.0f);
+    }
+    QCOMPARE(st.CurrentRecord, qint16(0));
+    BudgetFromDesignDrop(3, st);
+    QCOMPARE(st.DropBudget, 0.0f);
+}
+
+void TestUnits::budgetFromRoute()
+{
+    ProjectState st;
+    st.CapacityUnit = 1;
+    st.TempDropUnit = 1;
+    st.DesignTempDrop = 1.5f;
+    SectionIndexTable index = {
+        {"1", "SUCTION  ", "  1/COM", "0", "", "", "-  1-"},
+        {"2", "SUCTION  ", "  3/1  ", "0", "", "", "-  3-  1-"},
+        {"3", "SUCTION  ", "  5/3  ", "1", "", "", "-  5-  3-  1-"},
+        {"4", "SUCTION  ", "  6/3  ", "1", "", "", "-  6-"},
+    };
+    QVector<CalcRecord> line = {fixtures::section(1, "  1/COM"), fixtures::section(2, "  3/1  "),
+                                fixtures::section(3, "  5/3  ", 0, true), fixtures::section(4, "  6/3  ", 0, true)};
+    line[0].AvaiTemp = 1.2f;
+    line[1].AvaiTemp = 0.8f;
+
+    // Section 5 takes what section 3 left.
+    st.StatusCode = 7;
+    BudgetFromRoute(1, line[2], st, index, line);
+    QCOMPARE(st.DropBudget, 0.8f);
+    QCOMPARE(st.StatusCode, qint16(0));
+    QCOMPARE(st.SectionCount, qint16(4));
+    // Section 3 takes what section 1 left.
+    BudgetFromRoute(1, line[1], st, index, line);
+    QCOMPARE(st.DropBudget, 1.2f);
+    // Section 1 starts from the design drop, whatever its route.
+    index[0][6].clear();
+    BudgetFromRoute(1, line[0], st, index, line);
+    QCOMPARE(st.DropBudget, 1.5f);
+    // A section that is the last entry of its route keeps the budget as it was.
+    st.DropBudget = 0.33f;
+    BudgetFromRoute(1, line[3], st, index, line);
+    QCOMPARE(st.DropBudget, 0.33f);
+}
+
+QTEST_GUILESS_MAIN(TestUnits)
+#include "test_units.moc"

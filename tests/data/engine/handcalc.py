@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Worked values of the small network of tests/engine/test_calculate.cpp (handComputedNetwork).
+
+The network, the synthetic refrigerant table (straight lines: AbsPres 300 + 10 t, VapDensity
+10 + 0.5 t, LiqDensity 1200 - 4 t, LiqEnthalpy 200 + t, VapEnthalpy 400 + 0.5 t) and the four
+tubes (bores 10, 20, 32, 50 mm) are those of tests/engine/enginefixtures.h. Every step follows
+the formulas of the calculation as documented in the engine's sources; singles are rounded to
+IEEE single precision where the calculation stores them. Run it to print the expected values.
+"""
+import math
+import struct
+
+def f32(x):
+    return struct.unpack('f', struct.pack('f', x))[0]
+
+PI = 3.141592654
+K = 1.2935 * 500 / 9.80665
+TUBES = [("1/2", 10.0), ("7/8", 20.0), ("1 3/8", 32.0), ("2 1/8", 50.0)]
+AREA = {n: f32(f32(d * d) * f32(PI) / 4) for n, d in TUBES}  # PipeArea as the fixture stores it
+# COPPER.TBL: 90 degree bends V6 = 1 ft (factor 1.3), globe valves V2 = 10 ft.
+
+EVAP, COND, DROP = -10.0, 40.0, 1.0
+hV, vV, PE = 400 + 0.5 * EVAP, f32(1 / f32(10 + 0.5 * EVAP)), 300 + 10 * EVAP   # 395, 0.2, 200
+hL, rhoL, PC = 200 + COND, 1200 - 4 * COND, 300 + 10 * COND                    # 240, 1040, 700
+rhoV = 10 + 0.5 * EVAP                                                          # 5
+
+def tr_from_kw(c):
+    return c * 859.8554965 / (12000 / 3.968)
+
+def mass_per_tr():
+    a = f32(hV * 0.4302081851)
+    b = f32(hL * 0.4302081851)
+    q = f32(200 / (a - b))
+    return f32(q * 0.45359)
+
+Q = mass_per_tr()
+
+def flows(cap):
+    m = f32(tr_from_kw(cap) * Q)
+    vs = f32(m * 60 * vV)
+    vl = f32(m * 60 / rhoL)
+    return m, vs, vl
+
+def velocity(vf, d_mm):
+    d = d_mm / 1000
+    v = 4 * vf / (d * d) / PI / 3600
+    return math.floor(v * 100 + 0.5) / 100
+
+def fittings_ft(corners90=0, globe=0):
+    return math.floor((corners90 * 1 * 1.3 + globe * 10) * 100 + 0.5) / 100
+
+def dp_of(v, L, d_mm, rho, f):
+    H = v * v * (f * L) * K / d_mm
+    return f32(f32(H * rho * 9.80665 / 1000) + f32(0))
+
+def gas_drop(dp):
+    # straight table, 10 kPa per degree: the saturation temperature falls by dp / 10
+    return f32(dp / 10)
+
+def select_gas(vf, length, budget, rho, corners90=0):
+    for name, d in TUBES:
+        v = velocity(vf, d)
+        L = fittings_ft(corners90) * 0.3048 + length
+        dp = dp_of(v, L, d, rho, 0.003)
+        drop = gas_drop(dp)
+        if drop <= budget:
+            return name, d, v, dp, drop
+    raise SystemExit("no tube")
+
+def charge(length, riser, area, riser_area, rho):
+    straight = length - riser
+    return f32((straight * 1000 * area + riser * 1000 * riser_area) * 1e-9 * rho * 1000)
+
+print("mass flow per TR", Q)
+caps = {1: 15.0, 2: 10.0, 3: 5.0}
+fl = {k: flows(c) for k, c in caps.items()}
+for k in (1, 2, 3):
+    print("section", k, "capacity", caps[k], "MassFlow", fl[k][0], "suction VolumeFlow", fl[k][1],
+          "liquid VolumeFlow", fl[k][2])
+V1 = fl[1][1]
+VD = f32(PE / PC * V1 * 1.2)
+ratio = f32(V1 / VD)
+print("discharge VolumeFlow", VD, "DischargeRatio", ratio)
+
+# Suction: lengths 20, 10 (two 90 degree bends), 15.
+L = {1: 20.0, 2: 10.0, 3: 15.0}
+# Section 1, routes 2-1 and 3-1, design budget 1 K.
+routes = {2: (L[1] + L[2], 2), 3: (L[1] + L[3], 0)}
+gov = None
+for c, (length, bends) in routes.items():
+    name, d, v, dp, drop = select_gas(fl[1][1], length, DROP, rhoV, bends)
+    avai = f32(DROP - drop)
+    print(" route", c, "->1:", name, v, dp, avai)
+    if gov is None or d > gov[1] or (d == gov[1] and avai < gov[4]):
+        gov = (name, d, v, dp, avai)
+name1, d1, v1, _, _ = gov
+dp1 = dp_of(v1, L[1], d1, rhoV, 0.003)
+avai1 = f32(DROP - gas_drop(dp1))
+print("suction 1:", name1, "v", v1, "dp", dp1, "AvaiTemp", avai1)
+suction = {1: (name1, d1, v1, dp1, avai1)}
+for k, bends in ((2, 2), (3, 0)):
+    name, d, v, dp, drop = select_gas(fl[k][1], L[k], avai1, rhoV, bends)
+    suction[k] = (name, d, v, dp, f32(avai1 - drop))
+    print("suction", k, ":", name, "v", v, "dp", dp, "AvaiTemp", suction[k][4])
+
+# Discharge: length 5, budget 1 K, density 5 x ratio, 10 kPa per degree at 40 C as well.
+rhoD = f32(rhoV * ratio)
+nameD, dD, vD, dpD, dropD = select_gas(VD, 5.0, DROP, rhoD)
+print("discharge:", nameD, "v", vD, "dp", dpD, "AvaiTemp", f32(DROP - dropD))
+
+# Liquid: lengths 20 (one globe valve), 10, 15 with a 3 m riser.
+LL = {1: (20.0, 0.0, 1), 2: (10.0, 0.0, 0), 3: (15.0, 3.0, 0)}
+def liquid_try(vf, length, riser, globe, budget_of):
+    for name, d in TUBES:
+        v = velocity(vf, d)
+        Leq = fittings_ft(globe=globe) * 0.3048 + (length - riser)
+        dp = dp_of(v, Leq, d, rhoL, 0.004)
+        budget = budget_of(Leq, riser)
+        yield name, d, v, dp, budget
+# Section 1 through routes 2-1 and 3-1: Length sums Length + RiserLength, RiserLength = the
+# highest riser between an air cooler and section 1, air cooler not counted: 0.
+lroutes = {2: (20 + 10, 1), 3: (20 + 15 + 3, 1)}
+lgov = None
+for idx, (c, (length, globe)) in enumerate(lroutes.items()):
+    for name, d, v, dp, budget in liquid_try(fl[1][2], length, 0.0, globe,
+                                             lambda Leq, r: f32(Leq * 45.25 / 100 + 0)):
+        if f32(dp + 2) <= budget:
+            break
+    avai = f32(budget - dp)
+    print(" liquid route", c, "->1:", name, v, dp, "budget", budget, "AvaiTemp", avai)
+    if lgov is None or (lgov[4] < avai and (d > lgov[1] or (d == lgov[1] and avai < lgov[4]))):
+        lgov = (name, d, v, dp, avai)
+lname1, ld1, lv1, ldp_route, lavai_route = lgov
+# Final evaluation with the section's own length and fittings: AvaiTemp corrected by the change of drop.
+Leq1 = fittings_ft(globe=1) * 0.3048 + 20
+ldp1 = dp_of(lv1, Leq1, ld1, rhoL, 0.004)
+lavai1 = f32(lavai_route + f32(ldp_route - ldp1))
+print("liquid 1:", lname1, "v", lv1, "dp", ldp1, "AvaiTemp", lavai1)
+liquid = {1: (lname1, ld1, lv1, ldp1, lavai1)}
+for k in (2, 3):
+    length, riser, globe = LL[k]
+    for name, d, v, dp, _ in liquid_try(fl[k][2], length, riser, globe, lambda Leq, r: lavai1):
+        if dp <= lavai1:
+            break
+    liquid[k] = (name, d, v, dp, f32(lavai1 - dp))
+    print("liquid", k, ":", name, "v", v, "dp", dp, "AvaiTemp", liquid[k][4])
+
+# Totals.
+pres = max(liquid[1][3] + liquid[k][3] for k in (2, 3))
+subs = []
+for k in (2, 3):
+    D = liquid[1][3] + liquid[k][3]
+    R = LL[1][1] + LL[k][1]
+    if R:
+        R = R / (100 / rhoL)
+    Pa = (PC - 98.0665) - (D + R) + 98.0665
+    # straight table: 10 kPa per degree below the condensing temperature
+    hi = math.floor((Pa - 300) / 10) + 1
+    T2 = hi - ((300 + 10 * hi) - Pa) / 10
+    T2 = math.floor(1000 * T2 + 0.5) / 1000
+    subs.append(math.floor(1000 * (COND - T2) + 0.5) / 1000)
+print("NetworkPresDrop", f32(pres), "NetworkSubCooling", max(subs))
+print("NetworkPenalty", f32(DROP - min(suction[2][4], suction[3][4])))
+
+total = 0.0
+for k, (name, d, *_rest) in suction.items():
+    w = charge(L[k], 0, AREA[name], AREA[name], rhoV); total += w
+    print("charge suction", k, w)
+w = charge(5.0, 0, AREA[nameD], AREA[nameD], rhoD); total += w
+print("charge discharge", w)
+for k, (name, d, *_rest) in liquid.items():
+    length, riser, _ = LL[k]
+    w = charge(length, riser, AREA[name], AREA[name], rhoL); total += w
+    print("charge liquid", k, w)
+print("NetworkWeight", total)

@@ -1,0 +1,409 @@
+// The calculation run end to end: what the user sees, a network worked out by hand, the
+// stops of the run, and the sizing order and units that must not change the results.
+
+#include "enginefixtures.h"
+
+#include "engine/calculate.h"
+#include "engine/conversions.h"
+#include "engine/engineui.h"
+#include "engine/sizing.h"
+#include "project/sectionfile.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace enginefx;
+
+namespace {
+
+QVector<SectionRecord> readWork(const TempProgramFolder& folder)
+{
+    QVector<SectionRecord> recs;
+    ReadSectionFile(folder.file("PRNFILE.TMP"), recs);
+    return recs;
+}
+
+// The small network of tests/data/engine/handcalc.py.
+Project handNetwork()
+{
+    Project p;
+    Section s1{1, "COM", 0, false, 20};
+    Section s2{2, "1", 10, true, 10};
+    s2.Corners90 = 2;
+    Section s3{3, "1", 5, true, 15};
+    p.Suction = {s1, s2, s3};
+    Section l1{1, "REC", 0, false, 20};
+    l1.GlobeValve = 1;
+    Section l2{2, "1", 10, true, 10};
+    Section l3{3, "1", 5, true, 15};
+    l3.Riser = 3;
+    p.Liquid = {l1, l2, l3};
+    p.DischargeLength = 5;
+    return p;
+}
+
+bool close(double actual, double expected, double tolerance = 2e-5)
+{
+    return qAbs(actual - expected) <= tolerance * qMax(1.0, qAbs(expected));
+}
+
+#define QCLOSE(actual, expected)                                                                              \
+    QVERIFY2(close((actual), (expected)),                                                                     \
+             qPrintable(QStringLiteral("%1 is %2, expected %3").arg(QLatin1String(#actual)).arg(double(actual), 0, \
+                                                                                                  'g', 9).arg(double(expected), 0, 'g', 9)))
+
+} // namespace
+
+class TestCalculate : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void faultyNetworkShowsTheErrorList();
+    void handComputedNetwork();
+    void fahrenheitProjectGivesTheSameSizes();
+    void sameResultsWithAndWithoutTheKwConversion();
+    void noTubeLargeEnough();
+    void unequalFiveSectionNetwork();
+    void sectionsNumberedBelowTheirFeeders();
+    void recheckKeepRules_data();
+    void recheckKeepRules();
+    void missingTubeTableEndsTheRun();
+};
+
+void TestCalculate::faultyNetworkShowsTheErrorList()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    Project p;
+    p.Suction = {{1, "COM"}, {2, "1"}, {3, "2", 5, true}};
+    QVector<SectionRecord> work = workRecords(p);
+    for (SectionRecord& r : work) {
+        r.NomiDiameter = QStringLiteral("7/8");   // results of an earlier run
+        r.Velocity = 9;
+        r.KryonWeight = 100;
+        r.TOTALKRYONWEIGHT = 700;
+    }
+    QVERIFY(writeProgramFolder(folder, p));
+    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+
+    for (int run = 0; run < 2; ++run) {
+        ProjectState st = stateFor(p);
+        st.CalcState = -1;
+        HeadlessEngineUi ui;
+        CalculateNetwork(st, ui);
+        QCOMPARE(st.StatusCode, qint16(-300));
+        QCOMPARE(ui.ErrorListsShown, 1);
+        QCOMPARE(ui.Beeps, 5);
+        QCOMPARE(ui.ErrorLines.size(), 2); // each run lists its own faults once
+        QCOMPARE(ui.ErrorLines[0], QStringLiteral(" Section No : 1 < feeds > ONLY ONE Section ! ").leftJustified(60));
+        QVERIFY(!ui.WaitLabelsVisible);
+        QVERIFY(!QFile::exists(folder.file("ERRFILE.@@@")));
+        QCOMPARE(st.CalcState, qint16(-1));
+        for (const SectionRecord& r : readWork(folder)) {
+            QVERIFY(r.NomiDiameter.trimmed().isEmpty());
+            QCOMPARE(r.Velocity, 0.0f);
+            QCOMPARE(r.KryonWeight, 0.0f);
+            QCOMPARE(r.TOTALKRYONWEIGHT, 0.0f);
+        }
+    }
+}
+
+void TestCalculate::handComputedNetwork()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    const Project p = handNetwork();
+    QVERIFY(writeProgramFolder(folder, p));
+    ProjectState st = stateFor(p);
+    HeadlessEngineUi ui;
+    CalculateNetwork(st, ui);
+    QCOMPARE(st.StatusCode, qint16(0));
+    QVERIFY(ui.Messages.isEmpty());
+    QCOMPARE(st.CalcState, qint16(10));
+    QVERIFY(st.allResultsFlagsSet());
+    QVERIFY(!ui.WaitLabelsVisible);
+    QVERIFY(ui.ResultsButtonVisible);
+
+    // Values worked out in tests/data/engine/handcalc.py.
+    struct Expected {
+        float capacity, massFlow, volumeFlow;
+        const char* tube;
+        float velocity, presDrop, avaiTemp, charge;
+    };
+    const Expected expected[] = {
+        {15, 5.80216646f, 69.6259995f, "1 3/8", 24.05f, 3.50701714f, 0.649298310f, 80.4247742f},
+        {10, 3.86811113f, 46.4173355f, "1 3/8", 16.03f, 0.840748310f, 0.565223455f, 40.2123871f},
+        {5, 1.93405557f, 23.2086678f, "7/8", 20.52f, 3.06368184f, 0.342930138f, 23.5619450f},
+        {15, 0.0f, 23.8717709f, "7/8", 21.11f, 3.15232491f, 0.684767485f, 22.9074478f},
+        {15, 5.80216646f, 0.334740371f, "1/2", 1.18f, 8.63429832f, 6.31992149f, 1633.62817f},
+        {10, 3.86811113f, 0.223160252f, "1/2", 0.79f, 1.67912853f, 4.64079285f, 816.814087f},
+        {5, 1.93405557f, 0.111580126f, "1/2", 0.39f, 0.491066396f, 5.82885504f, 1225.22119f},
+    };
+    const QVector<SectionRecord> w = readWork(folder);
+    QCOMPARE(w.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const Expected& e = expected[i];
+        QCLOSE(w[i].Capacity, e.capacity);
+        QCLOSE(w[i].MassFlow, e.massFlow);
+        QCLOSE(w[i].VolumeFlow, e.volumeFlow);
+        QCOMPARE(w[i].NomiDiameter.trimmed(), QLatin1String(e.tube));
+        QCLOSE(w[i].Velocity, e.velocity);
+        QCLOSE(w[i].PresDrop, e.presDrop);
+        QCLOSE(w[i].AvaiTemp, e.avaiTemp);
+        QCLOSE(w[i].KryonWeight, e.charge);
+        QCOMPARE(w[i].LamdaCoef, i >= 4 ? 0.004f : 0.003f);
+    }
+    // The liquid riser has the section's tube.
+    QCOMPARE(w[6].RiserNomiDiameter.trimmed(), QStringLiteral("1/2"));
+    QCOMPARE(w[6].RiserInDiameter, 10.0f);
+    QCOMPARE(w[4].RiserNomiDiameter.trimmed(), QString());
+
+    QCLOSE(st.DischargeRatio, 2.91666675f);
+    QCLOSE(st.NetworkPresDrop, 10.313427f);
+    QCLOSE(st.NetworkSubCooling, 4.033f);
+    QCLOSE(st.NetworkPenalty, 0.657069862f);
+    QCLOSE(st.NetworkWeight, 3842.77f);
+    for (const SectionRecord& r : w) {
+        QCLOSE(r.TOTALKRYONWEIGHT, 3842.77f);
+        QCLOSE(r.SubCooling, 4.033f);
+        QCLOSE(r.TotalPenalty, 0.657069862f);
+        QCLOSE(r.TotalPresDrop, 10.313427f);
+    }
+    // The working files of the run are gone, the project file of the run stays.
+    for (const char* name : {"DATAFILE.SDR", "DATAFILE.LDX", "INDEXFL.@@@", "ERRFILE.@@@", "CALCFILE", "ROADS.@@@"})
+        QVERIFY2(!QFile::exists(folder.file(QLatin1String(name))), name);
+    QVERIFY(QFile::exists(folder.file("DATAFILE.IDR")));
+    QCOMPARE(st.DataModified, qint16(-1));
+}
+
+void TestCalculate::fahrenheitProjectGivesTheSameSizes()
+{
+    // 14 °F = −10 °C, 104 °F = 40 °C, a drop of 1.8 °F = 1 K.
+    TempProgramFolder folder;
+    MessageCapture messages;
+    Project p = handNetwork();
+    p.TempUnit = 2;
+    p.Evap = 14;
+    p.Cond = 104;
+    p.Drop = 1.8f;
+    QVERIFY(writeProgramFolder(folder, p));
+    ProjectState st = stateFor(p);
+    HeadlessEngineUi ui;
+    CalculateNetwork(st, ui);
+    QCOMPARE(st.StatusCode, qint16(0));
+    // The user's values are back after the run, and in every record.
+    QCOMPARE(st.EvapTemperature, 14.0f);
+    QCOMPARE(st.CondTemperature, 104.0f);
+    QCOMPARE(st.DesignTempDrop, 1.8f);
+    const QVector<SectionRecord> w = readWork(folder);
+    const char* tubes[] = {"1 3/8", "1 3/8", "7/8", "7/8", "1/2", "1/2", "1/2"};
+    const float velocities[] = {24.05f, 16.03f, 20.52f, 21.11f, 1.18f, 0.79f, 0.39f};
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(w[i].NomiDiameter.trimmed(), QLatin1String(tubes[i]));
+        QCLOSE(w[i].Velocity, velocities[i]);
+        QCOMPARE(w[i].EvapTemp, 14.0f);
+        QCOMPARE(w[i].CondTemp, 104.0f);
+    }
+    QCLOSE(w[0].AvaiTemp, 0.649298310f);         // kelvin
+    QCLOSE(st.NetworkPenalty, 0.657069862f);     // kelvin, not converted twice
+    QCLOSE(st.NetworkSubCooling, 4.033f * 9 / 5); // a difference in °F
+}
+
+void TestCalculate::sameResultsWithAndWithoutTheKwConversion()
+{
+    auto run = [](bool wrap, QVector<SectionRecord>& out, ProjectState& st) {
+        TempProgramFolder folder;
+        MessageCapture messages;
+        Project p = handNetwork();
+        p.CapacityUnit = 1; // RT
+        for (Section& s : p.Suction)
+            s.Capacity /= 3.5f;
+        for (Section& s : p.Liquid)
+            s.Capacity /= 3.5f;
+        QVERIFY(writeProgramFolder(folder, p));
+        st = stateFor(p);
+        HeadlessEngineUi ui;
+        if (wrap)
+            QVERIFY(ConvertCapacitiesToKw(st));
+        CalculateNetwork(st, ui);
+        if (wrap)
+            QVERIFY(ConvertCapacitiesBack(st));
+        QCOMPARE(st.StatusCode, qint16(0));
+        QCOMPARE(st.CapacityUnit, qint16(1));
+        out = readWork(folder);
+    };
+    QVector<SectionRecord> plain, wrapped;
+    ProjectState a, b;
+    run(false, plain, a);
+    run(true, wrapped, b);
+    QCOMPARE(plain.size(), wrapped.size());
+    for (int i = 0; i < plain.size(); ++i) {
+        QCOMPARE(plain[i].NomiDiameter, wrapped[i].NomiDiameter);
+        QCOMPARE(plain[i].Velocity, wrapped[i].Velocity);
+        QCOMPARE(plain[i].PresDrop, wrapped[i].PresDrop);
+        QCOMPARE(plain[i].AvaiTemp, wrapped[i].AvaiTemp);
+        QCOMPARE(plain[i].MassFlow, wrapped[i].MassFlow);
+        QCOMPARE(plain[i].RiserNomiDiameter, wrapped[i].RiserNomiDiameter);
+        QCOMPARE(plain[i].UnitsC, qint16(1));
+        QCLOSE(plain[i].Capacity, wrapped[i].Capacity);
+    }
+    // Capacities stay in RT in the work file: section 1 carries both air coolers.
+    QCLOSE(plain[0].Capacity, 15.0 / 3.5);
+    QCOMPARE(plain[1].Capacity, 10.0f / 3.5f);
+    QCOMPARE(a.NetworkWeight, b.NetworkWeight);
+}
+
+void TestCalculate::noTubeLargeEnough()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    Project p = handNetwork();
+    for (Section& s : p.Suction)
+        s.Capacity *= 100; // 1500 kW through 2 1/8 at most
+    QVERIFY(writeProgramFolder(folder, p));
+    QVector<SectionRecord> work = workRecords(p);
+    for (SectionRecord& r : work)
+        r.NomiDiameter = QStringLiteral("7/8");
+    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    ProjectState st = stateFor(p);
+    st.CalcState = -1;
+    st.DataModified = 0;
+    HeadlessEngineUi ui;
+    CalculateNetwork(st, ui);
+    QCOMPARE(st.StatusCode, qint16(-1951));
+    QVERIFY(ui.WaitLabelsVisible);
+    QVERIFY(ui.Messages.isEmpty());
+    QCOMPARE(st.CalcState, qint16(-1));
+    QVERIFY(!st.allResultsFlagsSet());
+    QCOMPARE(st.DataModified, qint16(0));
+    QCOMPARE(st.EvapTemperature, -10.0f);
+    for (const SectionRecord& r : readWork(folder))
+        QVERIFY(r.NomiDiameter.trimmed().isEmpty());
+    // Discharge and liquid lines are left unsized.
+    QVector<CalcRecord> ddr;
+    QVERIFY(ReadCalcFile(folder.file("DATAFILE.DDR"), ddr));
+    QVERIFY(ddr[0].NomiDiameter.trimmed().isEmpty());
+}
+
+void TestCalculate::unequalFiveSectionNetwork()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    Project p;
+    p.Suction = {{1, "COM", 0, false, 20}, {2, "1", 0, false, 12}, {3, "1", 8, true, 9}, {4, "2", 6, true, 7},
+                 {5, "2", 5, true, 6}};
+    QVERIFY(writeProgramFolder(folder, p));
+    ProjectState st = stateFor(p);
+    HeadlessEngineUi ui;
+    CalculateNetwork(st, ui);
+    QCOMPARE(st.StatusCode, qint16(0));
+    const QVector<SectionRecord> w = readWork(folder);
+    const float carried[] = {19, 11, 8, 6, 5};
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(w[i].Capacity, carried[i]);       // suction
+        QCOMPARE(w[6 + i].Capacity, carried[i]);   // liquid twin
+        QVERIFY(!w[i].NomiDiameter.trimmed().isEmpty());
+        QVERIFY(!w[6 + i].NomiDiameter.trimmed().isEmpty());
+    }
+    QCOMPARE(w[5].Capacity, 19.0f);
+}
+
+void TestCalculate::sectionsNumberedBelowTheirFeeders()
+{
+    // Outward: 1/COM, 2/1, 3/2 feed each other; air coolers 4/3, 5/3, 6/2, 7/1.
+    // Inward: the same plant with sections 2 and 3 swapped: 2 feeds 3, which feeds 1.
+    const QVector<Section> outward = {{1, "COM", 0, false, 20}, {2, "1", 0, false, 12}, {3, "2", 0, false, 8},
+                                      {4, "3", 3, true, 6},     {5, "3", 4, true, 7},    {6, "2", 5, true, 9},
+                                      {7, "1", 6, true, 11}};
+    const QVector<Section> inward = {{1, "COM", 0, false, 20}, {2, "3", 0, false, 8}, {3, "1", 0, false, 12},
+                                     {4, "2", 3, true, 6},     {5, "2", 4, true, 7},  {6, "3", 5, true, 9},
+                                     {7, "1", 6, true, 11}};
+    auto run = [](const QVector<Section>& sections) {
+        TempProgramFolder folder;
+        MessageCapture messages;
+        Project p;
+        p.Suction = sections;
+        writeProgramFolder(folder, p);
+        ProjectState st = stateFor(p);
+        HeadlessEngineUi ui;
+        CalculateNetwork(st, ui);
+        QVector<SectionRecord> w = readWork(folder);
+        w.append(SectionRecord::blank());
+        w.last().PresDrop = st.StatusCode;
+        return w;
+    };
+    const QVector<SectionRecord> a = run(outward);
+    const QVector<SectionRecord> b = run(inward);
+    QCOMPARE(a.last().PresDrop, 0.0f);
+    QCOMPARE(b.last().PresDrop, 0.0f);
+    const int map[] = {0, 2, 1, 3, 4, 5, 6}; // inward record of each outward section
+    for (int line : {0, 8}) {                // suction records, liquid records
+        for (int i = 0; i < 7; ++i) {
+            const SectionRecord& x = a[line + i];
+            const SectionRecord& y = b[line + map[i]];
+            QCOMPARE(y.Capacity, x.Capacity);
+            QCOMPARE(y.NomiDiameter, x.NomiDiameter);
+            QCOMPARE(y.Velocity, x.Velocity);
+            QCOMPARE(y.PresDrop, x.PresDrop);
+            QCOMPARE(y.AvaiTemp, x.AvaiTemp);
+            QVERIFY(x.AvaiTemp > 0);
+        }
+    }
+}
+
+void TestCalculate::recheckKeepRules_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("route");
+    QTest::addColumn<float>("keptDrop");
+    QTest::addColumn<float>("keptBore");
+    QTest::addColumn<float>("drop");
+    QTest::addColumn<float>("bore");
+    QTest::addColumn<bool>("governs");
+    QTest::newRow("first route always") << 1 << 1 << 0.5f << 0.0f << 0.5f << 20.0f << true;
+    QTest::newRow("suction: same bore, less drop left") << 1 << 2 << 0.5f << 20.0f << 0.3f << 20.0f << true;
+    QTest::newRow("suction: same bore, more drop left") << 1 << 2 << 0.3f << 20.0f << 0.5f << 20.0f << false;
+    QTest::newRow("suction: wider tube, less drop left") << 1 << 2 << 0.5f << 20.0f << 0.4f << 32.0f << true;
+    QTest::newRow("suction: wider tube, more drop left") << 1 << 2 << 0.4f << 20.0f << 0.5f << 32.0f << false;
+    QTest::newRow("suction: narrower tube") << 1 << 2 << 0.5f << 32.0f << 0.3f << 20.0f << false;
+    QTest::newRow("liquid: wider tube, more drop left") << 3 << 2 << 4.0f << 20.0f << 5.0f << 32.0f << true;
+    QTest::newRow("liquid: same bore, more drop left") << 3 << 2 << 4.0f << 20.0f << 5.0f << 20.0f << false;
+    QTest::newRow("liquid: same bore, less drop left") << 3 << 2 << 4.0f << 20.0f << 3.0f << 20.0f << false;
+}
+
+void TestCalculate::recheckKeepRules()
+{
+    QFETCH(int, kind);
+    QFETCH(int, route);
+    QFETCH(float, keptDrop);
+    QFETCH(float, keptBore);
+    QFETCH(float, drop);
+    QFETCH(float, bore);
+    QFETCH(bool, governs);
+    QCOMPARE(RouteGoverns(kind, route, keptDrop, keptBore, drop, bore), governs);
+}
+
+void TestCalculate::missingTubeTableEndsTheRun()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    Project p = handNetwork();
+    p.TempUnit = 2;
+    p.Evap = 14;
+    p.Cond = 104;
+    p.Drop = 1.8f;
+    QVERIFY(writeProgramFolder(folder, p));
+    QVERIFY(QFile::remove(folder.file("0001.RPT")));
+    ProjectState st = stateFor(p);
+    HeadlessEngineUi ui;
+    CalculateNetwork(st, ui);
+    QCOMPARE(st.StatusCode, qint16(-1));
+    QCOMPARE(ui.Messages.size(), 1);
+    QVERIFY2(ui.Messages[0].contains(QStringLiteral("0001.RPT")), qPrintable(ui.Messages[0]));
+    QVERIFY(!ui.WaitLabelsVisible);
+    QCOMPARE(st.EvapTemperature, 14.0f);
+    QCOMPARE(messages.boxes().size(), 1);
+    QCOMPARE(messages.boxes()[0].style, 16);
+}
+
+QTEST_GUILESS_MAIN(TestCalculate)
+#include "test_calculate.moc"

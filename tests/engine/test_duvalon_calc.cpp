@@ -1,0 +1,125 @@
+// The command-line runner of the calculation, run as a reviewer runs it: on a checked-in
+// project with the shipped tables, compared with a checked-in expected output.
+
+#include "enginefixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using namespace enginefx;
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(DUVALON_PROGRAM_DIR);
+const QString kData = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/");
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Run runCalc(const TempProgramFolder& folder, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
+    p.setProcessEnvironment(env);
+    p.start(kProgramDir + QStringLiteral("/duvalon-calc"), args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// The shipped tables of the program folder of the build.
+bool copyShippedTables(const TempProgramFolder& folder)
+{
+    const QDir bin(kProgramDir);
+    const QStringList names =
+        bin.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*")},
+                      QDir::Files);
+    if (names.isEmpty())
+        return false;
+    for (const QString& n : names)
+        if (!QFile::copy(bin.filePath(n), folder.file(n)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+class TestDuvalonCalc : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void sampleProjectWithShippedTables();
+    void exitStatuses();
+};
+
+void TestDuvalonCalc::initTestCase()
+{
+    QVERIFY2(QFile::exists(kProgramDir + QStringLiteral("/duvalon-calc")), "duvalon-calc is not built");
+}
+
+void TestDuvalonCalc::sampleProjectWithShippedTables()
+{
+    TempProgramFolder folder;
+    QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+    const QString saved = folder.file(QStringLiteral("OUT.DVF"));
+    const Run r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf"), QStringLiteral("--save"), saved});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QFile expected(kData + QStringLiteral("sample404a.expected"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(r.out, QString::fromUtf8(expected.readAll()));
+
+    // The saved project holds the results; the recent-files list was left alone.
+    QVector<SectionRecord> recs;
+    QVERIFY(ReadSectionFile(saved, recs));
+    QCOMPARE(recs.size(), 11);
+    for (const SectionRecord& rec : recs)
+        QVERIFY(!rec.NomiDiameter.trimmed().isEmpty());
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("RecentFiles.txt"))));
+}
+
+void TestDuvalonCalc::exitStatuses()
+{
+    TempProgramFolder folder;
+    QVERIFY(writeProgramFolder(folder, Project()));
+
+    // Network errors: 2, after the list's lines.
+    Project faulty;
+    faulty.Suction = {{1, "COM"}, {2, "1"}, {3, "2", 5, true}};
+    QVERIFY(WriteSectionFile(folder.file(QStringLiteral("FAULTY.DVF")), workRecords(faulty)));
+    Run r = runCalc(folder, {folder.file(QStringLiteral("FAULTY.DVF"))});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(r.out.contains(QStringLiteral(" Section No : 1 < feeds > ONLY ONE Section ! ")));
+
+    // No tube large enough: 3.
+    Project huge;
+    huge.Suction = {{1, "COM"}, {2, "1", 5000, true}, {3, "1", 5000, true}};
+    QVERIFY(WriteSectionFile(folder.file(QStringLiteral("HUGE.DVF")), workRecords(huge)));
+    r = runCalc(folder, {folder.file(QStringLiteral("HUGE.DVF"))});
+    QCOMPARE(r.exitCode, 3);
+
+    // Any other failure: 1 with a message.
+    r = runCalc(folder, {folder.file(QStringLiteral("MISSING.DVF"))});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(!r.err.isEmpty());
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("0001.RPT"))));
+    Project fine;
+    fine.Suction = {{1, "COM"}, {2, "1", 5, true}, {3, "1", 5, true}};
+    QVERIFY(WriteSectionFile(folder.file(QStringLiteral("FINE.DVF")), workRecords(fine)));
+    r = runCalc(folder, {folder.file(QStringLiteral("FINE.DVF"))});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("0001.RPT")), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(TestDuvalonCalc)
+#include "test_duvalon_calc.moc"

@@ -1,0 +1,167 @@
+// duvalon-calc PROJECT.DVF [--save OUT.DVF]
+//
+// Loads the project into the work file of the program folder, runs the calculation as
+// the data-entry commands of the main program do, writes the results into the work file
+// and prints one tab-separated line per section and the network totals.
+// Exit status: 0 sized, 2 network errors (their list printed), 3 no tube of the table
+// large enough, 1 any other failure (with its message).
+
+#include "common/helpers.h"
+#include "engine/calculate.h"
+#include "engine/conversions.h"
+#include "engine/engineui.h"
+#include "platform/appfolder.h"
+#include "project/projectload.h"
+#include "project/projectstate.h"
+#include "project/saveproject.h"
+#include "project/sectionfile.h"
+#include "project/workfile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QString unitName(int code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("RT");
+    case 2: return QStringLiteral("Kcal/h");
+    case 3: return QStringLiteral("Kw");
+    case 4: return QStringLiteral("Btu/h");
+    default: return QStringLiteral("?");
+    }
+}
+
+QString fixed(double v, int decimals)
+{
+    QString s = QString::number(v, 'f', decimals);
+    if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
+        s.remove(0, 1); // no "-0.000"
+    return s;
+}
+
+int usage(QTextStream& err)
+{
+    err << "usage: duvalon-calc PROJECT.DVF [--save OUT.DVF]\n";
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const QStringList args = app.arguments().mid(1);
+    QString project, saveAs;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--save")) {
+            if (i + 1 >= args.size())
+                return usage(err);
+            saveAs = args[++i];
+        } else if (args[i].startsWith(QLatin1String("--")) || !project.isEmpty()) {
+            return usage(err);
+        } else {
+            project = args[i];
+        }
+    }
+    if (project.isEmpty())
+        return usage(err);
+    if (!QFileInfo(project).isFile()) {
+        err << "duvalon-calc: the project file " << project << " does not exist.\n";
+        return 1;
+    }
+
+    LearnSeparators();
+    ProjectState st;
+    RefreshAppFolder(st);
+
+    // The load core: work files cleared, state reset, the project into "PRNFILE.TMP".
+    DeleteWorkFiles(st);
+    ResetProjectGlobals(st);
+    st.FilePattern = QStringLiteral("*.DVF");
+    st.ProjectPath = QFileInfo(project).absoluteFilePath();
+    st.OpenedFromRecent = -1; // a command-line run leaves the recent-files list alone
+    const LoadOutcome loaded = LoadProjectCore(st, OpenRoad::Classic);
+    if (!loaded.ok) {
+        err << "duvalon-calc: the project file " << project << " cannot be loaded"
+            << (loaded.error.isEmpty() ? QString() : QStringLiteral(": ") + loaded.error) << ".\n";
+        return 1;
+    }
+
+    // The calculation as the data-entry commands run it.
+    HeadlessEngineUi ui;
+    st.HammerResultsReady = 0;
+    st.NetworkWeight = 0;
+    st.NetworkPresDrop = 0;
+    st.NetworkSubCooling = 0;
+    SetDotSeparators();
+    QString convError;
+    const bool toKw = ConvertCapacitiesToKw(st, &convError);
+    st.TubeAccepted = 0;
+    st.StatusCode = 0;
+    if (toKw)
+        CalculateNetwork(st, ui);
+    RestoreSeparators();
+    ConvertCapacitiesBack(st, &convError);
+    if (!toKw) {
+        err << "duvalon-calc: " << convError << "\n";
+        return 1;
+    }
+
+    if (st.StatusCode == -300) {
+        out << "Network errors:\n";
+        for (const QString& line : ui.ErrorLines)
+            out << line << "\n";
+        return 2;
+    }
+    if (st.StatusCode == -1951) {
+        err << "duvalon-calc: INSUFFICIENT Pipes' System for the Capacities: no tube of the tube table is large "
+               "enough (check the air-cooler capacities, or change the tube system).\n";
+        return 3;
+    }
+    if (st.StatusCode != 0) {
+        err << "duvalon-calc: the calculation failed";
+        if (!ui.Messages.isEmpty())
+            err << ": " << ui.Messages.last().section(QLatin1Char('|'), 1);
+        err << "\n";
+        return 1;
+    }
+
+    QVector<SectionRecord> recs;
+    QString readError;
+    if (!ReadSectionFile(WorkFilePath(), recs, &readError)) {
+        err << "duvalon-calc: " << readError << "\n";
+        return 1;
+    }
+
+    const QString cap = unitName(st.CapacityUnit);
+    out << "Line\tSection\tCapacity (" << cap << ")\tTube\tVelocity (m/s)\tPressure drop (kPa)\tDrop left\t"
+        << "Riser tube\tCharge (g)\n";
+    for (const SectionRecord& r : recs) {
+        out << r.LineName.trimmed() << '\t' << r.SectionName.trimmed() << '\t' << fixed(r.Capacity, 3) << '\t'
+            << r.NomiDiameter.trimmed() << '\t' << fixed(r.Velocity, 2) << '\t' << fixed(r.PresDrop, 3) << '\t'
+            << fixed(r.AvaiTemp, 3) << '\t' << r.RiserNomiDiameter.trimmed() << '\t' << fixed(r.KryonWeight, 1)
+            << '\n';
+    }
+    out << "Total charge (kg)\t" << fixed(double(st.NetworkWeight) / 1000.0, 3) << '\n';
+    out << "Liquid pressure drop (kPa)\t" << fixed(st.NetworkPresDrop, 3) << '\n';
+    out << "Subcooling\t" << fixed(st.NetworkSubCooling, 3) << '\n';
+    out << "Suction penalty\t" << fixed(st.NetworkPenalty, 3) << '\n';
+    out.flush();
+
+    if (!saveAs.isEmpty()) {
+        QString saveError;
+        if (!WriteProjectFile(QFileInfo(saveAs).absoluteFilePath(), &saveError)) {
+            err << "duvalon-calc: the results cannot be saved to " << saveAs << ": " << saveError << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
