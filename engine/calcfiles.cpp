@@ -24,7 +24,7 @@ QString indexNumberText(int n)
 void writeTextFile(EngineContext& ctx, const char* name, const QByteArray& data)
 {
     QString err;
-    if (!WriteFileAtomically(ctx.path(QLatin1String(name)), data, &err))
+    if (!WriteScratchFile(ctx.path(QLatin1String(name)), data, &err))
         ThrowCalcFailure(QStringLiteral("The calculation file %1 cannot be written: %2").arg(QLatin1String(name), err));
 }
 
@@ -174,9 +174,9 @@ void MakeCalcFiles(EngineContext& ctx)
             dischargeDone = true;
     }
 
-    ctx.writeWorkFile();
-    ctx.writeCalcFilesToDisk();
-    ctx.writeIndexFilesToDisk();
+    // The work file and the calculation files reach the disk when the run stops before
+    // the merge (EngineContext::writeStoppedRun); a successful run merges from memory.
+    ctx.WorkStaged = true;
 }
 
 void WriteIndexFile(EngineContext& ctx, const char* name, const QVector<IndexLine>& lines)

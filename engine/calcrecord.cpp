@@ -1,6 +1,6 @@
 #include "engine/calcrecord.h"
 
-#include "platform/savefile.h"
+#include "engine/textfiles.h"
 #include "project/recordio.h"
 
 #include <QFile>
@@ -175,5 +175,5 @@ bool WriteCalcFile(const QString& path, const QVector<CalcRecord>& recs, QString
     all.reserve(recs.size() * CalcRecord::Size);
     for (const CalcRecord& r : recs)
         all.append(r.toBytes());
-    return WriteFileAtomically(path, all, error);
+    return WriteScratchFile(path, all, error);
 }

@@ -67,5 +67,6 @@ struct CalcRecord {
 
 // A whole file of calculation records. Reading refuses a length that is not a multiple of 140.
 bool ReadCalcFile(const QString& path, QVector<CalcRecord>& out, QString* error = nullptr);
-// Written through a temporary file renamed over the old one.
+// Written through a temporary file renamed over the old one (without waiting for the
+// disk: these are the working files of one run).
 bool WriteCalcFile(const QString& path, const QVector<CalcRecord>& recs, QString* error = nullptr);

@@ -76,6 +76,7 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
 
         const QString errFile = ctx.path(QLatin1String(calcfiles::ErrFile));
         if (QFile::exists(errFile)) {
+            ctx.writeStoppedRun();
             ui.beep(5);
             st.StatusCode = 0;
             ui.setWaitLabelsVisible(false);
@@ -95,16 +96,19 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
                 QString ignored;
                 ConvertUnitsForCalc(st, -1, ctx.Units, &ignored);
             }
-            ctx.writeCalcFilesToDisk();
+            ctx.writeStoppedRun();
             return;
         }
-        ctx.writeCalcFilesToDisk();
         st.CalcState = 10;
         st.setResultsFlags(-1);
         MergeResults(ctx);
         ui.setWaitLabelsVisible(false);
         ui.processEvents();
     } catch (const CalcFailure& failure) {
+        try {
+            ctx.writeStoppedRun(); // the staged work file: results cleared, as the run left it
+        } catch (const CalcFailure&) {
+        }
         if (ctx.Units.Converted) {
             QString ignored;
             ConvertUnitsForCalc(st, -1, ctx.Units, &ignored);

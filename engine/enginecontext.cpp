@@ -224,6 +224,17 @@ void EngineContext::writeIndexFilesToDisk()
     WriteIndexFile(*this, calcfiles::Ldx, Ldx);
 }
 
+void EngineContext::writeStoppedRun()
+{
+    if (!WorkStaged)
+        return;
+    writeWorkFile();
+    writeCalcFilesToDisk();
+    writeIndexFilesToDisk();
+    if (!IndexFl.isEmpty())
+        WriteIndexFlFile(*this);
+}
+
 void EngineContext::writeWorkFile()
 {
     QString err;

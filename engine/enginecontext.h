@@ -164,6 +164,10 @@ public:
     void writeIndexFilesToDisk();
     // Writes the work file (atomically).
     void writeWorkFile();
+    // A run that stops before the merge (error list, no tube large enough, failure) leaves
+    // its staged work file, calculation files, index files and "INDEXFL.@@@" on disk.
+    void writeStoppedRun();
+    bool WorkStaged = false;           // ctx.Work holds the staged (cleared) work file
 };
 
 // Number texts of the engine's tables: point as decimal separator, no thousands

@@ -1,6 +1,7 @@
 #include "engine/merge.h"
 
 #include "engine/calcfiles.h"
+#include "engine/condreceiver.h"
 #include "engine/engineui.h"
 
 void MergeResults(EngineContext& ctx)
@@ -79,6 +80,8 @@ void MergeResults(EngineContext& ctx)
     st.NetworkWeight = float(total);
     for (SectionRecord& w : ctx.Work)
         w.TOTALKRYONWEIGHT = st.NetworkWeight;
+    // The line from the condenser to the receiver, so that every calculated project carries it.
+    SizeCondenserReceiverLine(ctx);
     ctx.writeWorkFile();
 
     RemoveWorkFile(ctx, calcfiles::IndexFl);

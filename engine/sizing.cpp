@@ -394,7 +394,6 @@ void rewriteLineIndex(EngineContext& ctx, int kind)
         lines.append(IndexLine{IndexCell(ctx.Index, r, 1), IndexCell(ctx.Index, r, 2), IndexCell(ctx.Index, r, 3),
                                IndexCell(ctx.Index, r, 4)});
     }
-    WriteIndexFile(ctx, kind == 1 ? calcfiles::Sdx : calcfiles::Ldx, lines);
 }
 
 void buildRoutes(EngineContext& ctx)
@@ -483,7 +482,6 @@ void SizeAllLines(EngineContext& ctx)
                     ThrowCalcFailure(err);
                 buildRoutes(ctx);
                 ctx.IndexFl = ctx.Index;
-                WriteIndexFlFile(ctx);
             }
             SizeLineSections(ctx, kind);
         }

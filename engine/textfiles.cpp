@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <charconv>
+#include <cstdio>
 
 QString PlainNumberText(float v)
 {
@@ -105,6 +106,28 @@ bool ReadSeqFile(const QString& path, QVector<QStringList>& lines)
         if (t.isEmpty())
             continue;
         lines.append(ParseSeqLine(t));
+    }
+    return true;
+}
+
+bool WriteScratchFile(const QString& path, const QByteArray& data, QString* error)
+{
+    const QString temp = path + QStringLiteral(".new");
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size()) {
+        if (error)
+            *error = f.errorString();
+        f.close();
+        QFile::remove(temp);
+        return false;
+    }
+    f.close();
+    if (f.error() != QFile::NoError
+        || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be replaced.").arg(path);
+        QFile::remove(temp);
+        return false;
     }
     return true;
 }

@@ -22,6 +22,11 @@ private:
 // The plain decimal text of a single that reads back exactly ("0.25", "-10", "1234.5").
 QString PlainNumberText(float v);
 
+// Writes a work file of one run (calculation files, index and totals files): through a
+// temporary file renamed over the old one, without waiting for the disk (the file is
+// rebuilt by the next run). False with the reason in *error; the old file then stays.
+bool WriteScratchFile(const QString& path, const QByteArray& data, QString* error = nullptr);
+
 // The items of one line (quotes removed from texts); an empty line gives no items.
 QStringList ParseSeqLine(const QByteArray& line);
 // Every line of a text file, parsed. Missing file: false.

@@ -46,6 +46,7 @@ struct Staged {
         ctx.Units.SectionUnit = 3;
         ctx.Units.ProjectUnit = p.CapacityUnit;
         MakeCalcFiles(ctx);
+        ctx.writeStoppedRun(); // as a run that stops at the error list leaves them
     }
 };
 
@@ -329,6 +330,7 @@ void TestCalcFiles::indexLinesOfTheDriver()
     s.ctx.loadProjectTables();
     SizeAllLines(s.ctx);
     QCOMPARE(s.st.StatusCode, qint16(0));
+    s.ctx.writeStoppedRun();
 
     // The line index files rewritten by the driver: the record number followed by a blank.
     const QList<QByteArray> sdx = lines(folder.file("DATAFILE.SDX"));

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void recheckKeepRules_data();
     void recheckKeepRules();
     void missingTubeTableEndsTheRun();
+    void damagedOrEmptyWorkFile();
+    void oneSectionProject();
 };
 
 void TestCalculate::faultyNetworkShowsTheErrorList()
@@ -403,6 +405,59 @@ void TestCalculate::missingTubeTableEndsTheRun()
     QCOMPARE(st.EvapTemperature, 14.0f);
     QCOMPARE(messages.boxes().size(), 1);
     QCOMPARE(messages.boxes()[0].style, 16);
+}
+
+void TestCalculate::damagedOrEmptyWorkFile()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    Project p = handNetwork();
+    QVERIFY(writeProgramFolder(folder, p));
+    QByteArray damaged(470 * 7 + 3, ' ');
+    QVERIFY(folder.write(QStringLiteral("PRNFILE.TMP"), damaged));
+    ProjectState st = stateFor(p);
+    HeadlessEngineUi ui;
+    CalculateNetwork(st, ui);
+    QCOMPARE(st.StatusCode, qint16(-1));
+    QCOMPARE(ui.Messages.size(), 1);
+    QVERIFY(ui.Messages[0].contains(QStringLiteral("PRNFILE.TMP")));
+    QFile f(folder.file(QStringLiteral("PRNFILE.TMP")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), damaged); // left as it was
+    f.close();
+
+    // No work file at all: nothing to size, and the list says so.
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("PRNFILE.TMP"))));
+    HeadlessEngineUi ui2;
+    st.StatusCode = 0;
+    CalculateNetwork(st, ui2);
+    QCOMPARE(st.StatusCode, qint16(-300));
+    QCOMPARE(ui2.ErrorLines,
+             QStringList{QStringLiteral(" There are NO Suction Sections in the Network ! ").leftJustified(60)});
+}
+
+void TestCalculate::oneSectionProject()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    Project p;
+    p.Refrigerant = QStringLiteral("R-TEST"); // no oil-return table: the riser stays unsized
+    Section only{1, "COM", 12, true, 25};
+    only.Riser = 3;
+    p.Suction = {only};
+    QVERIFY(writeProgramFolder(folder, p));
+    ProjectState st = stateFor(p);
+    HeadlessEngineUi ui;
+    CalculateNetwork(st, ui);
+    QVERIFY2(st.StatusCode == 0, qPrintable(ui.Messages.join(QLatin1Char('\n'))));
+    QCOMPARE(ui.ErrorListsShown, 0);
+    const QVector<SectionRecord> w = readWork(folder);
+    QCOMPARE(w.size(), 3);
+    for (const SectionRecord& r : w) {
+        QVERIFY(!r.NomiDiameter.trimmed().isEmpty());
+        QCOMPARE(r.Capacity, 12.0f);
+        QVERIFY(r.AvaiTemp > 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCalculate)

@@ -154,6 +154,7 @@ int main(int argc, char** argv)
     out << "Liquid pressure drop (kPa)\t" << fixed(st.NetworkPresDrop, 3) << '\n';
     out << "Subcooling\t" << fixed(st.NetworkSubCooling, 3) << '\n';
     out << "Suction penalty\t" << fixed(st.NetworkPenalty, 3) << '\n';
+    out << "Condenser-receiver line\t" << (recs.isEmpty() ? QString() : recs.first().CondRecNomi.trimmed()) << '\n';
     out.flush();
 
     if (!saveAs.isEmpty()) {
