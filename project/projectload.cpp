@@ -256,38 +256,14 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
 
     // 9. Project values from the last record.
     const SectionRecord& last = recs.last();
-    st.ProjectTitle = last.Thema;
-    st.DesignCapacity = last.TotalCapacity;
-    st.DesignCapacityText = NumberToText(last.TotalCapacity);
-    st.EvapTemperature = last.EvapTemp;
-    st.EvapTemperatureText = NumberToText(last.EvapTemp);
-    st.CondTemperature = last.CondTemp;
-    st.CondTemperatureText = NumberToText(last.CondTemp);
-    st.DesignTempDrop = last.DesignDrop;
-    st.CapacityUnit = last.UnitsC;
-    st.EvapTempUnit = last.GradEv;
-    st.CondTempUnit = last.GradCon;
-    st.TempDropUnit = last.GradDrop;
-    st.RefrigerantName = last.RefKind.trimmed();
-    st.PipeFileNumber = last.PipeFileNo;
-    st.NetworkPenalty = last.TotalPenalty;
-    st.NetworkPresDrop = last.TotalPresDrop;
-    st.PartialCapacity = last.MinCapacity;
-    st.PartialEvapTemp = last.MinEvapTemp;
-    st.PartialCondTemp = last.MinCondTemp;
+    TakeProjectValues(st, last);
 
     // 10. Introductory snapshot and the tube-system title.
     const qint16 status = st.StatusCode;
     MakeIntroCheckArray(st);
     st.StatusCode = status;
     st.FilePattern = QStringLiteral("*.DVF");
-    if (st.PipeTypeTitle.isEmpty()) {
-        QString title;
-        if (ReadTubeTitle(st.PipeFileNumber, title)) {
-            st.ScratchText = title.trimmed();
-            st.PipeTypeTitle = title.trimmed();
-        }
-    }
+    FillPipeTypeTitle(st);
 
     // 11. Results state.
     out.ok = true;

@@ -229,6 +229,42 @@ void MakeIntroCheckArray(ProjectState& st)
     st.IntroCheckArray[9] = st.TempDropUnit;
 }
 
+void TakeProjectValues(ProjectState& st, const SectionRecord& rec)
+{
+    st.ProjectTitle = rec.Thema;
+    st.DesignCapacity = rec.TotalCapacity;
+    st.DesignCapacityText = NumberToText(st.DesignCapacity);
+    st.EvapTemperature = rec.EvapTemp;
+    st.EvapTemperatureText = NumberToText(st.EvapTemperature);
+    st.CondTemperature = rec.CondTemp;
+    st.CondTemperatureText = NumberToText(st.CondTemperature);
+    st.DesignTempDrop = rec.DesignDrop;
+    st.CapacityUnit = rec.UnitsC;
+    st.EvapTempUnit = rec.GradEv;
+    st.CondTempUnit = rec.GradCon;
+    st.TempDropUnit = rec.GradDrop;
+    st.RefrigerantName = rec.RefKind.trimmed();
+    st.PipeFileNumber = rec.PipeFileNo;
+    st.NetworkPenalty = rec.TotalPenalty;
+    st.NetworkPresDrop = rec.TotalPresDrop;
+    st.PartialCapacity = rec.MinCapacity;
+    st.PartialEvapTemp = rec.MinEvapTemp;
+    st.PartialCondTemp = rec.MinCondTemp;
+}
+
+void FillPipeTypeTitle(ProjectState& st)
+{
+    if (!st.PipeTypeTitle.isEmpty())
+        return;
+    RefreshAppFolder(st);
+    const QString tubePath = FindFileNoCase(st.AppFolder + TubeTableFileName(st.PipeFileNumber));
+    QVector<TubeRecord> tubes;
+    if (!tubePath.isEmpty() && ReadTubeTable(tubePath, tubes)) {
+        st.ScratchText = tubes.first().PipeType.trimmed();
+        st.PipeTypeTitle = st.ScratchText;
+    }
+}
+
 ReviveOutcome ReviveStudy(ProjectState& st)
 {
     ReviveOutcome out;
@@ -254,36 +290,11 @@ ReviveOutcome ReviveStudy(ProjectState& st)
     }
 
     const SectionRecord& last = recs.last();
-    st.ProjectTitle = last.Thema;
-    st.DesignCapacity = last.TotalCapacity;
-    st.DesignCapacityText = NumberToText(st.DesignCapacity);
-    st.EvapTemperature = last.EvapTemp;
-    st.EvapTemperatureText = NumberToText(st.EvapTemperature);
-    st.CondTemperature = last.CondTemp;
-    st.CondTemperatureText = NumberToText(st.CondTemperature);
-    st.DesignTempDrop = last.DesignDrop;
-    st.CapacityUnit = last.UnitsC;
-    st.EvapTempUnit = last.GradEv;
-    st.CondTempUnit = last.GradCon;
-    st.TempDropUnit = last.GradDrop;
-    st.RefrigerantName = last.RefKind.trimmed();
-    st.PipeFileNumber = last.PipeFileNo;
-    st.NetworkPenalty = last.TotalPenalty;
-    st.NetworkPresDrop = last.TotalPresDrop;
-    st.PartialCapacity = last.MinCapacity;
-    st.PartialEvapTemp = last.MinEvapTemp;
-    st.PartialCondTemp = last.MinCondTemp;
+    TakeProjectValues(st, last);
 
     MakeIntroCheckArray(st);
 
-    if (st.PipeTypeTitle.isEmpty()) {
-        const QString tubePath = FindFileNoCase(st.AppFolder + TubeTableFileName(st.PipeFileNumber));
-        QVector<TubeRecord> tubes;
-        if (!tubePath.isEmpty() && ReadTubeTable(tubePath, tubes)) {
-            st.ScratchText = tubes.first().PipeType.trimmed();
-            st.PipeTypeTitle = st.ScratchText;
-        }
-    }
+    FillPipeTypeTitle(st);
 
     if (last.hasResult()) {
         st.CalcState = CalcDone;

@@ -186,6 +186,15 @@ void ListTblFiles(ProjectState& st);
 // Snapshot of the introductory values, for change detection by the introductory form.
 void MakeIntroCheckArray(ProjectState& st);
 
+// The project-wide values of a record (the last one of a file) into the state: title,
+// introductory values and their texts, unit codes, refrigerant, tube system, totals and
+// partial load.
+void TakeProjectValues(ProjectState& st, const SectionRecord& rec);
+
+// When PipeTypeTitle is empty: the trimmed title of record 1 of the project's tube table
+// (left empty when the table is missing or unreadable).
+void FillPipeTypeTitle(ProjectState& st);
+
 // What the menu form must show after a revival.
 struct ReviveOutcome
 {
