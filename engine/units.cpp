@@ -136,12 +136,34 @@ double CalcTextToNumber(const QString& text)
     return ok ? v : 0;
 }
 
+namespace {
+
+// The number of a three-character part of a section name. Parts made of blanks and
+// digits alone (nearly every name) are read directly, the rest through CalcTextToNumber;
+// both give the same answer, the direct reading without building texts.
+int SectionPartNumber(QStringView part)
+{
+    int value = 0;
+    bool digits = false;
+    for (QChar c : part) {
+        if (c == QLatin1Char(' '))
+            continue;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return static_cast<int>(std::lround(CalcTextToNumber(part.toString())));
+        value = value * 10 + (c.unicode() - '0');
+        digits = true;
+    }
+    return digits ? value : 0;
+}
+
+} // namespace
+
 int OwnSectionNumber(const QString& sectionName)
 {
-    return static_cast<int>(std::lround(CalcTextToNumber(sectionName.left(3))));
+    return SectionPartNumber(QStringView(sectionName).left(3));
 }
 
 int LinkedSectionNumber(const QString& sectionName)
 {
-    return static_cast<int>(std::lround(CalcTextToNumber(sectionName.right(3))));
+    return SectionPartNumber(QStringView(sectionName).right(3));
 }
