@@ -45,7 +45,7 @@ void GetCapacityFactor(qint16 fromUnit, qint16 toUnit, float& factor);
 QString GetDefaultFolder();
 
 // 0 when every character of `text` is allowed in an owner name, -1 when one is not
-// (codes of code page 1253: 32, 40 to 58, 65 to 90, 97 to 122, 162, 171, 181, 184 to 254);
+// (codes of code page 1253: 32, 40 to 58, 65 to 90, 97 to 122, 159, 162, 171, 181, 184 to 254);
 // an empty text answers 0.
 qint16 CheckNameCharacters(const QString& text);
 // The same written into statusCode; an empty text leaves statusCode unchanged.

@@ -192,13 +192,9 @@ void ListTblFiles(ProjectState& st)
     const QStringList names = ListFilesNoCase(st.AppFolder, st.FilePattern);
     if (names.isEmpty())
         return;
-    // The list only grows: entries past the current count keep their old names.
-    for (int i = 0; i < names.size(); ++i) {
-        if (i < st.RefrigerantFiles.size())
-            st.RefrigerantFiles[i] = names[i];
-        else
-            st.RefrigerantFiles.append(names[i]);
-    }
+    // Exactly the tables found now: a name left from an earlier, longer list would be
+    // counted again (or name a table that is gone).
+    st.RefrigerantFiles = names;
 }
 
 void MakeIntroCheckArray(ProjectState& st)

@@ -180,7 +180,8 @@ void ClearProjectData(ProjectState& st);
 void GetProjectFolder(ProjectState& st, QString& folder);
 
 // Names of the refrigerant tables "*.TBL" of the program folder into RefrigerantFiles;
-// FilePattern becomes "*.TBL". An empty folder leaves the list as it was.
+// FilePattern becomes "*.TBL". The list holds exactly the tables found; when there
+// are none it is left as it was.
 void ListTblFiles(ProjectState& st);
 
 // Snapshot of the introductory values, for change detection by the introductory form.

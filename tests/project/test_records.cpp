@@ -413,6 +413,212 @@ private Q_SLOTS:
         QCOMPARE(st.IntroCheckArray[1], 3.0f);
     }
 
+    // The state of a new, empty project: every field with a reset value gets it; paths,
+    // the file pattern, the owner name, the record buffers, the sound, toolbar and print
+    // path settings and the run-wide flags are left alone.
+    void resetProjectGlobalsSetsTheResetColumn()
+    {
+        ProjectState st;
+        // Fields the reset leaves alone.
+        st.AppFolder = QStringLiteral("/app/");
+        st.FilePattern = QStringLiteral("*.DVF");
+        st.ProjectPath = QStringLiteral("/p/PLANT.DVF");
+        st.ProjectPathCopy = QStringLiteral("/p/COPY.DVF");
+        st.ProjectName = QStringLiteral("PLANT");
+        st.ProjectFileName = QStringLiteral("PLANT.DVF");
+        st.ProjectFolder = QStringLiteral("/p/");
+        st.ProjectFileDate = QStringLiteral("5/3/2026");
+        st.ProjectFileTime = QStringLiteral("7:08:09");
+        st.TitlePending = st.MenuShown = st.ReviveOldStudy = st.OpenedFromRecent = -1;
+        st.ClientName = QStringLiteral("Γ. Παπαδόπουλος");
+        st.IntroCheckArray.fill(4.5f);
+        st.TubeAccepted = -1;
+        st.PrintByProgram = st.PrintByExcel = st.SoundOn = st.ToolbarAtBottom = -1;
+        st.FormLoading = st.PartialFromResults = -1;
+        st.SectionRec = goldenSection();
+        st.SectionRec2 = goldenSection();
+        st.SectionRec3 = goldenSection();
+        st.TubeRec.NomiDiameter = QStringLiteral("7/8");
+        st.RefrigerantRec.RefKind = QStringLiteral("R-22");
+        // Fields the reset puts back.
+        st.ProjectTitle = QStringLiteral("Cold store");
+        st.RefrigerantFile = QStringLiteral("R0001.tbl");
+        st.RefrigerantFiles = QStringList{QStringLiteral("R0001.tbl"), QStringLiteral("R0002.tbl")};
+        st.StatusCode = -1951;
+        st.Answer = QStringLiteral("YES");
+        st.DataPresent = st.DataModified = st.DataModifiedAtLoad = -1;
+        st.ScratchText = QStringLiteral("scratch");
+        st.FocusNameBox = st.FocusFileList = st.FocusFolderList = st.FocusDriveList = -1;
+        st.ClientLine = QStringLiteral("Manager: A");
+        st.SectionCount = st.SectionCount2 = 6;
+        st.CurrentRecord = 9;
+        st.CurrentLineKind = 3;
+        st.EntryMode = st.InsertInProgress = -1;
+        st.LastEditedField = 12;
+        st.AutoCalc = -1;
+        st.RefrigerantName = QStringLiteral("R-404A");
+        st.RefrigerantIndex = 2;
+        st.PipeSystemName = st.PipeTypeTitle = QStringLiteral("Copper");
+        st.PipeFileNumber = 1;
+        st.DesignCapacity = st.EvapTemperature = st.CondTemperature = st.DesignTempDrop = 7;
+        st.DesignCapacityText = st.EvapTemperatureText = st.CondTemperatureText = QStringLiteral("7");
+        st.CapacityUnit = st.EvapTempUnit = st.CondTempUnit = st.TempDropUnit = 2;
+        st.PartialCapacity = st.PartialEvapTemp = st.PartialCondTemp = 3;
+        st.TempUnitText = QStringLiteral("°C");
+        st.CoolerCount = 3;
+        st.TotalCoolerCapacity = 30;
+        st.CoolersComplete = st.CoolersReviewNeeded = -1;
+        st.CalcState = 10;
+        st.setResultsFlags(-1);
+        st.RecalcNeeded = -1;
+        st.NetworkWeight = st.NetworkSubCooling = st.NetworkPenalty = st.NetworkPresDrop = 5;
+        st.SecondRiserNominal = QStringLiteral("1 1/8");
+        st.SecondRiserInside = 26;
+        st.DropBudget = st.DischargeRatio = st.LastInDiameter = st.FirstDropBudget = 0.5f;
+        st.RiserMode = st.RecheckMode = st.RoutePos = 2;
+        st.RouteText = QStringLiteral("-1-3-");
+        st.HammerMode = -2;
+        st.HammerResultsReady = -1;
+        st.PrintKind = 2;
+        st.FormLeftPos = 100;
+
+        ResetProjectGlobals(st);
+
+        QCOMPARE(st.AppFolder, QStringLiteral("/app/"));
+        QCOMPARE(st.FilePattern, QStringLiteral("*.DVF"));
+        QCOMPARE(st.ProjectPath, QStringLiteral("/p/PLANT.DVF"));
+        QCOMPARE(st.ProjectPathCopy, QStringLiteral("/p/COPY.DVF"));
+        QCOMPARE(st.ProjectName, QStringLiteral("PLANT"));
+        QCOMPARE(st.ProjectFileName, QStringLiteral("PLANT.DVF"));
+        QCOMPARE(st.ProjectFolder, QStringLiteral("/p/"));
+        QCOMPARE(st.ProjectFileDate + st.ProjectFileTime, QStringLiteral("5/3/20267:08:09"));
+        QCOMPARE(QList<int>({st.TitlePending, st.MenuShown, st.ReviveOldStudy, st.OpenedFromRecent, st.TubeAccepted,
+                             st.PrintByProgram, st.PrintByExcel, st.SoundOn, st.ToolbarAtBottom, st.FormLoading,
+                             st.PartialFromResults}),
+                 QList<int>(11, -1));
+        QCOMPARE(st.ClientName, QStringLiteral("Γ. Παπαδόπουλος"));
+        QCOMPARE(st.IntroCheckArray[1], 4.5f);
+        QCOMPARE(st.IntroCheckArray[9], 4.5f);
+        QCOMPARE(st.SectionRec.toBytes(), goldenSection().toBytes());
+        QCOMPARE(st.SectionRec2.toBytes(), goldenSection().toBytes());
+        QCOMPARE(st.SectionRec3.toBytes(), goldenSection().toBytes());
+        QCOMPARE(st.TubeRec.NomiDiameter, QStringLiteral("7/8"));
+        QCOMPARE(st.RefrigerantRec.RefKind, QStringLiteral("R-22"));
+
+        QVERIFY(st.ProjectTitle.isEmpty());
+        QVERIFY(st.RefrigerantFile.isEmpty());
+        QCOMPARE(st.RefrigerantFiles, QStringList{QString()}); // one empty element
+        QVERIFY(st.Answer.isEmpty());
+        QVERIFY(st.ScratchText.isEmpty());
+        QCOMPARE(st.ClientLine, QString(50, QLatin1Char(' ')));
+        QVERIFY(st.RefrigerantName.isEmpty());
+        QVERIFY(st.PipeSystemName.isEmpty());
+        QVERIFY(st.PipeTypeTitle.isEmpty());
+        QVERIFY(st.DesignCapacityText.isEmpty());
+        QVERIFY(st.EvapTemperatureText.isEmpty());
+        QVERIFY(st.CondTemperatureText.isEmpty());
+        QVERIFY(st.TempUnitText.isEmpty());
+        QVERIFY(st.SecondRiserNominal.isEmpty());
+        QVERIFY(st.RouteText.isEmpty());
+        const QList<int> zeroInts{st.StatusCode, st.DataPresent, st.DataModified, st.DataModifiedAtLoad,
+                                  st.FocusNameBox, st.FocusFileList, st.FocusFolderList, st.FocusDriveList,
+                                  st.SectionCount, st.SectionCount2, st.CurrentRecord, st.CurrentLineKind,
+                                  st.EntryMode, st.InsertInProgress, st.LastEditedField, st.AutoCalc,
+                                  st.RefrigerantIndex, st.PipeFileNumber, st.CapacityUnit, st.EvapTempUnit,
+                                  st.CondTempUnit, st.TempDropUnit, st.CoolerCount, st.CoolersComplete,
+                                  st.CoolersReviewNeeded, st.CalcState, st.ResultsFlags[0], st.ResultsFlags[1],
+                                  st.ResultsFlags[2], st.ResultsFlags[3], st.RecalcNeeded, st.RiserMode,
+                                  st.RecheckMode, st.RoutePos, st.HammerMode, st.HammerResultsReady,
+                                  st.PrintKind, st.FormLeftPos};
+        QCOMPARE(zeroInts, QList<int>(zeroInts.size(), 0));
+        const QList<float> zeroSingles{st.DesignCapacity, st.EvapTemperature, st.CondTemperature,
+                                       st.DesignTempDrop, st.PartialCapacity, st.PartialEvapTemp,
+                                       st.PartialCondTemp, st.TotalCoolerCapacity, st.NetworkWeight,
+                                       st.NetworkSubCooling, st.NetworkPenalty, st.NetworkPresDrop,
+                                       st.SecondRiserInside, st.DropBudget, st.DischargeRatio,
+                                       st.LastInDiameter, st.FirstDropBudget};
+        QCOMPARE(zeroSingles, QList<float>(zeroSingles.size(), 0.0f));
+    }
+
+    // The list of refrigerant tables holds exactly the tables of the program folder: a
+    // table that is gone leaves no name behind to be counted again.
+    void refrigerantListFollowsTheFolder()
+    {
+        writeRefrigerantTable(QStringLiteral("R0001.tbl"), QStringLiteral("R-12"));
+        writeRefrigerantTable(QStringLiteral("R0002.tbl"), QStringLiteral("R-22"));
+        writeRefrigerantTable(QStringLiteral("R0003.tbl"), QStringLiteral("R-404A"));
+        ProjectState st;
+        st.RefrigerantName = QStringLiteral("R-134a"); // held by no table
+        MakeIntroCheckArray(st);
+        QCOMPARE(st.RefrigerantFiles.size(), 3);
+        QCOMPARE(st.IntroCheckArray[1], 3.0f);
+
+        QVERIFY(QFile::remove(appFile(QStringLiteral("R0002.tbl"))));
+        MakeIntroCheckArray(st);
+        QCOMPARE(st.RefrigerantFiles, (QStringList{QStringLiteral("R0001.tbl"), QStringLiteral("R0003.tbl")}));
+        QCOMPARE(st.IntroCheckArray[1], 2.0f);
+
+        // No table at all: the list stays as it was.
+        QVERIFY(QFile::remove(appFile(QStringLiteral("R0001.tbl"))));
+        QVERIFY(QFile::remove(appFile(QStringLiteral("R0003.tbl"))));
+        ListTblFiles(st);
+        QCOMPARE(st.RefrigerantFiles.size(), 2);
+    }
+
+    // Records written to a file read back field for field.
+    void tableFilesRoundTrip()
+    {
+        QVector<TubeRecord> tubes(2, TubeRecord::fromBytes(fixture("golden_tube.bin").constData()));
+        tubes[1].RecordNumber = 10;
+        tubes[1].NomiDiameter = QStringLiteral("1 5/8");
+        tubes[1].Indiameter = 38.227f;
+        QVERIFY(WriteTubeTable(appFile(QStringLiteral("0001.rpt")), tubes));
+        QVector<TubeRecord> tubesBack;
+        QVERIFY(ReadTubeTable(appFile(QStringLiteral("0001.rpt")), tubesBack));
+        QCOMPARE(tubesBack.size(), 2);
+        QCOMPARE(tubesBack[1].toBytes(), tubes[1].toBytes());
+        QCOMPARE(tubesBack[1].NomiDiameter.trimmed(), QStringLiteral("1 5/8"));
+        QCOMPARE(tubesBack[1].Indiameter, 38.227f);
+
+        QVector<RefrigerantRecord> rows(3, RefrigerantRecord::fromBytes(fixture("golden_refrigerant.bin").constData()));
+        for (int i = 0; i < 3; ++i) {
+            rows[i].RecordID = qint16(i + 1);
+            rows[i].SatTemp = qint16(-40 + i);
+            rows[i].AbsPres = 51.2f + float(i);
+        }
+        QVERIFY(WriteRefrigerantTable(appFile(QStringLiteral("R0001.tbl")), rows));
+        QVector<RefrigerantRecord> rowsBack;
+        QVERIFY(ReadRefrigerantTable(appFile(QStringLiteral("R0001.tbl")), rowsBack));
+        QCOMPARE(rowsBack.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(rowsBack[i].toBytes(), rows[i].toBytes());
+        QCOMPARE(rowsBack[2].SatTemp, qint16(-38));
+
+        const QVector<SectionRecord> sections{goldenSection(), SectionRecord::blank()};
+        QVERIFY(WriteSectionFile(WorkFilePath(), sections));
+        QVector<SectionRecord> sectionsBack;
+        QVERIFY(ReadSectionFile(WorkFilePath(), sectionsBack));
+        QCOMPARE(sectionsBack.size(), 2);
+        QCOMPARE(sectionsBack[0].toBytes(), fixture("golden_section.bin"));
+        SectionRecord changed = goldenSection();
+        changed.Velocity = 9.5f;
+        QVERIFY(WriteSectionRecord(WorkFilePath(), 2, changed));
+        SectionRecord one;
+        QVERIFY(ReadSectionRecord(WorkFilePath(), 2, one));
+        QCOMPARE(one.Velocity, 9.5f);
+        QCOMPARE(SectionRecordCount(WorkFilePath()), 2);
+
+        // A refrigerant table of the wrong length is refused, the caller's rows kept.
+        QFile f(appFile(QStringLiteral("R0001.tbl")));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("x");
+        f.close();
+        QString error;
+        QVERIFY(!ReadRefrigerantTable(appFile(QStringLiteral("R0001.tbl")), rowsBack, &error));
+        QCOMPARE(rowsBack.size(), 3);
+        QVERIFY(error.contains(QStringLiteral("R0001.tbl")));
+    }
+
     void reviveStudy()
     {
         TubeRecord tube;
