@@ -158,7 +158,9 @@ REFRIGERANTS = [
     (5, "R-410A", "sat_R410A.csv", True, "R-410A SATURATED, EOS LEMMON 2003, P = DEW POINT, LIQUID AT BUBBLE POINT"),
     (6, "R-407C", "sat_R407C.csv", True, "R-407C SATURATED, EOS LEMMON 2003, P = DEW POINT, LIQUID AT BUBBLE POINT"),
     (7, "R-717", "sat_Ammonia.csv", False, "R-717 AMMONIA SATURATED, EOS GAO ET AL. 2020, IIR REFERENCE"),
-    (8, "R-502", "sat_R502.csv", True, "R-502 SATURATED, R-22/R-115 MIXTURE MODEL ESTIMATE, P = DEW POINT"),
+    # R-502 has no published table here: the title says plainly that it is an unchecked
+    # model estimate (see data/README.md, "R-502").
+    (8, "R-502", "sat_R502.csv", True, "R-502 ESTIMATE, UNCHECKED R-22/R-115 MIXTURE MODEL, LOW TRUST, P = DEW POINT"),
 ]
 
 REF_HEADER = ["SatTemp_C", "AbsPres_kPa", "GaugePres_kPa", "LiqSpecVol_m3_kg", "VapSpecVol_m3_kg",

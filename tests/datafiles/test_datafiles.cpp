@@ -275,6 +275,15 @@ void TestDataFiles::refrigerantTablesAreWholeDegreesWithRisingPressure()
         QCOMPARE(rows.first().SatTemp, qint16(-60));
         QCOMPARE(rows.last().SatTemp, qint16(60));
         names << rows[0].RefKind.trimmed();
+        // The blends hold the dew-point pressure, and R-502 is an unchecked estimate: the
+        // title of every row says so.
+        const QString title = rows[0].TableTitle.trimmed();
+        if (QStringList{"R-404A", "R-507A", "R-410A", "R-407C", "R-502"}.contains(e[3]))
+            QVERIFY2(title.contains(QLatin1String("P = DEW POINT")), qPrintable(title));
+        if (e[3] == QLatin1String("R-502"))
+            QVERIFY2(title.startsWith(QLatin1String("R-502 ESTIMATE")) && title.contains(QLatin1String("UNCHECKED"))
+                         && title.contains(QLatin1String("LOW TRUST")),
+                     qPrintable(title));
         for (int i = 0; i < rows.size(); ++i) {
             const RefrigerantRecord& r = rows[i];
             QCOMPARE(r.RefKind.trimmed(), e[3]);
@@ -349,6 +358,22 @@ void TestDataFiles::fittingsRowsAreFoundByEveryTubeSize()
             QVERIFY2(i >= 0 && table[i].size == t.NomiDiameter.trimmed(), qPrintable(file + QLatin1Char(' ') + t.NomiDiameter));
         }
     }
+    // The riser sizing looks its size text up among the tubes, an equal name first: every
+    // size text of the program names one tube exactly (copper has no 1/4 OD tube and steel
+    // no NPS 5/8; those codes take the next size up).
+    const auto names = [](const QString& file) {
+        QStringList out;
+        for (const TubeRecord& t : tubeTable(file))
+            out << t.NomiDiameter.trimmed();
+        return out;
+    };
+    for (const QString& file : {QStringLiteral("0001.RPT"), QStringLiteral("0002.RPT")})
+        for (const char* s : {"3/8", "1/2", "5/8", "3/4", "7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8", "3 1/8",
+                              "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"})
+            QVERIFY2(names(file).contains(QLatin1String(s)), qPrintable(file + QLatin1Char(' ') + QLatin1String(s)));
+    for (const char* s : {"1/4", "3/8", "1/2", "3/4", "1", "1 1/4", "1 1/2", "2", "2 1/2", "3", "4", "5", "6", "8"})
+        QVERIFY2(names(QStringLiteral("0003.RPT")).contains(QLatin1String(s)), s);
+
     // The size texts of the riser codes, copper and steel, each find their own row.
     for (const char* s : {"7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8", "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"})
         QCOMPARE(copper[findFittingRow(copper, QLatin1String(s))].size, QLatin1String(s));
