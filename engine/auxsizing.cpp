@@ -1,5 +1,7 @@
 #include "engine/auxsizing.h"
 
+#include "engine/conversions.h"
+
 #include <cmath>
 
 float TemperatureInCelsius(float t, int unitCode)
@@ -12,14 +14,14 @@ float TemperatureInCelsius(float t, int unitCode)
 
 bool CapacityInKw(double capacity, int unitCode, double& kw)
 {
-    // 1 TR = 3.517 kW; 1 kW = 859.8554965 kcal/h; 1 TR = 12000 Btu/h.
-    switch (unitCode) {
-    case 1: kw = capacity * 3.517; return true;
-    case 2: kw = capacity / 859.8554965; return true;
-    case 3: kw = capacity; return true;
-    case 4: kw = capacity * 3.517 / 12000.0; return true;
-    default: kw = 0; return false;
-    }
+    // The factors that brought the capacities of the work file into kW for the run, so
+    // that a capacity kept in the user's unit and one converted before the run compare
+    // alike.
+    kw = 0;
+    if (unitCode < 1 || unitCode > 4)
+        return false;
+    kw = capacity * double(CapacityFactor(unitCode, 3));
+    return true;
 }
 
 bool CapacityRatio(double a, int unitA, double b, int unitB, float& ratio)

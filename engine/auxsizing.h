@@ -12,8 +12,8 @@
 // it: (t − 32) × 5 / 9 rounded half up to 0.1. Any other code: the value as it is.
 float TemperatureInCelsius(float t, int unitCode);
 
-// A capacity in kW from its unit code (1 RT, 2 Kcal/h, 3 Kw, 4 Btu/h). False for any
-// other code (kw then 0).
+// A capacity in kW from its unit code (1 RT, 2 Kcal/h, 3 Kw, 4 Btu/h), with the factors of
+// ConvertCapacitiesToKw. False for any other code (kw then 0).
 bool CapacityInKw(double capacity, int unitCode, double& kw);
 
 // The ratio a / b of two capacities given in their own units, in single precision; when

@@ -1,5 +1,6 @@
 // Partial-load riser sizing on the records of a run held in memory.
 #include "engine/calcfiles.h"
+#include "engine/conversions.h"
 #include "engine/enginecontext.h"
 #include "engine/partialload.h"
 #include "support/testsupport.h"
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void totalFromTheAirCoolers();
     void capacityUnits();
     void fahrenheitTemperature();
+    void noTubeWithinTheBudget();
     void temperatureOffTheTable();
 };
 
@@ -190,12 +192,15 @@ void TestPartialLoad::totalFromTheAirCoolers()
 
 void TestPartialLoad::capacityUnits()
 {
-    {
-        // The partial load in RT (the user's unit), the total in kW (converted for the run).
-        Run run(20, float(10 / 3.517));
-        run.ctx.Units.ProjectUnit = 1;
+    for (int unit : {1, 2, 4}) {
+        // The partial load in the user's unit, the total converted to kW before the run
+        // (as ConvertCapacitiesToKw does): the same ratio as with both in the user's unit.
+        const float total = float(20.0 * double(CapacityFactor(unit, 3)));
+        Run run(total, 10);
+        run.ctx.Units.ProjectUnit = qint16(unit);
         PartialLoadRisers(run.ctx);
-        QVERIFY(fuzzy(run.ctx.SpecialCalcFile.VolumeFlow, 4.5));
+        QVERIFY2(std::fabs(run.ctx.SpecialCalcFile.VolumeFlow - 4.5) < 1e-5,
+                 qPrintable(QStringLiteral("unit %1: %2").arg(unit).arg(run.ctx.SpecialCalcFile.VolumeFlow, 0, 'g', 9)));
     }
     {
         // Both in RT: divided as they stand.
@@ -230,6 +235,22 @@ void TestPartialLoad::fahrenheitTemperature()
     fahrenheit.st.DropBudget = 0.01f;
     PartialLoadRisers(fahrenheit.ctx);
     QCOMPARE(fahrenheit.ctx.SpecialCalcFile, celsius.ctx.SpecialCalcFile);
+}
+
+void TestPartialLoad::noTubeWithinTheBudget()
+{
+    // Nothing left at the air coolers: the last tube of the table, and no status.
+    Run run;
+    run.st.DropBudget = -0.5f;
+    run.st.TubeAccepted = 0;
+    PartialLoadRisers(run.ctx);
+    const TubeRecord last = auxfix::tubes().last();
+    QCOMPARE(run.ctx.Sdr[1].RiserNomiDiameter.trimmed(), last.NomiDiameter);
+    QCOMPARE(run.ctx.Work[1].RiserInDiameter, last.Indiameter);
+    const Trial t = partialTrials(4.5, -15).last();
+    QVERIFY(fuzzy(run.ctx.SpecialCalcFile.AvaiTemp, -0.5 - t.drop));
+    QCOMPARE(run.st.StatusCode, qint16(0));
+    QCOMPARE(run.st.TubeAccepted, qint16(0));
 }
 
 void TestPartialLoad::temperatureOffTheTable()
