@@ -119,6 +119,8 @@ FrmBsMnu::FrmBsMnu(QWidget* parent) : SunkenForm(parent)
     buildControls();
     buildMenus();
     Forms().Menu = this;
+    // A project opened from a file: the Calc button shows when it must be calculated.
+    connect(&ProjectEvents::instance(), &ProjectEvents::projectLoaded, this, &FrmBsMnu::ShowCalcButtonForState);
     FrmErr::setVersionBoxHandler([](QWidget* parent) { ShowVersionBox(parent); });
 
     // The form sees every key before its controls do, and the right button over its
@@ -381,7 +383,7 @@ void FrmBsMnu::buildMenus()
     on(Mnu_File_Open, [this] { OpenSteps(); });
     on(Mnu_File_Save, [this] { SaveProjectAsCommand(this, TheState()); });
     on(Mnu_File_NewStudy, [] { NewProjectCommand(); });
-    on(Mnu_File_RecentFiles, [this] { RecentFilesCommand(this, TheState()); });
+    on(Mnu_File_RecentFiles, [this] { RecentFilesSteps(); });
     on(Mnu_File_Quit, [] { ExitProgram(); });
     on(Mnu_PRCOR_Intro, [] { PresentIntroData(); });
     on(Mnu_PRCOR_LinesS, [] { PresentSuctionLines(); });
@@ -466,13 +468,7 @@ void FrmBsMnu::Form_Load()
     SetWaitLabelsVisible(false);
     CmdTitlos->hide();
 
-    if (st.CalcState == 0 || st.CalcState == 10) {
-        SSCmdCalc->hide();
-        Shape1->hide();
-    } else if (st.CalcState == -1) {
-        SSCmdCalc->show();
-        Shape1->show();
-    }
+    ShowCalcButtonForState();
 
     RefreshAppFolder(st);
 
@@ -499,10 +495,24 @@ void FrmBsMnu::Form_Load()
         } else {
             SetResultsButtonVisible(outcome.hasResults);
             SetProblemLabelVisible(!outcome.hasResults);
+            // A revived project without results must be calculated: offer the Calc button.
+            ShowCalcButtonForState();
             // The revived project lives only in the work file: it counts as unsaved, so
             // that leaving the program asks before the work file goes.
             st.DataModified = -1;
         }
+    }
+}
+
+void FrmBsMnu::ShowCalcButtonForState()
+{
+    const qint16 calcState = TheState().CalcState;
+    if (calcState == 0 || calcState == 10) {
+        SSCmdCalc->hide();
+        Shape1->hide();
+    } else if (calcState == -1) {
+        SSCmdCalc->show();
+        Shape1->show();
     }
 }
 
@@ -635,6 +645,14 @@ void FrmBsMnu::OpenSteps()
         SetResultsButtonVisible(false);
         SetProblemLabelVisible(false);
     }
+    // A road that reset the project without loading one leaves nothing to calculate.
+    ShowCalcButtonForState();
+}
+
+void FrmBsMnu::RecentFilesSteps()
+{
+    RecentFilesCommand(this, TheState());
+    ShowCalcButtonForState();
 }
 
 void FrmBsMnu::SSCmdCalc_Click()
@@ -647,6 +665,11 @@ void FrmBsMnu::SSCmdCalc_Click()
     SSCmdCalc->hide();
     Shape1->hide();
     st.CalcState = 10;
+    // No tube of the table is large enough: the run has left the wait labels up and the
+    // results cleared; say so, as the correction commands do, rather than leave
+    // "... Please Wait ..." standing.
+    if (st.StatusCode == -1951)
+        ShowInsufficientTubes();
 }
 
 void FrmBsMnu::SSCmdResPres_Click()
@@ -721,7 +744,7 @@ bool FrmBsMnu::handleKey(QKeyEvent* e)
         return true;
     }
     if (e->key() == Qt::Key_F2 && (mods & (Qt::AltModifier | Qt::ShiftModifier))) {
-        RecentFilesCommand(this, TheState());
+        RecentFilesSteps();
         return true;
     }
     return false;
@@ -729,6 +752,11 @@ bool FrmBsMnu::handleKey(QKeyEvent* e)
 
 void FrmBsMnu::titleKeyFilter(QKeyEvent* e, bool& refuse)
 {
+    // Pasting (Ctrl+V, Shift+Insert) is refused like the other control keys.
+    if (e->matches(QKeySequence::Paste)) {
+        refuse = true;
+        return;
+    }
     const QString text = e->text();
     if (text.isEmpty() || text.at(0).unicode() == 0x7F)
         return; // not a character: cursor keys, Delete and the like

@@ -95,6 +95,8 @@ public:
 
     // The Open steps (menu, right-click menu and the toolbar's open button).
     void OpenSteps();
+    // Recent Files (menu, Alt+F2, Shift+F2).
+    void RecentFilesSteps();
     // Calc (Ctrl+F9).
     void SSCmdCalc_Click();
     // Presentation of RESULTS.
@@ -109,6 +111,10 @@ public:
     // Results button and its frame shown or hidden; the problem label.
     void SetResultsButtonVisible(bool visible);
     void SetProblemLabelVisible(bool visible);
+
+    // The Calc button and its frame: shown when CalcState is -1 (the project must be
+    // calculated), hidden when it is 0 or 10, left alone otherwise.
+    void ShowCalcButtonForState();
 
     // Shows the right-click menu at a place of the screen.
     void ShowPopupMenu(const QPoint& globalPos);

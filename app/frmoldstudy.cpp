@@ -69,6 +69,7 @@ FrmOldStudy::FrmOldStudy(QWidget* parent)
     List1->setSelectionMode(QAbstractItemView::NoSelection);
     List1->setFocusPolicy(Qt::NoFocus);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1->setTextElideMode(Qt::ElideNone); // the centring blanks may run past the edge
     PlaceTwips(List1, 120, 660, 6960, 1500);
 
     Image1 = new QLabel(this);

@@ -373,6 +373,8 @@ void NewStudy()
         m->TxtThema->clear();
         m->TxtThema->hide();
         m->CmdTitlos->hide();
+        // Nothing to calculate in a new project.
+        m->ShowCalcButtonForState();
     }
     st.ProjectPath.clear();
 }
@@ -408,6 +410,8 @@ void InsertData()
         }
         DeleteWorkFiles();
         ResetProjectGlobals(st);
+        if (m)
+            m->ShowCalcButtonForState();
     }
     CommandSound();
     const QString typed = m ? m->TxtThema->text() : QString();

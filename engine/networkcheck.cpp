@@ -164,6 +164,29 @@ QStringList CheckSuctionNetwork(EngineContext& ctx)
     if (s > 0 && ctx.Ldr.size() != s)
         fault(QStringLiteral(" Liquid Sections are NOT as many as Suction Sections ! "));
 
+    // The results go back into the work file by position (suction sections, the discharge
+    // section, liquid sections) and each liquid section is paired by position with its
+    // suction section: a record of another line name, or one out of that order, would have
+    // another section's results and entered data mixed into it.
+    if (s > 0) {
+        int phase = 1;
+        bool ordered = true;
+        for (const SectionRecord& r : ctx.Work) {
+            const QString kind = r.LineName.trimmed();
+            const int k = kind == QLatin1String("SUCTION") ? 1
+                : kind == QLatin1String("DISCHARGE")       ? 2
+                : kind == QLatin1String("LIQUID")          ? 3
+                                                           : 0;
+            if (k == 0 || k < phase) {
+                ordered = false;
+                break;
+            }
+            phase = k;
+        }
+        if (!ordered)
+            fault(QStringLiteral(" Sections are NOT in the order Suction, Discharge, Liquid ! "));
+    }
+
     if (!faults.isEmpty()) {
         QByteArray data;
         for (const QString& f : faults)

@@ -232,6 +232,9 @@ void copyResult(EngineContext& ctx, int kind, int q)
 }
 
 // The section's own length, riser and fittings with the tube of its governing route.
+// The riser record of the section ("DATAFILE.SLR") is left as staged: it keeps the
+// riser's own fittings for later riser sizings, and the section's charge (its riser
+// included) is counted once, in its own record.
 void finalEvaluation(EngineContext& ctx, int kind, int q)
 {
     ProjectState& st = ctx.St;

@@ -3,6 +3,7 @@
 // whole records, and the grabs saved into the build folder.
 
 #include "app/frmbsmnu.h"
+#include "app/frmoldstudy.h"
 #include "app/frmstart.h"
 #include "app/frmtitle.h"
 #include "app/mdifrm.h"
@@ -16,6 +17,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 // Closes every shell form and puts the state back to that of a fresh start.
@@ -103,4 +107,29 @@ inline QStringList BoxTexts(const MessageCapture& capture)
     for (const auto& b : capture.boxes())
         out << b.title + QLatin1Char('|') + b.text;
     return out;
+}
+
+// Answers the revive question when it shows; counts the questions.
+struct ReviveAnswer
+{
+    int asked = 0;
+    bool yes = false;
+    void arm()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* q = qobject_cast<FrmOldStudy*>(QApplication::activeModalWidget());
+            if (!q)
+                return;
+            ++asked;
+            (yes ? q->Command1 : q->Command2)->click();
+        });
+    }
+};
+
+// A click on the empty background of the main window.
+inline void ClickBackground(MDIFrm* main)
+{
+    QWidget* vp = main->MdiArea->viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(3, vp->height() - 3));
+    QApplication::processEvents();
 }

@@ -4,10 +4,14 @@
 
 #include "app/frmcurfl.h"
 #include "app/module2.h"
+#include "engine/enginefixtures.h"
 #include "platform/codepage.h"
+#include "platform/messages.h"
+#include "project/forms/projectcommands.h"
 #include "shellfixture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +25,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
+
+#include <functional>
 
 namespace {
 
@@ -58,6 +65,34 @@ QStringList WithoutBeeps(const MessageCapture& c)
         if (e != QLatin1String("BEEP"))
             out << (e.startsWith(QLatin1String("SOUND|")) ? QStringLiteral("SOUND") : e);
     return out;
+}
+
+// The small network of the calculation tests: two air coolers on one suction line.
+enginefx::Project SmallNetwork(float capacityFactor)
+{
+    using enginefx::Section;
+    enginefx::Project p;
+    p.Suction = {Section{1, QStringLiteral("COM"), 0, false, 20}, Section{2, QStringLiteral("1"), 10 * capacityFactor, true, 10},
+                 Section{3, QStringLiteral("1"), 5 * capacityFactor, true, 15}};
+    p.DischargeLength = 5;
+    return p;
+}
+
+// The object names of the modal windows that show while `action` runs, each closed at once.
+QStringList ModalFormsOf(const std::function<void()>& action)
+{
+    QStringList seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            seen << modal->objectName();
+            modal->close();
+        }
+    });
+    closer.start(10);
+    action();
+    closer.stop();
+    return seen;
 }
 
 } // namespace
@@ -474,7 +509,9 @@ private Q_SLOTS:
         TypeText(box, QStringLiteral("Ψυκτικός θάλαμος"));
         QCOMPARE(box->text(), QStringLiteral("Ψυκτικός θάλαμος"));
         QTest::keyClick(box, Qt::Key_Return);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
         TypeText(box, QStringLiteral("€✓")); // the tick is not in the code page
         QCOMPARE(box->text(), QStringLiteral("Ψυκτικός θάλαμος€"));
     }
@@ -576,6 +613,158 @@ private Q_SLOTS:
         QVERIFY(menu->Shape1->isHidden());
         QVERIFY(menu->LblPROBLEM->isHidden());
         QCOMPARE(TheState().CalcState, qint16(10));
+    }
+
+    // Calc on a revived project that was never calculated: the wait labels go, and either
+    // the results button shows or the user is told that no tube is large enough.
+    void calcOnARevivedProject_data()
+    {
+        QTest::addColumn<float>("capacityFactor");
+        QTest::addColumn<bool>("sized");
+        QTest::newRow("sized") << 1.0f << true;
+        QTest::newRow("no tube large enough") << 100.0f << false;
+    }
+
+    void calcOnARevivedProject()
+    {
+        QFETCH(float, capacityFactor);
+        QFETCH(bool, sized);
+        TempProgramFolder folder;
+        QVERIFY(enginefx::writeProgramFolder(folder, SmallNetwork(capacityFactor)));
+        MDIFrm* main = BringUpMainWindow();
+        ReviveAnswer answer;
+        answer.yes = true;
+        answer.arm();
+        ClickBackground(main);
+        QCOMPARE(answer.asked, 1);
+        FrmBsMnu* menu = Forms().Menu;
+        QVERIFY(menu);
+        // Not calculated yet: the Calc button is offered.
+        QCOMPARE(TheState().CalcState, qint16(-1));
+        QVERIFY(!menu->SSCmdCalc->isHidden());
+        QVERIFY(!menu->Shape1->isHidden());
+
+        MessageCapture capture;
+        QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
+        QVERIFY(menu->SSCmdCalc->isHidden());
+        QVERIFY(menu->Shape1->isHidden());
+        QCOMPARE(TheState().CalcState, qint16(10));
+        for (QLabel* l : {menu->Label3, menu->Label4, menu->Label5, menu->Label6})
+            QVERIFY(l->isHidden());
+        QVector<SectionRecord> recs;
+        QVERIFY(ReadSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), recs));
+        if (sized) {
+            QCOMPARE(BoxTexts(capture), QStringList());
+            QCOMPARE(TheState().StatusCode, qint16(0));
+            QVERIFY(TheState().allResultsFlagsSet());
+            QVERIFY(!menu->SSCmdResPres->isHidden());
+            QVERIFY(!menu->Shape_Res->isHidden());
+            QVERIFY(menu->LblPROBLEM->isHidden());
+            QVERIFY(!recs.first().NomiDiameter.trimmed().isEmpty());
+        } else {
+            QCOMPARE(BoxTexts(capture),
+                     QStringList{QStringLiteral("! FATAL PROBLEM !|!! ATTENTION : INSUFFICIENT Pipes' System for the "
+                                                "Capacities\r \r... Check the Air-Coolers Capacities (main reason), or "
+                                                "Change Pipe System ...")});
+            QCOMPARE(capture.beeps(), 0);
+            QCOMPARE(TheState().StatusCode, qint16(-1951));
+            QVERIFY(menu->SSCmdResPres->isHidden());
+            QVERIFY(menu->Shape_Res->isHidden());
+            QVERIFY(!menu->LblPROBLEM->isHidden());
+            QVERIFY(recs.first().NomiDiameter.trimmed().isEmpty());
+        }
+    }
+
+    void calcButtonFollowsAProjectLoad()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(menu->SSCmdCalc->isHidden());
+        TheState().CalcState = -1;
+        Q_EMIT ProjectEvents::instance().projectLoaded();
+        QVERIFY(!menu->SSCmdCalc->isHidden());
+        QVERIFY(!menu->Shape1->isHidden());
+        TheState().CalcState = 10;
+        Q_EMIT ProjectEvents::instance().projectLoaded();
+        QVERIFY(menu->SSCmdCalc->isHidden());
+        QVERIFY(menu->Shape1->isHidden());
+
+        // A new project has nothing to calculate.
+        TheState().CalcState = -1;
+        Q_EMIT ProjectEvents::instance().projectLoaded();
+        QVERIFY(!menu->SSCmdCalc->isHidden());
+        MessageCapture capture;
+        menu->Mnu_File_NewStudy->trigger();
+        QVERIFY(menu->SSCmdCalc->isHidden());
+        QVERIFY(menu->Shape1->isHidden());
+    }
+
+    // Open, Save As, the copy and the default folder reach the windows of the project
+    // files from the menu, the right-click menu, the toolbar and the buttons.
+    void projectFileCommandsReachTheirForms_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("form");
+        const char* rows[][2] = {
+            {"Mnu_File_Open", "FrmOpenSave"},  {"mnuPUForm_Open", "FrmOpenSave"}, {"SSCmdOpen", "FrmOpenSave"},
+            {"Mnu_File_Save", "FrmFileOS"},    {"mnuPUForm_Save", "FrmFileOS"},   {"SSCmdSave", "FrmFileOS"},
+            {"CmdCopyFiles", "FrmCopy"},       {"CmdFF", "FrmFF"},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
+    }
+
+    void projectFileCommandsReachTheirForms()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, form);
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(WriteSections(folder, 7));
+        TheState().SectionCount = TheState().SectionCount2 = 3;
+        MessageCapture capture;
+
+        QAction* action = menu->findChild<QAction*>(control);
+        auto* button = menu->findChild<QAbstractButton*>(control);
+        if (!button)
+            button = Forms().Main->SSPanelD->findChild<QAbstractButton*>(control);
+        QVERIFY(action || button);
+        const QStringList modal = ModalFormsOf([&] { action ? action->trigger() : button->click(); });
+        QCOMPARE(capture.boxes().size(), 0);
+        if (form == QLatin1String("FrmFF")) {
+            // The default-folder window is modeless.
+            QVERIFY(modal.isEmpty());
+            QWidget* ff = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == form && w->isVisible())
+                    ff = w;
+            QVERIFY(ff);
+            ff->close();
+        } else {
+            QCOMPARE(modal.value(0), form);
+        }
+    }
+
+    void recentFilesFromTheMenuAndTheKeys_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("menu") << 0;
+        QTest::newRow("Shift+F2") << 1;
+        QTest::newRow("Alt+Shift+F2") << 2;
+    }
+
+    void recentFilesFromTheMenuAndTheKeys()
+    {
+        QFETCH(int, how);
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        MessageCapture capture;
+        if (how == 0)
+            menu->Mnu_File_RecentFiles->trigger();
+        else
+            QTest::keyClick(menu, Qt::Key_F2, how == 1 ? Qt::ShiftModifier : Qt::ShiftModifier | Qt::AltModifier);
+        // No recent list yet: the recent-files command says so, once.
+        QCOMPARE(BoxTexts(capture), QStringList{QStringLiteral("|... No Recent Files found ...")});
     }
 
     void currentFileBox()

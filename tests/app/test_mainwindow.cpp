@@ -20,34 +20,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-
-// Answers the revive question when it shows; counts the questions.
-struct ReviveAnswer
-{
-    int asked = 0;
-    bool yes = false;
-    void arm()
-    {
-        QTimer::singleShot(0, [this] {
-            auto* q = qobject_cast<FrmOldStudy*>(QApplication::activeModalWidget());
-            if (!q)
-                return;
-            ++asked;
-            (yes ? q->Command1 : q->Command2)->click();
-        });
-    }
-};
-
-void ClickBackground(MDIFrm* main)
-{
-    QWidget* vp = main->MdiArea->viewport();
-    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(3, vp->height() - 3));
-    QApplication::processEvents();
-}
-
-} // namespace
-
 class TestMainWindow : public QObject
 {
     Q_OBJECT

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void missingTubeTableEndsTheRun();
     void damagedOrEmptyWorkFile();
     void oneSectionProject();
+    void staleSideFilesAreEmptiedFirst();
+    void sectionsOutOfOrderAreRefused();
 };
 
 void TestCalculate::faultyNetworkShowsTheErrorList()
@@ -458,6 +460,71 @@ void TestCalculate::oneSectionProject()
         QCOMPARE(r.Capacity, 12.0f);
         QVERIFY(r.AvaiTemp > 0);
     }
+}
+
+void TestCalculate::staleSideFilesAreEmptiedFirst()
+{
+    // Files left by an interrupted earlier run: an error list of a network since corrected,
+    // routes and air-cooler lists of another network.
+    TempProgramFolder folder;
+    MessageCapture messages;
+    const Project p = handNetwork();
+    QVERIFY(writeProgramFolder(folder, p));
+    QVERIFY(folder.write(QStringLiteral("ERRFILE.@@@"), "\" Section No : 9 < feeds > ONLY ONE Section ! \"\r\n"));
+    QVERIFY(folder.write(QStringLiteral("ROADS.@@@"), "\"-7-4-1-\"\r\n"));
+    QVERIFY(folder.write(QStringLiteral("TMP.@@@"), QByteArray(140 * 5, '\x01')));
+    QVERIFY(folder.write(QStringLiteral("FEEDERS.1"), QByteArray(20 * 9, '\x01')));
+    QVERIFY(folder.write(QStringLiteral("COOLERS.1"), QByteArray(20 * 9, '\x01')));
+    ProjectState st = stateFor(p);
+    HeadlessEngineUi ui;
+    CalculateNetwork(st, ui);
+    QCOMPARE(st.StatusCode, qint16(0));
+    QCOMPARE(ui.ErrorListsShown, 0);
+    for (const char* name : {"ERRFILE.@@@", "ROADS.@@@", "TMP.@@@", "FEEDERS.1", "COOLERS.1"})
+        QVERIFY2(!QFile::exists(folder.file(QLatin1String(name))), name);
+    // The same results as in a clean folder.
+    const QVector<SectionRecord> w = readWork(folder);
+    QCOMPARE(w[0].NomiDiameter.trimmed(), QStringLiteral("1 3/8"));
+    QCLOSE(st.NetworkPenalty, 0.657069862f);
+}
+
+void TestCalculate::sectionsOutOfOrderAreRefused()
+{
+    // The discharge record between two suction records: the results would go back into the
+    // wrong records and mix one section's entered data into another's.
+    TempProgramFolder folder;
+    MessageCapture messages;
+    const Project p = handNetwork();
+    QVERIFY(writeProgramFolder(folder, p));
+    QVector<SectionRecord> work = workRecords(p);
+    work.move(3, 1); // S1, D, S2, S3, L1, L2, L3
+    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    ProjectState st = stateFor(p);
+    HeadlessEngineUi ui;
+    CalculateNetwork(st, ui);
+    QCOMPARE(st.StatusCode, qint16(-300));
+    QCOMPARE(ui.ErrorLines,
+             QStringList{QStringLiteral(" Sections are NOT in the order Suction, Discharge, Liquid ! ").leftJustified(60)});
+    // Every record keeps its own entered data.
+    const QVector<SectionRecord> after = readWork(folder);
+    QCOMPARE(after.size(), work.size());
+    for (int i = 0; i < work.size(); ++i) {
+        QCOMPARE(after[i].LineName.trimmed(), work[i].LineName.trimmed());
+        QCOMPARE(after[i].SectionName.trimmed(), work[i].SectionName.trimmed());
+        QCOMPARE(after[i].Length, work[i].Length);
+        QCOMPARE(after[i].Corners90, work[i].Corners90);
+    }
+
+    // A record of no line kind is refused the same way.
+    work = workRecords(p);
+    work[5].LineName = QStringLiteral("         ");
+    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    HeadlessEngineUi ui2;
+    st.StatusCode = 0;
+    CalculateNetwork(st, ui2);
+    QCOMPARE(st.StatusCode, qint16(-300));
+    QVERIFY(ui2.ErrorLines.contains(
+        QStringLiteral(" Sections are NOT in the order Suction, Discharge, Liquid ! ").leftJustified(60)));
 }
 
 QTEST_GUILESS_MAIN(TestCalculate)

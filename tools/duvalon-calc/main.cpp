@@ -142,7 +142,8 @@ int main(int argc, char** argv)
     }
 
     const QString cap = unitName(st.CapacityUnit);
-    out << "Line\tSection\tCapacity (" << cap << ")\tTube\tVelocity (m/s)\tPressure drop (kPa)\tDrop left\t"
+    // Drops left: kelvin of saturation temperature on gas lines, kPa on liquid lines.
+    out << "Line\tSection\tCapacity (" << cap << ")\tTube\tVelocity (m/s)\tPressure drop (kPa)\tDrop left (K, liquid kPa)\t"
         << "Riser tube\tCharge (g)\n";
     for (const SectionRecord& r : recs) {
         out << r.LineName.trimmed() << '\t' << r.SectionName.trimmed() << '\t' << fixed(r.Capacity, 3) << '\t'
@@ -152,8 +153,11 @@ int main(int argc, char** argv)
     }
     out << "Total charge (kg)\t" << fixed(double(st.NetworkWeight) / 1000.0, 3) << '\n';
     out << "Liquid pressure drop (kPa)\t" << fixed(st.NetworkPresDrop, 3) << '\n';
-    out << "Subcooling\t" << fixed(st.NetworkSubCooling, 3) << '\n';
-    out << "Suction penalty\t" << fixed(st.NetworkPenalty, 3) << '\n';
+    // The subcooling is a difference in the unit of the condensing temperature, the
+    // penalty a drop of saturation temperature in kelvin.
+    out << "Subcooling (" << (st.CondTempUnit == 2 ? QStringLiteral("°F") : QStringLiteral("K")) << ")\t"
+        << fixed(st.NetworkSubCooling, 3) << '\n';
+    out << "Suction penalty (K)\t" << fixed(st.NetworkPenalty, 3) << '\n';
     out << "Condenser-receiver line\t" << (recs.isEmpty() ? QString() : recs.first().CondRecNomi.trimmed()) << '\n';
     out.flush();
 
