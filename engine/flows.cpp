@@ -95,8 +95,10 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
             row[4] = CalcNumberText(own);
             line[r].Capacity = own;
         } else {
+            // The record takes the number of its index text, so that the capacity the
+            // flows use and the one the riser sizing reads from column 5 are the same.
             row[4] = CalcNumberText(carried[r]);
-            line[r].Capacity = static_cast<float>(carried[r]);
+            line[r].Capacity = static_cast<float>(CalcTextToNumber(row[4]));
         }
     }
     return true;

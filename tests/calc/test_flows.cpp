@@ -61,6 +61,15 @@ void TestFlows::carriedCapacitiesOfUnequalBranches()
         QCOMPARE(net.index[r].size(), 7);
         QCOMPARE(net.index[r][4], QStringLiteral(" ") + QString::number(expected[r]));
     }
+
+    // A sum of more than 7 significant digits: the record holds the number of its index
+    // text, the capacity the riser sizing reads.
+    FiveSections fine;
+    fine.sdr[3].Capacity = 20.123456f;
+    fine.sdr[4].Capacity = 10.654321f;
+    QVERIFY(SumCarriedCapacities(1, fine.index, fine.sdr, fine.sdr));
+    QCOMPARE(fine.index[2][4], QStringLiteral(" 30.77778"));
+    QCOMPARE(fine.sdr[2].Capacity, 30.77778f);
 }
 
 void TestFlows::liquidLineTakesSuctionCapacities()
