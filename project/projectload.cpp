@@ -229,7 +229,8 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
     for (const SectionRecord& rec : recs) {
         st.SectionRec = rec;
         const QString line = rec.LineName.trimmed();
-        if (line == QLatin1String("SUCTION") && rec.AeroCooler == 1) {
+        // Any non-zero mark is an air cooler (older tools wrote other values than 1).
+        if (line == QLatin1String("SUCTION") && rec.AeroCooler != 0) {
             st.CoolerCount = qint16(st.CoolerCount + 1);
             st.TotalCoolerCapacity += rec.Capacity;
         } else if (line == QLatin1String("LIQUID")) {

@@ -278,7 +278,7 @@ ReviveOutcome ReviveStudy(ProjectState& st)
 
     for (const SectionRecord& r : recs) {
         const QString line = r.LineName.trimmed();
-        if (line == QLatin1String("SUCTION") && r.AeroCooler == 1)
+        if (line == QLatin1String("SUCTION") && r.AeroCooler != 0)
             ++st.CoolerCount;
         if (line == QLatin1String("LIQUID"))
             st.NetworkSubCooling = r.SubCooling;

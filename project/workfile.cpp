@@ -38,7 +38,9 @@ void NormalizeSectionRecord(ProjectState& st, SectionRecord& rec, int p, int n, 
     rec.RecordNumber = qint16(p);
     if (p <= h) {
         rec.LineName = recordio::fitText(QStringLiteral("SUCTION"), 9);
-        if (rec.AeroCooler == 1) {
+        // Any non-zero mark is an air cooler; the canonical mark is 1.
+        if (rec.AeroCooler != 0) {
+            rec.AeroCooler = 1;
             ++st.CoolerCount;
             rec.Coolers = st.CoolerCount;
         }
@@ -47,7 +49,7 @@ void NormalizeSectionRecord(ProjectState& st, SectionRecord& rec, int p, int n, 
     } else {
         rec.LineName = recordio::fitText(QStringLiteral("LIQUID"), 9);
         rec.Coolers = twin ? twin->Coolers : qint16(0);
-        rec.AeroCooler = twin && twin->AeroCooler == 1 ? 1 : 0;
+        rec.AeroCooler = twin && twin->AeroCooler != 0 ? 1 : 0;
     }
     rec.Thema = recordio::fitText(st.ProjectTitle, 78);
     if (p == 1) {

@@ -130,10 +130,40 @@ void FolderListBox::openItem(QListWidgetItem* item)
         setPath(item->data(Qt::UserRole).toString());
 }
 
+// ---- PickList ----
+
+PickList::PickList(QWidget* parent)
+    : QListWidget(parent)
+{
+}
+
+void PickList::focusInEvent(QFocusEvent* e)
+{
+    if (currentIndex().isValid() || !selectionModel()) {
+        QListWidget::focusInEvent(e);
+        return;
+    }
+    // The base class makes the first entry current here; that entry is no choice.
+    const QSignalBlocker block(this);
+    QListWidget::focusInEvent(e);
+    if (selectedItems().isEmpty())
+        selectionModel()->clearCurrentIndex();
+}
+
+void PickList::keyPressEvent(QKeyEvent* e)
+{
+    // Without a current entry every move would land on the first one.
+    if (e->key() == Qt::Key_End && e->modifiers() == Qt::NoModifier && !currentIndex().isValid() && count() > 0) {
+        setCurrentRow(count() - 1);
+        return;
+    }
+    QListWidget::keyPressEvent(e);
+}
+
 // ---- FileListBox ----
 
 FileListBox::FileListBox(QWidget* parent)
-    : QListWidget(parent)
+    : PickList(parent)
 {
     setUniformItemSizes(true);
 }

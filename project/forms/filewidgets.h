@@ -44,7 +44,22 @@ private:
     QString m_path;
 };
 
-class FileListBox : public QListWidget
+// A list that takes no entry by itself: when it gets the keyboard focus without a
+// current entry it stays without one (a plain list would make its first entry current,
+// and Enter or a close would then take a file the user never picked). The first arrow
+// key picks the first entry, End the last.
+class PickList : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit PickList(QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+class FileListBox : public PickList
 {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/ui/formhelpers.h"
+#include "project/forms/filewidgets.h"
 #include "project/forms/formsupport.h"
 #include "project/forms/projectcommands.h"
 #include "project/projectload.h"
@@ -35,7 +36,7 @@ FrmOpenSave::FrmOpenSave(ProjectState& st, QWidget* parent)
     outer->addWidget(frame);
     auto* v = new QVBoxLayout(frame);
 
-    LstStudies = new QListWidget;
+    LstStudies = new PickList;
     LstStudies->setObjectName(QStringLiteral("LstStudies"));
     LstStudies->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LstStudies->setStyleSheet(QStringLiteral("QListWidget { background: #FFFFE0; color: #000080; }"));

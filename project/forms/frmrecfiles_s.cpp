@@ -284,6 +284,11 @@ void ShowRecentFiles(QWidget* parent, ProjectState& st)
         QFile::remove(path);
         return;
     }
+    if (!QFileInfo(path).isReadable()) {
+        // A list that cannot be read now is kept for later, never thrown away.
+        MsgBox(QStringLiteral("... No Recent Files found ..."), MsgInformation, QString());
+        return;
+    }
     FrmRecFiles_S form(st, parent);
     if (!form.hasEntries()) {
         // A list of blank lines only holds nothing to show.

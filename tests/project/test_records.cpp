@@ -274,7 +274,8 @@ private Q_SLOTS:
 
     void normalizeSectionsNumbersCoolersAndTwins()
     {
-        // Six suction sections; 2, 5 and 6 are air coolers (one marked -1 counts as none).
+        // Six suction sections; 2, 5 and 6 are air coolers, and 4, marked -1, is one too
+        // (any non-zero mark counts; normalizing writes 1).
         QVector<SectionRecord> recs;
         recs << section(1, "COM", 0) << section(2, "1", 1) << section(3, "1", 0) << section(4, "3", -1)
              << section(5, "3", 1) << section(6, "1", 1);
@@ -294,18 +295,19 @@ private Q_SLOTS:
         st.CapacityUnit = 3;
         QString error;
         QVERIFY2(NormalizeSections(st, &error), qPrintable(error));
-        QCOMPARE(st.CoolerCount, qint16(3));
+        QCOMPARE(st.CoolerCount, qint16(4));
         QCOMPARE(st.ClientLine, QStringLiteral("Γ. Παπαδόπουλος"));
 
         QVector<SectionRecord> out;
         QVERIFY(ReadSectionFile(WorkFilePath(), out));
         QCOMPARE(out.size(), 13);
-        const int coolers[6] = {9, 1, 9, 9, 2, 3};
+        const int coolers[6] = {9, 1, 9, 2, 3, 4};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(out[i].LineName.trimmed(), QStringLiteral("SUCTION"));
             QCOMPARE(out[i].Coolers, qint16(coolers[i]));
+            QCOMPARE(out[i].AeroCooler, qint16(recs[i].AeroCooler != 0 ? 1 : 0));
             QCOMPARE(out[7 + i].LineName.trimmed(), QStringLiteral("LIQUID"));
-            QCOMPARE(out[7 + i].AeroCooler, qint16(recs[i].AeroCooler == 1 ? 1 : 0));
+            QCOMPARE(out[7 + i].AeroCooler, qint16(recs[i].AeroCooler != 0 ? 1 : 0));
             QCOMPARE(out[7 + i].Coolers, out[i].Coolers);
         }
         QCOMPARE(out[6].LineName.trimmed(), QStringLiteral("DISCHARGE"));

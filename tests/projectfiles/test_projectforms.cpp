@@ -360,6 +360,65 @@ private Q_SLOTS:
         }
     }
 
+    // A list that gets the keyboard focus takes no entry by itself: Enter then opens
+    // nothing, and the open dialog keeps its pattern until the user picks a file.
+    void listsTakeNothingUntilTheUserPicks()
+    {
+        Setup s;
+        s.put(QStringLiteral("ALPHA.DVF"), fixture(QStringLiteral("current.DVF")));
+        s.put(QStringLiteral("BETA.DVF"), fixture(QStringLiteral("noresults.DVF")));
+        ProjectState st;
+        {
+            FrmOpenSave form(st);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            auto* list = child<QListWidget>(&form, "LstStudies");
+            list->setFocus();
+            QCoreApplication::processEvents();
+            QVERIFY(list->hasFocus());
+            QCOMPARE(list->currentRow(), -1);
+            QCOMPARE(child<QLabel>(&form, "LblFileName")->text(), QString());
+            QTest::keyClick(list, Qt::Key_Return);
+            QVERIFY(form.isVisible());
+            QCOMPARE(st.DataPresent, qint16(0));
+            // The first arrow key picks the first entry, End the last.
+            QTest::keyClick(list, Qt::Key_End);
+            QCOMPARE(list->currentRow(), 1);
+            QCOMPARE(child<QLabel>(&form, "LblFileName")->text(), QStringLiteral("BETA.DVF"));
+            list->setCurrentRow(-1);
+            QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(list->currentRow(), 0);
+            QCOMPARE(child<QLabel>(&form, "LblFileName")->text(), QStringLiteral("ALPHA.DVF"));
+        }
+        {
+            st.DataModified = 0;
+            st.FilePattern = QStringLiteral("*.DVF");
+            FrmFileOS dialog(st);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            auto* files = child<QListWidget>(&dialog, "FilList");
+            files->setFocus();
+            QCoreApplication::processEvents();
+            QVERIFY(files->hasFocus());
+            QCOMPARE(child<QLineEdit>(&dialog, "TxtFileName")->text(), QStringLiteral("*.DVF"));
+            QTest::keyClick(files, Qt::Key_Down);
+            QCOMPARE(child<QLineEdit>(&dialog, "TxtFileName")->text(), QStringLiteral("ALPHA.DVF"));
+            QTest::keyClick(files, Qt::Key_Down);
+            QCOMPARE(child<QLineEdit>(&dialog, "TxtFileName")->text(), QStringLiteral("BETA.DVF"));
+            QCOMPARE(child<QLabel>(&dialog, "LblThema")->text(),
+                     QStringLiteral("Ψυκτικοί θάλαμοι Λαχαναγοράς - Cold rooms"));
+        }
+        {
+            FrmFileOS dialog(st);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            child<QListWidget>(&dialog, "FilList")->setFocus();
+            QCoreApplication::processEvents();
+            dialog.close(); // nothing picked: nothing chosen
+            QCOMPARE(st.ProjectPath, QStringLiteral("Escape"));
+        }
+    }
+
     void classicOpenLoadsAndCancelLeavesNoProject()
     {
         Setup s;

@@ -85,6 +85,20 @@ private Q_SLOTS:
         QCOMPARE(ReadRecentFiles().value(0), path);
     }
 
+    void anyNonZeroCoolerMarkCounts()
+    {
+        TempProgramFolder app;
+        MessageCapture messages;
+        QByteArray bytes = ::fixture(QStringLiteral("current.DVF"));
+        bytes[470 + 468] = 2; // record 2 (an air cooler) marked 2 instead of 1
+        app.write(QStringLiteral("projects/marks.DVF"), bytes);
+        ProjectState st;
+        QVERIFY(load(st, app.file(QStringLiteral("projects/marks.DVF")), OpenRoad::ProjectList).ok);
+        QCOMPARE(st.CoolerCount, qint16(2));
+        QCOMPARE(st.TotalCoolerCapacity, 30.0f);
+        QCOMPARE(readAll(WorkFilePath()), bytes); // the mark is kept as it stands
+    }
+
     void projectWithoutTubesEndsWith1951OnListAndRecentRoads_data()
     {
         QTest::addColumn<int>("road");
