@@ -2,6 +2,7 @@
 
 #include "app/centerform.h"
 #include "common/ui/formhelpers.h"
+#include "common/ui/versionbox.h"
 #include "app/frmcurfl.h"
 #include "app/frmstart.h"
 #include "app/frmvers.h"
@@ -121,7 +122,7 @@ FrmBsMnu::FrmBsMnu(QWidget* parent) : SunkenForm(parent)
     Forms().Menu = this;
     // A project opened from a file: the Calc button shows when it must be calculated.
     connect(&ProjectEvents::instance(), &ProjectEvents::projectLoaded, this, &FrmBsMnu::ShowCalcButtonForState);
-    FrmErr::setVersionBoxHandler([](QWidget* parent) { ShowVersionBox(parent); });
+    SetVersionBoxHandler([](QWidget* parent) { ShowVersionBox(parent); });
 
     // The form sees every key before its controls do, and the right button over its
     // labels and frames brings up the right-click menu.

@@ -1,6 +1,7 @@
 #include "engine/forms/frmerr.h"
 
 #include "common/ui/formhelpers.h"
+#include "common/ui/versionbox.h"
 #include "platform/messages.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/twips.h"
@@ -19,12 +20,6 @@
 #include <QStyleOptionFrame>
 
 namespace {
-
-std::function<void(QWidget*)>& versionHandler()
-{
-    static std::function<void(QWidget*)> handler;
-    return handler;
-}
 
 QRect twipsRect(int left, int top, int width, int height, const QWidget* w)
 {
@@ -51,11 +46,6 @@ QPixmap commandPicture()
 }
 
 } // namespace
-
-void FrmErr::setVersionBoxHandler(std::function<void(QWidget*)> handler)
-{
-    versionHandler() = std::move(handler);
-}
 
 FrmErr::FrmErr(const QString& errorFilePath, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -128,16 +118,14 @@ void FrmErr::resizeEvent(QResizeEvent* e)
 
 void FrmErr::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (versionHandler())
-        versionHandler()(this);
+    ShowRegisteredVersionBox(this);
     QDialog::mouseDoubleClickEvent(e);
 }
 
 bool FrmErr::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_frame && e->type() == QEvent::MouseButtonDblClick) {
-        if (versionHandler())
-            versionHandler()(this);
+        ShowRegisteredVersionBox(this);
         return true;
     }
     return QDialog::eventFilter(watched, e);

@@ -9,7 +9,6 @@
 #include <QList>
 #include <QPointer>
 
-#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -24,10 +23,6 @@ public:
 
     QListWidget* list() const { return m_list; }
     QPushButton* commandButton() const { return m_command; }
-
-    // Shows the version box of the program (set by the main program; a double-click on
-    // the form or its frame calls it).
-    static void setVersionBoxHandler(std::function<void(QWidget*)> handler);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/mainhelpers.h"
 #include "common/ui/formhelpers.h"
+#include "common/ui/versionbox.h"
 #include "platform/codepage.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
@@ -324,6 +325,12 @@ bool FrmFileOS::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void FrmFileOS::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    ShowRegisteredVersionBox(this);
+    QDialog::mouseDoubleClickEvent(e);
 }
 
 void FrmFileOS::showEvent(QShowEvent* e)

@@ -2,6 +2,7 @@
 // the project list and the recent files, the open dialog, the copy window and the
 // default-folder window.
 #include "common/helpers.h"
+#include "common/ui/versionbox.h"
 #include "project/defaultfolder.h"
 #include "project/forms/frmcopy.h"
 #include "project/forms/frmff.h"
@@ -279,6 +280,19 @@ private Q_SLOTS:
         QDialog dummy;
         QTimer::singleShot(0, &dummy, &QDialog::reject);
         dummy.exec();
+    }
+
+    void doubleClickShowsTheVersionBox()
+    {
+        Setup s;
+        ProjectState st;
+        st.FilePattern = QStringLiteral("*.DVF");
+        FrmFileOS dialog(st);
+        QWidget* shownOver = nullptr;
+        SetVersionBoxHandler([&](QWidget* parent) { shownOver = parent; });
+        QTest::mouseDClick(&dialog, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        SetVersionBoxHandler(nullptr);
+        QCOMPARE(shownOver, static_cast<QWidget*>(&dialog));
     }
 
     void nameBoxRefusesSigns()
