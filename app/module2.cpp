@@ -278,7 +278,10 @@ void PresentSuctionLines()
         ShowLinesForm();
 }
 
-void PresentDischargeLine()
+namespace {
+
+// The discharge and liquid commands: the sound comes between the two checks.
+void PresentLineOfKind(int kind)
 {
     if (!CheckSections())
         return;
@@ -286,20 +289,20 @@ void PresentDischargeLine()
     if (!CheckWorkFile())
         return;
     LockTitleBox();
-    if (PrepareLineCommand(2))
+    if (PrepareLineCommand(kind))
         ShowLinesForm();
+}
+
+} // namespace
+
+void PresentDischargeLine()
+{
+    PresentLineOfKind(2);
 }
 
 void PresentLiquidLines()
 {
-    if (!CheckSections())
-        return;
-    CommandSound();
-    if (!CheckWorkFile())
-        return;
-    LockTitleBox();
-    if (PrepareLineCommand(3))
-        ShowLinesForm();
+    PresentLineOfKind(3);
 }
 
 void PresentAirCoolers()
