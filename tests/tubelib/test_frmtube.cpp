@@ -4,6 +4,8 @@
 #include "common/helpers.h"
 #include "platform/codepage.h"
 #include "support/testsupport.h"
+#include "tubelib/frmchangename.h"
+#include "tubelib/frmnewmat.h"
 #include "tubelib/frmq1.h"
 #include "tubelib/frmtube.h"
 #include "tubelib/tubeedits.h"
@@ -57,6 +59,13 @@ QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Types any text, Greek letters included, into a widget, one key a character.
+void typeInto(QWidget* w, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // Types into the widget that has the focus, as the keyboard does.
@@ -117,6 +126,8 @@ private Q_SLOTS:
     void insertCancelAndDeleteFromTheWindow();
     void typedEditsAreNotDroppedOnClose();
     void keysAndAppending();
+    void renameActsOnTheChosenSystem();
+    void materialChangeRewritesEveryRecord();
 };
 
 void TestFrmTube::newSystemEnteredRecordByRecord()
@@ -401,6 +412,104 @@ void TestFrmTube::keysAndAppending()
     QCOMPARE(w.CurrentTubeRecord, 6);
     QCOMPARE(w.Text2->text(), QStringLiteral("1 1/8"));
     QCOMPARE(bytesOf(f.dir.file("0004.rpt")).size(), 6 * 146);
+}
+
+void TestFrmTube::renameActsOnTheChosenSystem()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 1);
+    const QByteArray two = bytesOf(f.dir.file("0002.RPT"));
+    QStringList messages;
+    onModal([&](QWidget* d) {
+        auto* dlg = qobject_cast<FrmChangeName*>(d);
+        QVERIFY(dlg);
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("CHANGE NAME OF PIPES TYPE"));
+        QCOMPARE(dlg->TxtOldName->text(), QStringLiteral("TWO COPPER"));
+        grab(dlg, "FrmChangeName");
+        // The system chosen in the dialog's own list is the one renamed.
+        dlg->CboKind->setCurrentIndex(2);
+        Q_EMIT dlg->CboKind->activated(2);
+        QCOMPARE(dlg->TxtOldName->text(), QStringLiteral("FOUR"));
+        QTest::mouseClick(dlg->CmdOK, Qt::LeftButton); // no name
+        dlg->TxtNewName->setFocus();
+        QTest::keyClicks(dlg->TxtNewName, QStringLiteral("ONE COPPER")); // another table's name
+        QTest::mouseClick(dlg->CmdOK, Qt::LeftButton);
+        dlg->TxtNewName->selectAll();
+        QTest::keyClicks(dlg->TxtNewName, QStringLiteral("  FOUR B "));
+        QTest::mouseClick(dlg->CmdOK, Qt::LeftButton);
+        QVERIFY(dlg->LblWhat->isVisible());
+        QCOMPARE(dlg->TxtOldName->text(), QStringLiteral("FOUR B"));
+        for (const auto& b : f.messages.boxes())
+            messages << b.text;
+        dlg->reject();
+    });
+    QTest::mouseClick(w.CmdChangeName, Qt::LeftButton);
+    QCOMPARE(messages, QStringList({"NEW NAME IS NOT ACCEPTED", "ANOTHER PIPES' SYSTEM HAS THE NAME \"ONE COPPER\" ALREADY."}));
+    QVector<TubeRecord> recs;
+    QVERIFY(LoadTubeFile(f.dir.file("0004.rpt"), recs));
+    for (const TubeRecord& t : recs)
+        QCOMPARE(t.PipeType.trimmed(), QStringLiteral("FOUR B"));
+    QCOMPARE(bytesOf(f.dir.file("0002.RPT")), two);
+    QCOMPARE(w.CboKind->itemText(2), QStringLiteral("FOUR B"));
+    QCOMPARE(w.CboKind->currentText(), QStringLiteral("TWO COPPER"));
+}
+
+void TestFrmTube::materialChangeRewritesEveryRecord()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    const QByteArray before = bytesOf(f.dir.file("0001.rpt"));
+    auto typeMaterial = [](const QString& text) {
+        onModal([text](QWidget* d) {
+            auto* dlg = qobject_cast<FrmNewMat*>(d);
+            QVERIFY(dlg);
+            QCOMPARE(dlg->LblOldMat->text(), QStringLiteral("ΧΑΛΚΟΣ"));
+            if (text.isNull()) {
+                dlg->close(); // the close box accepts nothing
+                return;
+            }
+            grab(dlg, "FrmNewMat");
+            typeInto(dlg->TxtNewMat, text);
+            QTest::keyClick(dlg->TxtNewMat, Qt::Key_Return); // the default button
+        });
+    };
+    typeMaterial(QString());
+    QTest::mouseClick(w.CmdChangeMaterial, Qt::LeftButton);
+    typeMaterial(QStringLiteral("χαλκός "));
+    QTest::mouseClick(w.CmdChangeMaterial, Qt::LeftButton);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("ΔΕΝ ΥΠΑΡΧΕΙ ΔΙΑΦΟΡΑ ΣΤΟ ΥΛΙΚΟ"));
+    QCOMPARE(bytesOf(f.dir.file("0001.rpt")), before);
+
+    f.messages.clear();
+    f.messages.answerNext(AnswerYes);
+    typeMaterial(QStringLiteral("Άλφα"));
+    QTest::mouseClick(w.CmdChangeMaterial, Qt::LeftButton);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("... Tubes' MATERIAL CHANGE ...\rfrom : ΧΑΛΚΟΣ\rto :\rΑΛΦΑ\r"
+                                                        "... DO YOU AGREE ???..."));
+    QCOMPARE(w.TxtMaterial->text(), QStringLiteral("ΑΛΦΑ"));
+    QVector<TubeRecord> recs;
+    QVERIFY(LoadTubeFile(f.dir.file("0001.rpt"), recs));
+    for (const TubeRecord& t : recs)
+        QCOMPARE(t.Material.trimmed(), QStringLiteral("ΑΛΦΑ"));
+    // The shown record, edited and stored afterwards, keeps the new material.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
+    w.Text10->setFocus();
+    w.Text10->selectAll();
+    type(QStringLiteral("2"));
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QVERIFY(LoadTubeFile(f.dir.file("0001.rpt"), recs));
+    QCOMPARE(recs[0].PipeWeight, 2.0f);
+    QCOMPARE(recs[0].Material.trimmed(), QStringLiteral("ΑΛΦΑ"));
 }
 
 QTEST_MAIN(TestFrmTube)
