@@ -419,10 +419,16 @@ TubeFormTexts FrmTube::formTexts() const
             TxtSpecGrav->text()};
 }
 
+// The area follows the inner diameter once it was typed. An inner diameter left as it was
+// shown keeps the stored area: a table whose areas were taken from a published list (150.5
+// mm² for a bore whose formula gives 150.51) is not changed by a visit of the box.
 void FrmTube::updateAreaFromInner()
 {
-    if (m_fieldsUnlocked)
-        Text8->setText(AreaTextForInner(Text6->text()));
+    if (!m_fieldsUnlocked)
+        return;
+    if (!Text8->text().trimmed().isEmpty() && NumberToText(float(TextToNumber(Text6->text()))) == m_shown[2])
+        return;
+    Text8->setText(AreaTextForInner(Text6->text()));
 }
 
 // The snapshot of a fresh record: what its boxes hold before anything is typed.

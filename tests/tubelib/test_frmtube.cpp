@@ -366,10 +366,27 @@ void TestFrmTube::typedEditsAreNotDroppedOnClose()
 void TestFrmTube::keysAndAppending()
 {
     Fixture f;
+    // An area taken from a published list rather than from the bore's formula.
+    QVector<TubeRecord> four = fiveTubes(QStringLiteral("FOUR"));
+    four[1].PipeArea = 93.5f;
+    QVERIFY(SaveTubeFile(f.dir.file("0004.rpt"), four));
     FrmTube w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     openSystem(w, 2);
+    // Visiting the inner-diameter box without a change asks nothing on leaving.
+    bool asked = false;
+    onModal([&](QWidget* d) {
+        asked = true;
+        QTest::mouseClick(qobject_cast<FrmQ1*>(d)->CmdIgnore, Qt::LeftButton);
+    });
+    Q_EMIT w.CboGoTo->activated(1);
+    w.Text6->setFocus();
+    w.Text10->setFocus();
+    QCOMPARE(w.Text8->text(), QStringLiteral("93.50"));
+    QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+    QVERIFY(!asked);
+    QCOMPARE(w.CurrentTubeRecord, 1);
     w.Text2->setFocus();
     key(Qt::Key_PageDown);
     QCOMPARE(w.CurrentTubeRecord, 2);
