@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTimer>
 
@@ -66,10 +67,10 @@ FrmTube::FrmTube(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_folder = AppFolderPath();
+    LearnSeparators();
     buildControls();
 
-    // Load: the separators, the systems, empty locked boxes.
-    LearnSeparators();
+    // Load: the systems, empty locked boxes.
     listTubeSystems();
     TxtKind->hide();
     CboMaterial->hide();
@@ -207,6 +208,11 @@ void FrmTube::buildControls()
         y += 390;
     }
     Text2->setAlignment(Qt::AlignLeft);
+    // The number boxes take digits and the decimal character, also when text is pasted.
+    const QString decimal = QRegularExpression::escape(QString(QChar(Separators().DecimalChar)));
+    for (QLineEdit* b : {Text4, Text6, Text10, Text12})
+        b->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9%1]*").arg(decimal)), b));
     LimitToCodePage(Text2, 12);
     Text8->setReadOnly(true);
     Chk_Rough_All = new QCheckBox(QStringLiteral("Changing ALL Records"), this);
@@ -759,6 +765,13 @@ void FrmTube::deleteClicked()
         || CurrentTubeRecord > recs.size())
         return; // no stored record on the form
     const int a = CurrentTubeRecord;
+    if (recs.size() == 1) {
+        // A table without tubes could be neither shown nor chosen for a project.
+        BeepTwice();
+        MsgBox(QStringLiteral("The only Pipe of a Pipes' System cannot be deleted."), MsgStop,
+               QStringLiteral("!! ATTENTION !!"));
+        return;
+    }
     for (int i = 0; i < 4; ++i)
         Beep();
     const QString first = QStringLiteral("!! Record No : < %1 >, WILL BE DELETED !!").arg(a);

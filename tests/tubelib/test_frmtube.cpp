@@ -343,6 +343,18 @@ void TestFrmTube::insertCancelAndDeleteFromTheWindow()
     f.messages.answerNext(AnswerNo);
     QTest::mouseClick(w.CmdDel, Qt::LeftButton);
     QCOMPARE(bytesOf(table).size(), 4 * 146);
+    // The last record goes; the one before it is shown. The only record stays.
+    key(Qt::Key_End, Qt::ControlModifier);
+    for (int left = 4; left > 1; --left) {
+        f.messages.answerNext(AnswerYes);
+        QTest::mouseClick(w.CmdDel, Qt::LeftButton);
+        QCOMPARE(w.CurrentTubeRecord, left - 1);
+        QCOMPARE(bytesOf(table).size(), (left - 1) * 146);
+    }
+    f.messages.clear();
+    QTest::mouseClick(w.CmdDel, Qt::LeftButton);
+    QCOMPARE(bytesOf(table).size(), 146);
+    QCOMPARE(f.messages.boxes().size(), 1);
 }
 
 void TestFrmTube::typedEditsAreNotDroppedOnClose()
