@@ -645,8 +645,15 @@ void FrmTube::moveInEntry(Move m)
 {
     if (AppendingRecords && m != Move::Next)
         return;
-    if (CurrentTubeRecord < 1)
-        return; // a new system whose material is not chosen yet
+    if (CurrentTubeRecord < 1) {
+        // A new system whose name or material is not given yet: no record can be stored.
+        if (NewSystemMode && TxtKind->text().trimmed().isEmpty()) {
+            MsgBox(QStringLiteral("Give the Name of the New Pipes' System"), MsgPlain, QStringLiteral("! ATTENTION !"));
+            SSFrame1->update();
+            setMessageFocus(TxtKind);
+        }
+        return;
+    }
     endPendingInsertion();
     if (m == Move::Last && CurrentTubeRecord == TubeRecordCount)
         return;

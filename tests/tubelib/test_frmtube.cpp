@@ -150,6 +150,14 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
     QCOMPARE(w.NewTubeFileName, QStringLiteral("0003.rpt"));
 
+    // No record before the name is given.
+    f.messages.clear();
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("Give the Name of the New Pipes' System"));
+    QCOMPARE(w.CurrentTubeRecord, -1);
+    w.TxtKind->setFocus();
+
     // A name another table has is refused.
     f.messages.clear();
     type(QStringLiteral("FOUR"));
