@@ -3,7 +3,6 @@
 #include "common/ui/formhelpers.h"
 #include "platform/messages.h"
 #include "tubelib/tubeedits.h"
-#include "platform/ui/twips.h"
 #include "tubelib/tubeform.h"
 
 #include <QComboBox>
@@ -13,7 +12,7 @@
 #include <QTimer>
 
 FrmChangeName::FrmChangeName(const QString& folder, int listIndex, QWidget* parent)
-    : QDialog(parent)
+    : SunkenDialog(parent)
     , m_folder(folder)
 {
     setObjectName(QStringLiteral("FrmChangeName"));
@@ -104,10 +103,4 @@ void FrmChangeName::accept()
     choose(SystemIndexOfFile(m_listing, file));
     LblWhat->show();
     QTimer::singleShot(700, LblWhat, &QWidget::hide);
-}
-
-void FrmChangeName::paintEvent(QPaintEvent* e)
-{
-    QDialog::paintEvent(e);
-    DrawSunkenEdge(this);
 }

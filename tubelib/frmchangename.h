@@ -3,14 +3,14 @@
 
 #include "tubelib/tubetables.h"
 
-#include <QDialog>
+#include "common/ui/formbase.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class FrmChangeName : public QDialog
+class FrmChangeName : public SunkenDialog
 {
     Q_OBJECT
 public:
@@ -27,9 +27,6 @@ public:
     QLineEdit* TxtNewName = nullptr;
     QPushButton* CmdOK = nullptr;
     QLabel* LblWhat = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     void findThisTubeFiles();

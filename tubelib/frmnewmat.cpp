@@ -2,7 +2,6 @@
 
 #include "platform/messages.h"
 #include "tubelib/materials.h"
-#include "platform/ui/twips.h"
 #include "tubelib/tubeform.h"
 
 #include <QLabel>
@@ -10,7 +9,7 @@
 #include <QPushButton>
 
 FrmNewMat::FrmNewMat(const QString& oldMaterial, QWidget* parent)
-    : QDialog(parent)
+    : SunkenDialog(parent)
 {
     setObjectName(QStringLiteral("FrmNewMat"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -50,5 +49,5 @@ void FrmNewMat::accept()
     const QString material = NormaliseMaterialName(TxtNewMat->text());
     TxtNewMat->setText(material);
     m_newMaterial = material;
-    QDialog::accept();
+    SunkenDialog::accept();
 }

@@ -2,13 +2,13 @@
 // The new-material dialog of the tube editor: the material typed is accepted trimmed, the
 // Greek vowels without tonos, in upper case. Closing it by its close box accepts nothing.
 
-#include <QDialog>
+#include "common/ui/formbase.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class FrmNewMat : public QDialog
+class FrmNewMat : public SunkenDialog
 {
     Q_OBJECT
 public:

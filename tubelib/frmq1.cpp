@@ -1,7 +1,6 @@
 #include "tubelib/frmq1.h"
 
 #include "platform/messages.h"
-#include "platform/ui/twips.h"
 #include "tubelib/tubeform.h"
 
 #include <QCloseEvent>
@@ -12,7 +11,7 @@
 #include <QStyleOption>
 
 FrmQ1::FrmQ1(const QStringList& lines, QWidget* parent)
-    : QDialog(parent)
+    : SunkenDialog(parent)
 {
     setObjectName(QStringLiteral("FrmQ1"));
     // Fixed border, no control box: the dialog is closed by its buttons only.
@@ -76,13 +75,7 @@ void FrmQ1::closeEvent(QCloseEvent* e)
     if (m_answer.isEmpty())
         e->ignore();
     else
-        QDialog::closeEvent(e);
-}
-
-void FrmQ1::paintEvent(QPaintEvent* e)
-{
-    QDialog::paintEvent(e);
-    DrawSunkenEdge(this);
+        SunkenDialog::closeEvent(e);
 }
 
 QString ShowChangesDialog(const QStringList& lines, QWidget* parent)

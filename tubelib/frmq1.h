@@ -2,7 +2,7 @@
 // The change dialog of the tube window: lists the values changed in the shown record and
 // asks whether to store them. It answers only through its two buttons.
 
-#include <QDialog>
+#include "common/ui/formbase.h"
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +10,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-class FrmQ1 : public QDialog
+class FrmQ1 : public SunkenDialog
 {
     Q_OBJECT
 public:
@@ -27,7 +27,6 @@ public:
 protected:
     void reject() override; // Esc and the close box do not answer
     void closeEvent(QCloseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     QString m_answer;

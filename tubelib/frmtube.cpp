@@ -6,7 +6,7 @@
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
-#include "platform/ui/twips.h"
+#include "common/ui/formbase.h"
 #include "tubelib/frmchangename.h"
 #include "tubelib/frmnewmat.h"
 #include "tubelib/frmq1.h"
@@ -49,7 +49,7 @@ const QString kEndAppend = QStringLiteral("Τέλος των Νέων Καταχ
 
 void setShapeColour(QFrame* shape, const QColor& c)
 {
-    shape->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: %1; border: 1px solid black; }").arg(c.name()));
+    SetBackColor(shape, c);
 }
 
 } // namespace
@@ -60,7 +60,7 @@ void FrmTube::SetExchangeHandler(std::function<void(FrmTube*)> handler)
 }
 
 FrmTube::FrmTube(QWidget* parent)
-    : QWidget(parent)
+    : SunkenForm(parent)
 {
     setObjectName(QStringLiteral("FrmTube"));
     setWindowTitle(QStringLiteral("Pipes < Library > For Program < Duvalon Professional >"));
@@ -97,183 +97,158 @@ FrmTube::~FrmTube()
     KeepTubeInsertion(m_folder, m_pending);
 }
 
+namespace {
+
+// The controls of the tube window, top to bottom (twips; colours &H00BBGGRR).
+constexpr quint32 kNavy = 0x800000, kSilverBgr = 0xC0C0C0, kGreenBgr = 0x00FF00;
+#define CAPTION(name, text, top)                                                                                      \
+    ControlSpec{name, ControlKind::LineEdit, text, {120, top, 4800, 330}, Arial(9), kNavy, kSilverBgr, nullptr, {}, ReadOnly}
+#define UNIT(name, text, top)                                                                                         \
+    ControlSpec{name, ControlKind::LineEdit, text, {6840, top, 1020, 330}, Arial(9), kNavy, kSilverBgr, nullptr, {}, ReadOnly}
+#define VALUE(name, kind, top, flags)                                                                                 \
+    ControlSpec{name, kind, "", {4980, top, 1800, 330}, Arial(9, true), kNoColour, kNoColour, nullptr, Qt::AlignRight, flags}
+
+const ControlSpec kTubeControls[] = {
+    {"Label1", ControlKind::Label, "NAME OF TUBES' SYSTEM", {120, 120, 6600, 255}, Arial(9, true)},
+    {"CboKind", ControlKind::ComboBox, "", {120, 390, 8700, 405}, Arial(11.25)},
+    {"TxtKind", ControlKind::LineEdit, "", {120, 390, 8700, 405}, Arial(11.25), kNoColour, kNoColour, nullptr, {}, Hidden},
+    {"Cmd_FontMinus", ControlKind::Button, "A-", {8940, 390, 690, 405}, {}, kNoColour, kNoColour, nullptr, {}, 0,
+     " Decrease Font size of Pipes List "},
+    {"Cmd_FontPlus", ControlKind::Button, "A+", {9720, 390, 690, 405}, {}, kNoColour, kNoColour, nullptr, {}, 0,
+     " Increase Font size of Pipes List "},
+    {"Text18", ControlKind::LineEdit, "TUBES MATERIAL", {120, 960, 2400, 330}, Arial(9), kNavy, kSilverBgr, nullptr, {},
+     ReadOnly},
+    {"TxtMaterial", ControlKind::LineEdit, "", {2580, 960, 4200, 330}, Arial(9, true), kNoColour, kNoColour, nullptr, {},
+     ReadOnly},
+    {"CboMaterial", ControlKind::ComboBox, "", {2580, 960, 4200, 330}, Arial(9, true), kNoColour, kNoColour, nullptr, {},
+     Hidden},
+    {"Label2", ControlKind::Label, "Pipe's Record Number :", {120, 1440, 2280, 255}, Arial(9)},
+    {"Lblaa", ControlKind::Label, "", {2460, 1440, 900, 255}, Arial(9, true), kNavy},
+    {"Label3", ControlKind::Label, "From a Total of :", {3600, 1440, 1680, 255}, Arial(9)},
+    {"LblTotal", ControlKind::Label, "", {5340, 1440, 900, 255}, Arial(9, true), kNavy},
+    CAPTION("CapText2", "Nominal Diameter of Pipe ..............................................................................", 1860),
+    ControlSpec{"Text2", ControlKind::LineEdit, "", {4980, 1860, 1800, 330}, Arial(9, true)},
+    CAPTION("CapText4", "Outer Diameter of Pipe ......................................................................................", 2250),
+    VALUE("Text4", ControlKind::Number, 2250, 0),
+    UNIT("UnitText4", "[ mm ]", 2250),
+    CAPTION("CapText6", "Inner Diameter of Pipe ...........................................................................................", 2640),
+    VALUE("Text6", ControlKind::Number, 2640, 0),
+    UNIT("UnitText6", "[ mm ]", 2640),
+    CAPTION("CapText8", "Inside Area of Pipe .................................................................................................", 3030),
+    VALUE("Text8", ControlKind::LineEdit, 3030, ReadOnly),
+    UNIT("UnitText8", "[ mm² ]", 3030),
+    CAPTION("CapText10", "Pipe Weight per meter of Length ..................................................................", 3420),
+    VALUE("Text10", ControlKind::Number, 3420, 0),
+    UNIT("UnitText10", "[ Kg/m ]", 3420),
+    CAPTION("CapText12", "< Roughness > of Pipe ..............................................................", 3810),
+    VALUE("Text12", ControlKind::Number, 3810, 0),
+    UNIT("UnitText12", "[ mm ]", 3810),
+    {"Chk_Rough_All", ControlKind::CheckBox, "Changing ALL Records", {7980, 3810, 2460, 330}, Arial(9)},
+    CAPTION("CapTxtSpecGrav", "SPECIFIC GRAVITY OF PIPES' MATERIAL ................", 4200),
+    VALUE("TxtSpecGrav", ControlKind::LineEdit, 4200, 0),
+    UNIT("UnitTxtSpecGrav", " [ Kg/m³ ]", 4200),
+    {"Chk_SG_All", ControlKind::CheckBox, "Change All", {7980, 4200, 2460, 330}, Arial(9)},
+    {"ChkAutoSave", ControlKind::CheckBox, "Changes in Data, are \"Saved\" wirhout User's permission",
+     {120, 4650, 7740, 330}, Arial(9)},
+    {"SSFrame1", ControlKind::Panel, "", {120, 5070, 10320, 2580}},
+    {"CmdFirst", ControlKind::Button, "", {120, 120, 780, 480}, {}, kNoColour, kNoColour, "SSFrame1", {}, 0, "First Record"},
+    {"CmdPrev", ControlKind::Button, "", {960, 120, 780, 480}, {}, kNoColour, kNoColour, "SSFrame1", {}, 0,
+     "Previous Record"},
+    {"CmdNext", ControlKind::Button, "", {1800, 120, 780, 480}, {}, kNoColour, kNoColour, "SSFrame1", {}, 0, "Next Record"},
+    {"CmdLast", ControlKind::Button, "", {2640, 120, 780, 480}, {}, kNoColour, kNoColour, "SSFrame1", {}, 0, "Last Record"},
+    {"Label4", ControlKind::Label, "GoTo", {3600, 180, 600, 300}, Arial(9), kNoColour, kNoColour, "SSFrame1"},
+    {"CboGoTo", ControlKind::ComboBox, "", {4200, 120, 1080, 405}, Arial(9), kNoColour, kNoColour, "SSFrame1"},
+    {"CmdIns", ControlKind::Button, "Insert", {120, 720, 1620, 480}, Arial(9), kNoColour, kNoColour, "SSFrame1"},
+    {"CmdDel", ControlKind::Button, "Delete", {1800, 720, 1620, 480}, Arial(9), kNoColour, kNoColour, "SSFrame1"},
+    {"CmdOut", ControlKind::Button, "Exit", {120, 1320, 3300, 480}, Arial(9, true), kNoColour, kNoColour, "SSFrame1"},
+    {"Shape1", ControlKind::Shape, "", {5460, 60, 4740, 660}, {}, 0x000000, kGreenBgr, "SSFrame1"},
+    {"CmdNew", ControlKind::Button, "NEW SYSTEM OF TUBES", {5580, 150, 4500, 480}, Arial(9, true), kNoColour, kNoColour,
+     "SSFrame1"},
+    {"CmdChangeName", ControlKind::Button, "Name Change", {5460, 840, 2310, 480}, Arial(9), kNoColour, kNoColour,
+     "SSFrame1"},
+    {"CmdChangeMaterial", ControlKind::Button, "Material Change", {7890, 840, 2310, 480}, Arial(9), kNoColour,
+     kNoColour, "SSFrame1"},
+    {"CmdMakeXL", ControlKind::Button, "Write/Read XL File", {5460, 1440, 4080, 480}, Arial(9), kNoColour, kNoColour,
+     "SSFrame1"},
+    {"Image1", ControlKind::Label, "", {9660, 1440, 540, 480}, {}, kNoColour, kNoColour, "SSFrame1"},
+    {"Label5", ControlKind::Label, "V. 2020.03.23", {120, 2040, 3300, 300}, Arial(9), kNoColour, kNoColour, "SSFrame1"},
+};
+#undef CAPTION
+#undef UNIT
+#undef VALUE
+
+} // namespace
+
 void FrmTube::buildControls()
 {
-    setFixedSize(TwipsToPixelsX(10560, this), TwipsToPixelsY(8040, this));
-    QFont base(QStringLiteral("Liberation Sans"));
-    base.setPointSizeF(9);
-    setFont(base);
-    QFont bold = base;
-    bold.setBold(true);
+    FixSizeTwips(this, 10560, 8040);
+    setFont(ArialFont(9));
+    const ControlMap c = BuildControls(this, kTubeControls);
+    TakeControl(c, Label1, "Label1");
+    TakeControl(c, CboKind, "CboKind");
+    TakeControl(c, TxtKind, "TxtKind");
+    TakeControl(c, Cmd_FontMinus, "Cmd_FontMinus");
+    TakeControl(c, Cmd_FontPlus, "Cmd_FontPlus");
+    TakeControl(c, Text18, "Text18");
+    TakeControl(c, TxtMaterial, "TxtMaterial");
+    TakeControl(c, CboMaterial, "CboMaterial");
+    TakeControl(c, Label2, "Label2");
+    TakeControl(c, Lblaa, "Lblaa");
+    TakeControl(c, Label3, "Label3");
+    TakeControl(c, LblTotal, "LblTotal");
+    TakeControl(c, Text2, "Text2");
+    TakeControl(c, Text4, "Text4");
+    TakeControl(c, Text6, "Text6");
+    TakeControl(c, Text8, "Text8");
+    TakeControl(c, Text10, "Text10");
+    TakeControl(c, Text12, "Text12");
+    TakeControl(c, TxtSpecGrav, "TxtSpecGrav");
+    TakeControl(c, Chk_Rough_All, "Chk_Rough_All");
+    TakeControl(c, Chk_SG_All, "Chk_SG_All");
+    TakeControl(c, ChkAutoSave, "ChkAutoSave");
+    TakeControl(c, SSFrame1, "SSFrame1");
+    TakeControl(c, CmdFirst, "CmdFirst");
+    TakeControl(c, CmdPrev, "CmdPrev");
+    TakeControl(c, CmdNext, "CmdNext");
+    TakeControl(c, CmdLast, "CmdLast");
+    TakeControl(c, Label4, "Label4");
+    TakeControl(c, CboGoTo, "CboGoTo");
+    TakeControl(c, CmdIns, "CmdIns");
+    TakeControl(c, CmdDel, "CmdDel");
+    TakeControl(c, CmdOut, "CmdOut");
+    TakeControl(c, Shape1, "Shape1");
+    TakeControl(c, CmdNew, "CmdNew");
+    TakeControl(c, CmdChangeName, "CmdChangeName");
+    TakeControl(c, CmdChangeMaterial, "CmdChangeMaterial");
+    TakeControl(c, CmdMakeXL, "CmdMakeXL");
+    TakeControl(c, Image1, "Image1");
+    TakeControl(c, Label5, "Label5");
 
-    auto label = [this](QLabel*& l, const char* name, const QString& text, double x, double y, double w, double h) {
-        l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        PlaceTwips(l, x, y, w, h);
-    };
-    auto box = [this](QLineEdit*& b, const char* name, double x, double y, double w, double h) {
-        b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setContextMenuPolicy(Qt::NoContextMenu);
-        PlaceTwips(b, x, y, w, h);
-    };
-    auto button = [](QWidget* parent, QPushButton*& b, const char* name, const QString& text, double x, double y,
-                     double w, double h) {
-        b = new QPushButton(text, parent);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        PlaceTwips(b, x, y, w, h);
-    };
-    auto fixedBox = [this](const QString& name, const QString& text, double x, double y, double w, double h) {
-        auto* b = new QLineEdit(text, this);
-        b->setObjectName(name);
-        b->setReadOnly(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setStyleSheet(QStringLiteral("QLineEdit { background: #C0C0C0; color: #000080; }"));
-        PlaceTwips(b, x, y, w, h);
-        b->setCursorPosition(0);
-        return b;
-    };
-
-    label(Label1, "Label1", QStringLiteral("NAME OF TUBES' SYSTEM"), 120, 120, 6600, 255);
-    Label1->setFont(bold);
-    CboKind = new QComboBox(this);
-    CboKind->setObjectName(QStringLiteral("CboKind"));
-    QFont listFont = base;
-    listFont.setPointSizeF(11.25);
-    CboKind->setFont(listFont);
-    PlaceTwips(CboKind, 120, 390, 8700, 405);
-    box(TxtKind, "TxtKind", 120, 390, 8700, 405);
-    TxtKind->setFont(listFont);
+    // What the table cannot say.
+    for (QWidget* w : c)
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setContextMenuPolicy(edit->isReadOnly() ? Qt::NoContextMenu : Qt::DefaultContextMenu);
+            if (w->objectName().startsWith(QLatin1String("Cap")) || w->objectName().startsWith(QLatin1String("Unit"))
+                || w == Text18) {
+                edit->setFocusPolicy(Qt::NoFocus);
+                edit->setCursorPosition(0);
+            }
+        }
     LimitToCodePage(TxtKind, 78);
-    button(this, Cmd_FontMinus, "Cmd_FontMinus", QStringLiteral("A-"), 8940, 390, 690, 405);
-    button(this, Cmd_FontPlus, "Cmd_FontPlus", QStringLiteral("A+"), 9720, 390, 690, 405);
-    Cmd_FontMinus->setToolTip(QStringLiteral(" Decrease Font size of Pipes List "));
-    Cmd_FontPlus->setToolTip(QStringLiteral(" Increase Font size of Pipes List "));
-
-    Text18 = fixedBox(QStringLiteral("Text18"), QStringLiteral("TUBES MATERIAL"), 120, 960, 2400, 330);
-    box(TxtMaterial, "TxtMaterial", 2580, 960, 4200, 330);
-    TxtMaterial->setReadOnly(true);
-    TxtMaterial->setFont(bold);
-    CboMaterial = new QComboBox(this);
-    CboMaterial->setObjectName(QStringLiteral("CboMaterial"));
+    LimitToCodePage(Text2, 12);
     CboMaterial->setEditable(true);
     CboMaterial->setInsertPolicy(QComboBox::NoInsert);
     LimitToCodePage(CboMaterial->lineEdit(), 30);
-    PlaceTwips(CboMaterial, 2580, 960, 4200, 330);
-
-    label(Label2, "Label2", QStringLiteral("Pipe's Record Number :"), 120, 1440, 2280, 255);
-    label(Lblaa, "Lblaa", QString(), 2460, 1440, 900, 255);
-    label(Label3, "Label3", QStringLiteral("From a Total of :"), 3600, 1440, 1680, 255);
-    label(LblTotal, "LblTotal", QString(), 5340, 1440, 900, 255);
-    for (QLabel* l : {Lblaa, LblTotal}) {
-        l->setFont(bold);
-        l->setStyleSheet(QStringLiteral("QLabel { color: #000080; }"));
-    }
-
-    struct Row {
-        QLineEdit** box;
-        const char* name;
-        const char* caption;
-        const char* unit;
-    };
-    const Row rows[] = {
-        {&Text2, "Text2",
-         "Nominal Diameter of Pipe ..............................................................................", ""},
-        {&Text4, "Text4",
-         "Outer Diameter of Pipe ......................................................................................",
-         "[ mm ]"},
-        {&Text6, "Text6",
-         "Inner Diameter of Pipe ...........................................................................................",
-         "[ mm ]"},
-        {&Text8, "Text8",
-         "Inside Area of Pipe .................................................................................................",
-         "[ mm² ]"},
-        {&Text10, "Text10",
-         "Pipe Weight per meter of Length ..................................................................",
-         "[ Kg/m ]"},
-        {&Text12, "Text12", "< Roughness > of Pipe ..............................................................",
-         "[ mm ]"},
-        {&TxtSpecGrav, "TxtSpecGrav", "SPECIFIC GRAVITY OF PIPES' MATERIAL ................", " [ Kg/m³ ]"},
-    };
-    double y = 1860;
-    for (const Row& r : rows) {
-        const QString name = QString::fromLatin1(r.name);
-        fixedBox(QStringLiteral("Cap") + name, QString::fromUtf8(r.caption), 120, y, 4800, 330);
-        box(*r.box, r.name, 4980, y, 1800, 330);
-        (*r.box)->setAlignment(Qt::AlignRight);
-        (*r.box)->setFont(bold);
-        if (*r.unit)
-            fixedBox(QStringLiteral("Unit") + name, QString::fromUtf8(r.unit), 6840, y, 1020, 330);
-        y += 390;
-    }
-    Text2->setAlignment(Qt::AlignLeft);
-    // The number boxes take digits and the decimal character, also when text is pasted.
-    const QString decimal = QRegularExpression::escape(QString(QChar(Separators().DecimalChar)));
+    // The number boxes take digits and the decimal character, typed or pasted.
     for (QLineEdit* b : {Text4, Text6, Text10, Text12})
-        b->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9%1]*").arg(decimal)), b));
-    LimitToCodePage(Text2, 12);
-    Text8->setReadOnly(true);
-    Chk_Rough_All = new QCheckBox(QStringLiteral("Changing ALL Records"), this);
-    Chk_Rough_All->setObjectName(QStringLiteral("Chk_Rough_All"));
-    PlaceTwips(Chk_Rough_All, 7980, 1860 + 5 * 390, 2460, 330);
-    Chk_SG_All = new QCheckBox(QStringLiteral("Change All"), this);
-    Chk_SG_All->setObjectName(QStringLiteral("Chk_SG_All"));
-    PlaceTwips(Chk_SG_All, 7980, 1860 + 6 * 390, 2460, 330);
-
-    ChkAutoSave = new QCheckBox(QStringLiteral("Changes in Data, are \"Saved\" wirhout User's permission"), this);
-    ChkAutoSave->setObjectName(QStringLiteral("ChkAutoSave"));
-    PlaceTwips(ChkAutoSave, 120, 4650, 7740, 330);
-
-    SSFrame1 = new QFrame(this);
-    SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
-    SSFrame1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    PlaceTwips(SSFrame1, 120, 5070, 10320, 2580);
-    const QIcon icons[] = {style()->standardIcon(QStyle::SP_MediaSkipBackward),
-                           style()->standardIcon(QStyle::SP_MediaSeekBackward),
-                           style()->standardIcon(QStyle::SP_MediaSeekForward),
-                           style()->standardIcon(QStyle::SP_MediaSkipForward)};
-    button(SSFrame1, CmdFirst, "CmdFirst", QString(), 120, 120, 780, 480);
-    button(SSFrame1, CmdPrev, "CmdPrev", QString(), 960, 120, 780, 480);
-    button(SSFrame1, CmdNext, "CmdNext", QString(), 1800, 120, 780, 480);
-    button(SSFrame1, CmdLast, "CmdLast", QString(), 2640, 120, 780, 480);
-    const QString tips[] = {QStringLiteral("First Record"), QStringLiteral("Previous Record"),
-                            QStringLiteral("Next Record"), QStringLiteral("Last Record")};
+        static_cast<NumberEdit*>(b)->setRules(NumberRules{false, true, 32767});
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
+                                            QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
     int i = 0;
-    for (QPushButton* b : {CmdFirst, CmdPrev, CmdNext, CmdLast}) {
-        b->setIcon(icons[i]);
-        b->setToolTip(tips[i++]);
-    }
-    Label4 = new QLabel(QStringLiteral("GoTo"), SSFrame1);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    PlaceTwips(Label4, 3600, 180, 600, 300);
-    CboGoTo = new QComboBox(SSFrame1);
-    CboGoTo->setObjectName(QStringLiteral("CboGoTo"));
-    PlaceTwips(CboGoTo, 4200, 120, 1080, 405);
-    button(SSFrame1, CmdIns, "CmdIns", kInsert, 120, 720, 1620, 480);
-    button(SSFrame1, CmdDel, "CmdDel", QStringLiteral("Delete"), 1800, 720, 1620, 480);
-    button(SSFrame1, CmdOut, "CmdOut", QStringLiteral("Exit"), 120, 1320, 3300, 480);
-    CmdOut->setFont(bold);
-
-    Shape1 = new QFrame(SSFrame1);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    PlaceTwips(Shape1, 5460, 60, 4740, 660);
-    button(SSFrame1, CmdNew, "CmdNew", kNewFirst, 5580, 150, 4500, 480);
-    CmdNew->setFont(bold);
-    setShapeColour(Shape1, kGreen);
-    button(SSFrame1, CmdChangeName, "CmdChangeName", QStringLiteral("Name Change"), 5460, 840, 2310, 480);
-    button(SSFrame1, CmdChangeMaterial, "CmdChangeMaterial", QStringLiteral("Material Change"), 7890, 840, 2310,
-           480);
-    button(SSFrame1, CmdMakeXL, "CmdMakeXL", QStringLiteral("Write/Read XL File"), 5460, 1440, 4080, 480);
-    Image1 = new QLabel(SSFrame1);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    for (QPushButton* b : {CmdFirst, CmdPrev, CmdNext, CmdLast})
+        b->setIcon(style()->standardIcon(icons[i++]));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(TwipsToPixelsY(420, this)));
-    PlaceTwips(Image1, 9660, 1440, 540, 480);
     Image1->installEventFilter(this);
-    Label5 = new QLabel(QStringLiteral("V. 2020.03.23"), SSFrame1);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    PlaceTwips(Label5, 120, 2040, 3300, 300);
 
     // Tab order, top to bottom.
     QWidget* order[] = {CboKind, TxtKind, CboMaterial, Text2, Text4, Text6, Text8, Text10, Text12, TxtSpecGrav};
@@ -1053,11 +1028,6 @@ bool FrmTube::isValueBox(QObject* o) const
     return o == Text2 || o == Text4 || o == Text6 || o == Text10 || o == Text12;
 }
 
-bool FrmTube::isNumberBox(QObject* o) const
-{
-    return o == Text4 || o == Text6 || o == Text10 || o == Text12;
-}
-
 bool FrmTube::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick) {
@@ -1066,10 +1036,10 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
     }
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut)
-        return QWidget::eventFilter(watched, event);
+        return SunkenForm::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this)
-        return QWidget::eventFilter(watched, event);
+        return SunkenForm::eventFilter(watched, event);
     if (watched == CboMaterial->lineEdit() && type != QEvent::KeyPress)
         watched = CboMaterial;
 
@@ -1103,16 +1073,7 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
             Text2->setFocus();
             return true;
         }
-        if (isNumberBox(target) && !static_cast<QLineEdit*>(target)->isReadOnly()) {
-            const QString t = k->text();
-            if (!t.isEmpty()) {
-                const QChar c = t.at(0);
-                const bool allowed = c.isDigit() || c == QChar(8) || c == QChar(Separators().DecimalChar);
-                if (!allowed || t.size() > 1)
-                    return true;
-            }
-        }
-        return QWidget::eventFilter(watched, event);
+        return SunkenForm::eventFilter(watched, event);
     }
 
     if (event->type() == QEvent::FocusIn) {
@@ -1133,7 +1094,7 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            return QWidget::eventFilter(watched, event);
+            return SunkenForm::eventFilter(watched, event);
         if (watched == Text6)
             updateAreaFromInner();
         else if (watched == Text12 && m_rememberedRoughness.isEmpty())
@@ -1143,7 +1104,7 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
         else if (watched == CboMaterial)
             materialLeft();
     }
-    return QWidget::eventFilter(watched, event);
+    return SunkenForm::eventFilter(watched, event);
 }
 
 void FrmTube::closeEvent(QCloseEvent* event)
@@ -1154,11 +1115,5 @@ void FrmTube::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     KeepTubeInsertion(m_folder, m_pending);
-    QWidget::closeEvent(event);
-}
-
-void FrmTube::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    DrawSunkenEdge(this);
+    SunkenForm::closeEvent(event);
 }

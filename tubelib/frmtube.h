@@ -9,7 +9,8 @@
 #include "tubelib/tubefields.h"
 #include "tubelib/tubetables.h"
 
-#include <QWidget>
+#include "common/ui/formbase.h"
+
 #include <functional>
 
 class QCheckBox;
@@ -19,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class FrmTube : public QWidget
+class FrmTube : public SunkenForm
 {
     Q_OBJECT
 public:
@@ -87,7 +88,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     enum class Move { First, Prev, Next, Last };
@@ -133,7 +133,6 @@ private:
     void changeListFont(int step);
     void unlockTubeFields();
     bool isValueBox(QObject* o) const;
-    bool isNumberBox(QObject* o) const;
     void setMessageFocus(QWidget* w);
 
     QString m_folder;

@@ -201,6 +201,8 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
 
     QTest::mouseClick(w.CmdNew, Qt::LeftButton);
     QCOMPARE(w.CmdNew->text(), QStringLiteral("New Pipes' System"));
+    grab(&w, "FrmTube-afterentry");
+    QCOMPARE(w.Shape1->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(w.CboKind->count(), 4);
     QCOMPARE(w.CboKind->currentText(), QStringLiteral("TEST"));
     QCOMPARE(w.CurrentTubeRecord, 1);
