@@ -127,6 +127,8 @@ private Q_SLOTS:
     void typedEditsAreNotDroppedOnClose();
     void keysAndAppending();
     void renameActsOnTheChosenSystem();
+    void typedMaterialIsListedOnce();
+    void listFontSteps();
     void materialChangeRewritesEveryRecord();
 };
 
@@ -549,6 +551,54 @@ void TestFrmTube::materialChangeRewritesEveryRecord()
     QVERIFY(LoadTubeFile(f.dir.file("0001.rpt"), recs));
     QCOMPARE(recs[0].PipeWeight, 2.0f);
     QCOMPARE(recs[0].Material.trimmed(), QStringLiteral("ΑΛΦΑ"));
+}
+
+void TestFrmTube::typedMaterialIsListedOnce()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QByteArray list = bytesOf(f.dir.file("Material.mtr"));
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+        type(QStringLiteral("NEW ONE"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(w.CboMaterial->hasFocus());
+        w.CboMaterial->lineEdit()->selectAll();
+        typeInto(QApplication::focusWidget(), QStringLiteral("Χαλκός "));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(w.CurrentTubeRecord, 1);
+        QCOMPARE(w.TxtMaterial->text(), QStringLiteral("Χαλκός")); // as typed, without the blank
+        // Ended without a stored record: no table is left and the first system is shown.
+        QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+        QCOMPARE(w.CboKind->count(), 3);
+        QCOMPARE(w.CboKind->currentIndex(), 0);
+        QVERIFY(!QFile::exists(f.dir.file("0003.rpt")));
+        QCOMPARE(bytesOf(f.dir.file("Material.mtr")), list + EncodeCp1253(QStringLiteral("\"Χαλκός\"\r\n")));
+    }
+}
+
+void TestFrmTube::listFontSteps()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QTest::mouseClick(w.Cmd_FontPlus, Qt::LeftButton); // no system chosen: nothing
+    QCOMPARE(w.CboKind->font().pointSizeF(), 11.25);
+    openSystem(w, 0);
+    QTest::mouseClick(w.Cmd_FontPlus, Qt::LeftButton);
+    QCOMPARE(w.CboKind->font().pointSizeF(), 12.0);
+    QTest::mouseClick(w.Cmd_FontPlus, Qt::LeftButton);
+    QCOMPARE(w.CboKind->font().pointSizeF(), 12.0);
+    QFont font = w.CboKind->font();
+    font.setPointSizeF(11.25);
+    w.CboKind->setFont(font);
+    for (double expected : {9.0, 8.0, 8.0}) {
+        QTest::mouseClick(w.Cmd_FontMinus, Qt::LeftButton);
+        QCOMPARE(w.CboKind->font().pointSizeF(), expected);
+    }
 }
 
 QTEST_MAIN(TestFrmTube)
