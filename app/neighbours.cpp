@@ -1,13 +1,20 @@
 #include "app/neighbours.h"
 
 #include "app/frmbsmnu.h"
+#include "app/frmcurfl.h"
+#include "app/mdifrm.h"
+#include "common/ui/twips.h"
+#include "printing/core/clientlist.h"
+#include "printing/frmprnr1.h"
 #include "app/shell.h"
 #include "engine/calculate.h"
 #include "engine/forms/frmerr.h"
 #include "platform/messages.h"
 #include "project/projectstate.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QToolBar>
 #include <QLabel>
 #include <QPushButton>
 
@@ -36,8 +43,11 @@ bool ShowCoolersForm()
 
 bool ShowPrintForm()
 {
-    NotAvailableMessage();
-    return false;
+    PrintDialogHooks hooks;
+    hooks.verticalOffset = Forms().Main && Forms().Main->SSPanelD ? static_cast<int>(PixelsToTwipsY(Forms().Main->SSPanelD->height())) : 0;
+    hooks.showCurrentFileData = [] { ShowCurrentFileData(); };
+    ShowPrintDialog(QApplication::activeWindow(), TheState(), TheClientChoice(), hooks);
+    return true;
 }
 
 bool ShowSuctionResults()
