@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -476,8 +477,22 @@ private Q_SLOTS:
         st.SectionCount = st.SectionCount2 = 3;
         st.ClientLine = ownerLine;
         MessageCapture capture;
+        // The print dialog opens modally; close it as a user would.
+        bool dialogShown = false;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box && box->objectName() == QLatin1String("FrmPRNR1")) {
+                dialogShown = true;
+                box->close();
+            }
+        });
+        closer.start();
         menu->Mnu_Prn_Data->trigger();
-        QCOMPARE(WithoutBeeps(capture), QStringList{kNotAvailable});
+        closer.stop();
+        QVERIFY(dialogShown);
+        QVERIFY(WithoutBeeps(capture).isEmpty());
         QCOMPARE(st.DataModified, qint16(-1));
         QCOMPARE(st.PrintKind, qint16(1));
         QCOMPARE(st.PrintByExcel, qint16(-1));
