@@ -314,6 +314,120 @@ def sample_check():
         print("%-9s %-5s %-6s v %6.2f (%s)  dp %9.4f (%s)%s  %s" % (
             line, name, size, v, cells[4], dp, cells[5], verdict, "ok" if ok else "DIFFERS"))
     print("DischargeRatio", ratio, "- sections that differ:", bad)
+
+    # Drops left along the lines. The riser drop of the oil-return tables (MTOESVRF.404 at
+    # -10 C = 14 F, between its 10 F and 15 F rows): the largest size whose minimum capacity
+    # the carried capacity reaches, D = ((C / Cmin) / 200)^1.8 x 3.5 x Vdrop / 100 x L x 0.55,
+    # L = riser height in feet + its fittings at the riser size (feet, 1/100).
+    oil = [[f32(float(x)) for x in r.values()] for r in rows("oilreturn_MTOESVRF_404.csv")]
+    lo = max(r for r in oil if r[1] <= 14.0)
+    hi = min(r for r in oil if r[1] > 14.0)
+    row = [f32(a + (b - a) * (14.0 - lo[1]) / (hi[1] - lo[1])) for a, b in zip(lo, hi)]
+    sizes = ["7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8", "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"]
+
+    def riser_drop(tr, height, c90, kind, section=None):
+        last = len(sizes) if kind == 1 else len(sizes) - 1
+        k = max(i for i in range(last) if tr >= row[2 + 2 * i])   # the sample's capacities reach 7/8
+        if section in sizes and k > sizes.index(section):
+            # a riser wider than its section takes the section's size (and its drop)
+            k = sizes.index(section)
+        size = sizes[k]
+        L = math.floor((height * 3.28084 + fittings_ft(size, c90=c90)) * 100 + 0.5) / 100
+        D = f32(((tr / row[2 + 2 * k]) / 200) ** 1.8 * 3.5 * row[3 + 2 * k] / 100 * L * 0.55)
+        return size, D
+
+    out = {(c[0], int(c[1].split("/")[0])): c for c in lines[1:12]}
+    got = {}
+    for key, (kw, length, riser, fits, cooler) in sections.items():
+        size = out[key][3]
+        d = tubes[[n for n, _ in tubes].index(size)][1]
+        got[key] = evaluate(key[0], kw, length, riser, fits, size, d)
+    drop = lambda line, own: got[(line, own)][2]
+    r3 = riser_drop(tr_from_kw(8.0), 1.5, 1, 1, out[("SUCTION", 3)][3])
+    r4 = riser_drop(tr_from_kw(6.0), 2.5, 2, 1, out[("SUCTION", 4)][3])
+    rd = riser_drop(20.0 / 3.517, 4.0, 2, 2)          # DesignCapacity in TR during the run
+    A = {}
+    A[1] = f32(1.0 - drop("SUCTION", 1))
+    A[2] = f32(A[1] - drop("SUCTION", 2))
+    A[3] = f32(f32(A[1] - r3[1]) - drop("SUCTION", 3))
+    A[4] = f32(f32(A[2] - r4[1]) - drop("SUCTION", 4))
+    A[5] = f32(A[2] - drop("SUCTION", 5))
+    AD = f32(f32(1.0 - rd[1]) - drop("DISCHARGE", 1))
+    print("risers at full load: 3/1 %s %.4f K (1 3/8 by oil return, wider than its section), "
+          "4/2 %s %.4f K, discharge %s %.4f K" % (r3 + r4 + rd))
+    checks = [("SUCTION %d/" % k, A[k], out[("SUCTION", k)][6]) for k in range(1, 6)]
+    checks.append(("DISCHARGE", AD, out[("DISCHARGE", 1)][6]))
+
+    # Liquid line. Section 1 by its routes 1-3, 1-2-4, 1-2-5 (lengths and riser heights
+    # summed, fittings summed; no riser climbs to section 1 but that of the air cooler 3,
+    # which does not count): budget 45.25 kPa per 100 m of equivalent length, the first tube
+    # with dp + 2 within it; the governing route (the first, unless a later one needs a
+    # larger tube and leaves more); then its own length: drop left moved by the change of dp.
+    def liquid_route(kw, length, c90, globe, budget_of):
+        for name_, d in tubes:
+            v = velocity(flow(kw)[2], d)
+            Leq = fittings_ft(name_, c90=c90, globe=globe) * 0.3048 + length
+            dp = dp_of(v, Leq, d, rhoL, states["LIQUID"][1])
+            budget = budget_of(Leq)
+            if f32(dp + 2) <= budget:
+                return name_, d, dp, f32(budget - dp)
+        raise SystemExit("no liquid tube")
+
+    def govern(routes):
+        kept = None
+        for r in routes:
+            if kept is None or (kept[3] < r[3] and r[1] > kept[1]):
+                kept = r
+        return kept
+
+    g1 = govern([liquid_route(20.0, 16 + 9 + 2, 4, 1, lambda Leq: f32(Leq * 45.25 / 100)),
+                 liquid_route(20.0, 16 + 12 + 7, 6, 1, lambda Leq: f32(Leq * 45.25 / 100)),
+                 liquid_route(20.0, 16 + 12 + 6, 6, 1, lambda Leq: f32(Leq * 45.25 / 100))])
+    L1 = f32(g1[3] + f32(g1[2] - drop("LIQUID", 1)))
+    g2 = govern([liquid_route(12.0, 12 + 7, 4, 0, lambda Leq: L1),
+                 liquid_route(12.0, 12 + 6, 4, 0, lambda Leq: L1)])
+    L2 = f32(g2[3] + f32(g2[2] - drop("LIQUID", 2)))
+    LA = {1: L1, 2: L2, 3: f32(L1 - drop("LIQUID", 3)), 4: f32(L2 - drop("LIQUID", 4)), 5: f32(L2 - drop("LIQUID", 5))}
+    print("liquid 1 by its routes:", g1[0], "liquid 2:", g2[0])
+    checks += [("LIQUID %d/" % k, LA[k], out[("LIQUID", k)][6]) for k in range(1, 6)]
+    checks += [("tube LIQUID 1/", 0, 0) if g1[0] == out[("LIQUID", 1)][3] else ("tube LIQUID 1/", 1, 0),
+               ("tube LIQUID 2/", 0, 0) if g2[0] == out[("LIQUID", 2)][3] else ("tube LIQUID 2/", 1, 0)]
+
+    # Totals: the liquid drop of the worst route, the subcooling it needs (with the static
+    # head of the risers on it, 100 kPa per 100 / rhoL metres), the suction penalty.
+    dps = {k: drop("LIQUID", k) for k in range(1, 6)}
+    routes = {3: [1, 3], 4: [1, 2, 4], 5: [1, 2, 5]}
+    risers_l = {1: 0.0, 2: 0.0, 3: 2.0, 4: 0.0, 5: 0.0}
+    pres = max(sum(dps[s] for s in r) for r in routes.values())
+    subs = []
+    for r in routes.values():
+        D = sum(dps[s] for s in r)
+        R = sum(risers_l[s] for s in r)
+        R = R / (100 / rhoL) if R else 0
+        Pa = (PC - 98.0665) - (D + R) + 98.0665
+        subs.append(math.floor(1000 * (C - math.floor(1000 * sat_t(Pa) + 0.5) / 1000) + 0.5) / 1000)
+    totals = {t[0]: t[1] for t in lines[12:] if len(t) > 1}
+    checks += [("Liquid pressure drop", pres, totals["Liquid pressure drop (kPa)"]),
+               ("Subcooling", max(subs), totals["Subcooling (K)"]),
+               ("Suction penalty", f32(1.0 - min(A[3], A[4], A[5])), totals["Suction penalty (K)"])]
+    # Charge: inside volume x the line's density, the riser in the riser tube printed (the
+    # partial-load riser where one was sized), the rest in the section's tube; the total.
+    area = {n: f32(float(r["PipeArea_mm2"])) for n, r in ((r["NomiDiameter"], r) for r in rows("tube_0001_copper_typeL.csv"))}
+    bore = dict(tubes)
+    dens = {"SUCTION": rhoV, "DISCHARGE": f32(rhoV * ratio), "LIQUID": rhoL}
+    total = 0.0
+    for key, (kw, length, riser, fits, cooler) in sections.items():
+        c = out[key]
+        riser_area = bore[c[7]] ** 2 * PI / 4 if c[7] else area[c[3]]
+        w = f32(((length - riser) * 1000 * area[c[3]] + riser * 1000 * riser_area) * 1e-9 * dens[key[0]] * 1000)
+        total += w
+        checks.append(("charge %s %d/" % key, w, c[8]))
+    checks.append(("Total charge", total / 1000, totals["Total charge (kg)"]))
+    for what, mine, printed in checks:
+        ok = abs(mine - float(printed)) <= (0.05 if what.startswith("charge") else 0.0005) + 2e-6
+        bad += not ok
+        print("%-22s %9.4f (%s)  %s" % (what, mine, printed, "ok" if ok else "DIFFERS"))
+    print("figures that differ:", bad)
     return bad
 
 
