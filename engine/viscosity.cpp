@@ -82,7 +82,8 @@ bool ParseViscosityTable(const QByteArray& text, const QString& fileName, const 
         return false;
     };
     const QStringList names = namesOf(refrigerant);
-    const QList<QByteArray> lines = text.split('\n');
+    // A byte-order mark left by an editor is no part of the header.
+    const QList<QByteArray> lines = (text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text).split('\n');
     bool header = false;
     QString rowsOf; // the name whose rows were taken (the first name found)
     for (int i = 0; i < lines.size(); ++i) {
