@@ -29,14 +29,15 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error)
     if (!LoadRefrigerantTable(AppFile(refrigerantFile), t.Refrigerant, error))
         return false;
 
-    const QString fittings = FittingsTableFileName(st.PipeFileNumber);
-    if (!LoadFittingsTable(AppFile(fittings), st.PipeFileNumber > 2, t.Fittings, error))
+    const bool copper = IsCopperTubeSystem(t.Tubes);
+    const QString fittings = FittingsTableFileName(copper);
+    if (!LoadFittingsTable(AppFile(fittings), !copper, t.Fittings, error))
         return false;
 
-    const QString suctionOil = OilTableFileName(st.RefrigerantName, 1, st.PipeFileNumber);
+    const QString suctionOil = OilTableFileName(st.RefrigerantName, 1, copper);
     if (!suctionOil.isEmpty())
         LoadOilTable(AppFile(suctionOil), suctionOil, t.SuctionOil);
-    const QString dischargeOil = OilTableFileName(st.RefrigerantName, 2, st.PipeFileNumber);
+    const QString dischargeOil = OilTableFileName(st.RefrigerantName, 2, copper);
     if (!dischargeOil.isEmpty())
         LoadOilTable(AppFile(dischargeOil), dischargeOil, t.DischargeOil);
 

@@ -7,9 +7,14 @@
 #include <QFileInfo>
 #include <cmath>
 
-QString FittingsTableFileName(int pipeFileNumber)
+bool IsCopperTubeSystem(const QVector<TubeRecord>& tubes)
 {
-    return pipeFileNumber > 2 ? QStringLiteral("FERROUS.TBL") : QStringLiteral("COPPER.TBL");
+    return !tubes.isEmpty() && tubes.first().Material.trimmed() == QStringView(CopperMaterialName);
+}
+
+QString FittingsTableFileName(bool copper)
+{
+    return copper ? QStringLiteral("COPPER.TBL") : QStringLiteral("FERROUS.TBL");
 }
 
 bool LoadFittingsTable(const QString& path, bool steel, FittingsTable& table, QString* error)

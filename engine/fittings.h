@@ -1,9 +1,10 @@
 #pragma once
 // Equivalent lengths of fittings: "COPPER.TBL" (62-byte rows, V1..V12) for the copper tube
-// systems 1 and 2, "FERROUS.TBL" (78-byte rows, V1..V16) for the steel ones. Each row:
+// systems, "FERROUS.TBL" (78-byte rows, V1..V16) for all others. Each row:
 // Integer (2), text 7, size text 5, then the Singles (feet).
 
 #include "engine/calcrecord.h"
+#include "project/tuberecord.h"
 
 #include <QString>
 #include <QVector>
@@ -20,8 +21,15 @@ struct FittingsTable {
     QVector<FittingsRow> Rows;
 };
 
-// "FERROUS.TBL" for a tube system above 2, else "COPPER.TBL".
-QString FittingsTableFileName(int pipeFileNumber);
+// The copper material name of the tube tables, letter for letter.
+inline constexpr char16_t CopperMaterialName[] = u"ΧΑΛΚΟΣ";
+// A tube system is copper when the Material of its first record, without leading and
+// trailing blanks, is "ΧΑΛΚΟΣ". The editor numbers new systems of any material from the
+// first free number, so the file number says nothing about the material.
+bool IsCopperTubeSystem(const QVector<TubeRecord>& tubes);
+
+// "COPPER.TBL" for a copper tube system, else "FERROUS.TBL".
+QString FittingsTableFileName(bool copper);
 
 // Reads the table; false with a message naming it when missing, unreadable, empty or of
 // a length that is not a whole number of rows.

@@ -79,10 +79,9 @@ void leaveUnsized(CalcRecord& rec)
 
 } // namespace
 
-QString OilTableFileName(const QString& refrigerantName, int kind, int pipeFileNumber)
+QString OilTableFileName(const QString& refrigerantName, int kind, bool copper)
 {
     const QString name = refrigerantName.trimmed();
-    const bool copper = pipeFileNumber <= 2;
     if (name == QLatin1String("R-22")) {
         if (kind == 1)
             return copper ? QStringLiteral("MTOESVRC.022") : QStringLiteral("MTOESVRF.022");
@@ -206,7 +205,7 @@ bool FindRiserTube(int code, CalcRecord& rec, const ProjectState& st, const QVec
 {
     if (tubes.isEmpty())
         return false;
-    const bool steel = st.PipeFileNumber > 2;
+    const bool steel = !IsCopperTubeSystem(tubes);
     // The tube of one size text: an equal name first, else the first that contains it.
     auto lookUp = [&](const QString& text) -> const TubeRecord* {
         for (const TubeRecord& t : tubes)
@@ -324,7 +323,7 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
                                               "for the riser size %3 at %4 °F.")
                                    .arg(oil.FileName)
                                    .arg(column)
-                                   .arg(RiserSizeText(code, st.PipeFileNumber > 2))
+                                   .arg(RiserSizeText(code, !IsCopperTubeSystem(tables.Tubes)))
                                    .arg(T));
     };
     double A = 0;

@@ -26,7 +26,8 @@ struct OilEntrainmentTable {
 // there is none: "R-22" copper "MTOESVRC.022"/"MTOEDVRC.022", steel "MTOESVRF.022"/none;
 // "R-502" "MTOESVRF.502"; "R-717" "MTOESVRF.717"; "R-134a" or "C-134a" "MTOESVRF.134";
 // "R-404A" "MTOESVRF.404".
-QString OilTableFileName(const QString& refrigerantName, int kind, int pipeFileNumber);
+// `copper`: the tube system is copper (IsCopperTubeSystem).
+QString OilTableFileName(const QString& refrigerantName, int kind, bool copper);
 
 // Reads a table (never outside the file); sets LoadError, naming the file, when it is
 // missing, unreadable, empty or not a whole number of 104-byte rows.
@@ -46,14 +47,15 @@ int RiserSizeCode(double C, const std::array<float, 27>& row, int kind);
 // The code of a nominal diameter text (recheck): an equal copper or steel text first
 // (in list order), else the longest copper text contained in it, else 14.
 int RiserCodeFromNominal(const QString& nominal);
-// The size text of a code for the tube system (copper for systems 1 and 2); "" for 0.
+// The size text of a code for a steel or a copper tube system; "" for 0.
 QString RiserSizeText(int code, bool steel);
 
 // Sets RiserNomiDiameter and RiserInDiameter of `rec` from the tube table: the tube whose
 // trimmed NomiDiameter equals the code's text, else the first that contains it; a size
 // the table does not hold takes the next size up that it holds; the last tube when none
-// is found. Code 0 takes the first tube. False (rec unchanged) only when the table has no
-// tube.
+// is found. Code 0 takes the first tube. The size texts are the copper ones when the table
+// is a copper system (IsCopperTubeSystem), else the steel ones. False (rec unchanged) only
+// when the table has no tube.
 bool FindRiserTube(int code, CalcRecord& rec, const ProjectState& st, const QVector<TubeRecord>& tubes);
 
 // What the riser sizing reads besides the record it sizes.

@@ -53,7 +53,7 @@ inline TubeRecord tube(const QString& nominal, float inside, float area = -1)
 {
     TubeRecord t;
     t.PipeType = QStringLiteral("Test copper");
-    t.Material = QStringLiteral("COPPER");
+    t.Material = QStringLiteral("ΧΑΛΚΟΣ");
     t.NomiDiameter = nominal;
     t.Indiameter = inside;
     t.OutDiameter = inside + 1.6f;

@@ -51,11 +51,14 @@ inline TubeRecord tube(const QString& nominal, float inside)
     return t;
 }
 
-// Copper tubes 3/8 .. 2 1/8 with round inside diameters.
+// Copper tubes 3/8 .. 2 1/8 with round inside diameters (material "ΧΑΛΚΟΣ": a copper system).
 inline QVector<TubeRecord> copperTubes()
 {
-    return {tube("3/8", 8), tube("1/2", 11), tube("5/8", 14), tube("3/4", 17), tube("7/8", 20),
-            tube("1 1/8", 26), tube("1 3/8", 32), tube("1 5/8", 38), tube("2 1/8", 50)};
+    QVector<TubeRecord> t = {tube("3/8", 8), tube("1/2", 11), tube("5/8", 14), tube("3/4", 17), tube("7/8", 20),
+                             tube("1 1/8", 26), tube("1 3/8", 32), tube("1 5/8", 38), tube("2 1/8", 50)};
+    for (TubeRecord& r : t)
+        r.Material = QStringLiteral("ΧΑΛΚΟΣ");
+    return t;
 }
 
 inline QVector<TubeRecord> steelTubes()

@@ -126,9 +126,8 @@ void TestFittings::readsTheFileFormat()
     QVERIFY(dir.write("FERROUS.TBL", fixtures::fittingsRow("1", columns(16, {{16, 7.5f}}), true)));
     QVERIFY(LoadFittingsTable(dir.file("FERROUS.TBL"), true, t, &error));
     QCOMPARE(t.Rows[0].V[16], 7.5f);
-    QCOMPARE(FittingsTableFileName(1), QStringLiteral("COPPER.TBL"));
-    QCOMPARE(FittingsTableFileName(2), QStringLiteral("COPPER.TBL"));
-    QCOMPARE(FittingsTableFileName(3), QStringLiteral("FERROUS.TBL"));
+    QCOMPARE(FittingsTableFileName(true), QStringLiteral("COPPER.TBL"));
+    QCOMPARE(FittingsTableFileName(false), QStringLiteral("FERROUS.TBL"));
 }
 
 void TestFittings::damagedFileRefused()

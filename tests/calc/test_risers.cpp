@@ -228,16 +228,16 @@ void TestRisers::riserTubeExactSizeFirst()
 
 void TestRisers::tableNames()
 {
-    QCOMPARE(OilTableFileName("R-22", 1, 1), QStringLiteral("MTOESVRC.022"));
-    QCOMPARE(OilTableFileName("R-22", 1, 4), QStringLiteral("MTOESVRF.022"));
-    QCOMPARE(OilTableFileName("R-22", 2, 2), QStringLiteral("MTOEDVRC.022"));
-    QCOMPARE(OilTableFileName("R-22", 2, 3), QString());
-    QCOMPARE(OilTableFileName("R-502", 2, 1), QStringLiteral("MTOESVRF.502"));
-    QCOMPARE(OilTableFileName("R-717", 1, 5), QStringLiteral("MTOESVRF.717"));
-    QCOMPARE(OilTableFileName("R-134a", 1, 1), QStringLiteral("MTOESVRF.134"));
-    QCOMPARE(OilTableFileName("C-134a", 2, 1), QStringLiteral("MTOESVRF.134"));
-    QCOMPARE(OilTableFileName("R-404A", 1, 1), QStringLiteral("MTOESVRF.404"));
-    QCOMPARE(OilTableFileName("R-407C", 1, 1), QString());
+    QCOMPARE(OilTableFileName("R-22", 1, true), QStringLiteral("MTOESVRC.022"));
+    QCOMPARE(OilTableFileName("R-22", 1, false), QStringLiteral("MTOESVRF.022"));
+    QCOMPARE(OilTableFileName("R-22", 2, true), QStringLiteral("MTOEDVRC.022"));
+    QCOMPARE(OilTableFileName("R-22", 2, false), QString());
+    QCOMPARE(OilTableFileName("R-502", 2, true), QStringLiteral("MTOESVRF.502"));
+    QCOMPARE(OilTableFileName("R-717", 1, false), QStringLiteral("MTOESVRF.717"));
+    QCOMPARE(OilTableFileName("R-134a", 1, true), QStringLiteral("MTOESVRF.134"));
+    QCOMPARE(OilTableFileName("C-134a", 2, true), QStringLiteral("MTOESVRF.134"));
+    QCOMPARE(OilTableFileName("R-404A", 1, true), QStringLiteral("MTOESVRF.404"));
+    QCOMPARE(OilTableFileName("R-407C", 1, true), QString());
 
     // The file format: 104-byte rows of 26 Singles.
     TempProgramFolder dir;

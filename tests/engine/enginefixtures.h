@@ -58,7 +58,7 @@ inline TubeRecord tube(const QString& nominal, float inside)
 {
     TubeRecord t;
     t.PipeType = QStringLiteral("Synthetic copper tubes");
-    t.Material = QStringLiteral("Copper");
+    t.Material = QStringLiteral("ΧΑΛΚΟΣ");
     t.NomiDiameter = nominal;
     t.Indiameter = inside;
     t.OutDiameter = inside + 2.0f;

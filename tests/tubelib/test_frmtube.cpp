@@ -1,0 +1,605 @@
+// The tube window driven as a user drives it: keys typed into whatever has the focus and
+// clicks on its buttons; boxes answered through the message service. With DUVALON_GRAB_DIR
+// set, the window is saved in its three modes and the change dialog as PNG files.
+#include "common/helpers.h"
+#include "platform/codepage.h"
+#include "support/testsupport.h"
+#include "tubelib/frmchangename.h"
+#include "tubelib/frmnewmat.h"
+#include "tubelib/frmq1.h"
+#include "tubelib/frmtube.h"
+#include "tubelib/tubeedits.h"
+#include "tubelib/tubetables.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+void grab(QWidget* w, const char* name)
+{
+    const QByteArray dir = qgetenv("DUVALON_GRAB_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+TubeRecord tube(const QString& system, int n, const QString& nominal, float out, float in)
+{
+    TubeRecord t;
+    t.PipeType = system;
+    t.RecordNumber = qint16(n);
+    t.Material = QStringLiteral("ΧΑΛΚΟΣ");
+    t.NomiDiameter = nominal;
+    t.OutDiameter = out;
+    t.Indiameter = in;
+    t.PipeArea = float(std::floor(double(in) * in * 3.141592654 / 4 * 100 + 0.5) / 100);
+    t.PipeWeight = 0.25f * n;
+    t.Roughness = 0.0015f;
+    t.SpecGrav = 8940;
+    return t;
+}
+
+QVector<TubeRecord> fiveTubes(const QString& system)
+{
+    return {tube(system, 1, "3/8", 9.52f, 7.9f), tube(system, 2, "1/2", 12.7f, 10.9f),
+            tube(system, 3, "5/8", 15.87f, 13.8f), tube(system, 4, "3/4", 19.05f, 16.9f),
+            tube(system, 5, "7/8", 22.22f, 19.9f)};
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Types any text, Greek letters included, into a widget, one key a character.
+void typeInto(QWidget* w, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Types into the widget that has the focus, as the keyboard does.
+void type(const QString& text)
+{
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClicks(w, text);
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClick(w, k, m);
+}
+
+// Runs `action` on the modal dialog that the next step opens.
+void onModal(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w)
+            action(w);
+    });
+}
+
+struct Fixture {
+    TempProgramFolder dir;
+    MessageCapture messages;
+    Fixture()
+    {
+        SaveTubeFile(dir.file("0001.rpt"), fiveTubes(QStringLiteral("ONE COPPER")));
+        SaveTubeFile(dir.file("0002.RPT"), fiveTubes(QStringLiteral("TWO COPPER")));
+        SaveTubeFile(dir.file("0004.rpt"), fiveTubes(QStringLiteral("FOUR")));
+        dir.write("0005.rpt", QByteArray(300, ' '));
+        dir.write("Material.mtr", "\"\xd7\xc1\xcb\xca\xcf\xd3\"\r\n\"" + EncodeCp1253(QStringLiteral("ΧΑΛΥΒΑΣ"))
+                                      + "\"\r\n");
+    }
+};
+
+void openSystem(FrmTube& w, int index)
+{
+    w.CboKind->setCurrentIndex(index);
+    Q_EMIT w.CboKind->activated(index);
+}
+
+} // namespace
+
+class TestFrmTube : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SetDotSeparators(); }
+    void newSystemEnteredRecordByRecord();
+    void changeDialogAnswersOnlyThroughItsButtons();
+    void refusedStoreKeepsTheRecord();
+    void insertCancelAndDeleteFromTheWindow();
+    void typedEditsAreNotDroppedOnClose();
+    void keysAndAppending();
+    void renameActsOnTheChosenSystem();
+    void typedMaterialIsListedOnce();
+    void listFontSteps();
+    void materialChangeRewritesEveryRecord();
+};
+
+void TestFrmTube::newSystemEnteredRecordByRecord()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Pipes < Library > For Program < Duvalon Professional >"));
+    QCOMPARE(w.CboKind->count(), 3);
+    QCOMPARE(w.CboKind->currentIndex(), -1);
+    QVERIFY(w.Text4->isReadOnly());
+    grab(&w, "FrmTube-start");
+
+    QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+    QCOMPARE(w.CmdNew->text(), QStringLiteral("End of Entering Records"));
+    QVERIFY(w.TxtKind->isVisible());
+    QVERIFY(!w.CboKind->isVisible());
+    QVERIFY(!w.CmdChangeName->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+    QCOMPARE(w.NewTubeFileName, QStringLiteral("0003.rpt"));
+
+    // No record before the name is given.
+    f.messages.clear();
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("Give the Name of the New Pipes' System"));
+    QCOMPARE(w.CurrentTubeRecord, -1);
+    w.TxtKind->setFocus();
+
+    // A name another table has is refused.
+    f.messages.clear();
+    type(QStringLiteral("FOUR"));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(f.messages.boxes().size(), 1);
+    QVERIFY(f.messages.boxes()[0].text.contains(QStringLiteral("ALREADY")));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+    w.TxtKind->selectAll();
+    type(QStringLiteral("TEST"));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(w.CboMaterial->hasFocus());
+    QCOMPARE(w.CboMaterial->currentText(), QStringLiteral("ΧΑΛΚΟΣ"));
+    key(Qt::Key_Return); // the material is confirmed, the first record opens
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2));
+    QCOMPARE(w.CurrentTubeRecord, 1);
+    QCOMPARE(w.Lblaa->text(), QStringLiteral("1"));
+
+    const char* rows[3][6] = {{"1/2", "12.7", "10.92", ".35", ".0015", "8940"},
+                              {"5/8", "15.88", "13.84", ".45", "", ""},
+                              {"3/4", "19.05", "16.92", ".6", "", ""}};
+    for (int r = 0; r < 3; ++r) {
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2));
+        for (int c = 0; c < 6; ++c) {
+            if (*rows[r][c])
+                type(QString::fromLatin1(rows[r][c]));
+            if (c < 5)
+                key(Qt::Key_Return); // Enter moves on; the area box is passed over
+        }
+        if (r == 0) {
+            QCOMPARE(w.Text8->text(), QStringLiteral("93.656")); // 10.92² x 3.141592654 / 4
+            grab(&w, "FrmTube-newsystem");
+        }
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QVERIFY2(f.messages.boxes().size() == 1, qPrintable(f.messages.events().join('\n')));
+        QCOMPARE(w.CurrentTubeRecord, r + 2);
+    }
+    // A fresh record 4 keeps the roughness and density.
+    QCOMPARE(w.Text12->text(), QStringLiteral(".0015"));
+    QCOMPARE(w.TxtSpecGrav->text(), QStringLiteral("8,940.0"));
+    QVERIFY(w.Text2->text().isEmpty());
+
+    QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+    QCOMPARE(w.CmdNew->text(), QStringLiteral("New Pipes' System"));
+    grab(&w, "FrmTube-afterentry");
+    QCOMPARE(w.Shape1->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(w.CboKind->count(), 4);
+    QCOMPARE(w.CboKind->currentText(), QStringLiteral("TEST"));
+    QCOMPARE(w.CurrentTubeRecord, 1);
+    const QByteArray bytes = bytesOf(f.dir.file("0003.rpt"));
+    QCOMPARE(bytes.size(), 438);
+    for (int r = 0; r < 3; ++r) {
+        const TubeRecord t = TubeRecord::fromBytes(bytes.constData() + r * 146);
+        QCOMPARE(bytes.mid(r * 146 + 80, 6), QByteArray::fromHex("d7c1cbcacfd3"));
+        QCOMPARE(t.RecordNumber, qint16(r + 1));
+        QCOMPARE(t.PipeType.trimmed(), QStringLiteral("TEST"));
+        QCOMPARE(t.SpecGrav, 8940.0f);
+        QCOMPARE(t.Roughness, 0.0015f);
+    }
+    QCOMPARE(TubeRecord::fromBytes(bytes.constData()).PipeArea, 93.66f);
+    QCOMPARE(TubeRecord::fromBytes(bytes.constData() + 292).NomiDiameter.trimmed(), QStringLiteral("3/4"));
+    // The material was listed already: the list is unchanged.
+    QCOMPARE(bytesOf(f.dir.file("Material.mtr")).size(), 21);
+}
+
+void TestFrmTube::changeDialogAnswersOnlyThroughItsButtons()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    QCOMPARE(w.LblTotal->text(), QStringLiteral("5"));
+    QCOMPARE(w.CboGoTo->count(), 5);
+    grab(&w, "FrmTube-browse");
+    const QByteArray before = bytesOf(f.dir.file("0001.rpt"));
+
+    w.Text10->setFocus();
+    w.Text10->selectAll();
+    type(QStringLiteral("0.3"));
+    w.Text2->setFocus();
+    w.Text2->selectAll();
+    type(QStringLiteral("3/8 L"));
+    QStringList seen;
+    bool stillOpen = false;
+    onModal([&](QWidget* d) {
+        auto* q1 = qobject_cast<FrmQ1*>(d);
+        QVERIFY(q1);
+        for (int i = 0; i < q1->List1->count(); ++i)
+            seen << q1->List1->item(i)->text();
+        grab(q1, "FrmQ1");
+        QTest::keyClick(q1, Qt::Key_Escape); // Esc does not answer
+        q1->close();                         // nor does the close box
+        stillOpen = q1->isVisible();
+        QTest::mouseClick(q1->CmdIgnore, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QVERIFY(stillOpen);
+    QCOMPARE(seen, QStringList({"NOMINAL DIAMETER -> From [ 3/8 ], became [ 3/8 L ]",
+                                "PIPE's WEIGHT -> From [ .25 ], became [ 0.3 ]"}));
+    QCOMPARE(bytesOf(f.dir.file("0001.rpt")), before);
+    QCOMPARE(w.CurrentTubeRecord, 2);
+    w.activateWindow(); // the offscreen platform does not give the focus back by itself
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // "SAVE" CHANGES stores the record and moves on.
+    w.Text10->setFocus();
+    w.Text10->selectAll();
+    type(QStringLiteral(".55"));
+    onModal([](QWidget* d) { QTest::mouseClick(qobject_cast<FrmQ1*>(d)->CmdSave, Qt::LeftButton); });
+    QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 1);
+    QVector<TubeRecord> recs;
+    QVERIFY(LoadTubeFile(f.dir.file("0001.rpt"), recs));
+    QCOMPARE(recs[1].PipeWeight, 0.55f);
+}
+
+void TestFrmTube::refusedStoreKeepsTheRecord()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
+    QVERIFY(w.ChkAutoSave->isChecked());
+    const QByteArray before = bytesOf(f.dir.file("0001.rpt"));
+
+    w.Text4->setFocus();
+    w.Text4->selectAll();
+    type(QStringLiteral("-a,0")); // the minus sign, letters and the comma are not taken
+    QCOMPARE(w.Text4->text(), QStringLiteral("0"));
+    f.messages.clear();
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("The Outer Diameter must be greater than 0."));
+    QCOMPARE(bytesOf(f.dir.file("0001.rpt")), before);
+    QCOMPARE(w.CurrentTubeRecord, 1);
+    QCOMPARE(w.Text4->text(), QStringLiteral("0"));
+
+    // An inner diameter below the one of the record before is refused as well.
+    w.Text4->setText(QStringLiteral("11"));
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton); // record 1 stored, record 2 shown
+    QCOMPARE(w.CurrentTubeRecord, 2);
+    w.Text6->setFocus();
+    w.Text6->selectAll();
+    type(QStringLiteral("7"));
+    f.messages.clear();
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 2);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QVERIFY(f.messages.boxes()[0].text.startsWith(QStringLiteral("The Inner Diameter must be larger")));
+}
+
+void TestFrmTube::insertCancelAndDeleteFromTheWindow()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    const QString table = f.dir.file("0001.rpt");
+    const QByteArray before = bytesOf(table);
+
+    QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+    QCOMPARE(w.CmdIns->text(), QStringLiteral("ΑΚΥΡΩΣΗ"));
+    QCOMPARE(w.LblTotal->text(), QStringLiteral("6"));
+    QCOMPARE(bytesOf(table).size(), 6 * 146);
+    QVERIFY(w.Text2->text().isEmpty());
+    // The refrigerant editor starting and closing meanwhile removes only its own scratch files.
+    for (const char* name : {"TMP.@@@", "TMP.TMP", "NEW.@@@", "NEW.NEW", "MONADES.@@@"})
+        QFile::remove(f.dir.file(QLatin1String(name)));
+    QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+    QCOMPARE(w.CmdIns->text(), QStringLiteral("Παρεμβολή"));
+    QCOMPARE(bytesOf(table), before);
+    QVERIFY(!QFile::exists(f.dir.file(TubeUndoFileName())));
+    QCOMPARE(w.Text2->text(), QStringLiteral("3/8"));
+
+    // Delete record 3 of 5 after the question.
+    Q_EMIT w.CboGoTo->activated(2);
+    QCOMPARE(w.CurrentTubeRecord, 3);
+    f.messages.clear();
+    f.messages.answerNext(AnswerYes);
+    QTest::mouseClick(w.CmdDel, Qt::LeftButton);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(f.messages.boxes()[0].title, QStringLiteral("!! ATTENTION !!"));
+    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("!! Record No : < 3 >, WILL BE DELETED !!\r") + QString(11, ' ')
+                                             + QStringLiteral("O.K. to proceed ??"));
+    QCOMPARE(f.messages.boxes()[0].style, int(MsgStopYesNo));
+    QCOMPARE(w.LblTotal->text(), QStringLiteral("4"));
+    QCOMPARE(w.Text2->text(), QStringLiteral("3/4"));
+    QCOMPARE(bytesOf(table).size(), 4 * 146);
+    // Answered No: nothing changes.
+    f.messages.answerNext(AnswerNo);
+    QTest::mouseClick(w.CmdDel, Qt::LeftButton);
+    QCOMPARE(bytesOf(table).size(), 4 * 146);
+    // The last record goes; the one before it is shown. The only record stays.
+    key(Qt::Key_End, Qt::ControlModifier);
+    for (int left = 4; left > 1; --left) {
+        f.messages.answerNext(AnswerYes);
+        QTest::mouseClick(w.CmdDel, Qt::LeftButton);
+        QCOMPARE(w.CurrentTubeRecord, left - 1);
+        QCOMPARE(bytesOf(table).size(), (left - 1) * 146);
+    }
+    f.messages.clear();
+    QTest::mouseClick(w.CmdDel, Qt::LeftButton);
+    QCOMPARE(bytesOf(table).size(), 146);
+    QCOMPARE(f.messages.boxes().size(), 1);
+}
+
+void TestFrmTube::typedEditsAreNotDroppedOnClose()
+{
+    Fixture f;
+    auto* w = new FrmTube;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    openSystem(*w, 1);
+    w->Text10->setFocus();
+    w->Text10->selectAll();
+    type(QStringLiteral("9"));
+    onModal([](QWidget* d) { QTest::mouseClick(qobject_cast<FrmQ1*>(d)->CmdSave, Qt::LeftButton); });
+    w->close();
+    QVector<TubeRecord> recs;
+    QVERIFY(LoadTubeFile(f.dir.file("0002.RPT"), recs));
+    QCOMPARE(recs[0].PipeWeight, 9.0f);
+}
+
+void TestFrmTube::keysAndAppending()
+{
+    Fixture f;
+    // An area taken from a published list rather than from the bore's formula.
+    QVector<TubeRecord> four = fiveTubes(QStringLiteral("FOUR"));
+    four[1].PipeArea = 93.5f;
+    QVERIFY(SaveTubeFile(f.dir.file("0004.rpt"), four));
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 2);
+    // Visiting the inner-diameter box without a change asks nothing on leaving.
+    bool asked = false;
+    onModal([&](QWidget* d) {
+        asked = true;
+        QTest::mouseClick(qobject_cast<FrmQ1*>(d)->CmdIgnore, Qt::LeftButton);
+    });
+    Q_EMIT w.CboGoTo->activated(1);
+    w.Text6->setFocus();
+    w.Text10->setFocus();
+    QCOMPARE(w.Text8->text(), QStringLiteral("93.50"));
+    QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+    QVERIFY(!asked);
+    QCOMPARE(w.CurrentTubeRecord, 1);
+    w.Text2->setFocus();
+    key(Qt::Key_PageDown);
+    QCOMPARE(w.CurrentTubeRecord, 2);
+    key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w.CurrentTubeRecord, 5);
+    key(Qt::Key_PageUp);
+    QCOMPARE(w.CurrentTubeRecord, 4);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(w.CurrentTubeRecord, 1);
+    f.messages.clear();
+    key(Qt::Key_F1);
+    QCOMPARE(f.messages.beeps(), 2);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(f.messages.boxes()[0].title, QStringLiteral(" ... HELP FOR KEYSTROKES ..."));
+
+    // Next on the last record offers new records; Yes enters the appending mode.
+    key(Qt::Key_End, Qt::ControlModifier);
+    f.messages.answerNext(AnswerYes);
+    key(Qt::Key_PageDown);
+    QCOMPARE(w.CmdNew->text(), QStringLiteral("Τέλος των Νέων Καταχωρήσεων"));
+    QVERIFY(w.AppendingRecords);
+    QCOMPARE(w.CurrentTubeRecord, 6);
+    QCOMPARE(w.Text12->text(), QStringLiteral(".0015"));
+    w.Text2->setFocus();
+    type(QStringLiteral("1 1/8"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("28.58"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("26.04"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    type(QStringLiteral(".9"));
+    grab(&w, "FrmTube-appending");
+    QTest::mouseClick(w.CmdPrev, Qt::LeftButton); // does nothing while appending
+    QCOMPARE(w.CurrentTubeRecord, 6);
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 7);
+    QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+    QCOMPARE(w.CmdNew->text(), QStringLiteral("New Pipes' System"));
+    QCOMPARE(w.CurrentTubeRecord, 6);
+    QCOMPARE(w.Text2->text(), QStringLiteral("1 1/8"));
+    QCOMPARE(bytesOf(f.dir.file("0004.rpt")).size(), 6 * 146);
+}
+
+void TestFrmTube::renameActsOnTheChosenSystem()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 1);
+    const QByteArray two = bytesOf(f.dir.file("0002.RPT"));
+    QStringList messages;
+    onModal([&](QWidget* d) {
+        auto* dlg = qobject_cast<FrmChangeName*>(d);
+        QVERIFY(dlg);
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("CHANGE NAME OF PIPES TYPE"));
+        QCOMPARE(dlg->TxtOldName->text(), QStringLiteral("TWO COPPER"));
+        grab(dlg, "FrmChangeName");
+        // The system chosen in the dialog's own list is the one renamed.
+        dlg->CboKind->setCurrentIndex(2);
+        Q_EMIT dlg->CboKind->activated(2);
+        QCOMPARE(dlg->TxtOldName->text(), QStringLiteral("FOUR"));
+        QTest::mouseClick(dlg->CmdOK, Qt::LeftButton); // no name
+        dlg->TxtNewName->setFocus();
+        QTest::keyClicks(dlg->TxtNewName, QStringLiteral("ONE COPPER")); // another table's name
+        QTest::mouseClick(dlg->CmdOK, Qt::LeftButton);
+        dlg->TxtNewName->selectAll();
+        QTest::keyClicks(dlg->TxtNewName, QStringLiteral("  FOUR B "));
+        QTest::mouseClick(dlg->CmdOK, Qt::LeftButton);
+        QVERIFY(dlg->LblWhat->isVisible());
+        QCOMPARE(dlg->TxtOldName->text(), QStringLiteral("FOUR B"));
+        for (const auto& b : f.messages.boxes())
+            messages << b.text;
+        dlg->reject();
+    });
+    QTest::mouseClick(w.CmdChangeName, Qt::LeftButton);
+    QCOMPARE(messages, QStringList({"NEW NAME IS NOT ACCEPTED", "ANOTHER PIPES' SYSTEM HAS THE NAME \"ONE COPPER\" ALREADY."}));
+    QVector<TubeRecord> recs;
+    QVERIFY(LoadTubeFile(f.dir.file("0004.rpt"), recs));
+    for (const TubeRecord& t : recs)
+        QCOMPARE(t.PipeType.trimmed(), QStringLiteral("FOUR B"));
+    QCOMPARE(bytesOf(f.dir.file("0002.RPT")), two);
+    QCOMPARE(w.CboKind->itemText(2), QStringLiteral("FOUR B"));
+    QCOMPARE(w.CboKind->currentText(), QStringLiteral("TWO COPPER"));
+}
+
+void TestFrmTube::materialChangeRewritesEveryRecord()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    const QByteArray before = bytesOf(f.dir.file("0001.rpt"));
+    auto typeMaterial = [](const QString& text) {
+        onModal([text](QWidget* d) {
+            auto* dlg = qobject_cast<FrmNewMat*>(d);
+            QVERIFY(dlg);
+            QCOMPARE(dlg->LblOldMat->text(), QStringLiteral("ΧΑΛΚΟΣ"));
+            if (text.isNull()) {
+                dlg->close(); // the close box accepts nothing
+                return;
+            }
+            grab(dlg, "FrmNewMat");
+            typeInto(dlg->TxtNewMat, text);
+            QTest::keyClick(dlg->TxtNewMat, Qt::Key_Return); // the default button
+        });
+    };
+    typeMaterial(QString());
+    QTest::mouseClick(w.CmdChangeMaterial, Qt::LeftButton);
+    typeMaterial(QStringLiteral("χαλκός "));
+    QTest::mouseClick(w.CmdChangeMaterial, Qt::LeftButton);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("ΔΕΝ ΥΠΑΡΧΕΙ ΔΙΑΦΟΡΑ ΣΤΟ ΥΛΙΚΟ"));
+    QCOMPARE(bytesOf(f.dir.file("0001.rpt")), before);
+
+    f.messages.clear();
+    f.messages.answerNext(AnswerYes);
+    typeMaterial(QStringLiteral("Άλφα"));
+    QTest::mouseClick(w.CmdChangeMaterial, Qt::LeftButton);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("... Tubes' MATERIAL CHANGE ...\rfrom : ΧΑΛΚΟΣ\rto :\rΑΛΦΑ\r"
+                                                        "... DO YOU AGREE ???..."));
+    QCOMPARE(w.TxtMaterial->text(), QStringLiteral("ΑΛΦΑ"));
+    QVector<TubeRecord> recs;
+    QVERIFY(LoadTubeFile(f.dir.file("0001.rpt"), recs));
+    for (const TubeRecord& t : recs)
+        QCOMPARE(t.Material.trimmed(), QStringLiteral("ΑΛΦΑ"));
+    // The shown record, edited and stored afterwards, keeps the new material.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
+    w.Text10->setFocus();
+    w.Text10->selectAll();
+    type(QStringLiteral("2"));
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QVERIFY(LoadTubeFile(f.dir.file("0001.rpt"), recs));
+    QCOMPARE(recs[0].PipeWeight, 2.0f);
+    QCOMPARE(recs[0].Material.trimmed(), QStringLiteral("ΑΛΦΑ"));
+}
+
+void TestFrmTube::typedMaterialIsListedOnce()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QByteArray list = bytesOf(f.dir.file("Material.mtr"));
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+        type(QStringLiteral("NEW ONE"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(w.CboMaterial->hasFocus());
+        w.CboMaterial->lineEdit()->selectAll();
+        typeInto(QApplication::focusWidget(), QStringLiteral("Χαλκός "));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(w.CurrentTubeRecord, 1);
+        QCOMPARE(w.TxtMaterial->text(), QStringLiteral("Χαλκός")); // as typed, without the blank
+        // Ended without a stored record: no table is left and the first system is shown.
+        QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+        QCOMPARE(w.CboKind->count(), 3);
+        QCOMPARE(w.CboKind->currentIndex(), 0);
+        QVERIFY(!QFile::exists(f.dir.file("0003.rpt")));
+        QCOMPARE(bytesOf(f.dir.file("Material.mtr")), list + EncodeCp1253(QStringLiteral("\"Χαλκός\"\r\n")));
+    }
+}
+
+void TestFrmTube::listFontSteps()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QTest::mouseClick(w.Cmd_FontPlus, Qt::LeftButton); // no system chosen: nothing
+    QCOMPARE(w.CboKind->font().pointSizeF(), 11.25);
+    openSystem(w, 0);
+    QTest::mouseClick(w.Cmd_FontPlus, Qt::LeftButton);
+    QCOMPARE(w.CboKind->font().pointSizeF(), 12.0);
+    QTest::mouseClick(w.Cmd_FontPlus, Qt::LeftButton);
+    QCOMPARE(w.CboKind->font().pointSizeF(), 12.0);
+    QFont font = w.CboKind->font();
+    font.setPointSizeF(11.25);
+    w.CboKind->setFont(font);
+    for (double expected : {9.0, 8.0, 8.0}) {
+        QTest::mouseClick(w.Cmd_FontMinus, Qt::LeftButton);
+        QCOMPARE(w.CboKind->font().pointSizeF(), expected);
+    }
+}
+
+QTEST_MAIN(TestFrmTube)
+#include "test_frmtube.moc"

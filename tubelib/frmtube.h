@@ -1,0 +1,151 @@
+#pragma once
+// The tube editor window: the list of tube systems, one record at a time in its value
+// boxes, browsing with the save-on-leave step and its change dialog, insert with undo,
+// delete, a new system or new records entered one by one, and the name and material of a
+// system. The table work is done by tubetables/tubeedits; the boxes' rules by tubefields.
+
+#include "project/tuberecord.h"
+#include "tubelib/tubeedits.h"
+#include "tubelib/tubefields.h"
+#include "tubelib/tubetables.h"
+
+#include "common/ui/formbase.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class FrmTube : public SunkenForm
+{
+    Q_OBJECT
+public:
+    explicit FrmTube(QWidget* parent = nullptr);
+    ~FrmTube() override;
+
+    // The spreadsheet exchange behind "Write/Read XL File"; until one is set, the button
+    // says that the function is not available.
+    static void SetExchangeHandler(std::function<void(FrmTube*)> handler);
+
+    // Beeps twice; argument 1 shows the key help.
+    void MessagesForm(int what);
+
+    QLabel* Label1 = nullptr;
+    QComboBox* CboKind = nullptr;
+    QLineEdit* TxtKind = nullptr;
+    QLineEdit* Text18 = nullptr;
+    QLineEdit* TxtMaterial = nullptr;
+    QComboBox* CboMaterial = nullptr;
+    QPushButton* Cmd_FontMinus = nullptr;
+    QPushButton* Cmd_FontPlus = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Lblaa = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* LblTotal = nullptr;
+    QLineEdit* Text2 = nullptr;  // nominal diameter
+    QLineEdit* Text4 = nullptr;  // outer diameter
+    QLineEdit* Text6 = nullptr;  // inner diameter
+    QLineEdit* Text8 = nullptr;  // inside area (always locked)
+    QLineEdit* Text10 = nullptr; // weight
+    QLineEdit* Text12 = nullptr; // roughness
+    QLineEdit* TxtSpecGrav = nullptr;
+    QCheckBox* Chk_Rough_All = nullptr;
+    QCheckBox* Chk_SG_All = nullptr;
+    QFrame* SSFrame1 = nullptr;
+    QPushButton* CmdFirst = nullptr;
+    QPushButton* CmdPrev = nullptr;
+    QPushButton* CmdNext = nullptr;
+    QPushButton* CmdLast = nullptr;
+    QLabel* Label4 = nullptr;
+    QComboBox* CboGoTo = nullptr;
+    QPushButton* CmdIns = nullptr;
+    QPushButton* CmdDel = nullptr;
+    QPushButton* CmdOut = nullptr;
+    QFrame* Shape1 = nullptr;
+    QPushButton* CmdNew = nullptr;
+    QPushButton* CmdChangeName = nullptr;
+    QPushButton* CmdChangeMaterial = nullptr;
+    QCheckBox* ChkAutoSave = nullptr;
+    QPushButton* CmdMakeXL = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Label5 = nullptr;
+
+    // The state the tests and the exchange read.
+    QString TubeSystemName;
+    QString TubeFileName;    // "0005.rpt", no folder
+    QString OpenedTubeFile;
+    QString NewTubeFileName; // the table of a new system while it is entered
+    int CurrentTubeRecord = 0;
+    int TubeRecordCount = 0;
+    bool AppendingRecords = false;
+    bool NewSystemMode = false;
+    QString folder() const { return m_folder; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class Move { First, Prev, Next, Last };
+
+    void buildControls();
+    void listTubeSystems();
+    void kindChosen(int index);
+    bool openSystemAt(int index);
+    void clearRecordBoxes(bool keepRoughnessAndDensity);
+    void showTubeRecord();
+    TubeFormTexts formTexts() const;
+    void updateAreaFromInner();
+    void takeFreshSnapshot();
+    bool readTable(QVector<TubeRecord>& recs, bool quiet = false);
+    QString entryPath() const;
+    bool recordOnForm() const;
+    // The save-on-leave step: stores a changed record (after the change dialog unless
+    // `ask` is false or the automatic saving is on). False when the record stays on the
+    // form (the store was refused).
+    bool leaveRecord(bool ask);
+    bool storeFormRecord(const TubeRecord& rec, int code, bool nameChanged);
+    bool checkBeforeStore(const TubeRecord& rec);
+    void refuse(const TubeCheck& check);
+    void endPendingInsertion();
+    void showRecordAt(int position);
+    void fillGoTo();
+    void move(Move m);
+    void moveInEntry(Move m);
+    void offerNewRecords();
+    void openFreshRecord();
+    void goTo(int index);
+    void insertClicked();
+    void deleteClicked();
+    void newClicked();
+    void beginNewSystem();
+    void endNewSystem();
+    void endAppending();
+    void setBrowseLook(bool afterEntry);
+    void kindLeft();
+    void materialLeft();
+    void changeName();
+    void changeMaterial();
+    void changeListFont(int step);
+    void unlockTubeFields();
+    bool isValueBox(QObject* o) const;
+    void setMessageFocus(QWidget* w);
+
+    QString m_folder;
+    TubeFileListing m_listing;
+    TubeRecord m_rec; // TubeRec
+    TubeShownValues m_shown;
+    bool m_fieldsUnlocked = false;
+    bool m_nameChanged = false;
+    bool m_autoSave = false;
+    bool m_roughnessToAll = false;
+    bool m_densityToAll = false;
+    QString m_rememberedRoughness;
+    QString m_refusedName; // a new system's name that another table has
+    PendingTubeInsertion m_pending;
+    bool m_closing = false;
+};

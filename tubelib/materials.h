@@ -1,0 +1,23 @@
+#pragma once
+// The list of tube materials "Material.mtr" in the program folder: one name a line between
+// double quotes, CR LF, code page 1253, in the order the names were added. It only grows.
+
+#include <QString>
+#include <QStringList>
+
+// "Material.mtr".
+QString MaterialListFileName();
+
+// The names of the list (the text between the quotes, line by line). A missing file gives
+// no name; *error tells when the file exists but cannot be read.
+QStringList ReadMaterialList(const QString& folder, QString* error = nullptr);
+
+// Appends `name` (trimmed) as a new line when no line holds exactly the same text (letter
+// case and accents count); the file is made when missing. True when the list holds the
+// name afterwards; nothing is written for an empty name.
+bool AddMaterialIfNew(const QString& folder, const QString& name, QString* error = nullptr);
+
+// The material typed in the material-change dialog as it is stored: without leading and
+// trailing blanks, the Greek vowels with tonos as capitals without it, in upper case
+// ("χαλκός " -> "ΧΑΛΚΟΣ", "Άλφα" -> "ΑΛΦΑ"). Letters with dialytika keep it.
+QString NormaliseMaterialName(const QString& typed);

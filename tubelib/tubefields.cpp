@@ -1,0 +1,202 @@
+#include "tubelib/tubefields.h"
+
+#include "common/helpers.h"
+#include "project/recordio.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+QString FormatGrouped(double value, int decimals)
+{
+    const NumberSeparators& sep = Separators();
+    QString digits = QString::number(std::fabs(value), 'f', decimals);
+    QString whole = digits.section(QLatin1Char('.'), 0, 0);
+    const QString fraction = digits.section(QLatin1Char('.'), 1);
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QChar(sep.ThousandsChar));
+    QString out = whole;
+    if (decimals > 0)
+        out += QChar(sep.DecimalChar) + fraction;
+    if (value < 0 && out.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+TubeFormTexts TubeRecordTexts(const TubeRecord& rec)
+{
+    TubeFormTexts t;
+    t.Nominal = rec.NomiDiameter.trimmed();
+    t.Outer = NumberToText(rec.OutDiameter);
+    t.Inner = NumberToText(rec.Indiameter);
+    t.Area = FormatGrouped(rec.PipeArea, 2);
+    t.Weight = NumberToText(rec.PipeWeight);
+    t.Roughness = NumberToText(rec.Roughness);
+    t.Density = FormatGrouped(rec.SpecGrav, 1);
+    return t;
+}
+
+TubeShownValues TubeSnapshot(const TubeRecord& rec)
+{
+    return {rec.NomiDiameter.trimmed(),    NumberToText(rec.OutDiameter), NumberToText(rec.Indiameter),
+            NumberToText(rec.PipeArea),    NumberToText(rec.PipeWeight),  NumberToText(rec.Roughness),
+            NumberToText(rec.SpecGrav)};
+}
+
+namespace {
+
+// The locale's reading of a number text: thousands characters dropped, the decimal
+// character read as the point. False for an empty text, one that is no number, or one
+// beyond the range of a 32-bit float.
+bool localeToFloat(const QString& text, float& out)
+{
+    const NumberSeparators& sep = Separators();
+    QString t = text.trimmed();
+    t.remove(QChar(sep.ThousandsChar));
+    t.replace(QChar(sep.DecimalChar), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        return false;
+    out = float(v);
+    return true;
+}
+
+QString numberText(int k, const TubeRecord& r)
+{
+    switch (k) {
+    case 1: return r.NomiDiameter.trimmed();
+    case 2: return NumberToText(r.OutDiameter);
+    case 3: return NumberToText(r.Indiameter);
+    case 4: return NumberToText(r.PipeArea);
+    case 5: return NumberToText(r.PipeWeight);
+    case 6: return NumberToText(r.Roughness);
+    default: return NumberToText(r.SpecGrav);
+    }
+}
+
+// The new side of a change line: the float in the user's ordinary number form (a zero
+// before the separator for values below 1).
+QString plainNumber(float v)
+{
+    QString s = QString::number(double(v), 'g', 7);
+    if (s.contains(QLatin1Char('e')))
+        s = QString::number(double(v), 'f', 7);
+    s.replace(QLatin1Char('.'), QChar(Separators().DecimalChar));
+    return s;
+}
+
+} // namespace
+
+bool ReadTubeTexts(const TubeFormTexts& texts, int position, const QString& systemName, TubeRecord& rec,
+                   bool* nameChanged)
+{
+    rec.RecordNumber = qint16(position);
+    if (nameChanged)
+        *nameChanged = rec.PipeType.trimmed() != systemName.trimmed();
+    rec.PipeType = recordio::fitText(systemName.trimmed(), 78);
+    rec.NomiDiameter = texts.Nominal.trimmed().left(12);
+    rec.OutDiameter = float(TextToNumber(texts.Outer));
+    rec.Indiameter = float(TextToNumber(texts.Inner));
+    float area = 0;
+    if (!localeToFloat(texts.Area, area))
+        return false;
+    rec.PipeArea = float(std::floor(double(area) * 100.0 + 0.5) / 100.0);
+    rec.PipeWeight = float(TextToNumber(texts.Weight));
+    rec.Roughness = float(TextToNumber(texts.Roughness));
+    rec.SpecGrav = float(TextToNumber(texts.Density));
+    return true;
+}
+
+int TubeChangeCode(const TubeShownValues& shown, const TubeRecord& rec)
+{
+    int code = 0;
+    for (int k = 1; k <= 7; ++k)
+        if (shown[k - 1] != numberText(k, rec))
+            code = -k;
+    return code;
+}
+
+QStringList TubeChangeLines(const TubeShownValues& shown, const TubeRecord& rec)
+{
+    static const char* const kCaptions[] = {"NOMINAL DIAMETER -> From [ ", "OUTER DIAMETER -> From [ ",
+                                            "INNER DIAMETER -> From [ ",   "PIPE's AREA -> From [ ",
+                                            "PIPE's WEIGHT -> From [ ",    "PIPE's ROUGHNESS -> From [ ",
+                                            "PIPE's SPECIFIC GRAVITY -> From [ "};
+    const float values[] = {0, rec.OutDiameter, rec.Indiameter, rec.PipeArea, rec.PipeWeight, rec.Roughness,
+                            rec.SpecGrav};
+    QStringList lines;
+    for (int k = 1; k <= 7; ++k) {
+        if (shown[k - 1] == numberText(k, rec))
+            continue;
+        const QString now = k == 1 ? rec.NomiDiameter.trimmed() : plainNumber(values[k - 1]);
+        lines << QLatin1String(kCaptions[k - 1]) + shown[k - 1] + QStringLiteral(" ], became [ ") + now
+                     + QStringLiteral(" ]");
+    }
+    return lines;
+}
+
+QString AreaTextForInner(const QString& innerText)
+{
+    const float d = float(TextToNumber(innerText));
+    double a = double(d) * double(d) * 3.141592654 / 4.0;
+    a = double(float(std::floor(a * 1000.0 + 0.5) / 1000.0));
+    return FormatGrouped(a, 3);
+}
+
+TubeCheck CheckTubeRecord(const TubeFormTexts& texts, const TubeRecord& rec, const TubeRecord* previous,
+                          const TubeRecord* next)
+{
+    auto refuse = [](TubeField f, const QString& m) { return TubeCheck{f, m}; };
+    const QString nominal = rec.NomiDiameter.trimmed();
+    if (nominal.isEmpty())
+        return refuse(TubeField::Nominal, QStringLiteral("Give the Nominal Diameter of the Pipe."));
+    if ((previous && previous->NomiDiameter.trimmed() == nominal) || (next && next->NomiDiameter.trimmed() == nominal))
+        return refuse(TubeField::Nominal,
+                      QStringLiteral("The Nominal Diameter \"%1\" is already the one of the next or previous Pipe.")
+                          .arg(nominal));
+    const struct {
+        TubeField field;
+        const QString& text;
+    } numbers[] = {{TubeField::Outer, texts.Outer},
+                   {TubeField::Inner, texts.Inner},
+                   {TubeField::Weight, texts.Weight},
+                   {TubeField::Roughness, texts.Roughness},
+                   {TubeField::Density, texts.Density}};
+    for (const auto& n : numbers)
+        if (CountDecimalSeparators(n.text) > 1)
+            return refuse(n.field, QStringLiteral("A number may hold one decimal separator only: \"%1\".")
+                                       .arg(n.text.trimmed()));
+    if (!(rec.OutDiameter > 0))
+        return refuse(TubeField::Outer, QStringLiteral("The Outer Diameter must be greater than 0."));
+    if (!(rec.Indiameter > 0))
+        return refuse(TubeField::Inner, QStringLiteral("The Inner Diameter must be greater than 0."));
+    if (!(rec.Indiameter < rec.OutDiameter))
+        return refuse(TubeField::Inner, QStringLiteral("The Inner Diameter must be smaller than the Outer Diameter."));
+    if (previous && !(rec.OutDiameter > previous->OutDiameter))
+        return refuse(TubeField::Outer, QStringLiteral("The Outer Diameter must be larger than the one of the "
+                                                       "previous Pipe (%1 mm).")
+                                            .arg(NumberToText(previous->OutDiameter)));
+    if (previous && !(rec.Indiameter > previous->Indiameter))
+        return refuse(TubeField::Inner, QStringLiteral("The Inner Diameter must be larger than the one of the "
+                                                       "previous Pipe (%1 mm): the Pipes stand from the smallest "
+                                                       "to the largest.")
+                                            .arg(NumberToText(previous->Indiameter)));
+    if (next && !(rec.OutDiameter < next->OutDiameter))
+        return refuse(TubeField::Outer, QStringLiteral("The Outer Diameter must be smaller than the one of the "
+                                                       "next Pipe (%1 mm).")
+                                            .arg(NumberToText(next->OutDiameter)));
+    if (next && !(rec.Indiameter < next->Indiameter))
+        return refuse(TubeField::Inner, QStringLiteral("The Inner Diameter must be smaller than the one of the "
+                                                       "next Pipe (%1 mm): the Pipes stand from the smallest "
+                                                       "to the largest.")
+                                            .arg(NumberToText(next->Indiameter)));
+    if (!(rec.PipeWeight > 0))
+        return refuse(TubeField::Weight, QStringLiteral("The Pipe Weight must be greater than 0."));
+    if (!(rec.Roughness >= 0))
+        return refuse(TubeField::Roughness, QStringLiteral("The Roughness cannot be negative."));
+    if (!(rec.SpecGrav > 0))
+        return refuse(TubeField::Density, QStringLiteral("The Specific Gravity of the material must be greater "
+                                                         "than 0."));
+    return {};
+}
