@@ -41,6 +41,11 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error)
     if (!dischargeOil.isEmpty())
         LoadOilTable(AppFile(dischargeOil), dischargeOil, t.DischargeOil);
 
+    QString refrigerant = st.RefrigerantName.trimmed();
+    if (!t.Refrigerant.Rows.isEmpty() && !t.Refrigerant.Rows.first().RefKind.trimmed().isEmpty())
+        refrigerant = t.Refrigerant.Rows.first().RefKind.trimmed();
+    LoadViscosityTable(AppFile(QLatin1String(kViscosityFileName)), refrigerant, t.Viscosity, t.ViscosityNotice);
+
     tables = t;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/fittings.h"
 #include "engine/properties.h"
 #include "engine/risers.h"
+#include "engine/viscosity.h"
 #include "project/tuberecord.h"
 
 #include <QString>
@@ -20,6 +21,8 @@ struct CalcTables {
     FittingsTable Fittings;
     OilEntrainmentTable SuctionOil;   // kind 1 (may be absent: see OilEntrainmentTable)
     OilEntrainmentTable DischargeOil; // kind 2
+    ViscosityTable Viscosity;         // of the refrigerant; no rows = typical values
+    QString ViscosityNotice;          // what to tell the user when typical values are used
 };
 
 // Loads every table of the project: the tube table TubeTableFileName(st.PipeFileNumber),
@@ -27,5 +30,7 @@ struct CalcTables {
 // the fittings table of the tube system, and the oil-return tables of st.RefrigerantName.
 // A missing, unreadable or empty tube, refrigerant or fittings table: false, message in
 // *error naming the table. An oil-return table that cannot be read is not an error here:
-// it is reported by the riser sizing when a riser needs it.
+// it is reported by the riser sizing when a riser needs it. The viscosities come from
+// "Viscosity.csv"; a refrigerant without rows there (or a missing or damaged file) is no
+// error: typical values are used and ViscosityNotice says so.
 bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error = nullptr);

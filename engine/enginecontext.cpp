@@ -1,9 +1,11 @@
 #include "engine/enginecontext.h"
 
 #include "engine/calcfiles.h"
+#include "engine/engineui.h"
 #include "engine/sidefiles.h"
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
+#include "platform/messages.h"
 #include "project/sectionfile.h"
 
 #include <QFile>
@@ -189,6 +191,9 @@ void EngineContext::loadProjectTables()
     QString err;
     if (!LoadCalcTables(St, Tables, &err))
         ThrowCalcFailure(err);
+    // Typical viscosities instead of the refrigerant's own: said once per run.
+    if (!Tables.ViscosityNotice.isEmpty() && Ui)
+        Ui->showMessage(Tables.ViscosityNotice, MsgInformation, QStringLiteral("Friction factor"));
 }
 
 double EngineContext::chargeDensity(int kind)

@@ -41,6 +41,8 @@ void HeadlessEngineUi::showErrorList(const QString& errorFilePath)
 int HeadlessEngineUi::showMessage(const QString& text, int style, const QString& title)
 {
     Messages << title + QLatin1Char('|') + text;
+    if (MessageIcon(style) == MsgInformation)
+        Notices << text;
     if (ForwardToMessageService)
         return MsgBox(text, style, title);
     return (style & 0x0F) == MsgYesNo ? AnswerNo : AnswerOk;

@@ -41,6 +41,7 @@ public:
     int ErrorListsShown = 0;
     QStringList ErrorLines;          // the lines of the last error list, as listed
     QStringList Messages;            // "title|text" of every message
+    QStringList Notices;             // the texts of the information messages (MsgInformation)
     QStringList Reports;             // paths passed to openReport
     bool ForwardToMessageService = true;
 };

@@ -132,21 +132,15 @@ bool ComputeFlows(ProjectState& st, const CalcTables& tables, const CalcUnits& u
         return stop(QStringLiteral("The refrigerant table \"%1\" holds a zero density, specific volume or pressure "
                                    "at the design temperatures.")
                         .arg(table));
-    float q = 0;
-    if (st.RefrigerantName.trimmed() == QLatin1String("R-717")) {
-        if (hV == hL)
-            return stop(QStringLiteral("The refrigerant table \"%1\" gives equal vapour and liquid enthalpies.")
-                            .arg(table));
-        q = static_cast<float>(802.73 / (double(hV) - double(hL)));
-    } else {
-        const float a = static_cast<float>(double(hV) * 0.4302081851);
-        const float b = static_cast<float>(double(hL) * 0.4302081851);
-        if (a == b)
-            return stop(QStringLiteral("The refrigerant table \"%1\" gives equal vapour and liquid enthalpies.")
-                            .arg(table));
-        q = static_cast<float>(200.0 / (double(a) - double(b)));
-        q = static_cast<float>(double(q) * 0.45359);
-    }
+    // Mass flow per TR by the energy balance Q / (hV − hL), for every refrigerant
+    // (ammonia included).
+    const float a = static_cast<float>(double(hV) * 0.4302081851);
+    const float b = static_cast<float>(double(hL) * 0.4302081851);
+    if (a == b)
+        return stop(QStringLiteral("The refrigerant table \"%1\" gives equal vapour and liquid enthalpies.")
+                        .arg(table));
+    float q = static_cast<float>(200.0 / (double(a) - double(b)));
+    q = static_cast<float>(double(q) * 0.45359);
 
     QVector<CalcRecord> s = suction;
     QVector<CalcRecord> l = liquid;

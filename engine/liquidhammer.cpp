@@ -55,6 +55,7 @@ void SelectNextLargerTube(EngineContext& ctx, CalcRecord& rec, int tubeIndex, in
     rec.NomiDiameter = tube.NomiDiameter;
     rec.Velocity = trial.Velocity;
     rec.LamdaCoef = trial.LamdaCoef;
+    rec.Reynolds = trial.Reynolds;
     rec.Indiameter = tube.Indiameter;
     rec.OutDiameter = tube.OutDiameter;
     rec.PipeArea = tube.PipeArea;
@@ -100,6 +101,7 @@ QVector<SectionRecord> LiquidHammerRecords(EngineContext& ctx, const QVector<Sec
         r.PipeWeight = rec.PipeWeight;
         r.Roughness = rec.Roughness;
         r.Velocity = rec.Velocity;
+        r.Reynolds = rec.Reynolds;
         r.LamdaCoef = rec.LamdaCoef;
         r.PresDrop = rec.PresDrop;
         r.AvaiTemp = rec.AvaiTemp;

@@ -123,6 +123,7 @@ void selectAtPartialLoad(const CalcTables& tables, const ProjectState& partial, 
     rec.Roughness = tube->Roughness;
     rec.Velocity = trial.Velocity;
     rec.LamdaCoef = trial.LamdaCoef;
+    rec.Reynolds = trial.Reynolds;
     rec.PresDrop = trial.PresDrop;
     rec.AvaiTemp = static_cast<float>(double(budget) - trial.Drop);
     rec.KryonWeight = ComputeSectionCharge(rec, trial.Density);

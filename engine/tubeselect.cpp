@@ -3,6 +3,7 @@
 #include "engine/budgets.h"
 #include "engine/calctables.h"
 #include "engine/fittings.h"
+#include "engine/friction.h"
 #include "engine/properties.h"
 #include "project/projectstate.h"
 
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr double kPi = 3.141592654;
-// Head factor of the friction loss.
-constexpr double kHead = 1.2935 * 500.0 / 9.80665;
 
 bool fail(ProjectState& st, QString* error, const QString& text)
 {
@@ -26,29 +25,37 @@ bool fail(ProjectState& st, QString* error, const QString& text)
 
 namespace {
 
-// Density, pressure and design temperature of a line kind.
+// Density, viscosity, pressure and design temperature of a line kind.
 struct LineState {
     float Density = 0;
+    double Viscosity = 0; // µPa·s
     float Pressure = 0;
     double DesignT = 0;
 };
 
 bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineState& out, QString* why)
 {
-    if (kind == 3)
+    if (kind == 3) {
+        // Saturated liquid at the condensing temperature.
+        out.Viscosity = tables.Viscosity.liquidAt(st.CondTemperature);
         return InterpolateAtTemperature(tables.Refrigerant, RefrigerantColumn::LiqDensity, st.CondTemperature,
                                         out.Density, why);
+    }
+    // Suction: saturated vapour at the evaporating temperature. Discharge: that density
+    // × DischargeRatio, with the viscosity of saturated vapour at the condensing temperature.
     float vapour = 0;
     if (!InterpolateAtTemperature(tables.Refrigerant, RefrigerantColumn::VapDensity, st.EvapTemperature, vapour, why))
         return false;
     out.Density = kind == 2 ? static_cast<float>(double(vapour) * st.DischargeRatio) : vapour;
     out.DesignT = kind == 2 ? st.CondTemperature : st.EvapTemperature;
+    out.Viscosity = tables.Viscosity.vapourAt(out.DesignT);
     return InterpolateAtTemperature(tables.Refrigerant, RefrigerantColumn::AbsPres, out.DesignT, out.Pressure, why);
 }
 
 // One tube: `velocity` < 0 computes it from the flow, else it is the record's own.
-bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dMm, double velocity,
-              const ProjectState& st, const CalcTables& tables, const LineState& line, TubeTrial& out, QString* why)
+bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dMm, double roughnessMm,
+              double velocity, const ProjectState& st, const CalcTables& tables, const LineState& line,
+              TubeTrial& out, QString* why)
 {
     if (velocity < 0) {
         const double d = dMm / 1000.0;
@@ -57,16 +64,18 @@ bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dM
     } else {
         out.Velocity = static_cast<float>(velocity);
     }
-    out.LamdaCoef = kind == 3 ? 0.004f : 0.003f;
     out.Density = line.Density;
 
     CalcRecord keyed = rec;
     keyed.NomiDiameter = nominal;
     out.EquivLength = double(rec.OtherEquim) + double(GetFittingsLength(tables.Fittings, keyed, st.RiserMode)) * 0.3048
         + (double(rec.Length) - double(rec.RiserLength));
-    const double v = out.Velocity;
-    const double H = v * v * (double(out.LamdaCoef) * out.EquivLength) * kHead / dMm;
-    const float frictionLoss = static_cast<float>(H * line.Density * 9.80665 / 1000.0);
+    // Darcy–Weisbach over the straight length and the fittings.
+    const FrictionResult friction =
+        PipeFriction(out.Velocity, dMm, out.EquivLength, line.Density, line.Viscosity, roughnessMm);
+    out.Reynolds = static_cast<float>(friction.Reynolds);
+    out.LamdaCoef = static_cast<float>(friction.Factor);
+    const float frictionLoss = static_cast<float>(friction.PressureDrop);
     const float otherLoss = static_cast<float>(rec.Othermm * 0.0098065);
     out.PresDrop = static_cast<float>(double(frictionLoss) + double(otherLoss));
 
@@ -99,7 +108,8 @@ bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const
     }
     LineState line;
     return lineState(kind, st, tables, line, error)
-        && evaluate(kind, rec, tube.NomiDiameter, tube.Indiameter, -1, st, tables, line, out, error);
+        && evaluate(kind, rec, tube.NomiDiameter, tube.Indiameter, tube.Roughness, -1, st, tables, line, out,
+                    error);
 }
 
 bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const SelectionContext& ctx, QString* error)
@@ -138,7 +148,8 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
             if (!(dMm > 0))
                 return failRestoring(QStringLiteral("Section %1 has no inside diameter to be evaluated with.")
                                          .arg(rec.SectionName.trimmed()));
-            if (!evaluate(kind, rec, rec.NomiDiameter, dMm, rec.Velocity, st, tables, line, trial, &why))
+            if (!evaluate(kind, rec, rec.NomiDiameter, dMm, rec.Roughness, rec.Velocity, st, tables, line, trial,
+                          &why))
                 return failRestoring(why);
         } else {
             tube = &tables.Tubes[i];
@@ -147,13 +158,14 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
                 return failRestoring(QStringLiteral("Tube %1 (%2) of the tube table \"%3\" has no inside diameter.")
                                          .arg(i + 1)
                                          .arg(tube->NomiDiameter.trimmed(), tables.TubeFile));
-            if (!evaluate(kind, rec, tube->NomiDiameter, dMm, -1, st, tables, line, trial, &why))
+            if (!evaluate(kind, rec, tube->NomiDiameter, dMm, tube->Roughness, -1, st, tables, line, trial, &why))
                 return failRestoring(why);
             rec.Velocity = trial.Velocity;
             rec.NomiDiameter = tube->NomiDiameter;
         }
         st.LastInDiameter = static_cast<float>(dMm);
         rec.LamdaCoef = trial.LamdaCoef;
+        rec.Reynolds = trial.Reynolds;
 
         if (kind == 3 && st.CurrentRecord == 1) {
             // The first liquid section: 45.25 kPa per 100 m of its length and the static

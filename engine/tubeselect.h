@@ -16,14 +16,16 @@ struct TubeRecord;
 // The evaluation of one tube for a section.
 struct TubeTrial {
     float Velocity = 0;      // m/s, rounded half up to 0.01
-    float LamdaCoef = 0;     // 0.003 for kinds 1 and 2, 0.004 for kind 3
+    float Reynolds = 0;      // ρ v D / μ of the line's state
+    float LamdaCoef = 0;     // Darcy friction factor (Churchill) at that Reynolds number
     double EquivLength = 0;  // m: OtherEquim + fittings × 0.3048 + (Length − RiserLength)
     float PresDrop = 0;      // dp, kPa
     float Drop = 0;          // kinds 1, 2: drop of saturation temperature (100 when P − dp < 0); kind 3: dp
     double Density = 0;      // kg/m³ used
 };
 
-// Velocity, pressure drop and drop of `rec` in `tube` (the arithmetic of SelectTube):
+// Velocity, pressure drop and drop of `rec` in `tube` (the arithmetic of SelectTube; the
+// friction by Darcy–Weisbach with the tube's roughness, engine/friction.h):
 // kind 1 at st.EvapTemperature, kind 2 vapour density × st.DischargeRatio with the
 // condensing pressure, kind 3 the liquid at st.CondTemperature. The fittings are looked
 // up at the tube's NomiDiameter (st.RiserMode as it stands). False (message) when the tube
@@ -48,8 +50,8 @@ struct SelectionContext {
 // st.TubeAccepted. On acceptance `calcFile` is rewritten and st.TubeAccepted = -1.
 // When no tube is large enough while st.TubeAccepted is 0 and the last tube misses the
 // budget by more than 1: st.StatusCode = -1951, `calcFile` unchanged (answer true).
-// With st.RecheckMode -7 the record keeps its tube: its own inside diameter, velocity and
-// the friction coefficient of its line give the drop again.
+// With st.RecheckMode -7 the record keeps its tube: its own inside diameter, roughness and
+// velocity give the drop again.
 // Liquid-hammer protection (st.HammerMode not 0) starts afresh for every section searched.
 // False (st.StatusCode -1, message, `calcFile` unchanged) when the tube table is empty, a
 // tube has no inside diameter, or a temperature lies outside the refrigerant table.

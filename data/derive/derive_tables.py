@@ -35,8 +35,9 @@ GAUGE_OFFSET_KPA = 98.0665
 LIQUID_TEMP_C = 32.0             # liquid feeding the expansion valve (refrigerating effect)
 DISCHARGE_GAS_TEMP_C = 40.0      # saturated condensing temperature of the hot-gas riser gas
 RISER_TEST_LENGTH_FT = 100.0
-FRICTION_COEF_GAS = 0.003        # the sizing's friction coefficient of gas lines
-HEAD_FACTOR = 1.2935 * 500 / 9.80665
+COPPER_ROUGHNESS_MM = 0.0015     # drawn copper (the tube tables' Roughness)
+STEEL_ROUGHNESS_MM = 0.045       # commercial steel
+TYPICAL_VAPOUR_VISCOSITY = 11.0  # uPa s, the sizing's value for a refrigerant without rows
 RISER_ROW_TEMPS_F = sorted(set(list(range(-75, 51, 5)) + [32]))
 
 COPPER = "ΧΑΛΚΟΣ"
@@ -162,6 +163,64 @@ REFRIGERANTS = [
     # model estimate (see data/README.md, "R-502").
     (8, "R-502", "sat_R502.csv", True, "R-502 ESTIMATE, UNCHECKED R-22/R-115 MIXTURE MODEL, LOW TRUST, P = DEW POINT"),
 ]
+
+# Saturated-liquid and -vapour viscosities (sources/refprops/visc_<fluid>.csv, from
+# refprops/gen_viscosity.py). R-502 has none: its rows are left out and the sizing takes
+# typical values for it.
+VISCOSITY_SOURCES = {"R-22": "visc_R22.csv", "R-134a": "visc_R134a.csv", "R-404A": "visc_R404A.csv",
+                     "R-507A": "visc_R507A.csv", "R-410A": "visc_R410A.csv", "R-407C": "visc_R407C.csv",
+                     "R-717": "visc_Ammonia.csv"}
+VISCOSITY_HEADER = ["refrigerant", "temperature_c", "liquid_uPa_s", "vapour_uPa_s"]
+
+
+def viscosity_rows(name, t_first, t_last):
+    """The rows of one refrigerant, every whole degree of its saturation table."""
+    src = VISCOSITY_SOURCES.get(name)
+    if not src:
+        return []
+    rows = {}
+    for r in read_csv(os.path.join(SRC, "refprops", src)):
+        rows[int(r["t_C"])] = r
+    out = []
+    for t in range(t_first, t_last + 1):
+        r = rows[t]      # the sources hold every degree of the tables' range
+        out.append(dict(t=t, liq=float(r["mu_liq_uPa_s"]), vap=float(r["mu_vap_uPa_s"]),
+                        text=[name, str(t), r["mu_liq_uPa_s"], r["mu_vap_uPa_s"]]))
+    return out
+
+
+class ViscTable:
+    """Viscosity at a fractional temperature, straight lines between whole degrees
+    (typical values when the refrigerant has no rows), as the sizing reads it."""
+
+    def __init__(self, rows):
+        self.rows = rows
+
+    def vap(self, t):
+        if not self.rows:
+            return TYPICAL_VAPOUR_VISCOSITY
+        t0 = self.rows[0]["t"]
+        i = max(0, min(int(math.floor(t)) - t0, len(self.rows) - 2))
+        a, b = self.rows[i], self.rows[i + 1]
+        return a["vap"] + (b["vap"] - a["vap"]) * (t - a["t"])
+
+
+def churchill(re, rel_rough):
+    """Darcy friction factor, Churchill (AIChE Journal 23 (1977) 91); the sizing's
+    routine (engine/friction.cpp)."""
+    if re <= 0:
+        return 0.0
+    a = (-2.457 * math.log((7.0 / re) ** 0.9 + 0.27 * rel_rough)) ** 16
+    b = (37530.0 / re) ** 16
+    return 8.0 * ((8.0 / re) ** 12 + (a + b) ** -1.5) ** (1.0 / 12.0)
+
+
+def darcy_dp_kpa(u, d_m, length_m, rho, mu_upas, rough_mm):
+    """Darcy-Weisbach pressure drop (kPa) and the Reynolds number."""
+    re = rho * u * d_m / (mu_upas * 1e-6)
+    f = churchill(re, rough_mm / (d_m * 1000.0))
+    return f * (length_m / d_m) * rho * u * u / 2.0 / 1000.0, re, f
+
 
 REF_HEADER = ["SatTemp_C", "AbsPres_kPa", "GaugePres_kPa", "LiqSpecVol_m3_kg", "VapSpecVol_m3_kg",
               "LiqDensity_kg_m3", "VapDensity_kg_m3", "LiqEnthalpy_kJ_kg", "LatentHeat_kJ_kg",
@@ -298,7 +357,7 @@ def velocity_law(kind, copper_l):
     return u, pts
 
 
-def riser_cell(sat, d_in, u_fpm, row_temp_c, discharge):
+def riser_cell(sat, visc, d_in, u_fpm, row_temp_c, discharge, rough_mm):
     """Minimum capacity (TR) and drop value of one size at one row."""
     u = u_fpm * FT_M / 60.0                      # m/s
     d_m = d_in * IN_MM / 1000.0
@@ -308,9 +367,10 @@ def riser_cell(sat, d_in, u_fpm, row_temp_c, discharge):
     effect = sat.at("hv", row_temp_c) - sat.at("hl", LIQUID_TEMP_C)
     cmin = u * area * rho * effect / KW_PER_TR
     # Friction of 100 ft of the riser at that velocity, as the sizing computes a section:
+    # Darcy-Weisbach with Churchill's friction factor, saturated vapour viscosity at the
+    # gas temperature, the tube's roughness.
     length_m = RISER_TEST_LENGTH_FT * FT_M
-    head = u ** 2 * (FRICTION_COEF_GAS * length_m) * HEAD_FACTOR / (d_m * 1000.0)
-    dp = head * rho * 9.80665 / 1000.0           # kPa
+    dp, _, _ = darcy_dp_kpa(u, d_m, length_m, rho, visc.vap(gas_t), rough_mm)
     # Saturation-temperature drop: the pressure drop over the slope of the saturation
     # pressure, taken over the kelvin centred on the gas temperature.
     slope = sat.at("p", gas_t + 0.5) - sat.at("p", gas_t - 0.5)   # kPa/K
@@ -342,7 +402,7 @@ def oil_header(tube):
     return h
 
 
-def oil_rows(sat, tube, vkind, copper_l, steel):
+def oil_rows(sat, visc, tube, vkind, copper_l, steel):
     u_of, _ = velocity_law(vkind, copper_l)
     if tube == "copper":
         id_of = {s["size"]: s["id_in"] for s in copper_l}
@@ -355,7 +415,8 @@ def oil_rows(sat, tube, vkind, copper_l, steel):
         tc = (tf - 32) * 5.0 / 9.0
         r = [g(round(tc, 4)), str(tf)]
         for d in ids:
-            cmin, vdrop, _ = riser_cell(sat, d, u_of(d), tc, vkind == "discharge")
+            rough = COPPER_ROUGHNESS_MM if tube == "copper" else STEEL_ROUGHNESS_MM
+            cmin, vdrop, _ = riser_cell(sat, visc, d, u_of(d), tc, vkind == "discharge", rough)
             r += [g(cmin, 5), g(vdrop, 5)]
         rows.append(r)
     return rows
@@ -370,19 +431,24 @@ def main():
 
     copper_l, copper_k, steel = copper_series("L"), copper_series("K"), steel_series()
     manifest.append(["tube", "0001.RPT", write_csv("tube_0001_copper_typeL.csv", TUBE_HEADER,
-                                                   tube_rows(copper_l, 0.0015, 8940)),
+                                                   tube_rows(copper_l, COPPER_ROUGHNESS_MM, 8940)),
                      "", "COPPER TUBE ASTM B88 TYPE L, HARD DRAWN, SIZES BY OUTSIDE DIAMETER", COPPER])
     manifest.append(["tube", "0002.RPT", write_csv("tube_0002_copper_typeK.csv", TUBE_HEADER,
-                                                   tube_rows(copper_k, 0.0015, 8940)),
+                                                   tube_rows(copper_k, COPPER_ROUGHNESS_MM, 8940)),
                      "", "COPPER TUBE ASTM B88 TYPE K, HARD DRAWN, SIZES BY OUTSIDE DIAMETER", COPPER])
     manifest.append(["tube", "0003.RPT", write_csv("tube_0003_steel_sch40.csv", TUBE_HEADER,
-                                                   tube_rows(steel, 0.045, 7850)),
+                                                   tube_rows(steel, STEEL_ROUGHNESS_MM, 7850)),
                      "", "STEEL PIPE ASME B36.10M SCHEDULE 40", STEEL])
 
     sats = {}
+    viscs = {}
+    visc_text = []
     for num, name, src, blend, title in REFRIGERANTS:
         rows = refrigerant_rows(src, blend)
         sats[num] = SatTable(rows)
+        vrows = viscosity_rows(name, rows[0]["t"], rows[-1]["t"])
+        viscs[num] = ViscTable(vrows)
+        visc_text += [r["text"] for r in vrows]
         fname = "refrigerant_R%04d_%s.csv" % (num, name.replace("-", ""))
         manifest.append(["refrigerant", "R%04d.tbl" % num,
                          write_csv(fname, REF_HEADER, [r["text"] for r in rows]), name, title, ""])
@@ -394,8 +460,11 @@ def main():
         "fittings_steel.csv", STEEL_FIT_HEADER,
         fitting_rows(steel, None, 16)), "steel", "", ""])
 
+    manifest.append(["viscosity", "Viscosity.csv", write_csv("viscosity.csv", VISCOSITY_HEADER, visc_text),
+                     "", "", ""])
+
     for fname, refnum, vkind, tube in OIL_TABLES:
-        rows = oil_rows(sats[refnum], tube, vkind, copper_l, steel)
+        rows = oil_rows(sats[refnum], viscs[refnum], tube, vkind, copper_l, steel)
         manifest.append(["oilreturn", fname, write_csv("oilreturn_%s.csv" % fname.replace(".", "_"),
                                                        oil_header(tube), rows), "", "", ""])
 
@@ -405,10 +474,21 @@ def main():
     print("wrote %d tables to %s" % (len(manifest), OUT))
 
     if check:
-        run_checks(copper_l, sats)
+        run_checks(copper_l, sats, viscs)
 
 
-def run_checks(copper_l, sats):
+def colebrook(re, rel_rough):
+    """Colebrook-White solved by fixed-point iteration to 1e-12."""
+    x = 0.02
+    for _ in range(200):
+        f = 1.0 / (-2.0 * math.log10(rel_rough / 3.7 + 2.51 / (re * math.sqrt(x)))) ** 2
+        if abs(f - x) < 1e-12:
+            return f
+        x = f
+    return x
+
+
+def run_checks(copper_l, sats, viscs):
     print("\n-- handbook fitting table: feet edition vs metres converted")
     si = {int(r["nominal_mm"]): r for r in read_csv(os.path.join(SRC, "fittings", "handbook_fitting_losses_si_m.csv"))}
     worst = 0.0
@@ -437,6 +517,25 @@ def run_checks(copper_l, sats):
         m = sum(large) / len(large)
         print("    7/8 and up: mean %.0f, spread %+.1f%% .. %+.1f%%" % (
             m, (min(large) / m - 1) * 100, (max(large) / m - 1) * 100))
+
+    print("\n-- friction factor: Churchill against Colebrook-White")
+    for rr in (0.0, 1e-5, 1e-3):
+        worst_low = max(abs(churchill(re, rr) / colebrook(re, rr) - 1) for re in
+                        [4e3 * 10 ** (k / 20.0) for k in range(0, 8)])
+        worst = max(abs(churchill(re, rr) / colebrook(re, rr) - 1) for re in
+                    [1e4 * 10 ** (k / 20.0) for k in range(0, 61)])
+        print("  eps/D %-6g largest deviation %.2f%% (Re 1e4 .. 1e7), %.2f%% (Re 4e3 .. 1e4)" % (
+            rr, worst * 100, worst_low * 100))
+
+    print("\n-- chart point: R-134a, 87.92 kW (25 TR), -40 C / 37.8 C, 30.48 m (100 ft) of 2 5/8 type L")
+    sat, visc = sats[2], viscs[2]
+    d_m = {s["size"]: s["id_mm"] for s in copper_l}["2 5/8"] / 1000.0
+    m = 87.92 / (sat.at("hv", -40.0) - sat.at("hl", 37.8))            # kg/s
+    rho = sat.at("rv", -40.0)
+    u = m / rho / (math.pi * d_m ** 2 / 4)
+    dp, re, f = darcy_dp_kpa(u, d_m, 30.48, rho, visc.vap(-40.0), COPPER_ROUGHNESS_MM)
+    print("  m = %.4f kg/s, v = %.2f m/s, Re = %.0f, f = %.5f: dp = %.1f kPa (%.2f psi; chart about 8 psi)" % (
+        m, u, re, f, dp, dp / 6.894757))
 
     print("\n-- refrigerant reference points")
     for num, name, t, key, expect in [(2, "R-134a", 0, "p", 292.8), (1, "R-22", 0, "p", 497.6),

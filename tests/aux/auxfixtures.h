@@ -17,7 +17,9 @@
 namespace auxfix {
 
 constexpr double kPi = 3.141592654;
-constexpr double kHead = 1.2935 * 500.0 / 9.80665;
+// The tables here have no viscosity rows: the sizing takes its typical values (µPa·s).
+constexpr double kTypicalLiquidMu = 150;
+constexpr double kTypicalVapourMu = 11;
 
 // A refrigerant table from `first` to `last` °C, one row a degree, with straight
 // properties: AbsPres 300 + 10 t kPa, VapDensity 10 + 0.5 t, LiqDensity 1200 − 4 t kg/m³.
@@ -141,10 +143,27 @@ inline double velocity(double volumeFlow, double insideMm)
     return std::floor(4.0 * volumeFlow / (d * d) / kPi / 3600.0 * 100.0 + 0.5) / 100.0;
 }
 
-// Friction pressure drop (kPa) over L metres.
-inline double frictionDrop(double v, double f, double L, double insideMm, double rho)
+// "Viscosity.csv" holding the typical values for `kind` from `first` to `last` °C.
+inline QByteArray typicalViscosityFile(const QString& kind, int first = -40, int last = 60)
 {
-    return v * v * (f * L) * kHead / insideMm * rho * 9.80665 / 1000.0;
+    QByteArray text = "refrigerant,temperature_c,liquid_uPa_s,vapour_uPa_s\n";
+    for (int t = first; t <= last; ++t)
+        text += QStringLiteral("%1,%2,%3,%4\n").arg(kind).arg(t).arg(kTypicalLiquidMu).arg(kTypicalVapourMu).toUtf8();
+    return text;
+}
+
+// Friction pressure drop (kPa) over L metres: Darcy–Weisbach, f by Churchill (1977),
+// Re = rho v d / mu (mu in µPa·s), tube roughness 0.0015 mm.
+inline double frictionDrop(double v, double mu, double L, double insideMm, double rho)
+{
+    if (v == 0)
+        return 0;
+    const double d = insideMm / 1000.0;
+    const double re = rho * v * d / (mu * 1e-6);
+    const double A = std::pow(-2.457 * std::log(std::pow(7.0 / re, 0.9) + 0.27 * 0.0015 / insideMm), 16);
+    const double B = std::pow(37530.0 / re, 16);
+    const double f = 8.0 * std::pow(std::pow(8.0 / re, 12) + std::pow(A + B, -1.5), 1.0 / 12.0);
+    return f * L / d * rho * v * v / 2.0 / 1000.0;
 }
 
 } // namespace auxfix

@@ -14,7 +14,7 @@
 
 namespace {
 
-// An oil-return table for "R-404A" on copper: 7/8 from 0.5 TR, 1 1/8 from 2 TR, larger
+// An oil-return table for "R-404A" on copper: 7/8 from 0.5 TR, 1 1/8 from 1 TR, larger
 // sizes far above, 1 K per 100 ft everywhere; rows from -40 to 120 °F.
 QByteArray oilTable()
 {
@@ -23,7 +23,7 @@ QByteArray oilTable()
         QByteArray row(104, '\0');
         recordio::putSingle(row.data(), 4 * 1, float(f)); // V2
         for (int size = 0; size < 12; ++size) {
-            const float minimum = size == 0 ? 0.5f : size == 1 ? 2.0f : 50.0f * size;
+            const float minimum = size == 0 ? 0.5f : size == 1 ? 1.0f : 50.0f * size;
             recordio::putSingle(row.data(), 4 * (2 + 2 * size), minimum); // V3, V5, ...
             recordio::putSingle(row.data(), 4 * (3 + 2 * size), 1.0f);    // V4, V6, ...
         }
@@ -76,6 +76,7 @@ struct Project {
         WriteTubeTable(folder.file("0001.RPT"), auxfix::tubes());
         folder.write("COPPER.TBL", auxfix::fittingsFile());
         folder.write("MTOESVRF.404", oilTable());
+        folder.write("Viscosity.csv", auxfix::typicalViscosityFile(QStringLiteral("R-404A")));
 
         st.RefrigerantName = QStringLiteral("R-404A");
         st.PipeFileNumber = 1;
@@ -132,11 +133,11 @@ void TestAuxRun::fullLoadRiserWithoutPartialData()
     p.calculate();
     QCOMPARE(p.st.StatusCode, qint16(0));
     const QVector<SectionRecord> w = p.work();
-    // 5 kW (1.42 TR) would take 7/8 by the oil-return table, but a riser is never wider
-    // than its section: the section's 5/8.
-    QCOMPARE(w[1].NomiDiameter.trimmed(), QStringLiteral("5/8"));
-    QCOMPARE(w[1].RiserNomiDiameter.trimmed(), QStringLiteral("5/8"));
-    QCOMPARE(w[1].RiserInDiameter, 14.0f);
+    // 5 kW (1.42 TR) would take 1 1/8 by the oil-return table, but a riser is never wider
+    // than its section: the section's 7/8.
+    QCOMPARE(w[1].NomiDiameter.trimmed(), QStringLiteral("7/8"));
+    QCOMPARE(w[1].RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));
+    QCOMPARE(w[1].RiserInDiameter, 20.0f);
 }
 
 void TestAuxRun::partialLoadRiserInTheResults()
@@ -145,10 +146,10 @@ void TestAuxRun::partialLoadRiserInTheResults()
     p.calculate();
     QCOMPARE(p.st.StatusCode, qint16(0));
     const QVector<SectionRecord> w = p.work();
-    // Half the flow in a riser of 3 m with two corners: the smallest tube stays within
-    // the drop left at the air coolers.
-    QCOMPARE(w[1].RiserNomiDiameter.trimmed(), QStringLiteral("1/2"));
-    QCOMPARE(w[1].RiserInDiameter, 11.0f);
+    // Half the flow in a riser of 3 m with two corners: the first tube within the drop
+    // left at the air coolers, 5/8 (narrower than the section's full-load 7/8).
+    QCOMPARE(w[1].RiserNomiDiameter.trimmed(), QStringLiteral("5/8"));
+    QCOMPARE(w[1].RiserInDiameter, 14.0f);
     QVERIFY(w[1].hasResult());
 }
 
@@ -161,7 +162,7 @@ void TestAuxRun::sameRiserWhateverCommandRanIt()
     wrapped.calculate(true);
     QCOMPARE(wrapped.st.StatusCode, qint16(0));
     QCOMPARE(wrapped.work()[1].RiserNomiDiameter, plain.work()[1].RiserNomiDiameter);
-    QCOMPARE(plain.work()[1].RiserNomiDiameter.trimmed(), QStringLiteral("1/2"));
+    QCOMPARE(plain.work()[1].RiserNomiDiameter.trimmed(), QStringLiteral("5/8"));
 }
 
 void TestAuxRun::pseudoRiserFoldedOnce()

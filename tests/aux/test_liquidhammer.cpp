@@ -78,7 +78,8 @@ struct Project {
 };
 
 // Liquid section on tube `tube` of the fixture table: velocity and pressure drop as the
-// sizing works them out (its own fittings and straight length, 0.004, 40 °C).
+// sizing works them out (its own fittings and straight length, Darcy–Weisbach with the
+// typical liquid viscosity, 40 °C).
 struct Expected {
     double v, L, dp;
 };
@@ -90,7 +91,7 @@ Expected liquidOn(const SectionRecord& s, int tube)
     Expected e;
     e.v = auxfix::velocity(s.VolumeFlow, t.Indiameter);
     e.L = s.OtherEquim + fittingsFeet * 0.3048 + (double(s.Length) - s.RiserLength);
-    e.dp = auxfix::frictionDrop(e.v, 0.004, e.L, t.Indiameter, auxfix::liqDensity(40)) + s.Othermm * 0.0098065;
+    e.dp = auxfix::frictionDrop(e.v, auxfix::kTypicalLiquidMu, e.L, t.Indiameter, auxfix::liqDensity(40)) + s.Othermm * 0.0098065;
     return e;
 }
 
@@ -129,7 +130,7 @@ void TestLiquidHammer::endSectionTakesTheNextTube()
     QCOMPARE(r.PipeArea, fourth.PipeArea);
     const Expected e = liquidOn(p.work[5], 3);
     QVERIFY(fuzzy(r.Velocity, e.v));
-    QCOMPARE(r.LamdaCoef, 0.004f);
+    QVERIFY(r.LamdaCoef > 0.01f && r.LamdaCoef < 0.06f);
     QVERIFY2(fuzzy(r.PresDrop, e.dp), qPrintable(QStringLiteral("%1 %2").arg(r.PresDrop).arg(e.dp)));
     // Its own budget: the one it was sized against (30 + 12), less the new drop.
     QVERIFY(fuzzy(r.AvaiTemp, 42 - e.dp));
@@ -172,6 +173,8 @@ void TestLiquidHammer::othersCopiedUnchanged()
     r.PipeWeight = w.PipeWeight;
     r.Roughness = w.Roughness;
     r.Velocity = w.Velocity;
+    r.Reynolds = w.Reynolds;
+    r.LamdaCoef = w.LamdaCoef;
     r.PresDrop = w.PresDrop;
     r.AvaiTemp = w.AvaiTemp;
     r.RiserNomiDiameter = w.RiserNomiDiameter;

@@ -79,7 +79,7 @@ QVector<Trial> partialTrials(double volumeFlow, double tEvap)
         const double corners = std::floor(2 * auxfix::cornerFeet(t.NomiDiameter) * 1.3 * 100 + 0.5) / 100;
         const double L = 1 + corners * 0.3048;
         const double v = auxfix::velocity(volumeFlow, t.Indiameter);
-        const double dp = auxfix::frictionDrop(v, 0.003, L, t.Indiameter, auxfix::vapDensity(tEvap));
+        const double dp = auxfix::frictionDrop(v, auxfix::kTypicalVapourMu, L, t.Indiameter, auxfix::vapDensity(tEvap));
         out << Trial{dp, dp / 10.0};
     }
     return out;

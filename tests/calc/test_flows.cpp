@@ -170,24 +170,29 @@ void TestFlows::flowsByHand()
 
 void TestFlows::ammoniaMassFlow()
 {
+    // Ammonia takes the energy balance Q / (hV − hL) like every refrigerant: 100 kW with
+    // hV = 395 at -10 °C and hL = 240 at 40 °C is 100 / 155 kg/s = 38.71 kg/min (within the
+    // rounding of the TR factors, 0.1 %).
     TempProgramFolder dir;
-    QVector<CalcRecord> sdr = {fixtures::section(1, "  1/COM", 2, true)};
+    QVector<CalcRecord> sdr = {fixtures::section(1, "  1/COM", 100, true)};
     QVector<CalcRecord> ldr = sdr;
     CalcRecord discharge = fixtures::section(1, "  1/COM");
     CalcTables tables;
     tables.Refrigerant = fixtures::straightRefrigerant(-20, 50, "R-717");
     CalcUnits units;
-    units.SectionUnit = 1; // TR
+    units.SectionUnit = 3; // kW
     ProjectState st;
     st.RefrigerantName = QStringLiteral("R-717");
     st.EvapTemperature = -10;
     st.CondTemperature = 40;
     QVERIFY(ComputeFlows(st, tables, units, sdr, ldr, discharge));
-    QCOMPARE(sdr[0].MassFlow, static_cast<float>(2 * static_cast<float>(802.73 / 155.0)));
-    // Another way of writing ammonia is not R-717.
-    st.RefrigerantName = QStringLiteral("NH3");
+    const float ammonia = sdr[0].MassFlow;
+    QVERIFY2(qAbs(ammonia / (100.0 * 60 / 155) - 1) < 1e-3, qPrintable(QString::number(ammonia)));
+    QCOMPARE(ldr[0].MassFlow, ammonia);
+    // The same table under another name gives the same flow.
+    st.RefrigerantName = QStringLiteral("R-22");
     QVERIFY(ComputeFlows(st, tables, units, sdr, ldr, discharge));
-    QVERIFY(sdr[0].MassFlow != static_cast<float>(2 * static_cast<float>(802.73 / 155.0)));
+    QCOMPARE(sdr[0].MassFlow, ammonia);
 }
 
 void TestFlows::flowFailures()

@@ -11,13 +11,16 @@ namespace {
 
 // Straight refrigerant table: at -10 °C the vapour density is 5 kg/m³ and the pressure
 // 200 kPa rising 10 kPa per kelvin, so a suction section's drop is dp / 10; at 40 °C the
-// liquid density is 1040 kg/m³.
+// liquid density is 1040 kg/m³. Viscosities: liquid 200 − 2 t, vapour 10 + 0.05 t µPa·s
+// (9.5 µPa·s vapour at -10 °C, 12 at 40 °C, liquid 120 at 40 °C). Tubes of 0.0015 mm roughness.
 CalcTables tablesWith(const QVector<TubeRecord>& tubes)
 {
     CalcTables t;
     t.TubeFile = QStringLiteral("0001.RPT");
     t.Tubes = tubes;
     t.Refrigerant = fixtures::straightRefrigerant();
+    for (int c = -30; c <= 50; ++c)
+        t.Viscosity.Rows.append({double(c), 200.0 - 2 * c, 10 + 0.05 * c});
     t.Fittings = fixtures::fittingsFrom({{"7/8", fixtures::columns(12, {{6, 1.5f}})}}, false);
     return t;
 }
@@ -76,8 +79,12 @@ private Q_SLOTS:
 
 void TestTubeSelect::handComputedSuctionSection()
 {
-    // d = 20 mm, v = 10 m/s, L = 10 m, f = 0.003, rho = 5:
-    // dp = v² f L (1.2935 x 500 / 9.80665) / d x rho x 9.80665 / 1000 = 0.4850625 kPa, drop 0.04850625 K.
+    // d = 20 mm, v = 10 m/s, L = 10 m, rho = 5 kg/m³, mu = 9.5 µPa·s, roughness 0.0015 mm:
+    // Re = 5 x 10 x 0.02 / 9.5e-6 = 105263.16; Churchill, eps/D = 7.5e-5:
+    //   A = [-2.457 ln((7/Re)^0.9 + 0.27 x 7.5e-5)]^16 = [-2.457 ln(1.94246e-4)]^16 = 20.99847^16,
+    //   B = (37530/Re)^16 = 0.35653^16 (negligible), (8/Re)^12 negligible:
+    //   f = 8 x A^(-1/8) = 8 / 20.99847^2 = 0.0181432 (Colebrook-White: 0.018207, -0.35 %).
+    // dp = f (L/d) rho v² / 2 = 0.0181432 x 500 x 5 x 100 / 2 / 1000 = 2.2679 kPa, drop 0.22679 K.
     const CalcTables t = tablesWith({fixtures::tube("7/8", 20)});
     ProjectState st = runState();
     st.DropBudget = 1;
@@ -94,9 +101,10 @@ void TestTubeSelect::handComputedSuctionSection()
     };
     QVERIFY(SelectTube(1, rec, st, ctx));
     QCOMPARE(rec.Velocity, 10.0f);
-    QCOMPARE(rec.LamdaCoef, 0.003f);
-    QVERIFY(qAbs(rec.PresDrop - 0.4850625f) < 1e-5);
-    QVERIFY(qAbs(rec.AvaiTemp - (1 - 0.04850625f)) < 1e-5);
+    QVERIFY(qAbs(rec.Reynolds - 105263.16f) < 0.1f);
+    QVERIFY(qAbs(rec.LamdaCoef - 0.0181432f) < 1e-6);
+    QVERIFY(qAbs(rec.PresDrop - 2.2679047f) < 1e-5);
+    QVERIFY(qAbs(rec.AvaiTemp - (1 - 0.22679047f)) < 1e-5);
     QCOMPARE(rec.NomiDiameter, fixtures::tube("7/8", 20).NomiDiameter);
     QCOMPARE(rec.Indiameter, 20.0f);
     QCOMPARE(rec.PipeArea, fixtures::tube("7/8", 20).PipeArea);
@@ -117,7 +125,7 @@ void TestTubeSelect::handComputedSuctionSection()
     QCOMPARE(trial.EquivLength, 10.0);
     QCOMPARE(trial.Density, 5.0);
     QCOMPARE(trial.PresDrop, rec.PresDrop);
-    QVERIFY(qAbs(trial.Drop - 0.04850625f) < 1e-5);
+    QVERIFY(qAbs(trial.Drop - 0.22679047f) < 1e-5);
 
     // Two 90° bends at 1.5 ft add 2 x 1.5 x 1.3 ft = 3.9 ft = 1.18872 m of length.
     CalcRecord bends = fixtures::section(3, "  3/1  ", 5, true);
@@ -126,7 +134,7 @@ void TestTubeSelect::handComputedSuctionSection()
     bends.VolumeFlow = flowFor(10, 20);
     st.DropBudget = 1;
     QVERIFY(SelectTube(1, bends, st, ctx));
-    QVERIFY(qAbs(bends.PresDrop - 0.4850625f * (10 + 1.18872f) / 10) < 1e-5);
+    QVERIFY(qAbs(bends.PresDrop - 2.2679047f * (10 + 1.18872f) / 10) < 1e-5);
 }
 
 void TestTubeSelect::velocityRounding_data()
@@ -237,7 +245,7 @@ void TestTubeSelect::liquidMarginAndSilentLastTube()
     QVERIFY(SelectTube(3, withoutCooler, st, ctx));
     // 10.5 + 2 > 12 fails on every tube: the last one is taken silently.
     QCOMPARE(withoutCooler.Indiameter, t.Tubes.last().Indiameter);
-    QCOMPARE(withoutCooler.LamdaCoef, 0.004f);
+    QCOMPARE(withoutCooler.LamdaCoef, 0.0f); // no flow, no friction
     QVERIFY(qAbs(withoutCooler.AvaiTemp - (12 - 10.5027615f)) < 1e-4);
     QCOMPARE(st.StatusCode, qint16(0));
 
@@ -272,7 +280,9 @@ void TestTubeSelect::firstLiquidSectionBudget()
 
 void TestTubeSelect::dischargeUsesRatioAndCondensingState()
 {
-    // Discharge: density 5 x DischargeRatio 2 = 10, pressure 700 kPa at 40 °C, also 10 kPa/K.
+    // Discharge: density 5 x DischargeRatio 2 = 10, vapour viscosity at 40 °C 12 µPa·s,
+    // pressure 700 kPa at 40 °C, also 10 kPa/K: Re = 10 x 10 x 0.02 / 12e-6 = 166666.7,
+    // Churchill f = 0.0167003, dp = 0.0167003 x 500 x 10 x 100 / 2 / 1000 = 4.175081 kPa.
     const CalcTables t = tablesWith({fixtures::tube("7/8", 20)});
     SelectionContext ctx;
     ctx.Tables = &t;
@@ -283,8 +293,9 @@ void TestTubeSelect::dischargeUsesRatioAndCondensingState()
     rec.Length = 13;
     rec.VolumeFlow = flowFor(10, 20);
     QVERIFY(SelectTube(2, rec, st, ctx));
-    QVERIFY(qAbs(rec.PresDrop - 2 * 0.4850625f) < 1e-5);
-    QVERIFY(qAbs(rec.AvaiTemp - (1 - 2 * 0.04850625f)) < 1e-5);
+    QVERIFY(qAbs(rec.Reynolds - 166666.67f) < 0.1f);
+    QVERIFY(qAbs(rec.PresDrop - 4.175081f) < 1e-5);
+    QVERIFY(qAbs(rec.AvaiTemp - (1 - 0.4175081f)) < 1e-5);
     QCOMPARE(rec.RiserNomiDiameter, rec.NomiDiameter);
 }
 
@@ -361,6 +372,7 @@ void TestTubeSelect::recheckKeepsRecordsOwnBore()
     rec.Length = 10;
     rec.NomiDiameter = QStringLiteral("7/8");
     rec.Indiameter = 20;
+    rec.Roughness = 0.0015f;
     rec.Velocity = 10;
     rec.PresDrop = 3;
     rec.VolumeFlow = flowFor(10, 20);
@@ -371,11 +383,10 @@ void TestTubeSelect::recheckKeepsRecordsOwnBore()
     QVERIFY(SelectTube(1, rec, st, ctx));
     QCOMPARE(rec.Indiameter, 20.0f);
     QCOMPARE(rec.NomiDiameter, QStringLiteral("7/8"));
-    QCOMPARE(rec.LamdaCoef, 0.003f);
-    QVERIFY(qAbs(rec.PresDrop - 0.4850625f) < 1e-5);
+    QVERIFY(qAbs(rec.PresDrop - 2.2679047f) < 1e-5);
     // The budget is the drop left at the section it feeds.
     QCOMPARE(st.DropBudget, 0.6f);
-    QVERIFY(qAbs(rec.AvaiTemp - (0.6f - 0.04850625f)) < 1e-5);
+    QVERIFY(qAbs(rec.AvaiTemp - (0.6f - 0.22679047f)) < 1e-5);
 
     // Liquid: the remaining drop moves by the change of the pressure drop.
     CalcRecord liquid = rec;
@@ -383,8 +394,10 @@ void TestTubeSelect::recheckKeepsRecordsOwnBore()
     liquid.AvaiTemp = 5;
     st.DropBudget = 30;
     QVERIFY(SelectTube(3, liquid, st, ctx));
-    const float dp = 0.4850625f * 0.004f / 0.003f * 1040 / 5;
-    QVERIFY(qAbs(liquid.PresDrop - dp) < 1e-4);
+    // Liquid at 40 °C: Re = 1040 x 10 x 0.02 / 120e-6 = 1733333, Churchill f = 0.0125342,
+    // dp = 0.0125342 x 500 x 1040 x 100 / 2 / 1000 = 325.8894 kPa.
+    const float dp = 325.8894f;
+    QVERIFY(qAbs(liquid.PresDrop - dp) < 1e-3);
     QVERIFY(qAbs(liquid.AvaiTemp - (5 + 2 - dp)) < 1e-4);
 }
 

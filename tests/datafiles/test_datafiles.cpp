@@ -4,6 +4,8 @@
 
 #include "datagen.h"
 
+#include "engine/friction.h"
+#include "engine/viscosity.h"
 #include "platform/codepage.h"
 #include "project/recordio.h"
 #include "project/refrigerantrecord.h"
@@ -147,13 +149,29 @@ double tempAtPressure(const QVector<RefrigerantRecord>& t, double p)
     return NAN;
 }
 
-double boreOf(const QVector<TubeRecord>& tubes, const QString& size)
+const TubeRecord& tubeOf(const QVector<TubeRecord>& tubes, const QString& size)
 {
     for (const TubeRecord& t : tubes)
         if (t.NomiDiameter.trimmed() == size)
-            return t.Indiameter;
+            return t;
     qFatal("no tube %s", qPrintable(size));
-    return 0;
+    return tubes.first();
+}
+
+double boreOf(const QVector<TubeRecord>& tubes, const QString& size)
+{
+    return tubeOf(tubes, size).Indiameter;
+}
+
+// The rows of one refrigerant in the shipped "Viscosity.csv", as the sizing reads them.
+ViscosityTable viscosityOf(const QString& refKind)
+{
+    ViscosityTable t;
+    QString error;
+    if (!ParseViscosityTable(fileBytes(QStringLiteral("Viscosity.csv")), QStringLiteral("Viscosity.csv"), refKind, t,
+                             &error))
+        qFatal("%s", qPrintable(error));
+    return t;
 }
 
 // The riser derivation of data/README.md for one cell: minimum capacity (TR) at the
@@ -165,8 +183,10 @@ struct RiserCell
     double dropValue;
 };
 
-RiserCell deriveCell(const QVector<RefrigerantRecord>& r, double boreMm, double uFpm, double rowTempF, bool discharge)
+RiserCell deriveCell(const QVector<RefrigerantRecord>& r, const ViscosityTable& visc, const TubeRecord& tube,
+                     double uFpm, double rowTempF, bool discharge)
 {
+    const double boreMm = tube.Indiameter;
     const double rowC = (rowTempF - 32) * 5 / 9;
     const double gasC = discharge ? 40.0 : rowC;
     const double u = uFpm * 0.3048 / 60;
@@ -174,9 +194,9 @@ RiserCell deriveCell(const QVector<RefrigerantRecord>& r, double boreMm, double 
     const double rho = at(r, &RefrigerantRecord::VapDensity, gasC);
     const double effect = at(r, &RefrigerantRecord::VapEnthalpy, rowC) - at(r, &RefrigerantRecord::LiqEnthalpy, 32.0);
     const double minTr = u * M_PI * d * d / 4 * rho * effect / 3.51685;
-    // friction of 100 ft as a section is sized: f = 0.003, K = 1.2935 * 500 / 9.80665
-    const double head = u * u * (0.003 * 30.48) * (1.2935 * 500 / 9.80665) / boreMm;
-    const double dp = head * rho * 9.80665 / 1000;
+    // friction of 100 ft as a section is sized: the sizing's own Darcy–Weisbach routine,
+    // saturated vapour viscosity at the gas temperature, the tube's roughness
+    const double dp = PipeFriction(u, boreMm, 30.48, rho, visc.vapourAt(gasC), tube.Roughness).PressureDrop;
     const double slope = at(r, &RefrigerantRecord::AbsPres, gasC + 0.5) - at(r, &RefrigerantRecord::AbsPres, gasC - 0.5);
     const double dropK = dp / slope;
     return {minTr, dropK / (3.5 * 0.55 * std::pow(1.0 / 200, 1.8))};
@@ -199,6 +219,7 @@ private Q_SLOTS:
     void riserCellsFollowTheirDerivation_data();
     void riserCellsFollowTheirDerivation();
     void riserDropValueGivesTheDropOf100ftAtMinimumCapacity();
+    void viscosityTableHoldsEveryDegreeOfTheRefrigerantTables();
     void materialListHoldsTheTubeMaterials();
     void generatorRefusesBrokenTables_data();
     void generatorRefusesBrokenTables();
@@ -485,7 +506,8 @@ void TestDataFiles::riserCellsFollowTheirDerivation()
         if (r[1] == float(tempF))
             row = &r;
     QVERIFY(row);
-    const RiserCell cell = deriveCell(refrigerantTable(refKind), boreOf(tubeTable(tubeFile), size), velocity, tempF, discharge);
+    const RiserCell cell = deriveCell(refrigerantTable(refKind), viscosityOf(refKind), tubeOf(tubeTable(tubeFile), size),
+                                      velocity, tempF, discharge);
     const double minTr = (*row)[column - 1], drop = (*row)[column];
     QVERIFY2(std::fabs(minTr / cell.minTr - 1) < 2e-4, qPrintable(QStringLiteral("%1 TR against %2").arg(minTr).arg(cell.minTr)));
     QVERIFY2(std::fabs(drop / cell.dropValue - 1) < 2e-4, qPrintable(QStringLiteral("%1 against %2").arg(drop).arg(cell.dropValue)));
@@ -508,10 +530,41 @@ void TestDataFiles::riserDropValueGivesTheDropOf100ftAtMinimumCapacity()
     const QVector<RefrigerantRecord> r22 = refrigerantTable(QStringLiteral("R-22"));
     const double t = (20.0 - 32) * 5 / 9, u = 980 * 0.3048 / 60, bore = boreOf(tubeTable(QStringLiteral("0001.RPT")), QStringLiteral("2 1/8"));
     const double rho = at(r22, &RefrigerantRecord::VapDensity, t);
-    const double dp = u * u * 0.003 * 30.48 * (1.2935 * 500 / 9.80665) / bore * rho * 9.80665 / 1000;
+    // Darcy–Weisbach by hand: R-22 vapour at -6.67 C, mu = 11.108 uPa s (Viscosity.csv),
+    // Re = rho u d / mu, Churchill's f with eps/D = 0.0015 / 50.42.
+    const double mu = viscosityOf(QStringLiteral("R-22")).vapourAt(t);
+    QVERIFY(std::fabs(mu - 11.108) < 0.001);
+    const double re = rho * u * bore / 1000 / (mu * 1e-6);
+    const double A = std::pow(-2.457 * std::log(std::pow(7 / re, 0.9) + 0.27 * 0.0015 / bore), 16);
+    const double B = std::pow(37530 / re, 16);
+    const double f = 8 * std::pow(std::pow(8 / re, 12) + std::pow(A + B, -1.5), 1.0 / 12);
+    const double dp = f * 30.48 / (bore / 1000) * rho * u * u / 2 / 1000;
     const double drop = t - tempAtPressure(r22, at(r22, &RefrigerantRecord::AbsPres, t) - dp);
     QVERIFY2(std::fabs(d / drop - 1) < 0.02, qPrintable(QStringLiteral("%1 K against %2 K").arg(d).arg(drop)));
-    QVERIFY(drop > 0.01 && drop < 0.1);   // a few hundredths of a kelvin per 100 ft at minimum load
+    QVERIFY(drop > 0.05 && drop < 0.3);   // about a tenth of a kelvin per 100 ft at minimum load
+}
+
+void TestDataFiles::viscosityTableHoldsEveryDegreeOfTheRefrigerantTables()
+{
+    const QByteArray text = fileBytes(QStringLiteral("Viscosity.csv"));
+    QVERIFY(text.startsWith("refrigerant,temperature_c,liquid_uPa_s,vapour_uPa_s\n"));
+    for (const QStringList& e : manifest(QStringLiteral("refrigerant"))) {
+        const ViscosityTable v = viscosityOf(e[3]);
+        if (e[3] == QLatin1String("R-502")) {
+            QVERIFY(v.typical()); // no sourced viscosity for R-502
+            continue;
+        }
+        const QVector<RefrigerantRecord> r = refrigerantTable(e[3]);
+        QCOMPARE(v.Rows.size(), r.size());
+        QCOMPARE(v.Rows.first().Temperature, double(r.first().SatTemp));
+        QCOMPARE(v.Rows.last().Temperature, double(r.last().SatTemp));
+    }
+    // The sources' values (gen_viscosity.py): R-134a at 0 °C, R-717 at -40 °C; "C-134a"
+    // finds the R-134a rows.
+    const ViscosityTable r134a = viscosityOf(QStringLiteral("C-134a"));
+    QCOMPARE(r134a.liquidAt(0), 266.53);
+    QCOMPARE(r134a.vapourAt(0), 10.7261);
+    QCOMPARE(viscosityOf(QStringLiteral("R-717")).liquidAt(-40), 280.18);
 }
 
 void TestDataFiles::materialListHoldsTheTubeMaterials()
@@ -558,6 +611,11 @@ void TestDataFiles::generatorRefusesBrokenTables_data()
             s += QStringLiteral(",%1,100").arg(firstCapacity + k);
         return s + QLatin1Char('\n');
     };
+    const QString visc = QStringLiteral("refrigerant,temperature_c,liquid_uPa_s,vapour_uPa_s\nR-22,0,222.33,11.384\n");
+    QTest::newRow("viscosity gap") << "viscosity" << visc + "R-22,2,210,11.8\n" << "table.csv:3: the temperature 2";
+    QTest::newRow("viscosity not positive") << "viscosity" << visc + "R-22,1,-5,11.4\n" << "table.csv:3: viscosities";
+    QTest::newRow("viscosity header") << "viscosity" << QStringLiteral("refrigerant,t,liquid,vapour\nR-22,0,222.33,11.384\n")
+                                      << "table.csv: the header";
     QTest::newRow("oil rows not rising") << "oilreturn" << oil + "\n" + oilRow(40, 1) + oilRow(35, 1) << "table.csv:3: the temperature 35";
     QTest::newRow("oil capacity falls with size") << "oilreturn" << oil + "\n" + oilRow(40, 1).replace(QStringLiteral(",2,100"), QStringLiteral(",0.5,100"))
                                                   << "table.csv:2: the minimum capacity of column V5";

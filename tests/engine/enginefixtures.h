@@ -45,6 +45,15 @@ inline QVector<RefrigerantRecord> straightRefrigerant(const QString& kind = QStr
     return rows;
 }
 
+// "Viscosity.csv" for the straight refrigerant: liquid 200 − 2 t, vapour 10 + 0.05 t µPa·s.
+inline QByteArray straightViscosity(const QString& kind = QStringLiteral("R-404A"), int first = -30, int last = 50)
+{
+    QByteArray text = "refrigerant,temperature_c,liquid_uPa_s,vapour_uPa_s\n";
+    for (int t = first; t <= last; ++t)
+        text += QStringLiteral("%1,%2,%3,%4\n").arg(kind).arg(t).arg(200 - 2 * t).arg(10 + 0.05 * t).toUtf8();
+    return text;
+}
+
 inline TubeRecord tube(const QString& nominal, float inside)
 {
     TubeRecord t;
@@ -172,7 +181,8 @@ inline QVector<SectionRecord> workRecords(const Project& p)
     return recs;
 }
 
-// Writes the tables (refrigerant "R0001.TBL", tubes "0001.RPT", "COPPER.TBL") and the work file.
+// Writes the tables (refrigerant "R0001.TBL", its "Viscosity.csv", tubes "0001.RPT",
+// "COPPER.TBL") and the work file.
 inline bool writeProgramFolder(const TempProgramFolder& folder, const Project& p,
                                const QVector<TubeRecord>& tubes = fourTubes())
 {
@@ -180,6 +190,7 @@ inline bool writeProgramFolder(const TempProgramFolder& folder, const Project& p
     return WriteRefrigerantTable(folder.file(QStringLiteral("R0001.TBL")), straightRefrigerant(p.Refrigerant), &err)
         && WriteTubeTable(folder.file(TubeTableFileName(p.PipeFile)), tubes, &err)
         && folder.write(QStringLiteral("COPPER.TBL"), copperTable())
+        && folder.write(QStringLiteral("Viscosity.csv"), straightViscosity(p.Refrigerant))
         && WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), workRecords(p), &err);
 }
 

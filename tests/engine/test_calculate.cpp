@@ -134,14 +134,18 @@ void TestCalculate::handComputedNetwork()
         float velocity, presDrop, avaiTemp, charge;
     };
     const Expected expected[] = {
-        {15, 5.80216646f, 69.6259995f, "1 3/8", 24.05f, 3.50701714f, 0.649298310f, 80.4247742f},
-        {10, 3.86811113f, 46.4173355f, "1 3/8", 16.03f, 0.840748310f, 0.565223455f, 40.2123871f},
-        {5, 1.93405557f, 23.2086678f, "7/8", 20.52f, 3.06368184f, 0.342930138f, 23.5619450f},
-        {15, 0.0f, 23.8717709f, "7/8", 21.11f, 3.15232491f, 0.684767485f, 22.9074478f},
-        {15, 5.80216646f, 0.334740371f, "1/2", 1.18f, 8.63429832f, 6.31992149f, 1633.62817f},
-        {10, 3.86811113f, 0.223160252f, "1/2", 0.79f, 1.67912853f, 4.64079285f, 816.814087f},
-        {5, 1.93405557f, 0.111580126f, "1/2", 0.39f, 0.491066396f, 5.82885504f, 1225.22119f},
+        {15, 5.80216646f, 69.6259995f, "2 1/8", 9.85f, 1.46509767f, 0.853490233f, 196.349548f},
+        {10, 3.86811113f, 46.4173355f, "1 3/8", 16.03f, 3.28610492f, 0.524879754f, 40.2123871f},
+        {5, 1.93405557f, 23.2086678f, "1 3/8", 8.02f, 1.29169416f, 0.724320829f, 60.3185806f},
+        {15, 0.0f, 23.8717709f, "1 3/8", 8.25f, 1.1437968f, 0.885620296f, 58.6430664f},
+        {15, 5.80216646f, 0.334740371f, "7/8", 0.3f, 1.12744081f, 13.8267794f, 6534.5127f},
+        {10, 3.86811113f, 0.223160252f, "1/2", 0.79f, 6.51843596f, 7.30834341f, 816.814087f},
+        {5, 1.93405557f, 0.111580126f, "1/2", 0.39f, 2.20433736f, 11.6224422f, 1225.22119f},
     };
+    // Density and viscosity of each line's state: suction vapour at -10 °C (5 kg/m³,
+    // 9.5 µPa·s), discharge 5 × DischargeRatio with vapour at 40 °C (12 µPa·s), liquid at
+    // 40 °C (1040 kg/m³, 120 µPa·s).
+    const double rhoMu[][2] = {{5, 9.5}, {5, 9.5}, {5, 9.5}, {5 * 2.91666675, 12}, {1040, 120}, {1040, 120}, {1040, 120}};
     const QVector<SectionRecord> w = readWork(folder);
     QCOMPARE(w.size(), 7);
     for (int i = 0; i < 7; ++i) {
@@ -154,7 +158,8 @@ void TestCalculate::handComputedNetwork()
         QCLOSE(w[i].PresDrop, e.presDrop);
         QCLOSE(w[i].AvaiTemp, e.avaiTemp);
         QCLOSE(w[i].KryonWeight, e.charge);
-        QCOMPARE(w[i].LamdaCoef, i >= 4 ? 0.004f : 0.003f);
+        QCLOSE(w[i].Reynolds, rhoMu[i][0] * e.velocity * w[i].Indiameter / 1000.0 / (rhoMu[i][1] * 1e-6));
+        QVERIFY(w[i].LamdaCoef > 0.01f && w[i].LamdaCoef < 0.06f);
     }
     // The liquid riser has the section's tube.
     QCOMPARE(w[6].RiserNomiDiameter.trimmed(), QStringLiteral("1/2"));
@@ -162,15 +167,15 @@ void TestCalculate::handComputedNetwork()
     QCOMPARE(w[4].RiserNomiDiameter.trimmed(), QString());
 
     QCLOSE(st.DischargeRatio, 2.91666675f);
-    QCLOSE(st.NetworkPresDrop, 10.313427f);
-    QCLOSE(st.NetworkSubCooling, 4.033f);
-    QCLOSE(st.NetworkPenalty, 0.657069862f);
-    QCLOSE(st.NetworkWeight, 3842.77f);
+    QCLOSE(st.NetworkPresDrop, 7.64587688f);
+    QCLOSE(st.NetworkSubCooling, 3.453f);
+    QCLOSE(st.NetworkPenalty, 0.475120246f);
+    QCLOSE(st.NetworkWeight, 8932.07f);
     for (const SectionRecord& r : w) {
-        QCLOSE(r.TOTALKRYONWEIGHT, 3842.77f);
-        QCLOSE(r.SubCooling, 4.033f);
-        QCLOSE(r.TotalPenalty, 0.657069862f);
-        QCLOSE(r.TotalPresDrop, 10.313427f);
+        QCLOSE(r.TOTALKRYONWEIGHT, 8932.07f);
+        QCLOSE(r.SubCooling, 3.453f);
+        QCLOSE(r.TotalPenalty, 0.475120246f);
+        QCLOSE(r.TotalPresDrop, 7.64587688f);
     }
     // The working files of the run are gone, the project file of the run stays.
     for (const char* name : {"DATAFILE.SDR", "DATAFILE.LDX", "INDEXFL.@@@", "ERRFILE.@@@", "CALCFILE", "ROADS.@@@"})
@@ -199,17 +204,17 @@ void TestCalculate::fahrenheitProjectGivesTheSameSizes()
     QCOMPARE(st.CondTemperature, 104.0f);
     QCOMPARE(st.DesignTempDrop, 1.8f);
     const QVector<SectionRecord> w = readWork(folder);
-    const char* tubes[] = {"1 3/8", "1 3/8", "7/8", "7/8", "1/2", "1/2", "1/2"};
-    const float velocities[] = {24.05f, 16.03f, 20.52f, 21.11f, 1.18f, 0.79f, 0.39f};
+    const char* tubes[] = {"2 1/8", "1 3/8", "1 3/8", "1 3/8", "7/8", "1/2", "1/2"};
+    const float velocities[] = {9.85f, 16.03f, 8.02f, 8.25f, 0.3f, 0.79f, 0.39f};
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(w[i].NomiDiameter.trimmed(), QLatin1String(tubes[i]));
         QCLOSE(w[i].Velocity, velocities[i]);
         QCOMPARE(w[i].EvapTemp, 14.0f);
         QCOMPARE(w[i].CondTemp, 104.0f);
     }
-    QCLOSE(w[0].AvaiTemp, 0.649298310f);         // kelvin
-    QCLOSE(st.NetworkPenalty, 0.657069862f);     // kelvin, not converted twice
-    QCLOSE(st.NetworkSubCooling, 4.033f * 9 / 5); // a difference in °F
+    QCLOSE(w[0].AvaiTemp, 0.853490233f);         // kelvin
+    QCLOSE(st.NetworkPenalty, 0.475120246f);     // kelvin, not converted twice
+    QCLOSE(st.NetworkSubCooling, 3.453f * 9 / 5); // a difference in °F
 }
 
 void TestCalculate::sameResultsWithAndWithoutTheKwConversion()
@@ -484,8 +489,8 @@ void TestCalculate::staleSideFilesAreEmptiedFirst()
         QVERIFY2(!QFile::exists(folder.file(QLatin1String(name))), name);
     // The same results as in a clean folder.
     const QVector<SectionRecord> w = readWork(folder);
-    QCOMPARE(w[0].NomiDiameter.trimmed(), QStringLiteral("1 3/8"));
-    QCLOSE(st.NetworkPenalty, 0.657069862f);
+    QCOMPARE(w[0].NomiDiameter.trimmed(), QStringLiteral("2 1/8"));
+    QCLOSE(st.NetworkPenalty, 0.475120246f);
 }
 
 void TestCalculate::sectionsOutOfOrderAreRefused()

@@ -43,7 +43,8 @@ bool copyShippedTables(const TempProgramFolder& folder)
 {
     const QDir bin(kProgramDir);
     const QStringList names =
-        bin.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*")},
+        bin.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
+                       QStringLiteral("Viscosity.csv")},
                       QDir::Files);
     if (names.isEmpty())
         return false;
@@ -60,6 +61,7 @@ class TestDuvalonCalc : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void sampleProjectWithShippedTables();
+    void typicalViscositiesAreSaid();
     void exitStatuses();
 };
 
@@ -86,6 +88,23 @@ void TestDuvalonCalc::sampleProjectWithShippedTables()
     for (const SectionRecord& rec : recs)
         QVERIFY(!rec.NomiDiameter.trimmed().isEmpty());
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("RecentFiles.txt"))));
+}
+
+void TestDuvalonCalc::typicalViscositiesAreSaid()
+{
+    // A viscosity table without rows for R-404A: sized with the typical values, and the
+    // output says so in one line before the table.
+    TempProgramFolder folder;
+    QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("Viscosity.csv"))));
+    QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), "refrigerant,temperature_c,liquid_uPa_s,vapour_uPa_s\n"));
+    const Run r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(),
+             QStringLiteral("No viscosity data for refrigerant R-404A: typical values are used for the friction factor."));
+    QCOMPARE(r.out.count(QStringLiteral("No viscosity data")), 1);
+    QVERIFY(lines.value(1).startsWith(QStringLiteral("Line\tSection")));
 }
 
 void TestDuvalonCalc::exitStatuses()

@@ -352,6 +352,68 @@ bool PrepareMaterialList(const CsvTable& t, QByteArray& out, QString* error)
     return true;
 }
 
+// ------------------------------------------------------------------------------- viscosity
+
+// "Viscosity.csv": the engine reads it as text, so the table is written as it stands
+// once it has been checked: the exact header, then per refrigerant name (at most 7
+// characters, the refrigerant tables' name field) one row per whole degree, in rising
+// temperature without gaps, with positive liquid and vapour viscosities (µPa·s), the
+// liquid the more viscous.
+bool PrepareViscosityTable(const CsvTable& t, QByteArray& out, QString* error)
+{
+    static const QStringList cols = {QStringLiteral("refrigerant"), QStringLiteral("temperature_c"),
+                                     QStringLiteral("liquid_uPa_s"), QStringLiteral("vapour_uPa_s")};
+    if (!CheckColumns(t, cols.size(), error))
+        return false;
+    if (t.header != cols) {
+        *error = At(t, -1, QStringLiteral("the header must be %1").arg(cols.join(QLatin1Char(','))));
+        return false;
+    }
+    QString text = cols.join(QLatin1Char(',')) + QLatin1Char('\n');
+    QStringList done;
+    QString current;
+    double lastTemp = 0;
+    for (int r = 0; r < t.rows.size(); ++r) {
+        const QString name = t.rows[r][0].trimmed();
+        QString fault;
+        if (name.isEmpty() || name.contains(QLatin1Char('"')) || name.contains(QLatin1Char(','))
+            || !FieldText(name, 7, QStringLiteral("the refrigerant name"), &fault)) {
+            *error = At(t, r, fault.isEmpty() ? QStringLiteral("a refrigerant name must be a non-empty plain text") : fault);
+            return false;
+        }
+        double v[3];
+        for (int c = 0; c < 3; ++c)
+            if (!Number(t, r, c + 1, v[c], error))
+                return false;
+        if (v[0] != std::floor(v[0]) || std::fabs(v[0]) > 300) {
+            *error = At(t, r, QStringLiteral("the temperature %1 is not a whole degree").arg(v[0]));
+            return false;
+        }
+        if (!(v[1] > 0) || !(v[2] > 0) || !(v[1] > v[2])) {
+            *error = At(t, r, QStringLiteral("viscosities must be positive, the liquid's above the vapour's"));
+            return false;
+        }
+        if (name != current) {
+            if (done.contains(name)) {
+                *error = At(t, r, QStringLiteral("the rows of %1 must stand together").arg(name));
+                return false;
+            }
+            done << name;
+            current = name;
+        } else if (v[0] != lastTemp + 1) {
+            *error = At(t, r, QStringLiteral("the temperature %1 °C does not follow %2 °C by one degree").arg(v[0]).arg(lastTemp));
+            return false;
+        }
+        lastTemp = v[0];
+        QStringList fields;
+        for (const QString& f : t.rows[r])
+            fields << f.trimmed();
+        text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    out = text.toUtf8();
+    return true;
+}
+
 std::function<bool(const QString&, QString*)> WriteBytes(const QByteArray& bytes)
 {
     return [bytes](const QString& path, QString* error) { return WriteFileAtomically(path, bytes, error); };
@@ -486,6 +548,11 @@ bool PrepareDataFiles(const QString& tablesDir, QList<GeneratedFile>& out, QStri
         } else if (kind == QLatin1String("oilreturn")) {
             QByteArray bytes;
             if (!PrepareOilReturnTable(t, bytes, error))
+                return false;
+            file.write = WriteBytes(bytes);
+        } else if (kind == QLatin1String("viscosity")) {
+            QByteArray bytes;
+            if (!PrepareViscosityTable(t, bytes, error))
                 return false;
             file.write = WriteBytes(bytes);
         } else if (kind == QLatin1String("materials")) {

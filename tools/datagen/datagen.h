@@ -1,7 +1,8 @@
 #pragma once
 // The data generator: turns the human-readable tables of data/tables/ into the binary
 // files that ship in the program folder (tube tables, refrigerant tables, fittings
-// tables, oil-return tables and the material list). Every table is checked before
+// tables, oil-return tables and the material list) and the viscosity table the sizing
+// reads as text ("Viscosity.csv"). Every table is checked before
 // anything is written, so a wrong edit of a CSV stops the build with a message
 // naming the file and line instead of shipping a broken table.
 

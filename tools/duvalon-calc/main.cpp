@@ -110,6 +110,10 @@ int main(int argc, char** argv)
         CalculateNetwork(st, ui);
     RestoreSeparators();
     ConvertCapacitiesBack(st, &convError);
+    // What the run tells the user on the way (typical viscosities, for one): one line each.
+    for (const QString& notice : ui.Notices)
+        out << notice << "\n";
+    out.flush();
     if (!toKw) {
         err << "duvalon-calc: " << convError << "\n";
         return 1;

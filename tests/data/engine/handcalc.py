@@ -2,10 +2,14 @@
 """Worked values of the small network of tests/engine/test_calculate.cpp (handComputedNetwork).
 
 The network, the synthetic refrigerant table (straight lines: AbsPres 300 + 10 t, VapDensity
-10 + 0.5 t, LiqDensity 1200 - 4 t, LiqEnthalpy 200 + t, VapEnthalpy 400 + 0.5 t) and the four
-tubes (bores 10, 20, 32, 50 mm) are those of tests/engine/enginefixtures.h. Every step follows
-the formulas of the calculation as documented in the engine's sources; singles are rounded to
+10 + 0.5 t, LiqDensity 1200 - 4 t, LiqEnthalpy 200 + t, VapEnthalpy 400 + 0.5 t), its viscosity
+table (liquid 200 - 2 t, vapour 10 + 0.05 t uPa s) and the four tubes (bores 10, 20, 32, 50 mm,
+roughness 0.0015 mm) are those of tests/engine/enginefixtures.h. Every step follows the
+formulas of the calculation as documented in the engine's sources; singles are rounded to
 IEEE single precision where the calculation stores them. Run it to print the expected values.
+
+Friction: Darcy-Weisbach dp = f (L/D) rho v^2 / 2 with Churchill's friction factor (AIChE J.
+23 (1977) 91), Re = rho v D / mu; the friction factor is checked here against Colebrook-White.
 """
 import math
 import struct
@@ -14,7 +18,7 @@ def f32(x):
     return struct.unpack('f', struct.pack('f', x))[0]
 
 PI = 3.141592654
-K = 1.2935 * 500 / 9.80665
+ROUGH = 0.0015  # mm
 TUBES = [("1/2", 10.0), ("7/8", 20.0), ("1 3/8", 32.0), ("2 1/8", 50.0)]
 AREA = {n: f32(f32(d * d) * f32(PI) / 4) for n, d in TUBES}  # PipeArea as the fixture stores it
 # COPPER.TBL: 90 degree bends V6 = 1 ft (factor 1.3), globe valves V2 = 10 ft.
@@ -23,6 +27,9 @@ EVAP, COND, DROP = -10.0, 40.0, 1.0
 hV, vV, PE = 400 + 0.5 * EVAP, f32(1 / f32(10 + 0.5 * EVAP)), 300 + 10 * EVAP   # 395, 0.2, 200
 hL, rhoL, PC = 200 + COND, 1200 - 4 * COND, 300 + 10 * COND                    # 240, 1040, 700
 rhoV = 10 + 0.5 * EVAP                                                          # 5
+muV = 10 + 0.05 * EVAP      # suction: saturated vapour at the evaporating temperature, 9.5
+muD = 10 + 0.05 * COND      # discharge: saturated vapour at the condensing temperature, 12
+muL = 200 - 2 * COND        # liquid: saturated liquid at the condensing temperature, 120
 
 def tr_from_kw(c):
     return c * 859.8554965 / (12000 / 3.968)
@@ -49,19 +56,38 @@ def velocity(vf, d_mm):
 def fittings_ft(corners90=0, globe=0):
     return math.floor((corners90 * 1 * 1.3 + globe * 10) * 100 + 0.5) / 100
 
-def dp_of(v, L, d_mm, rho, f):
-    H = v * v * (f * L) * K / d_mm
-    return f32(f32(H * rho * 9.80665 / 1000) + f32(0))
+def churchill(re, rr):
+    A = (-2.457 * math.log((7 / re) ** 0.9 + 0.27 * rr)) ** 16
+    B = (37530 / re) ** 16
+    return 8 * ((8 / re) ** 12 + (A + B) ** -1.5) ** (1 / 12)
+
+def colebrook(re, rr):
+    f = 0.02
+    for _ in range(100):
+        f = (-2 * math.log10(rr / 3.7 + 2.51 / (re * math.sqrt(f)))) ** -2
+    return f
+
+worst = 0.0
+def dp_of(v, L, d_mm, rho, mu):
+    global worst
+    if v == 0:
+        return f32(0)
+    d = d_mm / 1000
+    re = rho * v * d / (mu * 1e-6)
+    f = churchill(re, ROUGH / d_mm)
+    if re > 1e4:
+        worst = max(worst, abs(f / colebrook(re, ROUGH / d_mm) - 1))
+    return f32(f32(f * L / d * rho * v * v / 2 / 1000) + f32(0))
 
 def gas_drop(dp):
     # straight table, 10 kPa per degree: the saturation temperature falls by dp / 10
     return f32(dp / 10)
 
-def select_gas(vf, length, budget, rho, corners90=0):
+def select_gas(vf, length, budget, rho, mu, corners90=0):
     for name, d in TUBES:
         v = velocity(vf, d)
         L = fittings_ft(corners90) * 0.3048 + length
-        dp = dp_of(v, L, d, rho, 0.003)
+        dp = dp_of(v, L, d, rho, mu)
         drop = gas_drop(dp)
         if drop <= budget:
             return name, d, v, dp, drop
@@ -88,24 +114,24 @@ L = {1: 20.0, 2: 10.0, 3: 15.0}
 routes = {2: (L[1] + L[2], 2), 3: (L[1] + L[3], 0)}
 gov = None
 for c, (length, bends) in routes.items():
-    name, d, v, dp, drop = select_gas(fl[1][1], length, DROP, rhoV, bends)
+    name, d, v, dp, drop = select_gas(fl[1][1], length, DROP, rhoV, muV, bends)
     avai = f32(DROP - drop)
     print(" route", c, "->1:", name, v, dp, avai)
     if gov is None or d > gov[1] or (d == gov[1] and avai < gov[4]):
         gov = (name, d, v, dp, avai)
 name1, d1, v1, _, _ = gov
-dp1 = dp_of(v1, L[1], d1, rhoV, 0.003)
+dp1 = dp_of(v1, L[1], d1, rhoV, muV)
 avai1 = f32(DROP - gas_drop(dp1))
 print("suction 1:", name1, "v", v1, "dp", dp1, "AvaiTemp", avai1)
 suction = {1: (name1, d1, v1, dp1, avai1)}
 for k, bends in ((2, 2), (3, 0)):
-    name, d, v, dp, drop = select_gas(fl[k][1], L[k], avai1, rhoV, bends)
+    name, d, v, dp, drop = select_gas(fl[k][1], L[k], avai1, rhoV, muV, bends)
     suction[k] = (name, d, v, dp, f32(avai1 - drop))
     print("suction", k, ":", name, "v", v, "dp", dp, "AvaiTemp", suction[k][4])
 
 # Discharge: length 5, budget 1 K, density 5 x ratio, 10 kPa per degree at 40 C as well.
 rhoD = f32(rhoV * ratio)
-nameD, dD, vD, dpD, dropD = select_gas(VD, 5.0, DROP, rhoD)
+nameD, dD, vD, dpD, dropD = select_gas(VD, 5.0, DROP, rhoD, muD)
 print("discharge:", nameD, "v", vD, "dp", dpD, "AvaiTemp", f32(DROP - dropD))
 
 # Liquid: lengths 20 (one globe valve), 10, 15 with a 3 m riser.
@@ -114,7 +140,7 @@ def liquid_try(vf, length, riser, globe, budget_of):
     for name, d in TUBES:
         v = velocity(vf, d)
         Leq = fittings_ft(globe=globe) * 0.3048 + (length - riser)
-        dp = dp_of(v, Leq, d, rhoL, 0.004)
+        dp = dp_of(v, Leq, d, rhoL, muL)
         budget = budget_of(Leq, riser)
         yield name, d, v, dp, budget
 # Section 1 through routes 2-1 and 3-1: Length sums Length + RiserLength, RiserLength = the
@@ -133,7 +159,7 @@ for idx, (c, (length, globe)) in enumerate(lroutes.items()):
 lname1, ld1, lv1, ldp_route, lavai_route = lgov
 # Final evaluation with the section's own length and fittings: AvaiTemp corrected by the change of drop.
 Leq1 = fittings_ft(globe=1) * 0.3048 + 20
-ldp1 = dp_of(lv1, Leq1, ld1, rhoL, 0.004)
+ldp1 = dp_of(lv1, Leq1, ld1, rhoL, muL)
 lavai1 = f32(lavai_route + f32(ldp_route - ldp1))
 print("liquid 1:", lname1, "v", lv1, "dp", ldp1, "AvaiTemp", lavai1)
 liquid = {1: (lname1, ld1, lv1, ldp1, lavai1)}
@@ -173,3 +199,237 @@ for k, (name, d, *_rest) in liquid.items():
     w = charge(length, riser, AREA[name], AREA[name], rhoL); total += w
     print("charge liquid", k, w)
 print("NetworkWeight", total)
+print("Churchill against Colebrook-White, Re above 1e4: largest deviation %.2f %%" % (worst * 100))
+
+
+# ---------------------------------------------------------------------------------------
+# sample404a.dvf with the shipped tables (python3 handcalc.py sample): every section of
+# sample404a.expected worked out again from the project (make_sample_project.py) and the
+# shipped CSV tables of data/tables/: flows, velocity and Darcy-Weisbach pressure drop on
+# the tube the expected output names, and for the air-cooler sections the tube choice (the
+# tube named passes its budget, budget = drop left + its own drop; the next smaller tube
+# does not). Risers (oil-return tables), the walk of section 1 over its routes, the
+# partial-load risers and the charge are not redone here.
+import csv
+import os
+import sys
+
+
+def sample_check():
+    here = os.path.dirname(os.path.abspath(__file__))
+    tables = os.path.join(here, "..", "..", "..", "data", "tables")
+
+    def rows(name):
+        with open(os.path.join(tables, name), newline="", encoding="utf-8") as f:
+            return list(csv.DictReader(f))
+
+    ref = {int(r["SatTemp_C"]): r for r in rows("refrigerant_R0003_R404A.csv")}
+    visc = {int(r["temperature_c"]): r for r in rows("viscosity.csv") if r["refrigerant"] == "R-404A"}
+    tubes = [(r["NomiDiameter"], f32(float(r["Indiameter_mm"]))) for r in rows("tube_0001_copper_typeL.csv")]
+    fit = [r for r in rows("fittings_copper.csv")]
+
+    def col(t, name):
+        return f32(float(ref[t][name]))
+
+    def fittings_ft(size, c90=0, through=0, globe=0, check=0):
+        row = next(r for r in fit if r["size"] in size)     # first row whose text the size holds
+        v = lambda k: f32(float(row[k]))
+        total = c90 * v("V6_elbow90_long_radius_ft") * 1.3 + through * v("V12_tee_branch_ft") \
+            + globe * v("V2_globe_valve_ft") + check * v("V4_check_valve_ft") * 1.1
+        return math.floor(f32(total) * 100 + 0.5) / 100
+
+    def sat_t(p):
+        # straight line between the whole-degree rows around p
+        for t in range(-60, 60):
+            if col(t, "AbsPres_kPa") <= p <= col(t + 1, "AbsPres_kPa"):
+                a, b = col(t, "AbsPres_kPa"), col(t + 1, "AbsPres_kPa")
+                return t + (p - a) / (b - a)
+        raise SystemExit("pressure off the table")
+
+    E, C = -10, 40
+    hV, vV, PE = col(E, "VapEnthalpy_kJ_kg"), col(E, "VapSpecVol_m3_kg"), col(E, "AbsPres_kPa")
+    hL, rhoL, PC = col(C, "LiqEnthalpy_kJ_kg"), col(C, "LiqDensity_kg_m3"), col(C, "AbsPres_kPa")
+    rhoV = col(E, "VapDensity_kg_m3")
+    a, b = f32(hV * 0.4302081851), f32(hL * 0.4302081851)
+    q = f32(f32(200 / (a - b)) * 0.45359)
+
+    def flow(kw):
+        m = f32(tr_from_kw(kw) * q)
+        return m, f32(m * 60 * vV), f32(m * 60 / rhoL)
+
+    V1 = flow(20.0)[1]
+    VD = f32(PE / PC * V1 * 1.2)
+    ratio = f32(V1 / VD)
+    states = {  # density, viscosity (uPa s), pressure and temperature of the drop
+        "SUCTION": (rhoV, float(visc[E]["vapour_uPa_s"]), PE, E),
+        "DISCHARGE": (f32(rhoV * ratio), float(visc[C]["vapour_uPa_s"]), PC, C),
+        "LIQUID": (rhoL, float(visc[C]["liquid_uPa_s"]), None, C),
+    }
+
+    # The sections: capacity carried, length, riser, fittings (make_sample_project.py).
+    sections = {
+        ("SUCTION", 1): (20.0, 18.0, 0.0, dict(c90=4, through=1), False),
+        ("SUCTION", 2): (12.0, 12.0, 0.0, dict(c90=2, through=1), False),
+        ("SUCTION", 3): (8.0, 9.0, 1.5, dict(c90=3, globe=1), True),
+        ("SUCTION", 4): (6.0, 7.0, 2.5, dict(c90=2, globe=1), True),
+        ("SUCTION", 5): (6.0, 6.0, 0.0, dict(c90=3, globe=1), True),
+        ("DISCHARGE", 1): (20.0, 15.0, 4.0, dict(c90=6, check=1), False),
+        ("LIQUID", 1): (20.0, 16.0, 0.0, dict(c90=2, globe=1), False),
+        ("LIQUID", 2): (12.0, 12.0, 0.0, dict(c90=2), False),
+        ("LIQUID", 3): (8.0, 9.0, 2.0, dict(c90=2), True),
+        ("LIQUID", 4): (6.0, 7.0, 0.0, dict(c90=2), True),
+        ("LIQUID", 5): (6.0, 6.0, 0.0, dict(c90=2), True),
+    }
+
+    def evaluate(line, kw, length, riser, fits, size, d):
+        rho, mu, P, T = states[line]
+        vf = VD if line == "DISCHARGE" else flow(kw)[2 if line == "LIQUID" else 1]
+        v = velocity(vf, d)
+        L = fittings_ft(size, **fits) * 0.3048 + (length - riser)
+        dp = dp_of(v, L, d, rho, mu)
+        drop = dp if line == "LIQUID" else f32(T - sat_t(P - dp))
+        return v, dp, drop
+
+    with open(os.path.join(here, "sample404a.expected"), encoding="utf-8") as f:
+        lines = [l.rstrip("\n").split("\t") for l in f]
+    bad = 0
+    for cells in lines[1:12]:
+        line, name, size = cells[0], cells[1], cells[3]
+        own = int(name.split("/")[0])
+        kw, length, riser, fits, cooler = sections[(line, own)]
+        i = [n for n, _ in tubes].index(size)
+        v, dp, drop = evaluate(line, kw, length, riser, fits, size, tubes[i][1])
+        # The printed drop is a single rounded to 3 decimals; a value on the rounding
+        # boundary (the discharge: 30.0125) may print either way: compare within 0.0005.
+        ok = "%.2f" % v == cells[4] and abs(dp - float(cells[5])) <= 0.0005 + 1e-6
+        verdict = ""
+        if cooler and i > 0:
+            budget = float(cells[6]) + drop
+            _, _, smaller = evaluate(line, kw, length, riser, fits, tubes[i - 1][0], tubes[i - 1][1])
+            passes = drop <= budget + 1e-3
+            smaller_fails = smaller > budget + 1e-3
+            ok = ok and passes and smaller_fails
+            verdict = "  budget %.3f: %s %.3f, smaller %s %.3f" % (budget, size, drop, tubes[i - 1][0], smaller)
+        bad += not ok
+        print("%-9s %-5s %-6s v %6.2f (%s)  dp %9.4f (%s)%s  %s" % (
+            line, name, size, v, cells[4], dp, cells[5], verdict, "ok" if ok else "DIFFERS"))
+    print("DischargeRatio", ratio, "- sections that differ:", bad)
+
+    # Drops left along the lines. The riser drop of the oil-return tables (MTOESVRF.404 at
+    # -10 C = 14 F, between its 10 F and 15 F rows): the largest size whose minimum capacity
+    # the carried capacity reaches, D = ((C / Cmin) / 200)^1.8 x 3.5 x Vdrop / 100 x L x 0.55,
+    # L = riser height in feet + its fittings at the riser size (feet, 1/100).
+    oil = [[f32(float(x)) for x in r.values()] for r in rows("oilreturn_MTOESVRF_404.csv")]
+    lo = max(r for r in oil if r[1] <= 14.0)
+    hi = min(r for r in oil if r[1] > 14.0)
+    row = [f32(a + (b - a) * (14.0 - lo[1]) / (hi[1] - lo[1])) for a, b in zip(lo, hi)]
+    sizes = ["7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8", "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"]
+
+    def riser_drop(tr, height, c90, kind, section=None):
+        last = len(sizes) if kind == 1 else len(sizes) - 1
+        k = max(i for i in range(last) if tr >= row[2 + 2 * i])   # the sample's capacities reach 7/8
+        if section in sizes and k > sizes.index(section):
+            # a riser wider than its section takes the section's size (and its drop)
+            k = sizes.index(section)
+        size = sizes[k]
+        L = math.floor((height * 3.28084 + fittings_ft(size, c90=c90)) * 100 + 0.5) / 100
+        D = f32(((tr / row[2 + 2 * k]) / 200) ** 1.8 * 3.5 * row[3 + 2 * k] / 100 * L * 0.55)
+        return size, D
+
+    out = {(c[0], int(c[1].split("/")[0])): c for c in lines[1:12]}
+    got = {}
+    for key, (kw, length, riser, fits, cooler) in sections.items():
+        size = out[key][3]
+        d = tubes[[n for n, _ in tubes].index(size)][1]
+        got[key] = evaluate(key[0], kw, length, riser, fits, size, d)
+    drop = lambda line, own: got[(line, own)][2]
+    r3 = riser_drop(tr_from_kw(8.0), 1.5, 1, 1, out[("SUCTION", 3)][3])
+    r4 = riser_drop(tr_from_kw(6.0), 2.5, 2, 1, out[("SUCTION", 4)][3])
+    rd = riser_drop(20.0 / 3.517, 4.0, 2, 2)          # DesignCapacity in TR during the run
+    A = {}
+    A[1] = f32(1.0 - drop("SUCTION", 1))
+    A[2] = f32(A[1] - drop("SUCTION", 2))
+    A[3] = f32(f32(A[1] - r3[1]) - drop("SUCTION", 3))
+    A[4] = f32(f32(A[2] - r4[1]) - drop("SUCTION", 4))
+    A[5] = f32(A[2] - drop("SUCTION", 5))
+    AD = f32(f32(1.0 - rd[1]) - drop("DISCHARGE", 1))
+    print("risers at full load: 3/1 %s %.4f K (1 3/8 by oil return, wider than its section), "
+          "4/2 %s %.4f K, discharge %s %.4f K" % (r3 + r4 + rd))
+    checks = [("SUCTION %d/" % k, A[k], out[("SUCTION", k)][6]) for k in range(1, 6)]
+    checks.append(("DISCHARGE", AD, out[("DISCHARGE", 1)][6]))
+
+    # Liquid line. Section 1 by its routes 1-3, 1-2-4, 1-2-5 (lengths and riser heights
+    # summed, fittings summed; no riser climbs to section 1 but that of the air cooler 3,
+    # which does not count): budget 45.25 kPa per 100 m of equivalent length, the first tube
+    # with dp + 2 within it; the governing route (the first, unless a later one needs a
+    # larger tube and leaves more); then its own length: drop left moved by the change of dp.
+    def liquid_route(kw, length, c90, globe, budget_of):
+        for name_, d in tubes:
+            v = velocity(flow(kw)[2], d)
+            Leq = fittings_ft(name_, c90=c90, globe=globe) * 0.3048 + length
+            dp = dp_of(v, Leq, d, rhoL, states["LIQUID"][1])
+            budget = budget_of(Leq)
+            if f32(dp + 2) <= budget:
+                return name_, d, dp, f32(budget - dp)
+        raise SystemExit("no liquid tube")
+
+    def govern(routes):
+        kept = None
+        for r in routes:
+            if kept is None or (kept[3] < r[3] and r[1] > kept[1]):
+                kept = r
+        return kept
+
+    g1 = govern([liquid_route(20.0, 16 + 9 + 2, 4, 1, lambda Leq: f32(Leq * 45.25 / 100)),
+                 liquid_route(20.0, 16 + 12 + 7, 6, 1, lambda Leq: f32(Leq * 45.25 / 100)),
+                 liquid_route(20.0, 16 + 12 + 6, 6, 1, lambda Leq: f32(Leq * 45.25 / 100))])
+    L1 = f32(g1[3] + f32(g1[2] - drop("LIQUID", 1)))
+    g2 = govern([liquid_route(12.0, 12 + 7, 4, 0, lambda Leq: L1),
+                 liquid_route(12.0, 12 + 6, 4, 0, lambda Leq: L1)])
+    L2 = f32(g2[3] + f32(g2[2] - drop("LIQUID", 2)))
+    LA = {1: L1, 2: L2, 3: f32(L1 - drop("LIQUID", 3)), 4: f32(L2 - drop("LIQUID", 4)), 5: f32(L2 - drop("LIQUID", 5))}
+    print("liquid 1 by its routes:", g1[0], "liquid 2:", g2[0])
+    checks += [("LIQUID %d/" % k, LA[k], out[("LIQUID", k)][6]) for k in range(1, 6)]
+    checks += [("tube LIQUID 1/", 0, 0) if g1[0] == out[("LIQUID", 1)][3] else ("tube LIQUID 1/", 1, 0),
+               ("tube LIQUID 2/", 0, 0) if g2[0] == out[("LIQUID", 2)][3] else ("tube LIQUID 2/", 1, 0)]
+
+    # Totals: the liquid drop of the worst route, the subcooling it needs (with the static
+    # head of the risers on it, 100 kPa per 100 / rhoL metres), the suction penalty.
+    dps = {k: drop("LIQUID", k) for k in range(1, 6)}
+    routes = {3: [1, 3], 4: [1, 2, 4], 5: [1, 2, 5]}
+    risers_l = {1: 0.0, 2: 0.0, 3: 2.0, 4: 0.0, 5: 0.0}
+    pres = max(sum(dps[s] for s in r) for r in routes.values())
+    subs = []
+    for r in routes.values():
+        D = sum(dps[s] for s in r)
+        R = sum(risers_l[s] for s in r)
+        R = R / (100 / rhoL) if R else 0
+        Pa = (PC - 98.0665) - (D + R) + 98.0665
+        subs.append(math.floor(1000 * (C - math.floor(1000 * sat_t(Pa) + 0.5) / 1000) + 0.5) / 1000)
+    totals = {t[0]: t[1] for t in lines[12:] if len(t) > 1}
+    checks += [("Liquid pressure drop", pres, totals["Liquid pressure drop (kPa)"]),
+               ("Subcooling", max(subs), totals["Subcooling (K)"]),
+               ("Suction penalty", f32(1.0 - min(A[3], A[4], A[5])), totals["Suction penalty (K)"])]
+    # Charge: inside volume x the line's density, the riser in the riser tube printed (the
+    # partial-load riser where one was sized), the rest in the section's tube; the total.
+    area = {n: f32(float(r["PipeArea_mm2"])) for n, r in ((r["NomiDiameter"], r) for r in rows("tube_0001_copper_typeL.csv"))}
+    bore = dict(tubes)
+    dens = {"SUCTION": rhoV, "DISCHARGE": f32(rhoV * ratio), "LIQUID": rhoL}
+    total = 0.0
+    for key, (kw, length, riser, fits, cooler) in sections.items():
+        c = out[key]
+        riser_area = bore[c[7]] ** 2 * PI / 4 if c[7] else area[c[3]]
+        w = f32(((length - riser) * 1000 * area[c[3]] + riser * 1000 * riser_area) * 1e-9 * dens[key[0]] * 1000)
+        total += w
+        checks.append(("charge %s %d/" % key, w, c[8]))
+    checks.append(("Total charge", total / 1000, totals["Total charge (kg)"]))
+    for what, mine, printed in checks:
+        ok = abs(mine - float(printed)) <= (0.05 if what.startswith("charge") else 0.0005) + 2e-6
+        bad += not ok
+        print("%-22s %9.4f (%s)  %s" % (what, mine, printed, "ok" if ok else "DIFFERS"))
+    print("figures that differ:", bad)
+    return bad
+
+
+if len(sys.argv) > 1 and sys.argv[1] == "sample":
+    sys.exit(1 if sample_check() else 0)

@@ -1,0 +1,32 @@
+#pragma once
+// Friction of a straight tube: the Darcy–Weisbach equation
+//     dp = f · (L / D) · ρ v² / 2
+// with the Darcy friction factor f of Churchill's explicit equation (S. W. Churchill,
+// "Friction-factor equation spans all fluid-flow regimes", AIChE Journal 23 (1977) 91),
+// which holds for laminar, transitional and turbulent flow:
+//     f = 8 · [ (8/Re)^12 + (A + B)^(−3/2) ]^(1/12)
+//     A = [ −2.457 · ln( (7/Re)^0.9 + 0.27 · ε/D ) ]^16,   B = (37530/Re)^16
+// Every pressure drop of the sizing goes through PipeFriction: the sections' straight
+// length and fittings, the recheck, the partial-load risers and the liquid-hammer run.
+
+// Typical dynamic viscosities (µPa·s) taken when the viscosity table has no rows for a
+// refrigerant; the friction factor depends on them only weakly (about Re^−0.2).
+constexpr double kTypicalLiquidViscosity = 150.0;
+constexpr double kTypicalVapourViscosity = 11.0;
+
+// Darcy friction factor at the Reynolds number `re` and the relative roughness ε/D
+// (0 = smooth). 0 when re is not positive (no flow).
+double ChurchillFrictionFactor(double re, double relativeRoughness);
+
+struct FrictionResult {
+    double Reynolds = 0;      // ρ v D / μ
+    double Factor = 0;        // Darcy friction factor f
+    double PressureDrop = 0;  // kPa
+};
+
+// The friction of `lengthM` metres of a tube of inside diameter `insideMm` (mm) and
+// roughness `roughnessMm` (mm; 0 or less = smooth) carrying a fluid of `density` kg/m³
+// and dynamic viscosity `viscosityUPaS` µPa·s at `velocity` m/s. No flow (velocity 0),
+// no length or no bore gives a drop of 0.
+FrictionResult PipeFriction(double velocity, double insideMm, double lengthM, double density, double viscosityUPaS,
+                            double roughnessMm);
