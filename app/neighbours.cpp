@@ -1,14 +1,22 @@
 #include "app/neighbours.h"
 
+#include "app/centerform.h"
 #include "app/frmbsmnu.h"
+#include "app/frmcurfl.h"
+#include "app/mdifrm.h"
 #include "app/shell.h"
 #include "engine/calculate.h"
 #include "engine/forms/frmerr.h"
 #include "platform/messages.h"
 #include "project/projectstate.h"
+#include "results/resultshost.h"
+#include "results/resultsscreen.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
 #include <QPushButton>
 
 void NotAvailableMessage()
@@ -40,10 +48,39 @@ bool ShowPrintForm()
     return false;
 }
 
+// The results screens are child windows of the main window; they hide the toolbar panel
+// and the menu form while they are up.
+void InstallResultsHost()
+{
+    ResultsHost& h = TheResultsHost();
+    h.AddChild = [](QWidget* form) {
+        if (MDIFrm* main = Forms().Main)
+            main->AddChildForm(form, true);
+    };
+    h.ShowToolbar = [](bool shown) {
+        if (MDIFrm* main = Forms().Main) {
+            main->SSPanelD->setEnabled(shown);
+            main->ShowToolbar(shown);
+        }
+    };
+    h.ShowMenuForm = [](bool shown) {
+        FrmBsMnu* menu = Forms().Menu;
+        if (!menu)
+            return;
+        auto* sub = qobject_cast<QMdiSubWindow*>(menu->parentWidget());
+        QWidget* w = sub ? static_cast<QWidget*>(sub) : menu;
+        w->setVisible(shown);
+        if (shown && sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+    };
+    h.ToolbarOffset = [] { return ToolbarOffsetTwips(); };
+    h.ShowCurrentFileData = [] { ShowCurrentFileData(); };
+}
+
 bool ShowSuctionResults()
 {
-    NotAvailableMessage();
-    return false;
+    InstallResultsHost();
+    return ShowResultsScreens();
 }
 
 void RunCalculateNetwork(ProjectState& st)

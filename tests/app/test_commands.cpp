@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "project/forms/projectcommands.h"
+#include "results/frmsres.h"
 #include "shellfixture.h"
 
 #include <QAction>
@@ -441,7 +442,10 @@ private Q_SLOTS:
         SectionRecord sixth;
         QVERIFY(ReadSectionRecord(folder.file(QStringLiteral("PRNFILE.TMP")), 6, sixth));
         QCOMPARE(sixth.SectionName, QStringLiteral("  1/REC"));
-        QCOMPARE(WithoutBeeps(capture), QStringList{kNotAvailable});
+        // Then the suction results screen opens.
+        QCOMPARE(WithoutBeeps(capture), QStringList());
+        QVERIFY(LoadedResultsScreens().S);
+        CloseResultsScreens();
     }
 
     void printResultsRefusedWhileTheProblemLabelShows()

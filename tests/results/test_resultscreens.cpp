@@ -1,0 +1,4 @@
+#include <QtTest>
+class TestResultScreens : public QObject { Q_OBJECT };
+QTEST_MAIN(TestResultScreens)
+#include "test_resultscreens.moc"
