@@ -391,12 +391,14 @@ void ResultsScreen::ShowGrid(const results::ResultsGrid& g)
     fpSpread1->setRowCount(g.RowCount);
     const QFontMetrics hm(fpSpread1->horizontalHeader()->font());
     const QFontMetrics cm(fpSpread1->font());
-    const int charWidth = cm.horizontalAdvance(QLatin1Char('0'));
+    // A character of the grid's width unit: a digit of its font and a pixel between.
+    const int charWidth = std::max(cm.horizontalAdvance(QLatin1Char('0')), cm.averageCharWidth()) + 1;
+    fpSpread1->verticalHeader()->setDefaultSectionSize(cm.height() + 6);
     int lines = 1;
     for (int c = 0; c < cols; ++c) {
         auto* item = new QTableWidgetItem(g.headerText(c, QLatin1Char('\n')));
         fpSpread1->setHorizontalHeaderItem(c, item);
-        fpSpread1->setColumnWidth(c, g.Columns[c].Width * charWidth + 8);
+        fpSpread1->setColumnWidth(c, g.Columns[c].Width * charWidth + 4);
         lines = std::max(lines, int(g.Columns[c].HeaderPieces.size()));
     }
     // The header row holds the longest header; the stored height is a floor.

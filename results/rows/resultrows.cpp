@@ -177,30 +177,37 @@ QString FormatFixed(double value, int decimals)
     return negative ? QLatin1Char('-') + grouped : grouped;
 }
 
-QString NumberCellText(double value)
-{
-    QString s = QString::number(value, 'g', 15);
-    if (s.contains(QLatin1Char('e')))
-        s = QString::number(value, 'f', 6);
-    s.replace(QLatin1Char('.'), QChar(Separators().DecimalChar));
-    return s;
-}
+namespace {
 
-QString NumberCellText(float value)
+// The fewest decimals that read back as the same number; the decimal point made the
+// program's decimal character.
+template <typename T>
+QString ShortestFixed(T value, int maxDecimals)
 {
-    // The shortest text that reads back as the same single.
-    QString s = QString::number(double(value), 'g', 7);
-    for (int p = 1; p <= 9; ++p) {
-        const QString t = QString::number(double(value), 'g', p);
-        if (t.toFloat() == value) {
+    QString s = QString::number(double(value), 'f', maxDecimals);
+    for (int d = 0; d <= maxDecimals; ++d) {
+        const QString t = QString::number(double(value), 'f', d);
+        if (T(t.toDouble()) == value) {
             s = t;
             break;
         }
     }
-    if (s.contains(QLatin1Char('e')))
-        s = QString::number(double(value), 'f', 6);
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
     s.replace(QLatin1Char('.'), QChar(Separators().DecimalChar));
     return s;
+}
+
+} // namespace
+
+QString NumberCellText(double value)
+{
+    return ShortestFixed<double>(value, 15);
+}
+
+QString NumberCellText(float value)
+{
+    return ShortestFixed<float>(value, 9);
 }
 
 double KelvinInUnit(double kelvin, int code)

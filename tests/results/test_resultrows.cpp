@@ -161,6 +161,7 @@ void TestResultRows::numberTextsInACommaLocale()
     work[0].Length = 12.5f;
     work[0].RiserLength = 0.25f;
     work[2].KryonWeight = 0.004f;
+    work[1].Length = 20.0f;
     ProjectState st = State();
     st.NetworkWeight = 1234567.0f;
     st.DesignTempDrop = 2;
@@ -172,6 +173,7 @@ void TestResultRows::numberTextsInACommaLocale()
     QCOMPARE(s.TotalCharge, QStringLiteral("TOTAL REFRIGERANT's QUANTITY IN NETWORK : 1.234,57  [ Kgr ]"));
     QCOMPARE(OldLiquidRows(st, work).Grid.cell(1, 5), QStringLiteral("0"));
     QCOMPARE(DischargeRows(st, work, {}).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 1,88 [ °C ]"));
+    QCOMPARE(DischargeRows(st, work, {}).Grid.cell(1, 2), QStringLiteral("20"));
     st.DesignCapacityText = QStringLiteral("12345,67");
     QCOMPARE(MakeHeaderBlock(st).Capacity, QStringLiteral("12.345,7"));
 }

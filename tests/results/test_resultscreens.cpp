@@ -296,7 +296,7 @@ void TestResultScreens::navigationKeepsScreensAndClosingOneClosesAll()
     QCOMPARE(Cell(s, 2, 1), QStringLiteral("2/1")); // loaded afresh
     s->SSCommand1->click();
     d = LoadedResultsScreens().D;
-    QVERIFY(d->parentWidget()->close() == false || true);
+    d->parentWidget()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!s && !d);
     QVERIFY(main->SSPanelD->isVisible());
