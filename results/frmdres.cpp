@@ -7,29 +7,37 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+
+using CK = ControlKind;
+constexpr FontSpec kBold = SansSerif(8.25, true);
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+
+const ScreenLayout kLayout{8640, 7080, " DISCHARGE Line (GENERAL DATA) ", {120, 120, 8415, 2535},
+                           HeaderLayout{360, 4935, 5400, 2892, 1572, 7080, 1212, 180, 1395, 1620, 6675, false},
+                           "REFRIGERANT :", {900, 3480, 7035, 1035}};
+
+const ControlSpec kControls[] = {
+    {"LblTotalKryon", CK::Label, "", {120, 2760, 8415, 255}, kBold, kResultsYellow, kResultsGreen, nullptr, kCentre, BoxFrame},
+    {"LblDrop", CK::Label, "", {120, 3120, 8415, 255}, kBold, kResultsYellow, kResultsNavy, nullptr, kCentre, BoxFrame},
+    {"LblConRec", CK::Label, "", {840, 4620, 7035, 255}, kBold, kResultsYellow, kResultsNavy, nullptr, kCentre, BoxFrame},
+    {"SSCommand1", CK::Button, "SUCTION Line", {840, 4980, 2175, 675}, Arial(10, true)},
+    {"SSCommand2", CK::Button, "LIQUID Line", {3360, 4980, 2055, 675}, Arial(10, true)},
+    {"SSCommand3", CK::Button, "", {5700, 4980, 2175, 675}},
+    {"Image1", CK::Label, "", {1860, 5760, 4935, 915}, {}, kNoColour, kNoColour, nullptr, {}, BoxFrame},
+    {"LblWait", CK::Label, "... PLEASE WAIT FOR A WHILE ...", {120, 4620, 8415, 255}, SansSerif(9.75, true),
+     kResultsYellow, kResultsRed, nullptr, kCentre, Hidden},
+    {"TxtProg(1)", CK::LineEdit, kResultsBanner, {120, 6720, 8415, 288}, kBold, kResultsYellow, kResultsNavy, nullptr,
+     kCentre, ReadOnly},
+};
+
+} // namespace
+
 FrmDRes::FrmDRes(QWidget* parent)
     : ResultsScreen("FrmDRes", parent)
 {
-    HeaderLayout l;
-    l.CaptionLeft = 360;
-    l.CaptionWidth = 4935;
-    l.ValueLeft = 5400;
-    l.UnitLeft = 7080;
-    l.Row6CaptionLeft = 180;
-    l.Row6CaptionWidth = 1395;
-    l.Text6Left = 1620;
-    l.Text6Width = 6675;
-    BuildWindow(8640, 7080, QStringLiteral(" DISCHARGE Line (GENERAL DATA) "), 120, 120, 8415, 2535, l,
-                QStringLiteral("REFRIGERANT :"));
-    LblTotalKryon = MakeTotalsLabel(this, "LblTotalKryon", 0x00008000, 120, 2760, 8415, 255);
-    LblDrop = MakeTotalsLabel(this, "LblDrop", 0x00800000, 120, 3120, 8415, 255);
-    MakeGrid(900, 3480, 7035, 1035);
-    LblConRec = MakeTotalsLabel(this, "LblConRec", 0x00800000, 840, 4620, 7035, 255);
-    const int lefts[3] = {840, 3360, 5700}, widths[3] = {2175, 2055, 2175};
-    MakeButtons(4980, 675, lefts, widths, QStringLiteral("SUCTION Line"), QStringLiteral("LIQUID Line"));
-    MakeImage(1860, 5760, 4935, 915);
-    MakeWaitLabel(120, 4620, 8415, 255);
-    MakeBanner(120, 6720, 8415, 288);
+    const ControlMap map = BuildScreen(kLayout, kControls);
+    TakeControl(map, LblConRec, "LblConRec");
     connect(SSCommand1, &QPushButton::clicked, this, &FrmDRes::SSCommand1_Click);
     connect(SSCommand2, &QPushButton::clicked, this, &FrmDRes::SSCommand2_Click);
 }

@@ -1,7 +1,6 @@
 #include "results/frmlres.h"
 
 #include "project/projectstate.h"
-#include "platform/ui/twips.h"
 #include "results/resultshost.h"
 
 #include <QApplication>
@@ -9,28 +8,38 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+
+using CK = ControlKind;
+constexpr FontSpec kBold = SansSerif(8.25, true);
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+
+const ScreenLayout kLayout{10470, 9900, " LIQUID LINES  (GENERAL DATA) ", {1140, 120, 8175, 2595},
+                           HeaderLayout{120, 4932, 5160, 2892, 1572, 6840, 1212, 60, 1395, 1560, 6495, false},
+                           "REFRIGERANT :", {180, 4140, 10155, 3555}};
+
+// The three totals, yellow on navy, in a frame of their own.
+const ControlSpec kControls[] = {
+    {"SSFrame2", CK::GroupBox, "", {2040, 2760, 6435, 1275}},
+    {"LblTotalKryon", CK::Label, "", {120, 180, 6195, 255}, kBold, kResultsYellow, kResultsNavy, "SSFrame2", kCentre, BoxFrame},
+    {"LblDrop", CK::Label, "", {120, 540, 6195, 255}, kBold, kResultsYellow, kResultsNavy, "SSFrame2", kCentre, BoxFrame},
+    {"LblSub", CK::Label, "", {120, 900, 6195, 255}, kBold, kResultsYellow, kResultsNavy, "SSFrame2", kCentre, BoxFrame},
+    {"SSCommand1", CK::Button, "Suction Line", {180, 7800, 2175, 675}, Arial(10, true)},
+    {"SSCommand2", CK::Button, "Discharge Line", {4140, 7800, 2175, 675}, Arial(10, true)},
+    {"SSCommand3", CK::Button, "", {8160, 7800, 2175, 675}},
+    {"Image1", CK::Label, "", {2580, 8580, 5295, 915}, {}, kNoColour, kNoColour, nullptr, {}, BoxFrame},
+    {"TxtProg(1)", CK::LineEdit, kResultsBanner, {120, 9540, 10215, 288}, kBold, kResultsYellow, kResultsNavy, nullptr,
+     kCentre, ReadOnly},
+};
+
+} // namespace
+
 FrmLRes::FrmLRes(QWidget* parent)
     : ResultsScreen("FrmLRes", parent)
 {
-    HeaderLayout l;
-    l.Row6CaptionLeft = 60;
-    l.Row6CaptionWidth = 1395;
-    l.Text6Left = 1560;
-    l.Text6Width = 6495;
-    BuildWindow(10470, 9900, QStringLiteral(" LIQUID LINES  (GENERAL DATA) "), 1140, 120, 8175, 2595, l,
-                QStringLiteral("REFRIGERANT :"));
-    SSFrame2 = new QGroupBox(this);
-    SSFrame2->setObjectName(QStringLiteral("SSFrame2"));
-    SSFrame2->setGeometry(TwipsToPixelsX(2040, this), TwipsToPixelsY(2760, this), TwipsToPixelsX(6435, this),
-                          TwipsToPixelsY(1275, this));
-    LblTotalKryon = MakeTotalsLabel(SSFrame2, "LblTotalKryon", 0x00800000, 120, 180, 6195, 255);
-    LblDrop = MakeTotalsLabel(SSFrame2, "LblDrop", 0x00800000, 120, 540, 6195, 255);
-    LblSub = MakeTotalsLabel(SSFrame2, "LblSub", 0x00800000, 120, 900, 6195, 255);
-    MakeGrid(180, 4140, 10155, 3555);
-    const int lefts[3] = {180, 4140, 8160}, widths[3] = {2175, 2175, 2175};
-    MakeButtons(7800, 675, lefts, widths, QStringLiteral("Suction Line"), QStringLiteral("Discharge Line"));
-    MakeImage(2580, 8580, 5295, 915);
-    MakeBanner(120, 9540, 10215, 288);
+    const ControlMap map = BuildScreen(kLayout, kControls);
+    TakeControl(map, SSFrame2, "SSFrame2");
+    TakeControl(map, LblSub, "LblSub");
     connect(SSCommand1, &QPushButton::clicked, this, [this] {
         CommandSound();
         ShowSuctionScreen(this);

@@ -7,24 +7,35 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+
+using CK = ControlKind;
+constexpr FontSpec kBold = SansSerif(8.25, true);
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+
+const ScreenLayout kLayout{8505, 8745, " LIQUID LINES  (GENERAL DATA) ", {180, 120, 8175, 2535},
+                           HeaderLayout{120, 4932, 5160, 2892, 1572, 6840, 1212, 120, 1812, 2040, 6012, false},
+                           "REFRIGERANT :", {720, 3840, 7095, 2655}};
+
+const ControlSpec kControls[] = {
+    {"LblTotalKryon", CK::Label, "", {120, 2760, 8295, 255}, kBold, kResultsYellow, kResultsGreen, nullptr, kCentre, BoxFrame},
+    {"LblDrop", CK::Label, "", {120, 3120, 8295, 255}, kBold, kResultsYellow, kResultsNavy, nullptr, kCentre, BoxFrame},
+    {"LblSub", CK::Label, "", {120, 3480, 8295, 255}, kBold, kResultsYellow, kResultsGreen, nullptr, kCentre, BoxFrame},
+    {"SSCommand1", CK::Button, "Suction Line", {720, 6600, 2175, 735}, Arial(10, true)},
+    {"SSCommand2", CK::Button, "Discharge Line", {3180, 6600, 2175, 735}, Arial(10, true)},
+    {"SSCommand3", CK::Button, "", {5640, 6600, 2175, 735}},
+    {"Image1", CK::Label, "", {1680, 7440, 5295, 915}, {}, kNoColour, kNoColour, nullptr, {}, BoxFrame},
+    {"TxtProg(1)", CK::LineEdit, kResultsBanner, {180, 8400, 8295, 288}, kBold, kResultsYellow, kResultsNavy, nullptr,
+     kCentre, ReadOnly},
+};
+
+} // namespace
+
 FrmLRes_OldKryon::FrmLRes_OldKryon(QWidget* parent)
     : ResultsScreen("FrmLRes_OldKryon", parent)
 {
-    HeaderLayout l; // captions at 120, 4932 wide; values at 5160; units at 6840
-    l.Row6CaptionLeft = 120;
-    l.Row6CaptionWidth = 1812;
-    l.Text6Left = 2040;
-    l.Text6Width = 6012;
-    BuildWindow(8505, 8745, QStringLiteral(" LIQUID LINES  (GENERAL DATA) "), 180, 120, 8175, 2535, l,
-                QStringLiteral("REFRIGERANT :"));
-    LblTotalKryon = MakeTotalsLabel(this, "LblTotalKryon", 0x00008000, 120, 2760, 8295, 255);
-    LblDrop = MakeTotalsLabel(this, "LblDrop", 0x00800000, 120, 3120, 8295, 255);
-    LblSub = MakeTotalsLabel(this, "LblSub", 0x00008000, 120, 3480, 8295, 255);
-    MakeGrid(720, 3840, 7095, 2655);
-    const int lefts[3] = {720, 3180, 5640}, widths[3] = {2175, 2175, 2175};
-    MakeButtons(6600, 735, lefts, widths, QStringLiteral("Suction Line"), QStringLiteral("Discharge Line"));
-    MakeImage(1680, 7440, 5295, 915);
-    MakeBanner(180, 8400, 8295, 288);
+    const ControlMap map = BuildScreen(kLayout, kControls);
+    TakeControl(map, LblSub, "LblSub");
     connect(SSCommand1, &QPushButton::clicked, this, [this] {
         CommandSound();
         ShowSuctionScreen(this);

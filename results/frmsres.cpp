@@ -1,7 +1,6 @@
 #include "results/frmsres.h"
 
 #include "platform/messages.h"
-#include "platform/ui/twips.h"
 #include "project/projectstate.h"
 #include "results/resultshost.h"
 
@@ -11,6 +10,30 @@
 #include <QPushButton>
 
 namespace {
+
+using CK = ControlKind;
+constexpr FontSpec kBold = SansSerif(8.25, true);
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+
+const ScreenLayout kLayout{9375, 8880, "  SUCTION LINES  (GENERAL DATA)  ", {180, 120, 8775, 2535},
+                           HeaderLayout{120, 5475, 5700, 2892, 1572, 7380, 1212, 120, 2355, 2580, 6012, true},
+                           "REFRIGERANT ", {780, 3480, 7935, 2895}};
+
+const ControlSpec kControls[] = {
+    {"LblTotalKryon", CK::Label, "", {120, 2760, 9135, 255}, kBold, kResultsYellow, kResultsGreen, nullptr, kCentre, BoxFrame},
+    {"LblDrop", CK::Label, "", {120, 3120, 9135, 255}, kBold, kResultsYellow, kResultsNavy, nullptr, kCentre, BoxFrame},
+    {"SSCommand1", CK::Button, "Discharge Line", {780, 6540, 2175, 675}, Arial(10, true)},
+    {"SSCommand2", CK::Button, "Liquid Line", {3660, 6540, 2175, 675}, Arial(10, true)},
+    {"SSCommand3", CK::Button, "", {6540, 6540, 2175, 675}},
+    // Narrowed so that it stays clear of the picture beside it.
+    {"CmdPartial", CK::Button, "", {120, 7380, 1815, 795}, {}, kNoColour, kNoColour, nullptr, {}, 0,
+     " See Partial Load Data ... "},
+    {"Image1", CK::Label, "", {1980, 7560, 5415, 915}, {}, kNoColour, kNoColour, nullptr, {}, BoxFrame},
+    {"LblWait", CK::Label, "... PLEASE WAIT FOR A WHILE ...", {120, 7320, 9135, 255}, SansSerif(9.75, true),
+     kResultsYellow, kResultsRed, nullptr, kCentre, Hidden},
+    {"TxtProg(1)", CK::LineEdit, kResultsBanner, {120, 8520, 9135, 288}, kBold, kResultsYellow, kResultsNavy, nullptr,
+     kCentre, ReadOnly},
+};
 
 // The picture of the partial-load button: a gauge at part load.
 QPixmap PartialPicture(const QSize& size)
@@ -26,10 +49,7 @@ QPixmap PartialPicture(const QSize& size)
     p.drawEllipse(dial);
     p.setPen(QPen(QColor(200, 0, 0), 3));
     p.drawLine(dial.center(), dial.center() + QPointF(-dial.width() * 0.3, -dial.height() * 0.25));
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(ArialFont(8, true));
     p.setPen(Qt::black);
     p.drawText(QRectF(h, 0, size.width() - h, h), Qt::AlignCenter, QStringLiteral("Partial\nLoad"));
     return pm;
@@ -40,34 +60,11 @@ QPixmap PartialPicture(const QSize& size)
 FrmSRes::FrmSRes(QWidget* parent)
     : ResultsScreen("FrmSRes", parent)
 {
-    HeaderLayout l;
-    l.CaptionLeft = 120;
-    l.CaptionWidth = 5475;
-    l.ValueLeft = 5700;
-    l.UnitLeft = 7380;
-    l.Row6CaptionLeft = 120;
-    l.Row6CaptionWidth = 2355;
-    l.Text6Left = 2580;
-    l.Text6Width = 6012;
-    l.Label5IsLabel = true;
-    BuildWindow(9375, 8880, QStringLiteral("  SUCTION LINES  (GENERAL DATA)  "), 180, 120, 8775, 2535, l,
-                QStringLiteral("REFRIGERANT "));
-    LblTotalKryon = MakeTotalsLabel(this, "LblTotalKryon", 0x00008000, 120, 2760, 9135, 255);
-    LblDrop = MakeTotalsLabel(this, "LblDrop", 0x00800000, 120, 3120, 9135, 255);
-    MakeGrid(780, 3480, 7935, 2895);
-    const int lefts[3] = {780, 3660, 6540}, widths[3] = {2175, 2175, 2175};
-    MakeButtons(6540, 675, lefts, widths, QStringLiteral("Discharge Line"), QStringLiteral("Liquid Line"));
-    CmdPartial = new QPushButton(this);
-    CmdPartial->setObjectName(QStringLiteral("CmdPartial"));
-    CmdPartial->setToolTip(QStringLiteral(" See Partial Load Data ... "));
-    CmdPartial->setGeometry(TwipsToPixelsX(120, this), TwipsToPixelsY(7380, this), TwipsToPixelsX(1695, this),
-                            TwipsToPixelsY(795, this));
+    const ControlMap map = BuildScreen(kLayout, kControls);
+    TakeControl(map, CmdPartial, "CmdPartial");
     const QSize pic(CmdPartial->width() - 10, CmdPartial->height() - 10);
     CmdPartial->setIcon(QIcon(PartialPicture(pic)));
     CmdPartial->setIconSize(pic);
-    MakeImage(1980, 7560, 5415, 915);
-    MakeWaitLabel(120, 7320, 9135, 255);
-    MakeBanner(120, 8520, 9135, 288);
     connect(SSCommand1, &QPushButton::clicked, this, &FrmSRes::SSCommand1_Click);
     connect(SSCommand2, &QPushButton::clicked, this, &FrmSRes::SSCommand2_Click);
     connect(CmdPartial, &QPushButton::clicked, this, &FrmSRes::CmdPartial_Click);

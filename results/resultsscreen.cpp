@@ -7,7 +7,6 @@
 #include "engine/liquidhammer.h"
 #include "engine/sidefiles.h"
 #include "platform/messages.h"
-#include "platform/ui/twips.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
@@ -28,51 +27,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
-#include <qdrawutil.h>
 
 namespace {
 
-QColor Bgr(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-// "MS Sans Serif" of the forms.
-QFont SansSerif(double points, bool bold)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QFont Arial(double points, bool bold)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-void Place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(TwipsToPixelsX(left, w), TwipsToPixelsY(top, w), TwipsToPixelsX(width, w), TwipsToPixelsY(height, w));
-}
-
-void Colours(QWidget* w, const QColor& text, const QColor& back)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Window, back);
-    p.setColor(QPalette::Base, back);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-const quint32 kYellow = 0x0000FFFF, kNavy = 0x00800000, kGreen = 0x00008000, kRed = 0x000000FF;
 
 // The picture of the closing button: a red cross and the words Close Form & Return.
 QPixmap ClosePicture(const QSize& size)
@@ -83,11 +40,11 @@ QPixmap ClosePicture(const QSize& size)
     p.setRenderHint(QPainter::Antialiasing);
     const int h = size.height();
     const QRectF cross(4, 4, h - 8, h - 8);
-    p.setPen(QPen(Bgr(kRed), 5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(BgrColor(kResultsRed), 5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(cross.topLeft(), cross.bottomRight());
     p.drawLine(cross.topRight(), cross.bottomLeft());
     p.setPen(Qt::black);
-    p.setFont(Arial(9, true));
+    p.setFont(ArialFont(9, true));
     p.drawText(QRectF(h, 0, size.width() - h, h), Qt::AlignCenter, QStringLiteral("Close Form\n& Return"));
     return pm;
 }
@@ -115,7 +72,7 @@ QPixmap NetworkPicture(const QSize& size)
     p.drawEllipse(QPointF(w * 0.1, h * 0.6), h * 0.17, h * 0.17);
     for (double x : {0.45, 0.62, 0.79})
         p.drawRect(QRectF(w * x - h * 0.16, h * 0.08, h * 0.32, h * 0.18));
-    p.setFont(Arial(12, true));
+    p.setFont(ArialFont(12, true));
     p.setPen(QColor(0, 0, 128));
     p.drawText(QRectF(w * 0.18, h * 0.05, w * 0.2, h * 0.4), Qt::AlignCenter, QStringLiteral("Duvalon"));
     return pm;
@@ -191,164 +148,107 @@ QString ResultsMessageTitle()
 // ---- The window ------------------------------------------------------------------------
 
 ResultsScreen::ResultsScreen(const char* name, QWidget* parent)
-    : QWidget(parent)
+    : SunkenForm(parent)
 {
     setObjectName(QString::fromLatin1(name));
-    setFont(SansSerif(8.25, false));
+    setFont(SansSerifFont(8.25));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+    AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick);
 }
 
-void ResultsScreen::BuildWindow(int widthTwips, int heightTwips, const QString& frameCaption, int frameLeft,
-                                int frameTop, int frameWidth, int frameHeight, const HeaderLayout& l,
-                                const QString& label1Text)
+ControlMap ResultsScreen::BuildScreen(const ScreenLayout& s, std::span<const ControlSpec> own)
 {
-    setFixedSize(TwipsToPixelsX(widthTwips, this), TwipsToPixelsY(heightTwips, this));
-    SSFrame1 = new QGroupBox(frameCaption, this);
-    SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
-    SSFrame1->setFont(SansSerif(8.25, true));
-    Place(SSFrame1, frameLeft, frameTop, frameWidth, frameHeight);
-
-    const QString captions[6] = {label1Text,
-                                 QStringLiteral("REFRIGERANT's EVAPORATING TEMPERATURE :"),
-                                 QStringLiteral("REFRIGERANT's CONDENSING TEMPERATURE :"),
-                                 QStringLiteral("TOTAL CAPACITY :"),
-                                 QStringLiteral("EQUIVALENT TEMPERATURE \"DROP\" :"),
-                                 QStringLiteral("PIPES's KIND :")};
-    QLabel** labels[6] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
-    auto box = [this](const QString& name) {
-        auto* t = new QLineEdit(SSFrame1);
-        t->setObjectName(name);
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        t->setAlignment(Qt::AlignCenter);
-        t->setFont(SansSerif(8.25, true));
-        return t;
-    };
+    FixSizeTwips(this, s.Width, s.Height);
+    const HeaderLayout& l = s.Header;
+    const FontSpec bold = SansSerif(8.25, true);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    static const char* const labels[6] = {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6"};
+    static const char* const values[5] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
+    static const char* const units[4] = {"Text20", "Text30", "Text40", "Text50"};
+    const char* const captions[6] = {s.Label1, "REFRIGERANT's EVAPORATING TEMPERATURE :",
+                                     "REFRIGERANT's CONDENSING TEMPERATURE :", "TOTAL CAPACITY :",
+                                     "EQUIVALENT TEMPERATURE \"DROP\" :", "PIPES's KIND :"};
+    // The header block: rows of a caption, a value box and a unit box.
+    std::vector<ControlSpec> rows;
+    rows.push_back({"SSFrame1", ControlKind::GroupBox, s.FrameCaption, s.Frame, bold});
     for (int i = 0; i < 6; ++i) {
         const int top = 360 + 360 * i;
-        auto* lab = new QLabel(captions[i], SSFrame1);
-        lab->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-        lab->setFont(SansSerif(8.25, true));
-        lab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (i == 5)
-            Place(lab, l.Row6CaptionLeft, top + 18, l.Row6CaptionWidth, 252);
+        const TwipsRect r = i == 5 ? TwipsRect{l.Row6CaptionLeft, top + 18, l.Row6CaptionWidth, 252}
+                                   : TwipsRect{l.CaptionLeft, top + 18, l.CaptionWidth, 252};
+        rows.push_back({labels[i], ControlKind::Label, captions[i], r, bold, kNoColour, kNoColour, "SSFrame1", right});
+    }
+    for (int i = 0; i < 5; ++i) {
+        const TwipsRect r{l.ValueLeft, 360 + 360 * i, i == 0 ? l.Text1Width : l.ValueWidth, 288};
+        if (i == 4 && l.Label5IsLabel)
+            rows.push_back({"Lbl5", ControlKind::Label, "", {l.ValueLeft, 1800, 1575, 288}, bold, 0x00000000,
+                            0x00FFFFFF, "SSFrame1", Qt::AlignCenter, BoxFrame});
         else
-            Place(lab, l.CaptionLeft, top + 18, l.CaptionWidth, 252);
-        *labels[i] = lab;
+            rows.push_back({values[i], ControlKind::LineEdit, "", r, bold, kNoColour, kNoColour, "SSFrame1",
+                            Qt::AlignCenter, ReadOnly});
     }
-    Text1 = box(QStringLiteral("Text1"));
-    Place(Text1, l.ValueLeft, 360, l.Text1Width, 288);
-    QLineEdit** values[3] = {&Text2, &Text3, &Text4};
-    QLineEdit** units[4] = {&Text20, &Text30, &Text40, &Text50};
-    for (int i = 0; i < 3; ++i) {
-        *values[i] = box(QStringLiteral("Text%1").arg(i + 2));
-        Place(*values[i], l.ValueLeft, 720 + 360 * i, l.ValueWidth, 288);
-    }
-    if (l.Label5IsLabel) {
-        Lbl5 = new QLabel(SSFrame1);
-        Lbl5->setObjectName(QStringLiteral("Lbl5"));
-        Lbl5->setFrameShape(QFrame::Box);
-        Lbl5->setAlignment(Qt::AlignCenter);
-        Lbl5->setFont(SansSerif(8.25, true));
-        Colours(Lbl5, Qt::black, Qt::white);
-        Place(Lbl5, l.ValueLeft, 1800, 1575, 288);
-    } else {
-        Text5 = box(QStringLiteral("Text5"));
-        Place(Text5, l.ValueLeft, 1800, l.ValueWidth, 288);
-    }
-    for (int i = 0; i < 4; ++i) {
-        *units[i] = box(QStringLiteral("Text%1").arg((i + 2) * 10));
-        Place(*units[i], l.UnitLeft, 720 + 360 * i, l.UnitWidth, 288);
-    }
-    Text6 = box(QStringLiteral("Text6"));
-    Place(Text6, l.Text6Left, 2160, l.Text6Width, 288);
-}
+    for (int i = 0; i < 4; ++i)
+        rows.push_back({units[i], ControlKind::LineEdit, "", {l.UnitLeft, 720 + 360 * i, l.UnitWidth, 288}, bold,
+                        kNoColour, kNoColour, "SSFrame1", Qt::AlignCenter, ReadOnly});
+    rows.push_back({"Text6", ControlKind::LineEdit, "", {l.Text6Left, 2160, l.Text6Width, 288}, bold, kNoColour,
+                    kNoColour, "SSFrame1", Qt::AlignCenter, ReadOnly});
+    rows.insert(rows.end(), own.begin(), own.end());
+    const ControlMap map = BuildControls(this, rows);
 
-QLabel* ResultsScreen::MakeTotalsLabel(QWidget* parent, const char* name, quint32 backBgr, int left, int top, int width,
-                                       int height)
-{
-    auto* lab = new QLabel(parent);
-    lab->setObjectName(QString::fromLatin1(name));
-    lab->setFrameShape(QFrame::Box);
-    lab->setAlignment(Qt::AlignCenter);
-    lab->setFont(SansSerif(8.25, true));
-    Colours(lab, Bgr(kYellow), Bgr(backBgr));
-    Place(lab, left, top, width, height);
-    return lab;
-}
+    TakeControl(map, SSFrame1, "SSFrame1");
+    QLabel** labelMembers[6] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
+    for (int i = 0; i < 6; ++i)
+        TakeControl(map, *labelMembers[i], labels[i]);
+    QLineEdit** valueMembers[5] = {&Text1, &Text2, &Text3, &Text4, &Text5};
+    for (int i = 0; i < 5; ++i)
+        TakeControl(map, *valueMembers[i], values[i]);
+    TakeControl(map, Lbl5, "Lbl5");
+    QLineEdit** unitMembers[4] = {&Text20, &Text30, &Text40, &Text50};
+    for (int i = 0; i < 4; ++i)
+        TakeControl(map, *unitMembers[i], units[i]);
+    TakeControl(map, Text6, "Text6");
+    TakeControl(map, LblTotalKryon, "LblTotalKryon");
+    TakeControl(map, LblDrop, "LblDrop");
+    TakeControl(map, SSCommand1, "SSCommand1");
+    TakeControl(map, SSCommand2, "SSCommand2");
+    TakeControl(map, SSCommand3, "SSCommand3");
+    TakeControl(map, LblWait, "LblWait");
+    TakeControl(map, Image1, "Image1");
+    TakeControl(map, TxtProg, "TxtProg(1)");
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setFocusPolicy(Qt::NoFocus);
 
-void ResultsScreen::MakeGrid(int left, int top, int width, int height)
-{
+    // The grid.
     fpSpread1 = new QTableWidget(this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
-    fpSpread1->setFont(SansSerif(8.25, false));
+    fpSpread1->setFont(SansSerifFont(8.25));
     fpSpread1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fpSpread1->setSelectionMode(QAbstractItemView::SingleSelection);
     fpSpread1->setSelectionBehavior(QAbstractItemView::SelectItems);
     fpSpread1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fpSpread1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    fpSpread1->horizontalHeader()->setFont(SansSerif(8.25, false));
     fpSpread1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fpSpread1->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    Place(fpSpread1, left, top, width, height);
-}
+    PlaceTwips(fpSpread1, s.Grid);
 
-void ResultsScreen::MakeButtons(int top, int height, const int lefts[3], const int widths[3], const QString& caption1,
-                                const QString& caption2)
-{
-    QPushButton** buttons[3] = {&SSCommand1, &SSCommand2, &SSCommand3};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QStringLiteral("SSCommand%1").arg(i + 1));
-        b->setFont(Arial(10, true));
-        Place(b, lefts[i], top, widths[i], height);
-        *buttons[i] = b;
+    // The pictures: the closing button's red cross, the picture near the bottom.
+    if (SSCommand3) {
+        const QSize pic(SSCommand3->width() - 12, SSCommand3->height() - 10);
+        SSCommand3->setIcon(QIcon(ClosePicture(pic)));
+        SSCommand3->setIconSize(pic);
+        connect(SSCommand3, &QPushButton::clicked, this, [] {
+            CommandSound();
+            CloseResultsScreens();
+        });
     }
-    SSCommand1->setText(caption1);
-    SSCommand2->setText(caption2);
-    const QSize pic(SSCommand3->width() - 12, SSCommand3->height() - 10);
-    SSCommand3->setIcon(QIcon(ClosePicture(pic)));
-    SSCommand3->setIconSize(pic);
-    connect(SSCommand3, &QPushButton::clicked, this, [] {
-        CommandSound();
-        CloseResultsScreens();
-    });
-}
-
-void ResultsScreen::MakeWaitLabel(int left, int top, int width, int height)
-{
-    LblWait = new QLabel(QStringLiteral("... PLEASE WAIT FOR A WHILE ..."), this);
-    LblWait->setObjectName(QStringLiteral("LblWait"));
-    LblWait->setAlignment(Qt::AlignCenter);
-    LblWait->setFont(SansSerif(9.75, true));
-    Colours(LblWait, Bgr(kYellow), Bgr(kRed));
-    Place(LblWait, left, top, width, height);
-    LblWait->hide();
-}
-
-void ResultsScreen::MakeImage(int left, int top, int width, int height)
-{
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFrameShape(QFrame::Box);
-    Place(Image1, left, top, width, height);
-    Image1->setPixmap(NetworkPicture(Image1->size()));
-    Image1->setScaledContents(true);
-    Image1->installEventFilter(this);
-}
-
-void ResultsScreen::MakeBanner(int left, int top, int width, int height)
-{
-    TxtProg = new QLineEdit(this);
-    TxtProg->setObjectName(QStringLiteral("TxtProg(1)"));
-    TxtProg->setReadOnly(true);
-    TxtProg->setFocusPolicy(Qt::NoFocus);
-    TxtProg->setAlignment(Qt::AlignCenter);
-    TxtProg->setFont(SansSerif(8.25, true));
-    TxtProg->setText(QStringLiteral("< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM"));
-    Colours(TxtProg, Bgr(kYellow), Bgr(kNavy));
-    Place(TxtProg, left, top, width, height);
+    if (Image1) {
+        Image1->setPixmap(NetworkPicture(Image1->size()));
+        Image1->setScaledContents(true);
+        Image1->installEventFilter(this);
+    }
+    if (LblWait)
+        LblWait->raise();
+    return map;
 }
 
 void ResultsScreen::OpeningSteps()
@@ -422,26 +322,6 @@ void ResultsScreen::Form_Activate()
     if (TheResultsHost().ShowMenuForm)
         TheResultsHost().ShowMenuForm(false);
     QCoreApplication::processEvents();
-}
-
-void ResultsScreen::paintEvent(QPaintEvent* e)
-{
-    QWidget::paintEvent(e);
-    QPainter p(this);
-    qDrawShadePanel(&p, rect(), palette(), true, 2);
-}
-
-void ResultsScreen::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    update();
-}
-
-void ResultsScreen::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton)
-        ShowRegisteredVersionBox(this);
-    QWidget::mouseDoubleClickEvent(e);
 }
 
 bool ResultsScreen::eventFilter(QObject* watched, QEvent* event)

@@ -4,10 +4,13 @@
 // the three buttons, the picture and the banner; opening, activation, navigation, the
 // choice of the liquid screen and closing of all four together.
 
+#include "common/ui/formbase.h"
 #include "results/rows/resultrows.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <span>
 
 class QFrame;
 class QGroupBox;
@@ -20,6 +23,16 @@ class FrmSRes;
 class FrmDRes;
 class FrmLRes;
 class FrmLRes_OldKryon;
+
+// Colours of the screens (&H00BBGGRR).
+inline constexpr quint32 kResultsYellow = 0x0000FFFF;
+inline constexpr quint32 kResultsNavy = 0x00800000;
+inline constexpr quint32 kResultsGreen = 0x00008000;
+inline constexpr quint32 kResultsRed = 0x000000FF;
+
+// The banner at the bottom of every screen, TxtProg(1).
+inline constexpr const char* kResultsBanner =
+    "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM";
 
 // Places and sizes of the header block inside SSFrame1, in twips.
 struct HeaderLayout
@@ -38,7 +51,19 @@ struct HeaderLayout
     bool Label5IsLabel = false; // the suction screen shows the drop in a bordered label Lbl5
 };
 
-class ResultsScreen : public QWidget
+// The window of one screen: its size and the place of SSFrame1, both in twips.
+struct ScreenLayout
+{
+    int Width = 0;
+    int Height = 0;
+    const char* FrameCaption = "";
+    TwipsRect Frame;
+    HeaderLayout Header;
+    const char* Label1 = "REFRIGERANT :";
+    TwipsRect Grid; // fpSpread1
+};
+
+class ResultsScreen : public SunkenForm
 {
     Q_OBJECT
 public:
@@ -85,22 +110,13 @@ public:
 protected:
     explicit ResultsScreen(const char* name, QWidget* parent = nullptr);
 
-    // Builds the window: client size, header block in SSFrame1 at the frame's place.
-    void BuildWindow(int widthTwips, int heightTwips, const QString& frameCaption, int frameLeft, int frameTop,
-                     int frameWidth, int frameHeight, const HeaderLayout& layout, const QString& label1Text);
-    QLabel* MakeTotalsLabel(QWidget* parent, const char* name, quint32 backBgr, int left, int top, int width, int height);
-    void MakeGrid(int left, int top, int width, int height);
-    void MakeButtons(int top, int height, const int lefts[3], const int widths[3], const QString& caption1,
-                     const QString& caption2);
-    void MakeWaitLabel(int left, int top, int width, int height);
-    void MakeImage(int left, int top, int width, int height);
-    void MakeBanner(int left, int top, int width, int height);
+    // Builds the window: its size, the header block in SSFrame1 and the grid from the
+    // layout, then the screen's own controls from its table (totals labels, buttons,
+    // picture, banner...), taken by name into the members above.
+    ControlMap BuildScreen(const ScreenLayout& layout, std::span<const ControlSpec> own);
     // Opening steps shared by every Load: caption, program folder, centring.
     void OpeningSteps();
 
-    void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
