@@ -41,7 +41,11 @@ bool TempProgramFolder::write(const QString& name, const QByteArray& data) const
 bool TempProgramFolder::copyFixture(const QString& relative, const QString& name) const
 {
     // The fixtures folder tests/data, found from where this helper's source lies.
+#ifdef DUVALON_TEST_DATA
+    const QString data = QStringLiteral(DUVALON_TEST_DATA "/");
+#else
     const QString data = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/");
+#endif
     QFile source(QDir::cleanPath(data + relative));
     if (!source.open(QIODevice::ReadOnly))
         return false;
