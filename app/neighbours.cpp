@@ -1,15 +1,7 @@
 #include "app/neighbours.h"
 
-#include "app/frmbsmnu.h"
-#include "app/shell.h"
-#include "engine/calculate.h"
-#include "engine/forms/frmerr.h"
 #include "platform/messages.h"
-#include "project/projectstate.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
 
 void NotAvailableMessage()
 {
@@ -44,17 +36,4 @@ bool ShowSuctionResults()
 {
     NotAvailableMessage();
     return false;
-}
-
-void RunCalculateNetwork(ProjectState& st)
-{
-    FrmBsMnu* menu = Forms().Menu;
-    if (!menu) {
-        HeadlessEngineUi ui;
-        CalculateNetwork(st, ui);
-        return;
-    }
-    WidgetEngineUi ui({menu->Label3, menu->Label4, menu->Label5, menu->Label6}, menu);
-    ui.setResultsWidgets(menu->SSCmdResPres, menu->Shape_Res);
-    CalculateNetwork(st, ui);
 }
