@@ -1,23 +1,18 @@
 #include "app/neighbours.h"
 
-#include "app/centerform.h"
 #include "app/frmbsmnu.h"
 #include "app/frmcurfl.h"
 #include "app/mdifrm.h"
 #include "app/shell.h"
-#include "engine/calculate.h"
-#include "engine/forms/frmerr.h"
 #include "platform/messages.h"
-#include "project/projectstate.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "results/resultshost.h"
 #include "results/resultsscreen.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
-#include <QPushButton>
 
 void NotAvailableMessage()
 {
@@ -58,10 +53,9 @@ void InstallResultsHost()
             main->AddChildForm(form, true);
     };
     h.ShowToolbar = [](bool shown) {
-        if (MDIFrm* main = Forms().Main) {
+        if (MDIFrm* main = Forms().Main)
             main->SSPanelD->setEnabled(shown);
-            main->ShowToolbar(shown);
-        }
+        ProgramServices().shell().setToolbarVisible(shown);
     };
     h.ShowMenuForm = [](bool shown) {
         FrmBsMnu* menu = Forms().Menu;
@@ -73,7 +67,7 @@ void InstallResultsHost()
         if (shown && sub && sub->mdiArea())
             sub->mdiArea()->setActiveSubWindow(sub);
     };
-    h.ToolbarOffset = [] { return ToolbarOffsetTwips(); };
+    h.ToolbarOffset = [] { return qint16(qRound(ProgramServices().shell().toolbarHeightTwips())); };
     h.ShowCurrentFileData = [] { ShowCurrentFileData(); };
 }
 
@@ -81,17 +75,4 @@ bool ShowSuctionResults()
 {
     InstallResultsHost();
     return ShowResultsScreens();
-}
-
-void RunCalculateNetwork(ProjectState& st)
-{
-    FrmBsMnu* menu = Forms().Menu;
-    if (!menu) {
-        HeadlessEngineUi ui;
-        CalculateNetwork(st, ui);
-        return;
-    }
-    WidgetEngineUi ui({menu->Label3, menu->Label4, menu->Label5, menu->Label6}, menu);
-    ui.setResultsWidgets(menu->SSCmdResPres, menu->Shape_Res);
-    CalculateNetwork(st, ui);
 }
