@@ -3,20 +3,19 @@
 #include "app/frmbsmnu.h"
 #include "app/frmcurfl.h"
 #include "app/mdifrm.h"
-#include "common/ui/twips.h"
+#include "app/shell.h"
+#include "platform/messages.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
+#include "results/resultshost.h"
+#include "results/resultsscreen.h"
 #include "printing/core/clientlist.h"
 #include "printing/frmprnr1.h"
-#include "app/shell.h"
-#include "engine/calculate.h"
-#include "engine/forms/frmerr.h"
-#include "platform/messages.h"
-#include "project/projectstate.h"
 
 #include <QApplication>
-#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolBar>
-#include <QLabel>
-#include <QPushButton>
 
 void NotAvailableMessage()
 {
@@ -44,27 +43,42 @@ bool ShowCoolersForm()
 bool ShowPrintForm()
 {
     PrintDialogHooks hooks;
-    hooks.verticalOffset = Forms().Main && Forms().Main->SSPanelD ? static_cast<int>(PixelsToTwipsY(Forms().Main->SSPanelD->height())) : 0;
+    hooks.verticalOffset = qRound(ProgramServices().shell().toolbarHeightTwips());
     hooks.showCurrentFileData = [] { ShowCurrentFileData(); };
     ShowPrintDialog(QApplication::activeWindow(), TheState(), TheClientChoice(), hooks);
     return true;
 }
 
-bool ShowSuctionResults()
+// The results screens are child windows of the main window; they hide the toolbar panel
+// and the menu form while they are up.
+void InstallResultsHost()
 {
-    NotAvailableMessage();
-    return false;
+    ResultsHost& h = TheResultsHost();
+    h.AddChild = [](QWidget* form) {
+        if (MDIFrm* main = Forms().Main)
+            main->AddChildForm(form, true);
+    };
+    h.ShowToolbar = [](bool shown) {
+        if (MDIFrm* main = Forms().Main)
+            main->SSPanelD->setEnabled(shown);
+        ProgramServices().shell().setToolbarVisible(shown);
+    };
+    h.ShowMenuForm = [](bool shown) {
+        FrmBsMnu* menu = Forms().Menu;
+        if (!menu)
+            return;
+        auto* sub = qobject_cast<QMdiSubWindow*>(menu->parentWidget());
+        QWidget* w = sub ? static_cast<QWidget*>(sub) : menu;
+        w->setVisible(shown);
+        if (shown && sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+    };
+    h.ToolbarOffset = [] { return qint16(qRound(ProgramServices().shell().toolbarHeightTwips())); };
+    h.ShowCurrentFileData = [] { ShowCurrentFileData(); };
 }
 
-void RunCalculateNetwork(ProjectState& st)
+bool ShowSuctionResults()
 {
-    FrmBsMnu* menu = Forms().Menu;
-    if (!menu) {
-        HeadlessEngineUi ui;
-        CalculateNetwork(st, ui);
-        return;
-    }
-    WidgetEngineUi ui({menu->Label3, menu->Label4, menu->Label5, menu->Label6}, menu);
-    ui.setResultsWidgets(menu->SSCmdResPres, menu->Shape_Res);
-    CalculateNetwork(st, ui);
+    InstallResultsHost();
+    return ShowResultsScreens();
 }

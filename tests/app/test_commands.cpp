@@ -3,11 +3,12 @@
 // button and the work files.
 
 #include "app/frmcurfl.h"
-#include "app/module2.h"
+#include "app/commandlayer.h"
 #include "engine/enginefixtures.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "project/forms/projectcommands.h"
+#include "results/frmsres.h"
 #include "shellfixture.h"
 
 #include <QAction>
@@ -442,7 +443,10 @@ private Q_SLOTS:
         SectionRecord sixth;
         QVERIFY(ReadSectionRecord(folder.file(QStringLiteral("PRNFILE.TMP")), 6, sixth));
         QCOMPARE(sixth.SectionName, QStringLiteral("  1/REC"));
-        QCOMPARE(WithoutBeeps(capture), QStringList{kNotAvailable});
+        // Then the suction results screen opens.
+        QCOMPARE(WithoutBeeps(capture), QStringList());
+        QVERIFY(LoadedResultsScreens().S);
+        CloseResultsScreens();
     }
 
     void printResultsRefusedWhileTheProblemLabelShows()

@@ -1,0 +1,576 @@
+#include "results/rows/resultrows.h"
+
+#include "common/helpers.h"
+#include "engine/condreceiver.h"
+#include "engine/sidefiles.h"
+#include "engine/textfiles.h"
+#include "platform/appfolder.h"
+#include "platform/filelookup.h"
+#include "project/sectionfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace results {
+
+namespace {
+
+const QString kWorkFile = QStringLiteral("PRNFILE.TMP");
+const QString kHammerFile = QStringLiteral("PRNFILE_HMR.TMP");
+const QString kOldGenerals = QStringLiteral("OLDGENERALS.TMP");
+
+QString ProgramFile(const QString& name)
+{
+    const QString path = AddBackslash(AppFolderPath()) + name;
+    const QString found = FindFileNoCase(path);
+    return found.isEmpty() ? path : found;
+}
+
+// A number text of the house routine with a zero before a leading separator (",5" → "0,5").
+QString WithLeadingZero(QString s)
+{
+    const QChar dec(Separators().DecimalChar);
+    if (s.startsWith(dec))
+        s.prepend(QLatin1Char('0'));
+    else if (s.startsWith(QLatin1Char('-')) && s.size() > 1 && s[1] == dec)
+        s.insert(1, QLatin1Char('0'));
+    return s;
+}
+
+QString Trimmed(const QString& s)
+{
+    return s.trimmed();
+}
+
+bool IsLine(const SectionRecord& r, const char* line)
+{
+    return r.LineName.trimmed() == QLatin1String(line);
+}
+
+ResultsGrid MakeGrid(std::initializer_list<GridColumn> columns, int headerHeight)
+{
+    ResultsGrid g;
+    g.Columns = QVector<GridColumn>(columns);
+    g.HeaderHeight = headerHeight;
+    return g;
+}
+
+// Row count of a grid of one line kind: (records − 1) / 2, at least `minimum`, and never
+// fewer than the rows filled (a work file out of order may hold more of one kind).
+int RowCountFor(int records, int minimum, int filled)
+{
+    return std::max({(records - 1) / 2, minimum, filled});
+}
+
+QString WeightCell(float grams)
+{
+    return NumberCellText(RoundHalfUp(double(grams), 2));
+}
+
+QString PressureDropUnit(int capacityUnit)
+{
+    switch (capacityUnit) {
+    case 1:
+    case 2: return QStringLiteral(" [ Kg/cm² ] ");
+    case 3: return QStringLiteral(" [ KPa ] ");
+    case 4: return QStringLiteral(" [ psi ] ");
+    default: return QString();
+    }
+}
+
+QString SubcoolingUnit(int evapUnit)
+{
+    switch (evapUnit) {
+    case 1: return QStringLiteral(" [ °C ] ");
+    case 2: return QStringLiteral(" [ °F ] ");
+    default: return QString();
+    }
+}
+
+// The subcooling label. `value` is the text of the subcooling in the condensing
+// temperature's unit; the label names the evaporating temperature's unit, so a value
+// whose unit differs is converted; otherwise the text is shown as it is.
+QString SubcoolingText(const ProjectState& st, const QString& value)
+{
+    const QString unit = SubcoolingUnit(st.EvapTempUnit);
+    if (unit.isEmpty())
+        return QString();
+    QString shown = value;
+    const int from = st.CondTempUnit == 2 ? 2 : 1;
+    if (from != st.EvapTempUnit) {
+        const double v = TextToNumber(value);
+        shown = WithLeadingZero(NumberToText(float(DifferenceInUnit(v, from, st.EvapTempUnit))));
+    }
+    return QStringLiteral("NECESSARY MINIMUM < LIQUID SUBCOOLING > : ") + shown + unit;
+}
+
+QString PressureDropText(int capacityUnit, const QString& value)
+{
+    const QString unit = PressureDropUnit(capacityUnit);
+    if (unit.isEmpty())
+        return QString();
+    return QStringLiteral("TOTAL PRESSURE DROP IN NETWORK : ") + value.trimmed() + unit;
+}
+
+QVector<GridColumn> LiquidBaseColumns(int nameWidth)
+{
+    return {{{QStringLiteral("SECTION"), QStringLiteral("NAME")}, nameWidth},
+            {{QStringLiteral("LENGTH"), QStringLiteral("[ m ]")}, 9},
+            {{QStringLiteral("Riser's"), QStringLiteral("LENGTH"), QStringLiteral("[ m ]")}, 9}};
+}
+
+} // namespace
+
+// ---- Units and numbers ------------------------------------------------------------------
+
+QString TemperatureUnitLabel(int code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("[ °C ]");
+    case 2: return QStringLiteral("[ °F ]");
+    default: return QString();
+    }
+}
+
+QString CapacityUnitLabel(int code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("[ RT ]");
+    case 2: return QStringLiteral("[ Kcal/h ]");
+    case 3: return QStringLiteral("[ Kw ]");
+    case 4: return QStringLiteral("[ Btu/h ]");
+    default: return QString();
+    }
+}
+
+double RoundHalfUp(double value, int decimals)
+{
+    const double f = std::pow(10.0, decimals);
+    return std::floor(value * f + 0.5) / f;
+}
+
+QString FormatFixed(double value, int decimals)
+{
+    const NumberSeparators& sep = Separators();
+    const double r = RoundHalfUp(value, decimals);
+    QString digits = QString::number(std::fabs(r), 'f', decimals);
+    const bool negative = r < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    QString whole = digits, frac;
+    const int dot = int(digits.indexOf(QLatin1Char('.')));
+    if (dot >= 0) {
+        whole = digits.left(dot);
+        frac = digits.mid(dot + 1);
+    }
+    QString grouped;
+    for (int i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += QChar(sep.ThousandsChar);
+        grouped += whole[i];
+    }
+    if (decimals > 0)
+        grouped += QChar(sep.DecimalChar) + frac;
+    return negative ? QLatin1Char('-') + grouped : grouped;
+}
+
+namespace {
+
+// The fewest decimals that read back as the same number; the decimal point made the
+// program's decimal character.
+template <typename T>
+QString ShortestFixed(T value, int maxDecimals)
+{
+    QString s = QString::number(double(value), 'f', maxDecimals);
+    for (int d = 0; d <= maxDecimals; ++d) {
+        const QString t = QString::number(double(value), 'f', d);
+        if (T(t.toDouble()) == value) {
+            s = t;
+            break;
+        }
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    s.replace(QLatin1Char('.'), QChar(Separators().DecimalChar));
+    return s;
+}
+
+} // namespace
+
+QString NumberCellText(double value)
+{
+    return ShortestFixed<double>(value, 15);
+}
+
+QString NumberCellText(float value)
+{
+    return ShortestFixed<float>(value, 9);
+}
+
+double KelvinInUnit(double kelvin, int code)
+{
+    return code == 2 ? kelvin * 9.0 / 5.0 : kelvin;
+}
+
+double DifferenceInUnit(double value, int fromCode, int toCode)
+{
+    const bool fromF = fromCode == 2, toF = toCode == 2;
+    if (fromF == toF)
+        return value;
+    return toF ? value * 9.0 / 5.0 : value * 5.0 / 9.0;
+}
+
+// ---- Blocks -------------------------------------------------------------------------------
+
+HeaderBlock MakeHeaderBlock(const ProjectState& st)
+{
+    HeaderBlock h;
+    h.Caption = st.ProjectTitle.trimmed();
+    h.Refrigerant = st.RefrigerantName.trimmed();
+    h.EvapTemp = st.EvapTemperatureText.trimmed();
+    h.EvapUnit = TemperatureUnitLabel(st.EvapTempUnit);
+    h.CondTemp = st.CondTemperatureText.trimmed();
+    h.CondUnit = TemperatureUnitLabel(st.CondTempUnit);
+    h.Capacity = FormatFixed(TextToNumber(st.DesignCapacityText), 1).trimmed();
+    h.CapacityUnit = CapacityUnitLabel(st.CapacityUnit);
+    h.Drop = WithLeadingZero(NumberToText(st.DesignTempDrop));
+    h.DropUnit = TemperatureUnitLabel(st.TempDropUnit);
+    h.PipeKind = st.PipeTypeTitle.trimmed();
+    return h;
+}
+
+QString TotalChargeText(double grams)
+{
+    return QStringLiteral("TOTAL REFRIGERANT's QUANTITY IN NETWORK : ") + FormatFixed(grams / 1000.0, 2).trimmed()
+        + QStringLiteral("  [ Kgr ]");
+}
+
+QString ResultsGrid::headerText(int c, QChar joiner) const
+{
+    if (c < 0 || c >= Columns.size())
+        return QString();
+    return Columns[c].HeaderPieces.join(joiner);
+}
+
+QString ResultsGrid::cell(int r, int c) const
+{
+    if (r < 1 || r > Rows.size() || c < 1 || c > Rows[r - 1].size())
+        return QString();
+    return Rows[r - 1][c - 1];
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+QString MissingFileMessage(const QString& fileName)
+{
+    return QStringLiteral("!! The file < %1 > is missing or incomplete : the results cannot be shown !!").arg(fileName);
+}
+
+bool ReadResultsWorkFile(QVector<SectionRecord>& work, QString* error)
+{
+    QVector<SectionRecord> recs;
+    if (!ReadSectionFile(ProgramFile(kWorkFile), recs) || recs.size() < 3) {
+        if (error)
+            *error = MissingFileMessage(kWorkFile);
+        return false;
+    }
+    work = recs;
+    return true;
+}
+
+bool ReadHammerFile(int needed, QVector<SectionRecord>& hammer, QString* error)
+{
+    QVector<SectionRecord> recs;
+    const QString path = ProgramFile(kHammerFile);
+    // Only the records of the work file's length count; a longer file keeps old records
+    // after them, which are not read.
+    const qint64 length = QFileInfo(path).size();
+    bool ok = QFileInfo::exists(path) && length >= qint64(needed) * SectionRecord::Size;
+    if (ok) {
+        QFile f(path);
+        ok = f.open(QIODevice::ReadOnly);
+        if (ok) {
+            const QByteArray data = f.read(qint64(needed) * SectionRecord::Size);
+            ok = data.size() == qint64(needed) * SectionRecord::Size;
+            for (int i = 0; ok && i < needed; ++i)
+                recs << SectionRecord::fromBytes(data.constData() + qsizetype(i) * SectionRecord::Size);
+        }
+    }
+    if (!ok) {
+        if (error)
+            *error = MissingFileMessage(kHammerFile);
+        return false;
+    }
+    hammer = recs;
+    return true;
+}
+
+bool ReadOldGeneralsFile(QStringList& items, QString* error)
+{
+    QVector<QStringList> lines;
+    QStringList out;
+    if (ReadSeqFile(ProgramFile(kOldGenerals), lines))
+        for (const QStringList& l : lines)
+            for (const QString& item : l)
+                if (out.size() < 3)
+                    out << item;
+    if (out.size() < 3) {
+        if (error)
+            *error = MissingFileMessage(kOldGenerals);
+        return false;
+    }
+    items = out;
+    return true;
+}
+
+bool ReadTubeTableTitle(int pipeFileNumber, QString& title)
+{
+    const QString path = FindFileNoCase(AddBackslash(AppFolderPath()) + TubeTableFileName(pipeFileNumber));
+    if (path.isEmpty())
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray rec = f.read(TubeRecord::Size);
+    if (rec.size() != TubeRecord::Size)
+        return false;
+    title = TubeRecord::fromBytes(rec.constData()).PipeType.trimmed();
+    return true;
+}
+
+QVector<TubeRecord> ReadProjectTubes(int pipeFileNumber)
+{
+    QVector<TubeRecord> tubes;
+    const QString path = FindFileNoCase(AddBackslash(AppFolderPath()) + TubeTableFileName(pipeFileNumber));
+    if (!path.isEmpty())
+        ReadTubeTable(path, tubes);
+    return tubes;
+}
+
+// ---- Suction --------------------------------------------------------------------------------
+
+SuctionResults SuctionRows(const ProjectState& stIn, const QVector<SectionRecord>& work, const QString& tubeTitle)
+{
+    SuctionResults out;
+    // Any non-zero air-cooler mark counts, as on every other road of the program.
+    float capacity = 0;
+    for (const SectionRecord& r : work)
+        if (IsLine(r, "SUCTION") && r.isAirCooler())
+            capacity += r.Capacity;
+    ProjectState st = stIn;
+    st.DesignCapacity = capacity;
+    st.DesignCapacityText = NumberToText(capacity);
+    if (!tubeTitle.trimmed().isEmpty())
+        st.PipeTypeTitle = tubeTitle.trimmed();
+    out.DesignCapacity = st.DesignCapacity;
+    out.DesignCapacityText = st.DesignCapacityText;
+    out.PipeTypeTitle = st.PipeTypeTitle;
+    out.Header = MakeHeaderBlock(st);
+    out.TotalCharge = TotalChargeText(double(st.NetworkWeight));
+    // The penalty is worked out in kelvin; the label names the design drop's unit.
+    const float penalty = float(KelvinInUnit(double(st.NetworkPenalty), st.TempDropUnit));
+    out.Drop = QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : ") + WithLeadingZero(NumberToText(penalty))
+        + QStringLiteral("  ") + TemperatureUnitLabel(st.TempDropUnit);
+
+    out.Grid = MakeGrid({{{QStringLiteral("SECTION"), QStringLiteral("NAME")}, 9},
+                         {{QStringLiteral("LENGTH"), QStringLiteral("[ m ]")}, 9},
+                         {{QStringLiteral("Riser's"), QStringLiteral("LENGTH"), QStringLiteral("[ m ]")}, 9},
+                         {{QStringLiteral("SECTION"), QStringLiteral("DIAMETER")}, 10},
+                         {{QStringLiteral("1st Riser's"), QStringLiteral("DIAMETER")}, 10},
+                         {{QStringLiteral("REFRIGERANT"), QStringLiteral("WEIGHT"), QStringLiteral("[ gr ]")}, 12}},
+                        35);
+    for (const SectionRecord& r : work) {
+        if (!IsLine(r, "SUCTION"))
+            continue;
+        out.Grid.Rows << QStringList{Trimmed(r.SectionName),       NumberCellText(r.Length),
+                                     NumberCellText(r.RiserLength), Trimmed(r.NomiDiameter),
+                                     Trimmed(r.RiserNomiDiameter), WeightCell(r.KryonWeight)};
+        if (r.RiserInDiameter != 0)
+            out.PartialButton = true;
+    }
+    out.Grid.RowCount = RowCountFor(int(work.size()), 9, int(out.Grid.Rows.size()));
+    return out;
+}
+
+bool LoadSuctionResults(const ProjectState& st, SuctionResults& out, QString* error)
+{
+    QVector<SectionRecord> work;
+    if (!ReadResultsWorkFile(work, error))
+        return false;
+    QString title;
+    if (!ReadTubeTableTitle(st.PipeFileNumber, title))
+        title.clear();
+    out = SuctionRows(st, work, title);
+    return true;
+}
+
+// ---- Discharge ------------------------------------------------------------------------------
+
+int FindDischargeRecord(const QVector<SectionRecord>& work)
+{
+    const int s = int(work.size()) / 2;
+    if (s < work.size() && IsLine(work[s], "DISCHARGE"))
+        return s;
+    for (int i = 0; i < work.size(); ++i)
+        if (IsLine(work[i], "DISCHARGE"))
+            return i;
+    return -1;
+}
+
+QString CondenserReceiverSize(const QString& stored, const QVector<SectionRecord>& work, const QVector<TubeRecord>& tubes)
+{
+    if (!stored.trimmed().isEmpty())
+        return stored.trimmed();
+    for (const SectionRecord& r : work) {
+        if (!IsLine(r, "LIQUID"))
+            continue;
+        const int t = CondenserReceiverTube(tubes, CondenserReceiverArea(r.VolumeFlow));
+        return t < 0 ? QString() : tubes[t].NomiDiameter.trimmed();
+    }
+    return QString();
+}
+
+DischargeResults DischargeRows(const ProjectState& st, const QVector<SectionRecord>& work,
+                               const QVector<TubeRecord>& tubes)
+{
+    DischargeResults out;
+    out.Header = MakeHeaderBlock(st);
+    out.TotalCharge = TotalChargeText(double(st.NetworkWeight));
+    out.Grid = MakeGrid({{{QStringLiteral("SECTION"), QStringLiteral("NAME")}, 12},
+                         {{QStringLiteral("LENGTH"), QStringLiteral("[ m ]")}, 10},
+                         {{QStringLiteral("Riser's"), QStringLiteral("LENGTH"), QStringLiteral("[ m ]")}, 9},
+                         {{QStringLiteral("SECTION"), QStringLiteral("DIAMETER")}, 11},
+                         {{QStringLiteral("REFRIGERANT"), QStringLiteral("WEIGHT"), QStringLiteral("[ gr ]")}, 12}},
+                        35);
+    out.Grid.RowCount = 1;
+    out.DischargeIndex = FindDischargeRecord(work);
+    QString dropValue;
+    QString stored;
+    if (out.DischargeIndex >= 0) {
+        const SectionRecord& d = work[out.DischargeIndex];
+        out.Grid.Rows << QStringList{Trimmed(d.SectionName), NumberCellText(d.Length), NumberCellText(d.RiserLength),
+                                     Trimmed(d.NomiDiameter), WeightCell(d.KryonWeight)};
+        // The drop left is in kelvin: into the design drop's unit before the difference.
+        const double used = double(st.DesignTempDrop) - KelvinInUnit(double(d.AvaiTemp), st.TempDropUnit);
+        dropValue = FormatFixed(used, 2).trimmed();
+        stored = d.CondRecNomi;
+    }
+    out.Drop = QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : ") + dropValue + QLatin1Char(' ')
+        + TemperatureUnitLabel(st.TempDropUnit);
+    out.CondRecNomi = CondenserReceiverSize(stored, work, tubes);
+    out.CondRec = QStringLiteral("LIQUID Line, BETWEEN Condenser AND Receiver : ") + out.CondRecNomi;
+    return out;
+}
+
+bool LoadDischargeResults(const ProjectState& st, DischargeResults& out, QString* error)
+{
+    QVector<SectionRecord> work;
+    if (!ReadResultsWorkFile(work, error))
+        return false;
+    QVector<TubeRecord> tubes;
+    const int d = FindDischargeRecord(work);
+    if (d < 0 || work[d].CondRecNomi.trimmed().isEmpty())
+        tubes = ReadProjectTubes(st.PipeFileNumber);
+    out = DischargeRows(st, work, tubes);
+    return true;
+}
+
+// ---- Liquid -----------------------------------------------------------------------------------
+
+qint16 HammerModeFor(const QString& refKind)
+{
+    const QString k = refKind.trimmed();
+    for (const char* older : {"R-22", "R-12", "R-707", "R-502"})
+        if (k == QLatin1String(older))
+            return 0;
+    return -1;
+}
+
+LiquidResults HammerLiquidRows(const ProjectState& st, const QVector<SectionRecord>& work,
+                               const QVector<SectionRecord>& hammer, const QStringList& oldGenerals)
+{
+    LiquidResults out;
+    out.Header = MakeHeaderBlock(st);
+    const QString item1 = oldGenerals.value(0), item2 = oldGenerals.value(1), item3 = oldGenerals.value(2);
+    out.TotalCharge = QStringLiteral("TOTAL REFRIGERANT's QUANTITY IN NETWORK : ") + item1.trimmed()
+        + QStringLiteral("  [ Kgr ]");
+    out.Drop = PressureDropText(st.CapacityUnit, item2);
+    out.Subcooling = SubcoolingText(st, item3);
+
+    QVector<GridColumn> cols = LiquidBaseColumns(10);
+    cols << GridColumn{{QStringLiteral("SECTION"), QStringLiteral("DIAMETER"), QStringLiteral("WITHOUT TAKING"),
+                        QStringLiteral("INTO ACCOUNT"), QStringLiteral("LIQUID HAMMER")},
+                       12}
+         << GridColumn{{QStringLiteral("REFRIGERANT"), QStringLiteral("WEIGHT"), QStringLiteral("[ gr ]"),
+                        QStringLiteral("WITHOUT TAKING"), QStringLiteral("INTO ACCOUNT"), QStringLiteral("LIQUID HAMMER")},
+                       13}
+         << GridColumn{{QStringLiteral("SECTION"), QStringLiteral("DIAMETER"), QStringLiteral("TAKING"),
+                        QStringLiteral("INTO ACCOUNT"), QStringLiteral("LIQUID HAMMER")},
+                       12}
+         << GridColumn{{QStringLiteral("REFRIGERANT"), QStringLiteral("WEIGHT"), QStringLiteral("[ gr ]"),
+                        QStringLiteral("TAKING"), QStringLiteral("INTO ACCOUNT"), QStringLiteral("LIQUID HAMMER")},
+                       12};
+    out.Grid.Columns = cols;
+    out.Grid.HeaderHeight = 75;
+    for (int i = 0; i < work.size(); ++i) {
+        const SectionRecord& w = work[i];
+        if (!IsLine(w, "LIQUID"))
+            continue;
+        const SectionRecord h = i < hammer.size() ? hammer[i] : w;
+        out.Grid.Rows << QStringList{Trimmed(w.SectionName),  NumberCellText(w.Length), NumberCellText(w.RiserLength),
+                                     Trimmed(w.NomiDiameter), WeightCell(w.KryonWeight), Trimmed(h.NomiDiameter),
+                                     WeightCell(h.KryonWeight)};
+    }
+    out.Grid.RowCount = RowCountFor(int(work.size()), 8, int(out.Grid.Rows.size()));
+    return out;
+}
+
+bool LoadHammerLiquidResults(const ProjectState& st, LiquidResults& out, QString* error)
+{
+    QStringList items;
+    QVector<SectionRecord> work, hammer;
+    if (!ReadOldGeneralsFile(items, error) || !ReadResultsWorkFile(work, error)
+        || !ReadHammerFile(int(work.size()), hammer, error))
+        return false;
+    out = HammerLiquidRows(st, work, hammer, items);
+    return true;
+}
+
+LiquidResults OldLiquidRows(const ProjectState& st, const QVector<SectionRecord>& work)
+{
+    LiquidResults out;
+    out.Header = MakeHeaderBlock(st);
+    out.TotalCharge = TotalChargeText(double(st.NetworkWeight));
+    // The same texts "OLDGENERALS.TMP" holds: drop in the unit of the capacity code.
+    const QStringList totals = OldGeneralsTexts(st);
+    out.Drop = PressureDropText(st.CapacityUnit, totals.value(1));
+    out.Subcooling = SubcoolingText(st, WithLeadingZero(NumberToText(st.NetworkSubCooling)));
+
+    QVector<GridColumn> cols = LiquidBaseColumns(12);
+    cols << GridColumn{{QStringLiteral("SECTION"), QStringLiteral("DIAMETER")}, 10}
+         << GridColumn{{QStringLiteral("REFRIGERANT"), QStringLiteral("WEIGHT"), QStringLiteral("[ gr ]")}, 12};
+    out.Grid.Columns = cols;
+    out.Grid.HeaderHeight = 35;
+    for (const SectionRecord& w : work) {
+        if (!IsLine(w, "LIQUID"))
+            continue;
+        out.Grid.Rows << QStringList{Trimmed(w.SectionName), NumberCellText(w.Length), NumberCellText(w.RiserLength),
+                                     Trimmed(w.NomiDiameter), WeightCell(w.KryonWeight)};
+    }
+    out.Grid.RowCount = RowCountFor(int(work.size()), 8, int(out.Grid.Rows.size()));
+    return out;
+}
+
+bool LoadOldLiquidResults(const ProjectState& st, LiquidResults& out, QString* error)
+{
+    QVector<SectionRecord> work;
+    if (!ReadResultsWorkFile(work, error))
+        return false;
+    out = OldLiquidRows(st, work);
+    return true;
+}
+
+} // namespace results

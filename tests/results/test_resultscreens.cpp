@@ -1,0 +1,387 @@
+// The four results screens in the main program: opened by the menu form's results button
+// after a real calculation, the same tubes, riser tubes and charges as the command-line
+// runner prints, the navigation, the liquid choice by refrigerant, closing all four, and
+// a missing work file of the liquid screen. With DUVALON_GRAB_DIR set, the screens of a
+// 3-section R-404A and R-22 project are saved there as pictures.
+#include "app/frmbsmnu.h"
+#include "app/mdifrm.h"
+#include "app/shell.h"
+#include "engine/enginefixtures.h"
+#include "project/projectload.h"
+#include "project/sectionfile.h"
+#include "project/workfile.h"
+#include "results/frmdres.h"
+#include "results/frmlres.h"
+#include "results/frmlres_oldkryon.h"
+#include "results/frmsres.h"
+#include "results/resultshost.h"
+#include "app/shellfixture.h"
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(DUVALON_PROGRAM_DIR);
+const QString kSample = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf");
+
+bool CopyShippedTables(const TempProgramFolder& folder)
+{
+    const QDir bin(kProgramDir);
+    const QStringList names = bin.entryList(
+        {QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
+         QStringLiteral("Viscosity.csv")},
+        QDir::Files);
+    if (names.isEmpty())
+        return false;
+    for (const QString& n : names)
+        if (!QFile::copy(bin.filePath(n), folder.file(n)))
+            return false;
+    return true;
+}
+
+// The lines duvalon-calc prints for the sample, split at the tabs.
+QList<QStringList> RunnerLines(const TempProgramFolder& folder, QString& output)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
+    p.setProcessEnvironment(env);
+    p.start(kProgramDir + QStringLiteral("/duvalon-calc"), {kSample});
+    QList<QStringList> lines;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return lines;
+    output = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& l : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << l.split(QLatin1Char('\t'));
+    return lines;
+}
+
+QTableWidget* Grid(QWidget* screen)
+{
+    return screen->findChild<QTableWidget*>(QStringLiteral("fpSpread1"));
+}
+
+QString Cell(QWidget* screen, int row, int col)
+{
+    QTableWidgetItem* item = Grid(screen)->item(row - 1, col - 1);
+    return item ? item->text() : QString();
+}
+
+bool ScreenShown(QWidget* screen)
+{
+    return screen && screen->isVisible() && screen->parentWidget() && screen->parentWidget()->isVisible();
+}
+
+QWidget* MenuWindow()
+{
+    return Forms().Menu ? Forms().Menu->parentWidget() : nullptr;
+}
+
+void Grab(QWidget* screen, const QString& name)
+{
+    const QByteArray dir = qgetenv("DUVALON_GRAB_DIR");
+    if (dir.isEmpty() || !screen)
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    screen->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name);
+}
+
+// A small network: three suction sections (the first to the compressor, two air coolers
+// of 10 and 5 kW, the first with a 3 m riser) and its liquid twins.
+enginefx::Project ThreeSections(const QString& refrigerant)
+{
+    using enginefx::Section;
+    enginefx::Project p;
+    p.Refrigerant = refrigerant;
+    Section riser{2, QStringLiteral("1"), 10, true, 12};
+    riser.Riser = 3;
+    p.Suction = {Section{1, QStringLiteral("COM"), 0, false, 20}, riser, Section{3, QStringLiteral("1"), 5, true, 15}};
+    p.DischargeLength = 6;
+    return p;
+}
+
+// The program with the menu form, the project in the work file revived, calculated.
+FrmBsMnu* CalculatedProject(const TempProgramFolder& folder, const enginefx::Project& p)
+{
+    QVector<SectionRecord> work = enginefx::workRecords(p);
+    for (SectionRecord& r : work)
+        r.Thema = QStringLiteral("Cold store ") + p.Refrigerant;
+    if (!CopyShippedTables(folder) || !WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), work))
+        return nullptr;
+    MDIFrm* main = BringUpMainWindow();
+    ReviveAnswer answer;
+    answer.yes = true;
+    answer.arm();
+    ClickBackground(main);
+    FrmBsMnu* menu = Forms().Menu;
+    if (!menu)
+        return nullptr;
+    menu->SSCmdCalc->click();
+    return TheState().allResultsFlagsSet() ? menu : nullptr;
+}
+
+} // namespace
+
+class TestResultScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { ResetShell(); }
+    void cleanup()
+    {
+        CloseResultsScreens();
+        ResetShell();
+    }
+    void screensShowTheRunnersResults();
+    void navigationKeepsScreensAndClosingOneClosesAll();
+    void olderRefrigerantGetsTheFiveColumnScreen();
+    void missingLiquidHammerFileGivesAMessage();
+    void partialLoadButton();
+};
+
+void TestResultScreens::screensShowTheRunnersResults()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    QString output;
+    const QList<QStringList> lines = RunnerLines(folder, output);
+    QVERIFY2(!lines.isEmpty(), "duvalon-calc did not run");
+    // The runner leaves its work file: the program would offer to revive it.
+    QFile::remove(folder.file(QStringLiteral("PRNFILE.TMP")));
+
+    FrmBsMnu* menu = BringUpMenuForm();
+    QVERIFY(menu);
+    ProjectState& st = TheState();
+    RefreshAppFolder(st);
+    st.ProjectPath = kSample;
+    QVERIFY(LoadProjectCore(st, OpenRoad::Classic).ok);
+    menu->SSCmdCalc->click();
+    QVERIFY2(st.allResultsFlagsSet(), qPrintable(BoxTexts(messages).join(QLatin1Char('\n'))));
+    menu->SSCmdResPres->click();
+    FrmSRes* s = LoadedResultsScreens().S;
+    QVERIFY(ScreenShown(s));
+    QCOMPARE(messages.boxes().size(), 0);
+
+    auto charge = [](const QString& cell) { return cell.toDouble(); };
+    int suction = 0, liquid = 0;
+    double totalKg = 0;
+    QString condRec;
+    QList<QStringList> liquidLines;
+    for (const QStringList& l : lines) {
+        if (l.size() >= 9 && l[0] == QLatin1String("SUCTION")) {
+            ++suction;
+            QCOMPARE(Cell(s, suction, 1), l[1]);
+            QCOMPARE(Cell(s, suction, 4), l[3]);
+            QCOMPARE(Cell(s, suction, 5), l[7]);
+            QVERIFY2(std::fabs(charge(Cell(s, suction, 6)) - l[8].toDouble()) <= 0.051, qPrintable(l.join(QLatin1Char(' '))));
+        } else if (l.size() >= 9 && l[0] == QLatin1String("LIQUID")) {
+            liquidLines << l;
+        } else if (l.size() >= 9 && l[0] == QLatin1String("DISCHARGE")) {
+            s->SSCommand1->click();
+            FrmDRes* d = LoadedResultsScreens().D;
+            QVERIFY(ScreenShown(d) && !ScreenShown(s));
+            QCOMPARE(Cell(d, 1, 1), l[1]);
+            QCOMPARE(Cell(d, 1, 4), l[3]);
+            QVERIFY(std::fabs(charge(Cell(d, 1, 5)) - l[8].toDouble()) <= 0.051);
+            d->SSCommand1->click();
+        } else if (l.size() == 2 && l[0] == QLatin1String("Total charge (kg)")) {
+            totalKg = l[1].toDouble();
+        } else if (l.size() == 2 && l[0] == QLatin1String("Condenser-receiver line")) {
+            condRec = l[1];
+        }
+    }
+    QVERIFY(suction > 0 && !liquidLines.isEmpty());
+    for (int r = suction + 1; r <= Grid(s)->rowCount(); ++r)
+        QCOMPARE(Cell(s, r, 1), QString());
+    const QString chargeText = s->LblTotalKryon->text();
+    QVERIFY(chargeText.startsWith(QStringLiteral("TOTAL REFRIGERANT's QUANTITY IN NETWORK : ")));
+    const double shownKg = chargeText.section(QLatin1Char(':'), 1).section(QLatin1Char('['), 0, 0).trimmed().toDouble();
+    QVERIFY2(std::fabs(shownKg - totalKg) <= 0.006, qPrintable(chargeText));
+
+    // The discharge screen's condenser-to-receiver line; the liquid screen with liquid-hammer
+    // protection for R-404A.
+    s->SSCommand1->click();
+    FrmDRes* d = LoadedResultsScreens().D;
+    QCOMPARE(d->LblConRec->text(), QStringLiteral("LIQUID Line, BETWEEN Condenser AND Receiver : ") + condRec);
+    d->SSCommand2->click();
+    QCOMPARE(st.HammerMode, qint16(-1));
+    FrmLRes* l = LoadedResultsScreens().L;
+    QVERIFY(ScreenShown(l) && !ScreenShown(d));
+    QVERIFY(!LoadedResultsScreens().O);
+    QVector<SectionRecord> hammer;
+    QVERIFY(ReadSectionFile(folder.file(QStringLiteral("PRNFILE_HMR.TMP")), hammer));
+    for (int i = 0; i < liquidLines.size(); ++i) {
+        const QStringList& line = liquidLines[i];
+        liquid = i + 1;
+        QCOMPARE(Cell(l, liquid, 1), line[1]);
+        QCOMPARE(Cell(l, liquid, 4), line[3]);
+        QVERIFY(std::fabs(charge(Cell(l, liquid, 5)) - line[8].toDouble()) <= 0.051);
+        const SectionRecord& h = hammer[suction + 1 + i];
+        QCOMPARE(Cell(l, liquid, 6), h.NomiDiameter.trimmed());
+    }
+    QCOMPARE(Grid(l)->rowCount(), std::max(8, liquid));
+    QCOMPARE(Grid(l)->columnCount(), 7);
+    QVERIFY(l->LblTotalKryon->text().contains(QString::number(std::floor(totalKg * 100 + 0.5) / 100, 'f', 2)));
+    QCOMPARE(messages.boxes().size(), 0);
+}
+
+void TestResultScreens::navigationKeepsScreensAndClosingOneClosesAll()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    FrmBsMnu* menu = CalculatedProject(folder, ThreeSections(QStringLiteral("R-404A")));
+    QVERIFY2(menu, qPrintable(BoxTexts(messages).join(QLatin1Char('\n'))));
+    MDIFrm* main = Forms().Main;
+    menu->SSCmdResPres->click();
+    SectionRecord liquid1;
+    QVERIFY(ReadSectionRecord(folder.file(QStringLiteral("PRNFILE.TMP")), 5, liquid1));
+    QCOMPARE(liquid1.SectionName, QStringLiteral("  1/REC"));
+
+    QPointer<FrmSRes> s = LoadedResultsScreens().S;
+    QVERIFY(ScreenShown(s));
+    QVERIFY(!main->SSPanelD->isVisible() && !main->SSPanelD->isEnabled());
+    QVERIFY(!MenuWindow()->isVisible());
+    QCOMPARE(Grid(s)->rowCount(), 9);
+    QCOMPARE(s->windowTitle(), QStringLiteral("Cold store R-404A"));
+    QVERIFY(!s->CmdPartial->isHidden()); // section 2 has a riser
+    Grab(s, QStringLiteral("FrmSRes-R404A.png"));
+
+    // Suction, discharge, suction: the suction screen is not loaded again.
+    Grid(s)->item(1, 0)->setText(QStringLiteral("marker"));
+    s->SSCommand1->click();
+    QPointer<FrmDRes> d = LoadedResultsScreens().D;
+    QVERIFY(ScreenShown(d) && !ScreenShown(s));
+    Grab(d, QStringLiteral("FrmDRes-R404A.png"));
+    d->SSCommand1->click();
+    QVERIFY(ScreenShown(s) && !ScreenShown(d));
+    QCOMPARE(Cell(s, 2, 1), QStringLiteral("marker"));
+
+    // Each liquid click rewrites the liquid-hammer files, the screen stays as first loaded.
+    s->SSCommand2->click();
+    QPointer<FrmLRes> l = LoadedResultsScreens().L;
+    QVERIFY(ScreenShown(l));
+    QCOMPARE(Grid(l)->rowCount(), 8);
+    Grab(l, QStringLiteral("FrmLRes-R404A.png"));
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("OLDGENERALS.TMP"))));
+    l->SSCommand2->click();
+    QVERIFY(ScreenShown(d));
+    d->SSCommand2->click();
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("OLDGENERALS.TMP"))));
+    QCOMPARE(LoadedResultsScreens().L, l);
+    // The older refrigerants' screen loaded beside it.
+    QVERIFY(ShowLiquidScreen(l, false));
+    QPointer<FrmLRes_OldKryon> o = LoadedResultsScreens().O;
+    QVERIFY(ScreenShown(o));
+    QCOMPARE(messages.boxes().size(), 0);
+
+    // Closing one closes all four; the toolbar and the menu form come back.
+    o->SSCommand3->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!s && !d && !l && !o);
+    QVERIFY(main->SSPanelD->isVisible() && main->SSPanelD->isEnabled());
+    QVERIFY(MenuWindow()->isVisible());
+    QCOMPARE(main->MdiArea->activeSubWindow(), MenuWindow());
+
+    // The window's own close box on the discharge screen while the suction screen is hidden.
+    menu->SSCmdResPres->click();
+    s = LoadedResultsScreens().S;
+    QCOMPARE(Cell(s, 2, 1), QStringLiteral("2/1")); // loaded afresh
+    s->SSCommand1->click();
+    d = LoadedResultsScreens().D;
+    d->parentWidget()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!s && !d);
+    QVERIFY(main->SSPanelD->isVisible());
+    QVERIFY(MenuWindow()->isVisible());
+}
+
+void TestResultScreens::olderRefrigerantGetsTheFiveColumnScreen()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    FrmBsMnu* menu = CalculatedProject(folder, ThreeSections(QStringLiteral("R-22")));
+    QVERIFY2(menu, qPrintable(BoxTexts(messages).join(QLatin1Char('\n'))));
+    menu->SSCmdResPres->click();
+    FrmSRes* s = LoadedResultsScreens().S;
+    Grab(s, QStringLiteral("FrmSRes-R22.png"));
+    s->SSCommand1->click();
+    Grab(LoadedResultsScreens().D, QStringLiteral("FrmDRes-R22.png"));
+    LoadedResultsScreens().D->SSCommand2->click();
+    QCOMPARE(TheState().HammerMode, qint16(0));
+    FrmLRes_OldKryon* o = LoadedResultsScreens().O;
+    QVERIFY(ScreenShown(o));
+    QVERIFY(!LoadedResultsScreens().L);
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("PRNFILE_HMR.TMP"))));
+    QCOMPARE(Grid(o)->columnCount(), 5);
+    QCOMPARE(Grid(o)->rowCount(), 8);
+    QCOMPARE(Cell(o, 1, 1), QStringLiteral("1/REC"));
+    QCOMPARE(Cell(o, 3, 1), QStringLiteral("3/1"));
+    QVERIFY(!Cell(o, 1, 4).isEmpty());
+    QCOMPARE(Cell(o, 4, 1), QString());
+    QVERIFY(o->LblDrop->text().endsWith(QStringLiteral(" [ KPa ] ")));
+    QVERIFY(o->LblSub->text().endsWith(QStringLiteral(" [ °C ] ")));
+    Grab(o, QStringLiteral("FrmLRes_OldKryon-R22.png"));
+    QCOMPARE(messages.boxes().size(), 0);
+}
+
+void TestResultScreens::missingLiquidHammerFileGivesAMessage()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    FrmBsMnu* menu = CalculatedProject(folder, ThreeSections(QStringLiteral("R-404A")));
+    QVERIFY(menu);
+    menu->SSCmdResPres->click();
+    QPointer<FrmSRes> s = LoadedResultsScreens().S;
+    QVERIFY(s);
+    // The liquid screen opened without the file the liquid button writes.
+    QVERIFY(folder.write(QStringLiteral("OLDGENERALS.TMP"), "\"1.00\"\r\n\"0.100\"\r\n\"1\"\r\n"));
+    QFile::remove(folder.file(QStringLiteral("PRNFILE_HMR.TMP")));
+    QVERIFY(!ShowLiquidScreen(s, true));
+    QCOMPARE(BoxTexts(messages),
+             QStringList{ResultsMessageTitle() + QLatin1Char('|') + results::MissingFileMessage(QStringLiteral("PRNFILE_HMR.TMP"))});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!s && !LoadedResultsScreens().L);
+    QVERIFY(MenuWindow()->isVisible());
+    QVERIFY(Forms().Main->SSPanelD->isVisible());
+
+    // A work file gone before the results button: the message, and the menu form stays.
+    messages.clear();
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("PRNFILE.TMP"))));
+    QVERIFY(!ShowResultsScreens());
+    QCOMPARE(messages.boxes().size(), 1);
+    QCOMPARE(messages.boxes().first().text, results::MissingFileMessage(QStringLiteral("PRNFILE.TMP")));
+    QVERIFY(MenuWindow()->isVisible());
+}
+
+void TestResultScreens::partialLoadButton()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    FrmBsMnu* menu = CalculatedProject(folder, ThreeSections(QStringLiteral("R-404A")));
+    QVERIFY(menu);
+    menu->SSCmdResPres->click();
+    FrmSRes* s = LoadedResultsScreens().S;
+    // Without the partial-load form: the temporary box.
+    s->CmdPartial->click();
+    QCOMPARE(BoxTexts(messages), QStringList{QStringLiteral("|This function is not available in this version.")});
+    // With it: shown while PartialFromResults is -1, which is 0 again afterwards.
+    qint16 during = 0;
+    TheResultsHost().ShowPartialLoadView = [&during](QWidget*) { during = TheState().PartialFromResults; };
+    s->CmdPartial->click();
+    TheResultsHost().ShowPartialLoadView = nullptr;
+    QCOMPARE(during, qint16(-1));
+    QCOMPARE(TheState().PartialFromResults, qint16(0));
+}
+
+QTEST_MAIN(TestResultScreens)
+#include "test_resultscreens.moc"
