@@ -1,11 +1,14 @@
 #pragma once
-// The command layer of the main program: one procedure for each command that the menus
-// and the right-click menu of the menu form and the toolbar of the main window offer
-// (Open, Save As, Recent Files, Calc and the results button excepted), and the deletion
-// of the work files. The procedures work on TheState() and on the menu form when it is
-// loaded; outcomes travel through StatusCode and the flags of the state.
+// The command layer of the main program: the steps of each command that the menus and the
+// right-click menu of the menu form and the toolbar of the main window offer, run through
+// the command table (app/commandtable.h: each command's checks in order, then its steps),
+// and the deletion of the work files. The commands work on the program's services
+// (ProgramServices(): the state and the shell's intents); outcomes travel through
+// StatusCode and the flags of the state.
 
 #include <QString>
+
+class QWidget;
 
 void ExitProgram();
 void PresentIntroData();
@@ -52,3 +55,11 @@ bool WriteTitleToWorkFile(const QString& title);
 // The owner name of the report heading when no project manager has been chosen: the
 // setting "Printing/DefaultOwnerName" of the suite's settings file.
 QString DefaultOwnerName();
+
+// Open: the project list (or the classic dialog) from `parent`, then the menu form's
+// buttons after what was or was not loaded.
+void OpenProjectSteps(QWidget* parent);
+// Recent Files: the list of recent projects, then the Calc button after the state.
+void RecentFilesSteps(QWidget* parent);
+// The toolbar's new project: a new project (unless a title is pending), its title, its data.
+void NewProjectWithTitleAndData();
