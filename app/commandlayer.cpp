@@ -6,6 +6,7 @@
 #include "common/helpers.h"
 #include "common/mainhelpers.h"
 #include "engine/conversions.h"
+#include "engine/recalculate.h"
 #include "engine/sidefiles.h"
 #include "platform/appfolder.h"
 #include "platform/messages.h"
@@ -425,24 +426,12 @@ void EditProjectTitle()
 void RecalculateProject()
 {
     ProjectState& st = State();
-    st.HammerResultsReady = 0;
-    st.NetworkWeight = 0;
-    st.NetworkPresDrop = 0;
-    st.NetworkSubCooling = 0;
-    SetDotSeparators();
-    QString error;
-    if (!ConvertCapacitiesToKw(st, &error)) {
-        RestoreSeparators();
-        WorkFileMessage(error);
-        return;
-    }
-    Shell().setProblemLabelVisible(false);
-    st.TubeAccepted = 0;
-    st.StatusCode = 0;
-    Shell().calculateNetwork(st);
-    RestoreSeparators();
-    if (!ConvertCapacitiesBack(st, &error))
-        WorkFileMessage(error);
+    const RecalcOutcome outcome = RecalculateNetwork(st, [&st] {
+        Shell().setProblemLabelVisible(false);
+        Shell().calculateNetwork(st);
+    });
+    if (!outcome.ok())
+        WorkFileMessage(outcome.error);
 }
 
 void ShowInsufficientTubes()

@@ -34,8 +34,9 @@ bool NewProjectCommand();
 // may end (no unsaved changes, or the user answered Yes).
 bool ConfirmExitWithoutSaving();
 
-// The recalculation after a correction: totals cleared, separators "." and ",", the
-// capacities in kW, the calculation, then all put back.
+// The recalculation after a correction: the engine's RecalculateNetwork (totals cleared,
+// the dot separators while it runs, capacities in kW, the calculation with the menu
+// form's wait labels, all put back), a message when the work file cannot be converted.
 void RecalculateProject();
 // Status -1951 after a calculation: the message, wait labels and results button hidden,
 // the problem label shown.
