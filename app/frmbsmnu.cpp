@@ -132,7 +132,9 @@ QString StartFolder()
 
 } // namespace
 
-FrmBsMnu::FrmBsMnu(QWidget* parent) : SunkenForm(parent)
+FrmBsMnu::FrmBsMnu(QWidget* parent) : FrmBsMnu(ProgramServices(), parent) {}
+
+FrmBsMnu::FrmBsMnu(const Services& sv, QWidget* parent) : SunkenForm(parent), m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmBsMnu"));
     setWindowTitle(QStringLiteral("  Duvalon Pro - Basic Selections MENU"));
@@ -221,8 +223,8 @@ void FrmBsMnu::buildControls()
     connect(Opt_ErgDn, &QRadioButton::clicked, this, &FrmBsMnu::optErgDnClick);
     connect(SSCmdCalc, &QPushButton::clicked, this, &FrmBsMnu::SSCmdCalc_Click);
     connect(SSCmdResPres, &QPushButton::clicked, this, &FrmBsMnu::SSCmdResPres_Click);
-    connect(CmdCopyFiles, &QPushButton::clicked, this, [this] { CopyProjectsCommand(this, ProgramServices()); });
-    connect(CmdFF, &QPushButton::clicked, this, [this] { DefaultFolderCommand(this, ProgramServices()); });
+    connect(CmdCopyFiles, &QPushButton::clicked, this, [this] { CopyProjectsCommand(this, m_sv); });
+    connect(CmdFF, &QPushButton::clicked, this, [this] { DefaultFolderCommand(this, m_sv); });
     connect(CmdManual, &QPushButton::clicked, this, &FrmBsMnu::CmdManual_Click);
     connect(SSOption1, &QRadioButton::clicked, this, &FrmBsMnu::optManualClick);
     connect(SSOption2, &QRadioButton::clicked, this, &FrmBsMnu::optAutoClick);
@@ -292,7 +294,7 @@ QList<QMenu*> FrmBsMnu::barMenus() const
 
 void FrmBsMnu::prepareSettingsFile()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     const QString folder = StartFolder();
     st.AppFolder = folder;
     QDir::setCurrent(folder);
@@ -317,8 +319,8 @@ void FrmBsMnu::prepareSettingsFile()
 
 void FrmBsMnu::Form_Load()
 {
-    ProjectState& st = TheState();
-    CenterFormWithOffsets(this, qint16(qRound(ProgramServices().shell().toolbarHeightTwips())));
+    ProjectState& st = m_sv.state();
+    CenterFormWithOffsets(this, qint16(qRound(m_sv.shell().toolbarHeightTwips())));
 
     prepareSettingsFile();
     st.FilePattern = QStringLiteral("*.DVF");
@@ -353,7 +355,7 @@ void FrmBsMnu::Form_Load()
     RefreshAppFolder(st);
 
     QCoreApplication::processEvents();
-    ProgramServices().shell().unloadStartForm();
+    m_sv.shell().unloadStartForm();
     QCoreApplication::processEvents();
 
     st.ToolbarAtBottom = 0;
@@ -361,7 +363,7 @@ void FrmBsMnu::Form_Load()
     optErgUpClick();
 
     if (st.ReviveOldStudy != 0) {
-        ProgramServices().shell().unloadStartForm();
+        m_sv.shell().unloadStartForm();
         const ReviveOutcome outcome = ReviveStudy(st);
         if (!outcome.ok) {
             MsgBox(QStringLiteral("!! The unfinished Project could not be revived !!") + QLatin1Char('\r') + outcome.error,
@@ -384,7 +386,7 @@ void FrmBsMnu::Form_Load()
 
 void FrmBsMnu::ShowCalcButtonForState()
 {
-    const qint16 calcState = TheState().CalcState;
+    const qint16 calcState = m_sv.state().CalcState;
     if (calcState == 0 || calcState == 10) {
         SSCmdCalc->hide();
         Shape1->hide();
@@ -396,9 +398,9 @@ void FrmBsMnu::ShowCalcButtonForState()
 
 void FrmBsMnu::Form_Activate()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     QCoreApplication::processEvents();
-    ProgramServices().shell().setToolbarVisible(true);
+    m_sv.shell().setToolbarVisible(true);
     if (st.ToolbarAtBottom == -1) {
         Opt_ErgDn->setChecked(true);
         dockToolbar(true);
@@ -431,18 +433,18 @@ void FrmBsMnu::closeEvent(QCloseEvent* e)
 
 void FrmBsMnu::dockToolbar(bool bottom)
 {
-    ProgramServices().shell().dockToolbar(bottom);
+    m_sv.shell().dockToolbar(bottom);
 }
 
 void FrmBsMnu::optErgUpClick()
 {
-    TheState().ToolbarAtBottom = 0;
+    m_sv.state().ToolbarAtBottom = 0;
     dockToolbar(false);
 }
 
 void FrmBsMnu::optErgDnClick()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     if (st.MenuShown == -1) {
         st.ToolbarAtBottom = -1;
         dockToolbar(true);
@@ -455,14 +457,14 @@ void FrmBsMnu::optErgDnClick()
 void FrmBsMnu::optManualClick()
 {
     SSOption1->setChecked(true);
-    TheState().AutoCalc = 0;
+    m_sv.state().AutoCalc = 0;
     Mnu_CalcL->setChecked(false);
 }
 
 void FrmBsMnu::optAutoClick()
 {
     SSOption2->setChecked(true);
-    TheState().AutoCalc = -1;
+    m_sv.state().AutoCalc = -1;
     Mnu_CalcL->setChecked(true);
 }
 
@@ -470,7 +472,7 @@ void FrmBsMnu::mnuCalcLClick()
 {
     // The item only shows the choice of the two options; clicking it does not change it.
     Mnu_CalcL->setChecked(SSOption2->isChecked());
-    const ProjectState& st = TheState();
+    const ProjectState& st = m_sv.state();
     if (st.SectionCount != 0 || st.SectionCount2 != 0)
         TxtThema->setReadOnly(true);
     else
@@ -519,7 +521,7 @@ void FrmBsMnu::RecentFilesSteps()
 
 void FrmBsMnu::SSCmdCalc_Click()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     SetProblemLabelVisible(false);
     st.TubeAccepted = 0;
     st.StatusCode = 0;
@@ -536,7 +538,7 @@ void FrmBsMnu::SSCmdCalc_Click()
 
 void FrmBsMnu::SSCmdResPres_Click()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     if (st.SoundOn == -1)
         PlayCommandSound();
     const int s = WorkFileSectionCount();
@@ -552,7 +554,7 @@ void FrmBsMnu::SSCmdResPres_Click()
 
 void FrmBsMnu::CmdTitlos_Click()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     st.ProjectTitle = TxtThema->text().trimmed();
     if (st.ProjectTitle.isEmpty()) {
         Beep();
@@ -652,7 +654,7 @@ bool FrmBsMnu::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::FocusOut:
         if (watched == TxtThema)
-            TheState().ProjectTitle = TxtThema->text().trimmed();
+            m_sv.state().ProjectTitle = TxtThema->text().trimmed();
         break;
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(event);
