@@ -598,3 +598,8 @@ const QList<CommandSpec>& CommandTable()
     // clang-format on
     return table;
 }
+
+void RunCalculateNetwork(ProjectState& st)
+{
+    Shell().calculateNetwork(st);
+}

@@ -64,3 +64,8 @@ void OpenProjectSteps(QWidget* parent);
 void RecentFilesSteps(QWidget* parent);
 // The toolbar's new project: a new project (unless a title is pending), its title, its data.
 void NewProjectWithTitleAndData();
+
+// CalculateNetwork with the menu form's wait labels and the error list (the shell view's
+// calculation); kept under its old name for the forms being wired in.
+struct ProjectState;
+void RunCalculateNetwork(ProjectState& st);
