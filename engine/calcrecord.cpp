@@ -42,42 +42,18 @@ int leadingNumber(QStringView text)
 CalcRecord CalcRecord::blank()
 {
     CalcRecord r;
-    r.LineName = QString(9, QLatin1Char(' '));
-    r.SectionName = QString(7, QLatin1Char(' '));
-    r.RiserNomiDiameter = QString(12, QLatin1Char(' '));
-    r.NomiDiameter = QString(12, QLatin1Char(' '));
+#define DV_BLANK(kind, name, off, width) blankField(r.name, width);
+    DV_CALC_FIELDS(DV_BLANK)
+#undef DV_BLANK
     return r;
 }
 
 CalcRecord CalcRecord::fromBytes(const char* p)
 {
     CalcRecord r;
-    r.RecordNumber = getInt(p, 0);
-    r.LineName = getText(p, 2, 9);
-    r.SectionName = getText(p, 11, 7);
-    r.Capacity = getSingle(p, 18);
-    r.Length = getSingle(p, 22);
-    r.RiserLength = getSingle(p, 26);
-    r.MassFlow = getSingle(p, 30);
-    r.VolumeFlow = getSingle(p, 34);
-    for (int i = 0; i < 12; ++i)
-        r.fitting(i) = getInt(p, 38 + 2 * i);
-    r.RiserNomiDiameter = getText(p, 62, 12);
-    r.RiserInDiameter = getSingle(p, 74);
-    r.NomiDiameter = getText(p, 78, 12);
-    r.OutDiameter = getSingle(p, 90);
-    r.Indiameter = getSingle(p, 94);
-    r.PipeArea = getSingle(p, 98);
-    r.PipeWeight = getSingle(p, 102);
-    r.Roughness = getSingle(p, 106);
-    r.Velocity = getSingle(p, 110);
-    r.Reynolds = getSingle(p, 114);
-    r.LamdaCoef = getSingle(p, 118);
-    r.RCoef = getSingle(p, 122);
-    r.PresDrop = getSingle(p, 126);
-    r.AvaiTemp = getSingle(p, 130);
-    r.KryonWeight = getSingle(p, 134);
-    r.AeroCooler = getInt(p, 138);
+#define DV_READ(kind, name, off, width) readField(r.name, p, off, width);
+    DV_CALC_FIELDS(DV_READ)
+#undef DV_READ
     return r;
 }
 
@@ -85,32 +61,9 @@ QByteArray CalcRecord::toBytes() const
 {
     QByteArray b(Size, '\0');
     char* p = b.data();
-    putInt(p, 0, RecordNumber);
-    putText(p, 2, 9, LineName);
-    putText(p, 11, 7, SectionName);
-    putSingle(p, 18, Capacity);
-    putSingle(p, 22, Length);
-    putSingle(p, 26, RiserLength);
-    putSingle(p, 30, MassFlow);
-    putSingle(p, 34, VolumeFlow);
-    for (int i = 0; i < 12; ++i)
-        putInt(p, 38 + 2 * i, fitting(i));
-    putText(p, 62, 12, RiserNomiDiameter);
-    putSingle(p, 74, RiserInDiameter);
-    putText(p, 78, 12, NomiDiameter);
-    putSingle(p, 90, OutDiameter);
-    putSingle(p, 94, Indiameter);
-    putSingle(p, 98, PipeArea);
-    putSingle(p, 102, PipeWeight);
-    putSingle(p, 106, Roughness);
-    putSingle(p, 110, Velocity);
-    putSingle(p, 114, Reynolds);
-    putSingle(p, 118, LamdaCoef);
-    putSingle(p, 122, RCoef);
-    putSingle(p, 126, PresDrop);
-    putSingle(p, 130, AvaiTemp);
-    putSingle(p, 134, KryonWeight);
-    putInt(p, 138, AeroCooler);
+#define DV_WRITE(kind, name, off, width) writeField(p, off, width, name);
+    DV_CALC_FIELDS(DV_WRITE)
+#undef DV_WRITE
     return b;
 }
 

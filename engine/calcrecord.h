@@ -8,6 +8,46 @@
 #include <QVector>
 #include <QtGlobal>
 
+// The fields at their offsets, once: X(kind, name, offset, width) with kind Int (16-bit),
+// Single (IEEE 754) or Text. The twelve fitting counts stand from Corners90 to OtherEquim.
+#define DV_CALC_FIELDS(X) \
+    X(Int, RecordNumber, 0, 2) \
+    X(Text, LineName, 2, 9) \
+    X(Text, SectionName, 11, 7) \
+    X(Single, Capacity, 18, 4) \
+    X(Single, Length, 22, 4) \
+    X(Single, RiserLength, 26, 4) \
+    X(Single, MassFlow, 30, 4) \
+    X(Single, VolumeFlow, 34, 4) \
+    X(Int, Corners90, 38, 2) \
+    X(Int, Corners45, 40, 2) \
+    X(Int, ElbowsRadiusL, 42, 2) \
+    X(Int, ElbowsRadiusM, 44, 2) \
+    X(Int, TeeOnRun, 46, 2) \
+    X(Int, TeeOnRun12, 48, 2) \
+    X(Int, TeeOnRun14, 50, 2) \
+    X(Int, TeeThrough, 52, 2) \
+    X(Int, GlobeValve, 54, 2) \
+    X(Int, CheckValve, 56, 2) \
+    X(Int, Othermm, 58, 2) \
+    X(Int, OtherEquim, 60, 2) \
+    X(Text, RiserNomiDiameter, 62, 12) \
+    X(Single, RiserInDiameter, 74, 4) \
+    X(Text, NomiDiameter, 78, 12) \
+    X(Single, OutDiameter, 90, 4) \
+    X(Single, Indiameter, 94, 4) \
+    X(Single, PipeArea, 98, 4) \
+    X(Single, PipeWeight, 102, 4) \
+    X(Single, Roughness, 106, 4) \
+    X(Single, Velocity, 110, 4) \
+    X(Single, Reynolds, 114, 4) \
+    X(Single, LamdaCoef, 118, 4) \
+    X(Single, RCoef, 122, 4) \
+    X(Single, PresDrop, 126, 4) \
+    X(Single, AvaiTemp, 130, 4) \
+    X(Single, KryonWeight, 134, 4) \
+    X(Int, AeroCooler, 138, 2)
+
 struct CalcRecord {
     static constexpr int Size = 140;
 

@@ -3,6 +3,7 @@
 #include "engine/calcfiles.h"
 #include "engine/engineui.h"
 #include "engine/sidefiles.h"
+#include "engine/units.h"
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
@@ -74,24 +75,7 @@ double EngineTextToNumber(const QString& text)
             }
         }
     }
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    t.remove(QLatin1Char(' '));
-    if (t.isEmpty())
-        return 0;
-    // The leading number of the text, as the readers of the engine's files take it.
-    int end = 0;
-    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
-        ++end;
-    bool dot = false;
-    while (end < t.size() && (t[end].isDigit() || (t[end] == QLatin1Char('.') && !dot))) {
-        if (t[end] == QLatin1Char('.'))
-            dot = true;
-        ++end;
-    }
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    return ok ? v : 0;
+    return CalcTextToNumber(text);
 }
 
 int EngineTextToInt(const QString& text)

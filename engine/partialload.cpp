@@ -1,6 +1,7 @@
 #include "engine/partialload.h"
 
 #include "engine/auxsizing.h"
+#include "engine/calcfiles.h"
 #include "engine/enginecontext.h"
 #include "engine/charge.h"
 #include "engine/tubeselect.h"
@@ -51,35 +52,16 @@ PartialLoadConditions ReadPartialLoadConditions(const QVector<SectionRecord>& wo
 
 CalcRecord PartialLoadRecord(const SectionRecord& section, const CalcRecord& staged, float k)
 {
-    CalcRecord p = CalcRecord::blank();
-    p.RecordNumber = staged.RecordNumber;
-    p.LineName = section.LineName;
-    p.SectionName = section.SectionName;
+    // The section as staged with its riser's fittings, then the partial load.
+    CalcRecord p = CalcRecordFromSection(section, staged.RecordNumber, true);
     p.Capacity = static_cast<float>(double(section.Capacity) * k);
     p.MassFlow = static_cast<float>(double(staged.MassFlow) * k);
     p.VolumeFlow = static_cast<float>(double(staged.VolumeFlow) * k);
     // The riser alone: the straight part (Length − RiserLength) is 0, so only the riser's
     // fittings and its further equivalent length make the friction length.
     p.Length = section.RiserLength;
-    p.RiserLength = section.RiserLength;
-    for (int i = 0; i < 12; ++i)
-        p.fitting(i) = section.riserFittingCount(i);
     p.RiserNomiDiameter = QString();
     p.RiserInDiameter = 0;
-    p.NomiDiameter = section.NomiDiameter;
-    p.OutDiameter = section.OutDiameter;
-    p.Indiameter = section.Indiameter;
-    p.PipeArea = section.PipeArea;
-    p.PipeWeight = section.PipeWeight;
-    p.Roughness = section.Roughness;
-    p.Velocity = section.Velocity;
-    p.Reynolds = section.Reynolds;
-    p.LamdaCoef = section.LamdaCoef;
-    p.RCoef = section.RCoef;
-    p.PresDrop = section.PresDrop;
-    p.AvaiTemp = section.AvaiTemp;
-    p.KryonWeight = section.KryonWeight;
-    p.AeroCooler = section.AeroCooler != 0 ? 1 : 0;
     return p;
 }
 

@@ -124,10 +124,14 @@ QString CalcNumberText(double value)
 
 double CalcTextToNumber(const QString& text)
 {
-    // The leading number of the text (blanks ignored), as a sequential reader takes it.
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    // The one reader of the engine's number texts: the leading number of the text (blanks
+    // ignored, a comma read as the decimal point, an exponent allowed), as a sequential
+    // reader takes it.
+    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
     QString t = text;
     t.remove(QLatin1Char(' '));
+    t = t.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
     const auto m = re.match(t);
     if (!m.hasMatch())
         return 0;

@@ -48,7 +48,8 @@ bool CapacityToTr(double capacity, int unitCode, double& tr);
 // separator, no thousands separator, at most 7 significant digits, one leading blank
 // before a value that is not negative.
 QString CalcNumberText(double value);
-// Reads such a text (blanks ignored); anything unreadable reads as 0.
+// Reads such a text (blanks ignored, a comma read as the point, an exponent allowed);
+// anything unreadable reads as 0. The one number reader of the engine.
 double CalcTextToNumber(const QString& text);
 // The number in the first three characters of a section name (own number), or in the
 // last three (linked number; "COM"/"REC" read as 0).

@@ -23,4 +23,17 @@ void putText(char* rec, int offset, int width, const QString& text);
 // A text padded with blanks or cut to `width` characters, as a field holds it.
 QString fitText(const QString& text, int width);
 
+// One field by the type of its member: what the field lists of the records
+// (X(kind, name, offset, width)) expand to.
+inline void readField(qint16& field, const char* p, int off, int) { field = getInt(p, off); }
+inline void readField(float& field, const char* p, int off, int) { field = getSingle(p, off); }
+inline void readField(QString& field, const char* p, int off, int width) { field = getText(p, off, width); }
+inline void writeField(char* p, int off, int, qint16 v) { putInt(p, off, v); }
+inline void writeField(char* p, int off, int, float v) { putSingle(p, off, v); }
+inline void writeField(char* p, int off, int width, const QString& v) { putText(p, off, width, v); }
+// A blank record: texts all blanks, numbers zero.
+inline void blankField(QString& field, int width) { field = QString(width, QLatin1Char(' ')); }
+inline void blankField(qint16&, int) {}
+inline void blankField(float&, int) {}
+
 } // namespace recordio

@@ -6,6 +6,25 @@
 #include <QString>
 #include <QVector>
 
+// The fields at their offsets, once: X(kind, name, offset, width) with kind Int (16-bit),
+// Single (IEEE 754) or Text. The reader, the writer and the editors go by this list.
+#define DV_REFRIGERANT_FIELDS(X) \
+    X(Text, TableTitle, 0, 78) \
+    X(Text, RefKind, 78, 7) \
+    X(Int, RecordID, 85, 2) \
+    X(Int, SatTemp, 87, 2) \
+    X(Single, AbsPres, 89, 4) \
+    X(Single, GaugePres, 93, 4) \
+    X(Single, LiqSpecVol, 97, 4) \
+    X(Single, VapSpecVol, 101, 4) \
+    X(Single, LiqDensity, 105, 4) \
+    X(Single, VapDensity, 109, 4) \
+    X(Single, LiqEnthalpy, 113, 4) \
+    X(Single, LatentHeat, 117, 4) \
+    X(Single, VapEnthalpy, 121, 4) \
+    X(Single, LiqEntropy, 125, 4) \
+    X(Single, VapEntropy, 129, 4)
+
 struct RefrigerantRecord
 {
     QString TableTitle;     // 78

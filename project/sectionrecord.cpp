@@ -8,23 +8,6 @@ using namespace recordio;
 
 namespace {
 
-template <typename T>
-void readField(T& field, const char* p, int off, int width);
-template <>
-void readField(qint16& field, const char* p, int off, int) { field = getInt(p, off); }
-template <>
-void readField(float& field, const char* p, int off, int) { field = getSingle(p, off); }
-template <>
-void readField(QString& field, const char* p, int off, int width) { field = getText(p, off, width); }
-
-void writeField(char* p, int off, int, qint16 v) { putInt(p, off, v); }
-void writeField(char* p, int off, int, float v) { putSingle(p, off, v); }
-void writeField(char* p, int off, int width, const QString& v) { putText(p, off, width, v); }
-
-void blankField(QString& field, int width) { field = QString(width, QLatin1Char(' ')); }
-void blankField(qint16&, int) {}
-void blankField(float&, int) {}
-
 // The width of a text field in the older layout differs only for the tube-system title.
 constexpr int oldWidth(int offset, int width) { return offset == 246 && width == 78 ? 50 : width; }
 

@@ -7,21 +7,34 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <initializer_list>
+
 using namespace recordio;
+
+#define DV_READ(kind, name, off, width) readField(r.name, p, off, width);
+#define DV_WRITE(kind, name, off, width) writeField(p, off, width, name);
+#define DV_END(kind, name, off, width) off + width,
+
+namespace {
+
+constexpr int LastEnd(std::initializer_list<int> ends)
+{
+    int last = 0;
+    for (int e : ends)
+        last = e > last ? e : last;
+    return last;
+}
+
+} // namespace
+
+static_assert(LastEnd({DV_TUBE_FIELDS(DV_END)}) == TubeRecord::Size, "the tube fields fill the record");
+static_assert(LastEnd({DV_REFRIGERANT_FIELDS(DV_END)}) == RefrigerantRecord::Size,
+              "the refrigerant fields fill the record");
 
 TubeRecord TubeRecord::fromBytes(const char* p)
 {
     TubeRecord r;
-    r.PipeType = getText(p, 0, 78);
-    r.RecordNumber = getInt(p, 78);
-    r.Material = getText(p, 80, 30);
-    r.NomiDiameter = getText(p, 110, 12);
-    r.OutDiameter = getSingle(p, 122);
-    r.Indiameter = getSingle(p, 126);
-    r.PipeArea = getSingle(p, 130);
-    r.PipeWeight = getSingle(p, 134);
-    r.Roughness = getSingle(p, 138);
-    r.SpecGrav = getSingle(p, 142);
+    DV_TUBE_FIELDS(DV_READ)
     return r;
 }
 
@@ -29,37 +42,14 @@ QByteArray TubeRecord::toBytes() const
 {
     QByteArray b(Size, '\0');
     char* p = b.data();
-    putText(p, 0, 78, PipeType);
-    putInt(p, 78, RecordNumber);
-    putText(p, 80, 30, Material);
-    putText(p, 110, 12, NomiDiameter);
-    putSingle(p, 122, OutDiameter);
-    putSingle(p, 126, Indiameter);
-    putSingle(p, 130, PipeArea);
-    putSingle(p, 134, PipeWeight);
-    putSingle(p, 138, Roughness);
-    putSingle(p, 142, SpecGrav);
+    DV_TUBE_FIELDS(DV_WRITE)
     return b;
 }
 
 RefrigerantRecord RefrigerantRecord::fromBytes(const char* p)
 {
     RefrigerantRecord r;
-    r.TableTitle = getText(p, 0, 78);
-    r.RefKind = getText(p, 78, 7);
-    r.RecordID = getInt(p, 85);
-    r.SatTemp = getInt(p, 87);
-    r.AbsPres = getSingle(p, 89);
-    r.GaugePres = getSingle(p, 93);
-    r.LiqSpecVol = getSingle(p, 97);
-    r.VapSpecVol = getSingle(p, 101);
-    r.LiqDensity = getSingle(p, 105);
-    r.VapDensity = getSingle(p, 109);
-    r.LiqEnthalpy = getSingle(p, 113);
-    r.LatentHeat = getSingle(p, 117);
-    r.VapEnthalpy = getSingle(p, 121);
-    r.LiqEntropy = getSingle(p, 125);
-    r.VapEntropy = getSingle(p, 129);
+    DV_REFRIGERANT_FIELDS(DV_READ)
     return r;
 }
 
@@ -67,23 +57,13 @@ QByteArray RefrigerantRecord::toBytes() const
 {
     QByteArray b(Size, '\0');
     char* p = b.data();
-    putText(p, 0, 78, TableTitle);
-    putText(p, 78, 7, RefKind);
-    putInt(p, 85, RecordID);
-    putInt(p, 87, SatTemp);
-    putSingle(p, 89, AbsPres);
-    putSingle(p, 93, GaugePres);
-    putSingle(p, 97, LiqSpecVol);
-    putSingle(p, 101, VapSpecVol);
-    putSingle(p, 105, LiqDensity);
-    putSingle(p, 109, VapDensity);
-    putSingle(p, 113, LiqEnthalpy);
-    putSingle(p, 117, LatentHeat);
-    putSingle(p, 121, VapEnthalpy);
-    putSingle(p, 125, LiqEntropy);
-    putSingle(p, 129, VapEntropy);
+    DV_REFRIGERANT_FIELDS(DV_WRITE)
     return b;
 }
+
+#undef DV_READ
+#undef DV_WRITE
+#undef DV_END
 
 namespace {
 

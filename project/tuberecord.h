@@ -6,6 +6,20 @@
 #include <QString>
 #include <QVector>
 
+// The fields at their offsets, once: X(kind, name, offset, width) with kind Int (16-bit),
+// Single (IEEE 754) or Text. The reader, the writer and the editors go by this list.
+#define DV_TUBE_FIELDS(X) \
+    X(Text, PipeType, 0, 78) \
+    X(Int, RecordNumber, 78, 2) \
+    X(Text, Material, 80, 30) \
+    X(Text, NomiDiameter, 110, 12) \
+    X(Single, OutDiameter, 122, 4) \
+    X(Single, Indiameter, 126, 4) \
+    X(Single, PipeArea, 130, 4) \
+    X(Single, PipeWeight, 134, 4) \
+    X(Single, Roughness, 138, 4) \
+    X(Single, SpecGrav, 142, 4)
+
 struct TubeRecord
 {
     QString PipeType;      // 78: title of the tube system, the same in every record

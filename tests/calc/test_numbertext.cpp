@@ -1,0 +1,42 @@
+// The engine's one reader of number texts: both names give the same answer for every text.
+
+#include "engine/enginecontext.h"
+#include "engine/units.h"
+
+#include <QtTest>
+
+class TestNumberText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsLikeOneReader_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("whole") << QStringLiteral("  7") << 7.0;
+        QTest::newRow("negative") << QStringLiteral("-12") << -12.0;
+        QTest::newRow("point") << QStringLiteral(" 1.5") << 1.5;
+        QTest::newRow("comma") << QStringLiteral("1,5") << 1.5;
+        QTest::newRow("exponent") << QStringLiteral(" 2.5E-03") << 0.0025;
+        QTest::newRow("leading point") << QStringLiteral(".5") << 0.5;
+        QTest::newRow("second point") << QStringLiteral("1.2.3") << 1.2;
+        QTest::newRow("trailing text") << QStringLiteral("12ab") << 12.0;
+        QTest::newRow("blanks inside") << QStringLiteral(" 1 234") << 1234.0;
+        QTest::newRow("tab") << QStringLiteral("\t5") << 5.0;
+        QTest::newRow("text") << QStringLiteral("COM") << 0.0;
+        QTest::newRow("sign alone") << QStringLiteral("-") << 0.0;
+        QTest::newRow("empty") << QString() << 0.0;
+    }
+
+    void readsLikeOneReader()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(CalcTextToNumber(text), expected);
+        QCOMPARE(EngineTextToNumber(text), expected);
+    }
+};
+
+QTEST_MAIN(TestNumberText)
+#include "test_numbertext.moc"
