@@ -69,7 +69,13 @@ MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent)
     Forms().Main = this;
 }
 
-MDIFrm::~MDIFrm() = default;
+MDIFrm::~MDIFrm()
+{
+    // The area deactivates its children while it is destroyed: no menu bar of this
+    // half-destroyed window may be rebuilt then.
+    if (MdiArea)
+        disconnect(MdiArea, nullptr, this, nullptr);
+}
 
 void MDIFrm::buildToolbar()
 {
@@ -160,7 +166,10 @@ void MDIFrm::Form_Load()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     RemoveMaximizeBox(this);
-    showNormal();
+    // The whole screen with the frame inside it: a window manager adds its title bar and
+    // borders around the geometry given, so the window is shown maximized, which fits
+    // the frame to the screen's free area (the toolbar at the bottom stays on screen).
+    showMaximized();
 }
 
 QMdiSubWindow* MDIFrm::AddChildForm(QWidget* form, bool closeBox)

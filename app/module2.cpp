@@ -375,6 +375,8 @@ void NewStudy()
         m->TxtEpik->hide();
         m->TxtThema->clear();
         m->TxtThema->hide();
+        m->LblThema->clear();
+        m->LblThema->hide();
         m->CmdTitlos->hide();
         // Nothing to calculate in a new project.
         m->ShowCalcButtonForState();

@@ -40,8 +40,13 @@ bool TempProgramFolder::write(const QString& name, const QByteArray& data) const
 
 bool TempProgramFolder::copyFixture(const QString& relative, const QString& name) const
 {
-    // The fixtures folder tests/data, found from where this helper's source lies.
+    // The fixtures folder tests/data, named by the build (a compiler cache may hand out
+    // an object whose __FILE__ is relative to another folder).
+#ifdef DUVALON_TEST_DATA
+    const QString data = QStringLiteral(DUVALON_TEST_DATA "/");
+#else
     const QString data = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/");
+#endif
     QFile source(QDir::cleanPath(data + relative));
     if (!source.open(QIODevice::ReadOnly))
         return false;
