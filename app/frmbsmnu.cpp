@@ -508,8 +508,8 @@ void FrmBsMnu::Form_Load()
         } else {
             SetResultsButtonVisible(outcome.hasResults);
             SetProblemLabelVisible(!outcome.hasResults);
-            // A revived project without results must be calculated: offer the Calc button.
-            ShowCalcButtonForState();
+            // Its title, and the Calc button when it must be calculated.
+            ShowProjectState();
             // The revived project lives only in the work file: it counts as unsaved, so
             // that leaving the program asks before the work file goes.
             st.DataModified = -1;

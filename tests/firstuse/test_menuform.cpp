@@ -244,6 +244,24 @@ private Q_SLOTS:
         }
     }
 
+    // Reviving the unfinished project is a load road too: its title shows.
+    void revivedProjectShowsItsTitle()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSections(folder, 7));
+        MDIFrm* main = BringUpMainWindow();
+        ReviveAnswer answer;
+        answer.yes = true;
+        answer.arm();
+        ClickBackground(main);
+        QCOMPARE(answer.asked, 1);
+        FrmBsMnu* menu = Forms().Menu;
+        QVERIFY(menu);
+        // Never calculated: the Calc button and the red label.
+        QCOMPARE(MenuState(menu), QStringLiteral("Cold store|110"));
+        QVERIFY(menu->TxtEpik->isVisible());
+    }
+
     // A run that does not size the project keeps the Calc button and Ctrl+F9 for the next try.
     void calcStaysAfterAFailedRun()
     {
