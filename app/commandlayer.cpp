@@ -354,6 +354,7 @@ void NewStudy()
     shell.setProblemLabelVisible(false);
     shell.hideTitleBoxes();
     shell.setTitleBoxText(QString());
+    shell.hideTitleLabel();
     shell.hideTitleButton();
     // Nothing to calculate in a new project.
     shell.showCalcButtonForState();
@@ -460,14 +461,14 @@ void OpenProjectSteps(QWidget* parent)
         shell.setResultsButtonVisible(false);
         shell.setProblemLabelVisible(false);
     }
-    // A road that reset the project without loading one leaves nothing to calculate.
-    shell.showCalcButtonForState();
+    // The loaded project's title and buttons, or the empty state after a failed load.
+    shell.showProjectState();
 }
 
 void RecentFilesSteps(QWidget* parent)
 {
     RecentFilesCommand(parent, ProgramServices());
-    Shell().showCalcButtonForState();
+    Shell().showProjectState();
 }
 
 void NewProjectWithTitleAndData()

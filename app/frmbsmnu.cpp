@@ -19,10 +19,12 @@
 #include "platform/messages.h"
 #include "platform/savefile.h"
 #include "platform/ui/desktop.h"
+#include "project/defaultfolder.h"
 #include "project/forms/projectcommands.h"
 #include "project/forms/services.h"
 #include "project/forms/shellview.h"
 #include "project/projectstate.h"
+#include "project/workfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,12 +141,14 @@ FrmBsMnu::FrmBsMnu(const Services& sv, QWidget* parent) : SunkenForm(parent), m_
     setObjectName(QStringLiteral("FrmBsMnu"));
     setWindowTitle(QStringLiteral("  Duvalon Pro - Basic Selections MENU"));
     setWindowIcon(ProgramIcon());
+    // The form itself can hold the focus, so that its keys work before any control has it.
+    setFocusPolicy(Qt::StrongFocus);
     FixSizeTwips(this, 8670, 7065);
     buildControls();
     buildMenus();
     Forms().Menu = this;
-    // A project opened from a file: the Calc button shows when it must be calculated.
-    connect(&ProjectEvents::instance(), &ProjectEvents::projectLoaded, this, &FrmBsMnu::ShowCalcButtonForState);
+    // A project opened from a file: its title, and the Calc button when it must be calculated.
+    connect(&ProjectEvents::instance(), &ProjectEvents::projectLoaded, this, &FrmBsMnu::ShowProjectState);
     SetVersionBoxHandler([](QWidget* parent) { ShowVersionBox(parent); });
 
     // The form sees every key before its controls do, and the right button over its
@@ -311,10 +315,18 @@ void FrmBsMnu::prepareSettingsFile()
         QFile f(settings);
         if (f.open(QIODevice::ReadOnly))
             f.readLine();
-        return;
+    } else {
+        const QString item = folder + QStringLiteral("DVFILES/");
+        WriteFileAtomically(settings, EncodeCp1253(QLatin1Char('"') + item + QLatin1Char('"')) + QByteArray("\r\n"));
     }
-    const QString item = folder + QStringLiteral("DVFILES/");
-    WriteFileAtomically(settings, EncodeCp1253(QLatin1Char('"') + item + QLatin1Char('"')) + QByteArray("\r\n"));
+
+    // The default project folder is made on its first use, so that the project list and
+    // the open and save dialogs start in it.
+    QString projects, why;
+    if (EnsureDefaultProjectFolder(&projects, &why) == DefaultFolderMade::Failed)
+        MsgBox(QStringLiteral("!! The Default Folder of the Projects cannot be created !!") + QLatin1Char('\r')
+                   + QDir::toNativeSeparators(projects) + QLatin1Char('\r') + why,
+               MsgExclamation, QStringLiteral("!! ATTENTION !!"));
 }
 
 void FrmBsMnu::Form_Load()
@@ -375,8 +387,8 @@ void FrmBsMnu::Form_Load()
         } else {
             SetResultsButtonVisible(outcome.hasResults);
             SetProblemLabelVisible(!outcome.hasResults);
-            // A revived project without results must be calculated: offer the Calc button.
-            ShowCalcButtonForState();
+            // Its title, and the Calc button when it must be calculated.
+            ShowProjectState();
             // The revived project lives only in the work file: it counts as unsaved, so
             // that leaving the program asks before the work file goes.
             st.DataModified = -1;
@@ -409,6 +421,13 @@ void FrmBsMnu::Form_Activate()
         dockToolbar(false);
     }
     st.MenuShown = -1;
+    // The form's keys (Alt+F2, Shift+F2, Shift+Esc, Ctrl+F9) reach it only while the focus
+    // is inside it: the form takes the focus when it becomes the active child.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        if (isVisible() && (!focus || (focus->window() == window() && focus != this && !isAncestorOf(focus))))
+            setFocus(Qt::ActiveWindowFocusReason);
+    });
 }
 
 bool FrmBsMnu::Unload(bool asked)
@@ -519,6 +538,35 @@ void FrmBsMnu::RecentFilesSteps()
     RunCommand(CommandId::RecentFiles, this);
 }
 
+void FrmBsMnu::ShowProjectState()
+{
+    ProjectState& st = m_sv.state();
+    const bool loaded = st.DataPresent != 0 && CheckFileExists(WorkFilePath()) == -1;
+    const QString title = st.ProjectTitle.trimmed();
+    if (loaded && !title.isEmpty()) {
+        // The project's title, as it shows once accepted (a click corrects it).
+        TxtEpik->show();
+        TxtThema->setReadOnly(true);
+        TxtThema->setText(title);
+        TxtThema->hide();
+        CmdTitlos->hide();
+        LblThema->setText(title);
+        LblThema->show();
+    } else if (!loaded && CmdTitlos->isHidden()) {
+        // No project (a title being typed for a new one is left alone).
+        TxtEpik->hide();
+        TxtThema->clear();
+        TxtThema->hide();
+        LblThema->clear();
+        LblThema->hide();
+    }
+    if (!loaded) {
+        SetResultsButtonVisible(false);
+        SetProblemLabelVisible(false);
+    }
+    ShowCalcButtonForState();
+}
+
 void FrmBsMnu::SSCmdCalc_Click()
 {
     ProjectState& st = m_sv.state();
@@ -526,14 +574,24 @@ void FrmBsMnu::SSCmdCalc_Click()
     st.TubeAccepted = 0;
     st.StatusCode = 0;
     RunCalculation(st);
-    SSCmdCalc->hide();
-    Shape1->hide();
-    st.CalcState = 10;
+    if (st.StatusCode == 0) {
+        SSCmdCalc->hide();
+        Shape1->hide();
+        st.CalcState = 10;
+        return;
+    }
+    // The run did not size the project (error list, a missing or damaged table, no tube
+    // large enough): it still needs a calculation, so the button and Ctrl+F9 stay for
+    // the next try once the data are put right.
+    st.CalcState = -1;
+    ShowCalcButtonForState();
     // No tube of the table is large enough: the run has left the wait labels up and the
     // results cleared; say so, as the correction commands do, rather than leave
     // "... Please Wait ..." standing.
     if (st.StatusCode == -1951)
         ShowInsufficientTubes();
+    else
+        SetWaitLabelsVisible(false);
 }
 
 void FrmBsMnu::SSCmdResPres_Click()
@@ -577,9 +635,16 @@ void FrmBsMnu::CmdTitlos_Click()
 
 void FrmBsMnu::CmdManual_Click()
 {
-    const QString manual = FindFileNoCase(AppFolderPath() + QStringLiteral("Duvalon.pdf"));
+    // The manual of the program folder, else the installation's copy.
+    QString manual = FindFileNoCase(AppFolderPath() + QLatin1String(ManualFileName));
     if (manual.isEmpty())
+        manual = FindFileNoCase(InstallationDataFolder() + QLatin1String(ManualFileName));
+    if (manual.isEmpty()) {
+        MsgBox(QStringLiteral("!! The User's Manual \"%1\" was not found !!").arg(QLatin1String(ManualFileName))
+                   + QLatin1Char('\r') + QDir::toNativeSeparators(AppFolderPath()),
+               MsgExclamation, QStringLiteral("!! ATTENTION !!"));
         return;
+    }
     QDir::setCurrent(AppFolderPath());
     if (!OpenWithDesktop(manual))
         MsgBox(QStringLiteral("!! The User's Manual could not be opened !!") + QLatin1Char('\r')
@@ -648,6 +713,12 @@ bool FrmBsMnu::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
+    case QEvent::Show:
+        // The title box and the accepted-title label lie in one place: the box shows
+        // only with the label out of the way, so what is typed is seen.
+        if (watched == TxtThema)
+            LblThema->hide();
+        break;
     case QEvent::FocusIn:
         if (watched == TxtThema)
             QTimer::singleShot(0, TxtThema, [this] { TxtThema->setSelection(0, TxtThema->text().trimmed().size()); });

@@ -116,6 +116,11 @@ public:
     void SetResultsButtonVisible(bool visible);
     void SetProblemLabelVisible(bool visible);
 
+    // After a load road (open dialog, project list, recent list; success or failure): the
+    // loaded project's title, results and Calc buttons, or the empty state when no
+    // project is loaded.
+    void ShowProjectState();
+
     // The Calc button and its frame: shown when CalcState is -1 (the project must be
     // calculated), hidden when it is 0 or 10, left alone otherwise.
     void ShowCalcButtonForState();

@@ -4,16 +4,35 @@
 #include "common/ui/formbase.h"
 #include "app/shell.h"
 #include "app/shellart.h"
+#include "app/mdifrm.h"
 #include "common/helpers.h"
 #include "common/systemhelpers.h"
+#include "platform/appfolder.h"
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+
+void BringProgramForward()
+{
+    QWidget* window = Forms().Main;
+    if (!window)
+        window = Forms().Title;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        window = modal;
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 FrmTitle::FrmTitle(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -56,10 +75,22 @@ void FrmTitle::paintEvent(QPaintEvent*)
 
 bool FrmTitle::Form_Load()
 {
+    // The program folder: shipped tables it lacks copied in; a folder that cannot be
+    // written is said once here, with its name and the cause.
+    const ProgramFolderReport folder = PrepareProgramFolder();
+    if (!folder.writable)
+        MsgBox(ProgramFolderNotWritableText(folder), MsgExclamation, ProgramFolderMessageTitle());
+    else if (!folder.seed.failed.isEmpty())
+        MsgBox(QStringLiteral("!! Shipped Tables could not be copied into the Program's Folder !!") + QLatin1Char('\r')
+                   + folder.seed.failed.join(QLatin1Char('\r')),
+               MsgExclamation, ProgramFolderMessageTitle());
     if (!AcquireSingleInstance(QStringLiteral("Duvalon"))) {
+        // The running instance comes to the front, and this one says why it ends.
+        CallRunningInstance(QStringLiteral("Duvalon"));
         MsgBox(QStringLiteral("< Duvalon Pro > is already RUNNING !"), MsgStop, QStringLiteral("A T T E N T I O N"));
         return false;
     }
+    ListenForLaterInstances(QStringLiteral("Duvalon"), QCoreApplication::instance(), BringProgramForward);
     CenterFormWithOffsets(this);
     LearnSeparators();
     return true;

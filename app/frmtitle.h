@@ -7,6 +7,10 @@
 
 class QPushButton;
 
+// Brings the program's window (a modal box over it first) to the front: what a later
+// start of the program asks for before it ends.
+void BringProgramForward();
+
 class FrmTitle : public QWidget
 {
     Q_OBJECT

@@ -67,6 +67,7 @@ public:
     void setProblemLabelVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetProblemLabelVisible(v); }); }
     bool problemLabelVisible() const override { return Forms().Menu && Forms().Menu->ProblemLabelShown(); }
     void showCalcButtonForState() override { onMenu([](FrmBsMnu* m) { m->ShowCalcButtonForState(); }); }
+    void showProjectState() override { onMenu([](FrmBsMnu* m) { m->ShowProjectState(); }); }
     void setWaitLabelsVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetWaitLabelsVisible(v); }); }
     void hideTitleBoxes() override { onMenu([](FrmBsMnu* m) { m->HideTitleBoxes(); }); }
     void hideTitleLabel() override { onMenu([](FrmBsMnu* m) { m->HideTitleLabel(); }); }
@@ -132,6 +133,10 @@ MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent), m_view(std::make_unique<M
 
 MDIFrm::~MDIFrm()
 {
+    // The area deactivates its children while it is destroyed: no menu bar of this
+    // half-destroyed window may be rebuilt then.
+    if (MdiArea)
+        disconnect(MdiArea, nullptr, this, nullptr);
     RemoveProgramShellView(m_view.get());
 }
 
@@ -201,7 +206,10 @@ void MDIFrm::Form_Load()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     RemoveMaximizeBox(this);
-    showNormal();
+    // The whole screen with the frame inside it: a window manager adds its title bar and
+    // borders around the geometry given, so the window is shown maximized, which fits
+    // the frame to the screen's free area (the toolbar at the bottom stays on screen).
+    showMaximized();
 }
 
 QMdiSubWindow* MDIFrm::AddChildForm(QWidget* form, bool closeBox)

@@ -27,6 +27,7 @@ public:
     void setProblemLabelVisible(bool v) override { view().setProblemLabelVisible(v); }
     bool problemLabelVisible() const override { return view().problemLabelVisible(); }
     void showCalcButtonForState() override { view().showCalcButtonForState(); }
+    void showProjectState() override { view().showProjectState(); }
     void setWaitLabelsVisible(bool v) override { view().setWaitLabelsVisible(v); }
     void hideTitleBoxes() override { view().hideTitleBoxes(); }
     void hideTitleLabel() override { view().hideTitleLabel(); }

@@ -1,6 +1,14 @@
 #pragma once
 // The start-up of the main program.
 
+class QApplication;
+
+// The whole run of the main program on an application object already made: names, message
+// service, command line, splash and event loop, then the main window closed down. Answers
+// the exit status (0 after every Exit road and the close boxes, 1 when another instance
+// is running).
+int RunMainProgram(QApplication& app);
+
 // Shows the splash form and, once its load has passed, starts its wait. False when the
 // program must end at once (another instance is running; the user has been told).
 bool StartProgram();

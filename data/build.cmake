@@ -13,6 +13,8 @@ foreach(line IN LISTS duvalon_manifest_lines)
     list(APPEND duvalon_data_outputs ${DUVALON_PROGRAM_DIR}/${CMAKE_MATCH_1})
   endif()
 endforeach()
+# The list of the shipped files, written beside them (programs seed a program folder from it).
+list(APPEND duvalon_data_outputs ${DUVALON_PROGRAM_DIR}/Shipped.lst)
 
 add_custom_command(
   OUTPUT ${duvalon_data_outputs}

@@ -16,7 +16,7 @@ bool FoldPseudoRiser(CalcRecord& rec)
 {
     if (rec.AeroCooler != 0 || rec.RiserLength == 0)
         return false;
-    rec.Length = rec.Length + rec.RiserLength;
+    // Length is the developed length and already holds the riser: it stays as entered.
     rec.RiserLength = 0;
     rec.RiserNomiDiameter = QString();
     rec.RiserInDiameter = 0;
@@ -27,7 +27,8 @@ bool FoldPseudoRiser(SectionRecord& rec)
 {
     if (!HasPseudoRiser(rec))
         return false;
-    rec.Length = rec.Length + rec.RiserLength;
+    // Length already holds the riser (the section's developed length): adding the riser
+    // again would lengthen the section at every calculation.
     rec.RiserLength = 0;
     rec.RiserNomiDiameter = QString();
     rec.RiserInDiameter = 0;
@@ -68,7 +69,7 @@ QString PseudoRiserMessage()
         QStringLiteral("... though they are NOT Air-Coolers Sections ..."),
         QStringLiteral(" "),
         QStringLiteral("... < Duvalon Pro >, has CORRECTED those Sections, by Setting Riser's Length to zero ..."),
-        QStringLiteral("... adding those Lengths to actual Section Length ..."),
+        QStringLiteral("... the Riser's Length stays counted in the actual Section Length ..."),
         QStringLiteral(" "),
         QStringLiteral("... < Duvalon Pro >, besides, has set the Pipe Accessories of those pseudo-Risers to zero ..."),
         QStringLiteral("... and has added the pcs of Pipe Accessories of Risers, to the actual Pipe Accessories of "

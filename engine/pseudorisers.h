@@ -1,8 +1,9 @@
 #pragma once
 // Pseudo-risers. Only the riser of an air-cooler section is sized as a riser; a suction
 // section without an air cooler that was entered with a riser has its riser folded into
-// the section: the riser's length is added to the section's length, the riser's fittings
-// to the section's fittings, and the riser is cleared. Every section corrected is listed
+// the section: the section's length stays as entered (it is the developed length and
+// already holds the riser), the riser's fittings are added to the section's fittings, and
+// the riser is cleared. Every section corrected is listed
 // in the report "FAKERISERS.TXT" (its old riser data), the user is told, and the report
 // is opened for printing or saving. The correction is made in the open project itself.
 
@@ -23,11 +24,11 @@ inline constexpr const char* PseudoRiserReportName = "FAKERISERS.TXT";
 // cooler with a riser length.
 bool HasPseudoRiser(const SectionRecord& rec);
 
-// Folds the riser of a calculation record ("DATAFILE.SDR"): Length + RiserLength, no
-// riser. The fitting counts (the section's own) stay. False when it holds no pseudo-riser.
+// Folds the riser of a calculation record ("DATAFILE.SDR"): no riser, Length unchanged.
+// The fitting counts (the section's own) stay. False when it holds no pseudo-riser.
 bool FoldPseudoRiser(CalcRecord& rec);
-// Folds the riser of a work-file record: length and the twelve fitting counts added to
-// the section's, the riser's counts and size cleared. False when it holds no pseudo-riser.
+// Folds the riser of a work-file record: the twelve fitting counts added to the
+// section's, the riser's counts and size cleared, Length unchanged. False when it holds no pseudo-riser.
 bool FoldPseudoRiser(SectionRecord& rec);
 
 // The 16 report lines of one corrected section, from the record as it was before; the

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QStandardPaths>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace {
@@ -18,16 +20,6 @@ QString WithSlash(QString path)
     return path;
 }
 
-// A folder counts as writable only when a file can really be created in it
-// (permission bits alone say nothing about read-only mounts).
-bool FolderIsWritable(const QString& folder)
-{
-    if (!QFileInfo(folder).isDir())
-        return false;
-    QTemporaryFile probe(WithSlash(folder) + QStringLiteral(".duvalon-probe-XXXXXX"));
-    return probe.open();
-}
-
 QString ExecutableFolder()
 {
     if (QCoreApplication::instance())
@@ -37,9 +29,20 @@ QString ExecutableFolder()
     return target.isEmpty() ? QDir::currentPath() : QFileInfo(target).absolutePath();
 }
 
-// Shipped files are the plain data files beside the executable: executables,
-// lock files and the settings file are not copied.
-bool IsShippedDataFile(const QFileInfo& fi)
+// The kinds of the shipped data files, for an installation without its list.
+bool IsShippedKind(const QString& name)
+{
+    const QString upper = name.toUpper();
+    if (upper == QLatin1String("COPPER.TBL") || upper == QLatin1String("FERROUS.TBL")
+        || upper == QLatin1String("MATERIAL.MTR") || upper.startsWith(QLatin1String("MTOE")))
+        return true;
+    if (upper.endsWith(QLatin1String(".RPT")))
+        return true;
+    return upper.startsWith(QLatin1Char('R')) && upper.endsWith(QLatin1String(".TBL"));
+}
+
+// A plain data file: no executable, lock, settings or hidden file.
+bool IsPlainDataFile(const QFileInfo& fi)
 {
     if (!fi.isFile() || fi.isExecutable())
         return false;
@@ -50,20 +53,84 @@ bool IsShippedDataFile(const QFileInfo& fi)
 
 } // namespace
 
-void SeedProgramFolder(const QString& from, const QString& target)
+bool FolderIsWritable(const QString& folder, QString* cause)
 {
-    const QString to = WithSlash(target);
-    const QDir source(from);
-    const QFileInfoList entries = source.entryInfoList(QDir::Files | QDir::Readable);
-    for (const QFileInfo& fi : entries) {
-        if (!IsShippedDataFile(fi))
-            continue;
-        if (!FindFileNoCase(to + fi.fileName()).isEmpty())
-            continue; // never overwrite what the user already has
-        QFile::copy(fi.absoluteFilePath(), to + fi.fileName());
-        QFile(to + fi.fileName()).setPermissions(QFile::ReadOwner | QFile::WriteOwner
-                                                 | QFile::ReadGroup | QFile::ReadOther);
+    if (!QFileInfo(folder).isDir()) {
+        if (cause)
+            *cause = QStringLiteral("The folder does not exist.");
+        return false;
     }
+    QTemporaryFile probe(WithSlash(folder) + QStringLiteral(".duvalon-probe-XXXXXX"));
+    if (probe.open())
+        return true;
+    if (cause)
+        *cause = probe.errorString();
+    return false;
+}
+
+QString InstallationDataFolder()
+{
+    const QByteArray env = qgetenv("DUVALON_SHIPPED_FOLDER");
+    if (!env.isEmpty())
+        return WithSlash(QDir(QString::fromLocal8Bit(env)).absolutePath());
+    return WithSlash(QDir(ExecutableFolder()).absolutePath());
+}
+
+QStringList ShippedDataFiles(const QString& shippedFolder)
+{
+    const QString from = WithSlash(shippedFolder);
+    QStringList names;
+    auto add = [&](const QString& name) {
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || names.contains(name, Qt::CaseInsensitive))
+            return;
+        const QString found = FindFileNoCase(from + name);
+        if (!found.isEmpty() && IsPlainDataFile(QFileInfo(found)))
+            names << QFileInfo(found).fileName();
+    };
+    const QString list = FindFileNoCase(from + QLatin1String(ShippedListName));
+    QFile f(list);
+    if (!list.isEmpty() && f.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        for (const QByteArray& line : lines)
+            add(QString::fromUtf8(line).trimmed());
+    } else {
+        const QFileInfoList entries = QDir(from).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+        for (const QFileInfo& fi : entries)
+            if (IsShippedKind(fi.fileName()))
+                add(fi.fileName());
+    }
+    add(QLatin1String(ManualFileName));
+    return names;
+}
+
+SeedReport SeedProgramFolder(const QString& from, const QString& target)
+{
+    SeedReport report;
+    const QString source = WithSlash(from);
+    const QString to = WithSlash(target);
+    if (QDir(source).absolutePath() == QDir(to).absolutePath())
+        return report;
+    for (const QString& name : ShippedDataFiles(source)) {
+        if (!FindFileNoCase(to + name).isEmpty())
+            continue; // never overwrite what the user already has
+        QFile in(source + name);
+        QString why;
+        if (!in.open(QIODevice::ReadOnly)) {
+            why = in.errorString();
+        } else {
+            const QByteArray data = in.readAll();
+            QSaveFile out(to + name);
+            if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+                why = out.errorString();
+        }
+        if (!why.isEmpty()) {
+            report.failed << name + QLatin1String(": ") + why;
+            continue;
+        }
+        QFile(to + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        report.copied << name;
+    }
+    return report;
 }
 
 namespace {
@@ -77,7 +144,7 @@ QString ResolveWithoutOverride()
     QString data = SuiteDataFolder();
     QDir().mkpath(data);
     data = WithSlash(QDir(data).absolutePath());
-    SeedProgramFolder(exeFolder, data);
+    SeedProgramFolder(InstallationDataFolder(), data);
     return data;
 }
 
@@ -112,4 +179,38 @@ QString AppFile(const QString& name)
     const QString folder = AppFolderPath();
     const QString found = FindFileNoCase(folder + name);
     return found.isEmpty() ? folder + name : found;
+}
+
+ProgramFolderReport PrepareProgramFolder()
+{
+    static QMutex mutex;
+    static QHash<QString, ProgramFolderReport> done;
+    QMutexLocker lock(&mutex);
+    const QString folder = AppFolderPath();
+    const auto it = done.constFind(folder);
+    if (it != done.constEnd())
+        return *it;
+    ProgramFolderReport report;
+    report.folder = folder;
+    report.writable = FolderIsWritable(folder, &report.cause);
+    if (report.writable)
+        report.seed = SeedProgramFolder(InstallationDataFolder(), folder);
+    done.insert(folder, report);
+    return report;
+}
+
+QString ProgramFolderNotWritableText(const ProgramFolderReport& report)
+{
+    QString text = QStringLiteral("!! The Program's Folder cannot be written !!") + QLatin1Char('\r')
+        + QDir::toNativeSeparators(report.folder);
+    if (!report.cause.isEmpty())
+        text += QLatin1Char('\r') + report.cause;
+    text += QLatin1Char('\r') + QStringLiteral("... Projects cannot be opened, calculated or saved there, and a second ")
+        + QStringLiteral("copy of the program is not kept out, until the folder can be written ...");
+    return text;
+}
+
+QString ProgramFolderMessageTitle()
+{
+    return QStringLiteral("!! ATTENTION !!");
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // The program folder: every data, settings and work file of the suite lives here.
 // Resolved as: the folder named by DUVALON_APP_FOLDER when set; else the folder of the
@@ -16,7 +17,56 @@ QString AppFile(const QString& name);
 // "/": "Duvalon" in the user's data folder (~/.local/share/Duvalon/). Not created here.
 QString SuiteDataFolder();
 
-// Copies the shipped data files of `shippedFolder` (plain files: no executables, lock or
-// settings files) into `target`, never replacing a file the target already has (whatever
-// the case of its name). Used when the per-user data folder becomes the program folder.
-void SeedProgramFolder(const QString& shippedFolder, const QString& target);
+// The installation's data: the folder that holds the shipped data files as the build or
+// the package placed them. DUVALON_SHIPPED_FOLDER when set, else the executables' folder.
+// With a trailing "/".
+QString InstallationDataFolder();
+
+// The list of the shipped data files that the data generator writes beside them.
+inline constexpr const char* ShippedListName = "Shipped.lst";
+// The user's manual, built beside the shipped data.
+inline constexpr const char* ManualFileName = "Duvalon.pdf";
+
+// The names of the shipped data files of `shippedFolder`: those named in its list
+// "Shipped.lst" (blank lines and names that are no plain file there skipped) and the
+// manual; without a list, the files of the shipped kinds (tube tables "*.RPT",
+// refrigerant tables "R*.TBL", "COPPER.TBL", "FERROUS.TBL", the oil-return tables
+// "MTOE*", "Material.mtr") and the manual. Executables, work, settings and lock files
+// are never among them.
+QStringList ShippedDataFiles(const QString& shippedFolder);
+
+// What seeding a program folder did.
+struct SeedReport
+{
+    QStringList copied; // names copied in
+    QStringList failed; // "name: reason" of the files that could not be copied
+};
+
+// Copies every shipped data file of `shippedFolder` that `target` lacks into `target`,
+// never replacing a file the target already has (whatever the case of its name). Each
+// copy goes through a temporary name, so no half-copied table is ever left under its name.
+SeedReport SeedProgramFolder(const QString& shippedFolder, const QString& target);
+
+// True when a file can really be created in `folder` (permission bits alone say nothing
+// about read-only mounts); otherwise false with the reason in *cause.
+bool FolderIsWritable(const QString& folder, QString* cause = nullptr);
+
+// What a program found at its start in the program folder.
+struct ProgramFolderReport
+{
+    QString folder;        // AppFolderPath()
+    bool writable = true;  // a file can be created in it
+    QString cause;         // why it cannot be written
+    SeedReport seed;       // shipped files copied from the installation's data
+};
+
+// The start of every program of the suite: copies the shipped data files that the
+// program folder lacks from the installation's data (never over an existing file) and
+// checks that the folder can be written. Done once per process and program folder; later
+// calls answer the first report again.
+ProgramFolderReport PrepareProgramFolder();
+
+// The message of a program folder that cannot be written (naming the folder and the
+// cause), and its title.
+QString ProgramFolderNotWritableText(const ProgramFolderReport& report);
+QString ProgramFolderMessageTitle();

@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <functional>
+
+class QObject;
 
 // Takes the lock "<name>.lock" in the program folder for the rest of the run.
 // False only when another running instance holds it; a folder where no lock can be
@@ -8,3 +11,14 @@ bool AcquireSingleInstance(const QString& name);
 
 // Gives the lock back (tests; the program keeps it until it ends).
 void ReleaseSingleInstance();
+
+// True while this process holds the lock of AcquireSingleInstance.
+bool HoldsSingleInstance();
+
+// The instance that holds the lock listens for later starts in the same program folder:
+// `onCall` runs (in the event loop of `context`'s thread) each time a later instance calls.
+// False when nothing could be listened on (the later instances then simply say no).
+bool ListenForLaterInstances(const QString& name, QObject* context, std::function<void()> onCall);
+// A later instance asks the running one (same name, same program folder) to come to the
+// front. False when no running instance answered.
+bool CallRunningInstance(const QString& name);

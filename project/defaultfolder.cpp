@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "platform/appfolder.h"
 #include "platform/codepage.h"
+#include "platform/filelookup.h"
 #include "platform/savefile.h"
 
 #include <QDir>
@@ -102,6 +103,33 @@ QString DefaultProjectFolder()
 {
     const QString item = ReadDefaultFolderItem().trimmed();
     return item.isEmpty() ? QString() : AddBackslash(item);
+}
+
+DefaultFolderMade EnsureDefaultProjectFolder(QString* folder, QString* error)
+{
+    const QString recorded = DefaultProjectFolder();
+    if (folder)
+        *folder = recorded;
+    if (recorded.isEmpty())
+        return DefaultFolderMade::NoneRecorded;
+    const QString path = QDir::cleanPath(recorded);
+    if (!FindFileNoCase(path).isEmpty() && QFileInfo(FindFileNoCase(path)).isDir())
+        return DefaultFolderMade::Present;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QFileInfo(parent).isDir())
+        return DefaultFolderMade::NotReachable;
+    if (!QDir().mkpath(path + QStringLiteral("/Ascii")) && !QFileInfo(path).isDir()) {
+        if (error) {
+            QString cause;
+            if (QFileInfo::exists(path))
+                cause = QStringLiteral("A file of that name is in the way.");
+            else if (!FolderIsWritable(parent, &cause) && cause.isEmpty())
+                cause = QStringLiteral("The folder above it cannot be written.");
+            *error = cause.isEmpty() ? QStringLiteral("The folder could not be made.") : cause;
+        }
+        return DefaultFolderMade::Failed;
+    }
+    return DefaultFolderMade::Created;
 }
 
 NewFolderOutcome ApplyNewDefaultFolder(const QString& text)

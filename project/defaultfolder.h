@@ -28,6 +28,19 @@ bool WriteDefaultFolderFile(const QString& folder, QString* error = nullptr);
 // The default project folder with a trailing "/", or "" when none is recorded.
 QString DefaultProjectFolder();
 
+// What making the recorded default folder on its first use did.
+enum class DefaultFolderMade {
+    NoneRecorded, // no default folder in the settings file
+    Present,      // it was there already
+    Created,      // it (and its "Ascii" folder) has just been made
+    NotReachable, // the folder above it is not there (a volume not mounted): left alone
+    Failed        // it could not be made: *error says why
+};
+
+// Makes the recorded default project folder and its "Ascii" folder when they are
+// missing and the folder above them exists. `folder` receives the recorded folder.
+DefaultFolderMade EnsureDefaultProjectFolder(QString* folder = nullptr, QString* error = nullptr);
+
 // ---- Choosing a new default folder ----
 
 enum class NewFolderStatus {

@@ -13,6 +13,7 @@
 #include "project/workfile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -175,8 +176,15 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
     RefreshAppFolder(st);
     const QString work = WorkFilePath();
 
-    auto fail = [&](const QString& why) {
-        ShowLoadFailure(road);
+    // `workFile`: the project file was fine but the work file of the program folder could
+    // not be written; the user is told that, with the cause, not that the file is damaged.
+    auto fail = [&](const QString& why, bool workFile = false) {
+        if (workFile)
+            MsgBox(QStringLiteral("!! The Project cannot be opened: its Work File cannot be written !!") + QLatin1Char('\r')
+                       + QDir::toNativeSeparators(work) + QLatin1Char('\r') + why,
+                   MsgStop, LoadFailureTitle(road));
+        else
+            ShowLoadFailure(road);
         RemoveIfThere(WorkFilePath());
         RemoveIfThere(AppFileIfThere(QStringLiteral("DATARES.TMP")));
         st.StatusCode = StatusFailed;
@@ -244,7 +252,7 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
     const bool written = convertedInMemory ? WriteSectionFile(work, recs, &error)
                                            : WriteFileAtomically(work, bytes, &error);
     if (!written)
-        return fail(error);
+        return fail(error, true);
 
     // 8. Identity of the project file: the real name is kept (the disk may tell case).
     const QFileInfo info(path);

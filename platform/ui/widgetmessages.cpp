@@ -60,6 +60,16 @@ int WidgetMessageService::show(const QString& text, int style, const QString& ti
         if (b.button == QMessageBox::Cancel || b.button == QMessageBox::No)
             box.setEscapeButton(b.button);
     }
+    if (!box.parentWidget()) {
+        // A box with no window of the program under it (at start, before any form shows)
+        // stands above every other window, so that it is never lost behind another
+        // program's window.
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        QMetaObject::invokeMethod(&box, [&box] {
+            box.raise();
+            box.activateWindow();
+        }, Qt::QueuedConnection);
+    }
     const int result = box.exec();
     for (const ButtonChoice& b : buttons) {
         if (result == b.button)

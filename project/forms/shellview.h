@@ -35,6 +35,9 @@ public:
     virtual bool problemLabelVisible() const = 0;
     // The Calc button and its frame follow the project's calculation state.
     virtual void showCalcButtonForState() = 0;
+    // After a load road, failed or not: the loaded project's title and buttons, or the
+    // empty state when no project is loaded.
+    virtual void showProjectState() = 0;
     // The four "... Please ..." / "... Wait ..." labels, drawn at once.
     virtual void setWaitLabelsVisible(bool visible) = 0;
     // The title: the display box above the title box, the title box, the label showing an
@@ -70,6 +73,7 @@ public:
     void setProblemLabelVisible(bool) override {}
     bool problemLabelVisible() const override { return false; }
     void showCalcButtonForState() override {}
+    void showProjectState() override {}
     void setWaitLabelsVisible(bool) override {}
     void hideTitleBoxes() override {}
     void hideTitleLabel() override {}

@@ -607,7 +607,7 @@ private Q_SLOTS:
         QVERIFY(!menu->CmdCopyFiles->isHidden());
     }
 
-    void calcHidesItsButtonWhateverTheOutcome()
+    void calcButtonStaysWhenTheRunFails()
     {
         TempProgramFolder folder;
         TheState().CalcState = -1;
@@ -628,10 +628,11 @@ private Q_SLOTS:
         QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
         closer.stop();
         QCOMPARE(listsClosed, 1);
-        QVERIFY(menu->SSCmdCalc->isHidden());
-        QVERIFY(menu->Shape1->isHidden());
+        // The project still needs its calculation: the button stays for the next try.
+        QVERIFY(!menu->SSCmdCalc->isHidden());
+        QVERIFY(!menu->Shape1->isHidden());
         QVERIFY(menu->LblPROBLEM->isHidden());
-        QCOMPARE(TheState().CalcState, qint16(10));
+        QCOMPARE(TheState().CalcState, qint16(-1));
     }
 
     // Calc on a revived project that was never calculated: the wait labels go, and either
@@ -665,9 +666,10 @@ private Q_SLOTS:
 
         MessageCapture capture;
         QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
-        QVERIFY(menu->SSCmdCalc->isHidden());
-        QVERIFY(menu->Shape1->isHidden());
-        QCOMPARE(TheState().CalcState, qint16(10));
+        // Sized: the button goes; no tube large enough: it stays for a run after a correction.
+        QCOMPARE(menu->SSCmdCalc->isHidden(), sized);
+        QCOMPARE(menu->Shape1->isHidden(), sized);
+        QCOMPARE(TheState().CalcState, qint16(sized ? 10 : -1));
         for (QLabel* l : {menu->Label3, menu->Label4, menu->Label5, menu->Label6})
             QVERIFY(l->isHidden());
         QVector<SectionRecord> recs;

@@ -171,7 +171,8 @@ void TestAuxRun::pseudoRiserFoldedOnce()
     p.calculate();
     QCOMPARE(p.st.StatusCode, qint16(0));
     QVector<SectionRecord> w = p.work();
-    QCOMPARE(w[0].Length, 13.0f);
+    // The entered 10 m already hold the riser: the length stays, the riser goes.
+    QCOMPARE(w[0].Length, 10.0f);
     QCOMPARE(w[0].RiserLength, 0.0f);
     QCOMPARE(w[0].Corners90, qint16(3));
     QCOMPARE(w[0].RCorners90, qint16(0));
@@ -185,16 +186,29 @@ void TestAuxRun::pseudoRiserFoldedOnce()
     QCOMPARE(w[1].RiserLength, 3.0f);
     QCOMPARE(w[3].RiserLength, 2.0f);
 
-    // The next calculation finds nothing to correct.
+    // The next calculations find nothing to correct, keep every length as entered and,
+    // on an unchanged project, give the same results every time.
     QFile::remove(report);
     p.ui.Reports.clear();
     p.ui.Messages.clear();
-    p.calculate();
-    QCOMPARE(p.st.StatusCode, qint16(0));
-    QVERIFY(p.ui.Reports.isEmpty());
-    QVERIFY(p.ui.Messages.isEmpty());
-    QVERIFY(!QFile::exists(report));
-    QCOMPARE(p.work()[0].Length, 13.0f);
+    QVector<QByteArray> previous;
+    for (int run = 2; run <= 3; ++run) {
+        p.calculate();
+        QCOMPARE(p.st.StatusCode, qint16(0));
+        QVERIFY(p.ui.Reports.isEmpty());
+        QVERIFY(p.ui.Messages.isEmpty());
+        QVERIFY(!QFile::exists(report));
+        const QVector<SectionRecord> again = p.work();
+        QCOMPARE(again.size(), w.size());
+        QVector<QByteArray> bytes;
+        for (int i = 0; i < again.size(); ++i) {
+            QCOMPARE(again[i].Length, w[i].Length);
+            bytes << again[i].toBytes();
+        }
+        if (!previous.isEmpty())
+            QCOMPARE(bytes, previous);
+        previous = bytes;
+    }
 }
 
 void TestAuxRun::condenserReceiverLineInTheResults()

@@ -103,8 +103,9 @@ void TestPseudoRisers::foldsTheExampleSection()
     const QVector<CalcRecord> sdrBefore = p.ctx.Sdr;
     QCOMPARE(MakePseudoRisers(p.ctx), 1);
 
+    // The entered length is the developed length with the riser in it: it stays 10 m.
     const SectionRecord& s = p.ctx.Work[0];
-    QCOMPARE(s.Length, 13.0f);
+    QCOMPARE(s.Length, 10.0f);
     QCOMPARE(s.RiserLength, 0.0f);
     QCOMPARE(s.Corners90, qint16(3));
     QCOMPARE(s.CheckValve, qint16(1));
@@ -113,9 +114,9 @@ void TestPseudoRisers::foldsTheExampleSection()
     QCOMPARE(s.RiserNomiDiameter.trimmed(), QString());
     QCOMPARE(s.RiserInDiameter, 0.0f);
 
-    // "DATAFILE.SDR" gets the length but keeps its own fitting counts.
+    // "DATAFILE.SDR" loses the riser too and keeps its own fitting counts.
     const CalcRecord& c = p.ctx.Sdr[0];
-    QCOMPARE(c.Length, 13.0f);
+    QCOMPARE(c.Length, 10.0f);
     QCOMPARE(c.RiserLength, 0.0f);
     QCOMPARE(c.Corners90, qint16(2));
     QCOMPARE(c.CheckValve, qint16(0));
@@ -167,6 +168,7 @@ void TestPseudoRisers::reportAndMessage()
     QCOMPARE(lines.size(), 14);
     QCOMPARE(lines[0], QStringLiteral("... < Duvalon Pro >, has found Suction Line Sections, that have Risers ..."));
     QCOMPARE(lines[2], QStringLiteral(" "));
+    QCOMPARE(lines[4], QStringLiteral("... the Riser's Length stays counted in the actual Section Length ..."));
     QCOMPARE(lines[11],
              QStringLiteral("... To Help you, a File with the Name < FAKERISERS.TXT >, will be loaded to Notepad, next ..."));
 }
@@ -188,8 +190,9 @@ void TestPseudoRisers::twoSectionsInWorkFileOrder()
     QCOMPARE(lines[0], QStringLiteral("SUCTION LINE Section No : 1"));
     QCOMPARE(lines[16], QStringLiteral("SUCTION LINE Section No : 3"));
     QCOMPARE(lines[17], QStringLiteral("Old Actual Length : 5"));
-    QCOMPARE(p.ctx.Work[2].Length, 6.5f);
-    QCOMPARE(p.ctx.Sdr[2].Length, 6.5f);
+    QCOMPARE(p.ctx.Work[2].Length, 5.0f);
+    QCOMPARE(p.ctx.Sdr[2].Length, 5.0f);
+    QCOMPARE(p.ctx.Work[2].RiserLength, 0.0f);
 }
 
 void TestPseudoRisers::nothingWithoutPseudoRisers()

@@ -25,6 +25,8 @@ Run runCalc(const TempProgramFolder& folder, const QStringList& args)
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
+    // The test puts the tables it wants in place itself: nothing is seeded from the build.
+    env.insert(QStringLiteral("DUVALON_SHIPPED_FOLDER"), folder.path());
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
     p.setProcessEnvironment(env);

@@ -79,6 +79,13 @@ int main(int argc, char** argv)
     }
 
     LearnSeparators();
+    // The shipped tables the program folder lacks come from the installation's data.
+    const ProgramFolderReport folder = PrepareProgramFolder();
+    if (!folder.writable)
+        err << "duvalon-calc: " << QString(ProgramFolderNotWritableText(folder)).replace(QLatin1Char('\r'), QLatin1Char('\n'))
+            << "\n";
+    for (const QString& failed : folder.seed.failed)
+        err << "duvalon-calc: a shipped table could not be copied into the program folder: " << failed << "\n";
     ProjectState st;
     RefreshAppFolder(st);
 

@@ -1,0 +1,178 @@
+// A fresh program folder: the shipped tables it lacks come from the installation's data
+// (never over a file the user has), the default project folder is made on first use,
+// and a folder that cannot be written is said with its name and the cause.
+#include "app/frmbsmnu.h"
+#include "platform/appfolder.h"
+#include "project/defaultfolder.h"
+#include "project/projectlist.h"
+#include "../app/shellfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(DUVALON_PROGRAM_DIR);
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Write(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// duvalon-calc on the sample project with `folder` as the program folder.
+int RunCalc(const QString& folder, QString* output)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("DUVALON_SHIPPED_FOLDER"));
+    env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(kProgramDir + QStringLiteral("/duvalon-calc"),
+            {QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf")});
+    if (!p.waitForFinished(60000))
+        return -1;
+    *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
+class TestProgramFolder : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { ResetShell(); }
+
+    void seedsWhatTheListNamesAndNothingElse()
+    {
+        QTemporaryDir shipped, target;
+        const QString from = shipped.path() + QLatin1Char('/');
+        const QString to = target.path() + QLatin1Char('/');
+        QVERIFY(Write(from + "Shipped.lst", "0001.RPT\nR0003.tbl\n\nCOPPER.TBL\nNOSUCH.TBL\n../escape\n"));
+        QVERIFY(Write(from + "0001.RPT", "tubes"));
+        QVERIFY(Write(from + "R0003.tbl", "shipped R-404A"));
+        QVERIFY(Write(from + "COPPER.TBL", "fittings"));
+        QVERIFY(Write(from + "Duvalon.pdf", "%PDF manual"));
+        // Left in the installation folder by an earlier run there: never copied.
+        QVERIFY(Write(from + "PRNFILE.TMP", QByteArray(470, 'x')));
+        QVERIFY(Write(from + "~navo.dvf", "\"/x/DVFILES/\"\r\n"));
+        QVERIFY(Write(from + "R0009.tbl", "made by the user of that folder"));
+        // The user's own edit of a shipped table stays.
+        QVERIFY(Write(to + "r0003.TBL", "edited by the user"));
+
+        const SeedReport report = SeedProgramFolder(from, to);
+        QCOMPARE(report.failed, QStringList());
+        QCOMPARE(report.copied, (QStringList{"0001.RPT", "COPPER.TBL", "Duvalon.pdf"}));
+        QCOMPARE(ReadAll(to + "0001.RPT"), QByteArray("tubes"));
+        QCOMPARE(ReadAll(to + "r0003.TBL"), QByteArray("edited by the user"));
+        QVERIFY(!QFile::exists(to + "R0003.tbl"));
+        QCOMPARE(ReadAll(to + "Duvalon.pdf"), QByteArray("%PDF manual"));
+        for (const char* name : {"PRNFILE.TMP", "~navo.dvf", "R0009.tbl", "Shipped.lst", "escape"})
+            QVERIFY2(!QFile::exists(to + name), name);
+
+        // Seeding again copies nothing; a table deleted since comes back.
+        QVERIFY(QFile::remove(to + "COPPER.TBL"));
+        QCOMPARE(SeedProgramFolder(from, to).copied, QStringList{"COPPER.TBL"});
+    }
+
+    // The build's program folder carries the list of what it ships.
+    void theBuildListsItsShippedTables()
+    {
+        const QStringList names = ShippedDataFiles(kProgramDir);
+        for (const char* name : {"0001.RPT", "R0003.tbl", "COPPER.TBL", "FERROUS.TBL", "MTOESVRF.404", "Material.mtr"})
+            QVERIFY2(names.contains(QString::fromLatin1(name), Qt::CaseInsensitive), name);
+        QVERIFY(QFileInfo::exists(kProgramDir + QStringLiteral("/Shipped.lst")));
+    }
+
+    // The road of the issue: an empty program folder, then a calculation of an R-404A
+    // project. The runner seeds the folder on start and sizes the project.
+    void anEmptyProgramFolderIsSeededOnStart()
+    {
+        QTemporaryDir empty;
+        QString output;
+        QCOMPARE(RunCalc(empty.path(), &output), 0);
+        QVERIFY2(!output.contains(QStringLiteral("R-404A\"")), qPrintable(output));
+        for (const char* name : {"0001.RPT", "R0003.tbl", "COPPER.TBL", "MTOESVRF.404"})
+            QVERIFY2(QFileInfo::exists(empty.path() + QLatin1Char('/') + QLatin1String(name)), name);
+
+        // A table the user changed is never replaced by the shipped one.
+        const QString mtr = empty.path() + QStringLiteral("/Material.mtr");
+        QVERIFY(Write(mtr, "\"MY OWN\"\r\n"));
+        QCOMPARE(RunCalc(empty.path(), &output), 0);
+        QCOMPARE(ReadAll(mtr), QByteArray("\"MY OWN\"\r\n"));
+    }
+
+    void defaultProjectFolderMadeOnFirstUse()
+    {
+        TempProgramFolder folder;
+        MessageCapture capture;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(menu);
+        const QString projects = folder.file(QStringLiteral("DVFILES"));
+        QVERIFY(QFileInfo(projects).isDir());
+        QVERIFY(QFileInfo(projects + QStringLiteral("/Ascii")).isDir());
+        QCOMPARE(ProjectListFolder(), projects + QLatin1Char('/'));
+        QVERIFY(capture.boxes().isEmpty());
+    }
+
+    void defaultProjectFolderThatCannotBeMade()
+    {
+        TempProgramFolder folder;
+        // A file where the folder should be.
+        QVERIFY(folder.write(QStringLiteral("DVFILES"), "not a folder"));
+        QString where, why;
+        QCOMPARE(EnsureDefaultProjectFolder(&where, &why), DefaultFolderMade::NoneRecorded);
+
+        MessageCapture capture;
+        QVERIFY(BringUpMenuForm());
+        QCOMPARE(capture.boxes().size(), 1);
+        const MessageCapture::Box box = capture.boxes().first();
+        QVERIFY(box.text.startsWith(QStringLiteral("!! The Default Folder of the Projects cannot be created !!\r")));
+        QVERIFY(box.text.contains(folder.file(QStringLiteral("DVFILES/"))));
+        QVERIFY(box.text.contains(QStringLiteral("A file of that name is in the way.")));
+
+        // A recorded folder on a volume that is not there is left alone, without a word.
+        QVERIFY(WriteDefaultFolderFile(QStringLiteral("/no/such/volume/DVFILES/")));
+        QCOMPARE(EnsureDefaultProjectFolder(&where, &why), DefaultFolderMade::NotReachable);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/no/such/volume")));
+    }
+
+    void aFolderThatCannotBeWrittenIsNamedWithItsCause()
+    {
+        TempProgramFolder folder;
+        QString unwritable = folder.file(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(unwritable));
+        QFile::setPermissions(unwritable, QFile::ReadOwner | QFile::ExeOwner);
+        QString cause;
+        if (FolderIsWritable(unwritable, &cause))
+            unwritable = QStringLiteral("/proc"); // run as root: permission bits do not stop it
+        qputenv("DUVALON_APP_FOLDER", QFile::encodeName(unwritable));
+        const ProgramFolderReport report = PrepareProgramFolder();
+        QFile::setPermissions(folder.file(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!report.writable);
+        QVERIFY(!report.cause.isEmpty());
+        QVERIFY(report.seed.copied.isEmpty());
+        const QString text = ProgramFolderNotWritableText(report);
+        QVERIFY(text.startsWith(QStringLiteral("!! The Program's Folder cannot be written !!\r")));
+        QVERIFY(text.contains(QDir::toNativeSeparators(unwritable)));
+        QVERIFY(text.contains(report.cause));
+    }
+};
+
+QTEST_MAIN(TestProgramFolder)
+#include "test_programfolder.moc"
