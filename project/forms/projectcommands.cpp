@@ -52,8 +52,8 @@ bool OpenProjectClassic(QWidget* parent, ProjectState& st)
         st.ProjectPath.clear();
         return false;
     }
-    if (ProbeProjectFile(st.ProjectPath).layout == ProjectFileLayout::Invalid) {
-        ShowLoadFailure(OpenRoad::Classic);
+    if (const ProjectFileProbe probe = ProbeProjectFile(st.ProjectPath); probe.layout == ProjectFileLayout::Invalid) {
+        ShowLoadFailure(OpenRoad::Classic, st.ProjectPath, probe.error);
         st.StatusCode = StatusFailed;
         st.ProjectPath.clear();
         return false;

@@ -40,8 +40,7 @@ bool TempProgramFolder::write(const QString& name, const QByteArray& data) const
 
 bool TempProgramFolder::copyFixture(const QString& relative, const QString& name) const
 {
-    // The fixtures folder tests/data, found from where this helper's source lies.
-    const QString data = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/");
+    const QString data = QStringLiteral(DUVALON_TEST_DATA "/");
     QFile source(QDir::cleanPath(data + relative));
     if (!source.open(QIODevice::ReadOnly))
         return false;
