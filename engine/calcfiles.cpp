@@ -57,6 +57,10 @@ void ClearResultFields(SectionRecord& r)
     const QString blank12(12, QLatin1Char(' '));
     r.SecondRiserNomi = blank12;
     r.NomiDiameter = blank12;
+    r.RiserNomiDiameter = blank12;
+    r.RiserInDiameter = 0;
+    r.MassFlow = 0;
+    r.VolumeFlow = 0;
     r.CondRecNomi = blank12;
     r.SecondRiserIn = 0;
     r.OutDiameter = 0;

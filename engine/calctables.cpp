@@ -2,6 +2,7 @@
 
 #include "platform/appfolder.h"
 #include "project/projectstate.h"
+#include "project/tablecheck.h"
 
 bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error)
 {
@@ -21,6 +22,8 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error)
                         .arg(why));
     if (t.Tubes.isEmpty())
         return fail(QStringLiteral("The tube table \"%1\" holds no tube.").arg(t.TubeFile));
+    if (const QString bad = CheckTubeTable(t.TubeFile, t.Tubes); !bad.isEmpty())
+        return fail(bad);
 
     const QString refrigerantFile = st.RefrigerantFile.trimmed();
     if (refrigerantFile.isEmpty())

@@ -7,11 +7,14 @@
 #include "engine/networkcheck.h"
 #include "engine/sizing.h"
 #include "platform/messages.h"
+#include "project/projectcheck.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
 
 #include <QFile>
+
+#include <cmath>
 
 namespace {
 
@@ -26,6 +29,36 @@ void readWorkFile(EngineContext& ctx)
     QString err;
     if (!ReadSectionFile(path, ctx.Work, &err))
         ThrowCalcFailure(QStringLiteral("The work file PRNFILE.TMP cannot be used: %1").arg(err));
+}
+
+// A run that would report a number that is not finite fails instead: its results are
+// cleared (the failure road writes the work file back without them).
+void refuseNonFiniteResults(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    QString bad = CheckResultValues(ctx.Work);
+    const struct {
+        const char* name;
+        float value;
+    } totals[] = {{"total charge", st.NetworkWeight},
+                  {"liquid pressure drop", st.NetworkPresDrop},
+                  {"subcooling", st.NetworkSubCooling},
+                  {"suction penalty", st.NetworkPenalty}};
+    for (const auto& t : totals)
+        if (bad.isEmpty() && !std::isfinite(t.value))
+            bad = QStringLiteral("the %1 is %2").arg(QLatin1String(t.name)).arg(double(t.value));
+    if (bad.isEmpty())
+        return;
+    for (SectionRecord& r : ctx.Work)
+        ClearResultFields(r);
+    st.NetworkWeight = st.NetworkPresDrop = st.NetworkSubCooling = st.NetworkPenalty = 0;
+    st.CalcState = CalcNeeded;
+    st.setResultsFlags(0);
+    if (ctx.Ui)
+        ctx.Ui->setResultsButtonVisible(false);
+    ThrowCalcFailure(QStringLiteral("The calculation gave a number that is not finite (%1); no results were "
+                                    "kept. Check the project's values and tables.")
+                         .arg(bad));
 }
 
 } // namespace
@@ -65,6 +98,10 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         readWorkFile(ctx);
         for (SectionRecord& r : ctx.Work)
             ClearResultFields(r);
+        // Every number finite and in its range before anything is sized from it.
+        const QString unusable = CheckProjectValues(ctx.Work, ProjectCheck::Calculation);
+        if (!unusable.isEmpty())
+            ThrowCalcFailure(QStringLiteral("The project cannot be calculated: %1").arg(unusable));
 
         // Capacities: the calculation records in kW; the project's own capacities in the user's unit.
         ctx.Units = CalcUnits();
@@ -102,6 +139,7 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         st.CalcState = 10;
         st.setResultsFlags(-1);
         MergeResults(ctx);
+        refuseNonFiniteResults(ctx);
         ui.setWaitLabelsVisible(false);
         ui.processEvents();
     } catch (const CalcFailure& failure) {

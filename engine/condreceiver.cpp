@@ -2,8 +2,10 @@
 
 #include "engine/enginecontext.h"
 #include "platform/appfolder.h"
+#include "project/projectcheck.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
+#include "project/tablecheck.h"
 #include "project/workfile.h"
 
 #include <cmath>
@@ -60,6 +62,8 @@ bool SizeCondenserReceiverLine(ProjectState& st, QString* error)
         return fail(QStringLiteral("The condenser-to-receiver line cannot be sized: %1").arg(why));
     if (work.isEmpty())
         return fail(QStringLiteral("The condenser-to-receiver line cannot be sized: the project has no sections."));
+    if (const QString bad = CheckProjectValues(work, ProjectCheck::Load); !bad.isEmpty())
+        return fail(QStringLiteral("The condenser-to-receiver line cannot be sized: %1").arg(bad));
 
     int pipeFile = st.PipeFileNumber;
     if (pipeFile <= 0)
@@ -72,6 +76,8 @@ bool SizeCondenserReceiverLine(ProjectState& st, QString* error)
     if (tubes.isEmpty())
         return fail(QStringLiteral("The condenser-to-receiver line cannot be sized: the tube table %1 holds no tube.")
                         .arg(tubeName));
+    if (const QString bad = CheckTubeTable(tubeName, tubes); !bad.isEmpty())
+        return fail(QStringLiteral("The condenser-to-receiver line cannot be sized: %1").arg(bad));
 
     const int tube = SizeCondenserReceiverLine(work, tubes);
     if (!WriteSectionFile(workPath, work, &why))

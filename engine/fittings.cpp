@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "project/recordio.h"
+#include "project/tablecheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,11 @@ bool LoadFittingsTable(const QString& path, bool steel, FittingsTable& table, QS
         row.SizeText = recordio::getText(p, 9, 5).trimmed();
         for (int i = 1; i <= columns; ++i)
             row.V[i] = recordio::getSingle(p, 14 + 4 * (i - 1));
+        if (const QString bad = CheckFittingsRow(name, int(t.Rows.size()) + 1, &row.V[1], columns); !bad.isEmpty()) {
+            if (error)
+                *error = bad;
+            return false;
+        }
         t.Rows.append(row);
     }
     table = t;

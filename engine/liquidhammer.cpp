@@ -6,6 +6,7 @@
 #include "engine/enginecontext.h"
 #include "engine/tubeselect.h"
 #include "platform/appfolder.h"
+#include "project/projectcheck.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
@@ -126,6 +127,8 @@ bool CalculateLiquidHammer(ProjectState& st, QString* error)
     QString why;
     if (!ReadSectionFile(WorkFilePath(), work, &why))
         return fail(QStringLiteral("The results with liquid-hammer protection cannot be worked out: %1").arg(why));
+    if (const QString bad = CheckProjectValues(work, ProjectCheck::Load); !bad.isEmpty())
+        return fail(QStringLiteral("The results with liquid-hammer protection cannot be worked out: %1").arg(bad));
 
     // A run of its own: the project's temperatures in °C, no recheck, no riser mode.
     ProjectState run = st;

@@ -192,7 +192,7 @@ QStringList CheckSuctionNetwork(EngineContext& ctx)
         for (const QString& f : faults)
             data += SeqLine().text(f).bytes();
         QFile file(ctx.path(QLatin1String(calcfiles::ErrFile)));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(data) != data.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(data) != data.size() || !file.flush())
             ThrowCalcFailure(QStringLiteral("The error list ERRFILE.@@@ cannot be written."));
     }
     return faults;

@@ -1,6 +1,7 @@
 #include "engine/properties.h"
 
 #include "project/projectstate.h"
+#include "project/tablecheck.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -34,8 +35,9 @@ bool outsideTable(const RefrigerantTable& table, double t, QString* error)
                                 degrees(table.Rows.last().SatTemp)));
 }
 
-// Index (0-based) of the row of whole degree t, checked.
-bool rowIndex(const RefrigerantTable& table, int t, int& index, QString* error)
+// Index (0-based) of the row of whole degree t, checked; with `values`, the row's values
+// must be usable too.
+bool rowIndex(const RefrigerantTable& table, int t, int& index, QString* error, bool values = true)
 {
     if (table.Rows.isEmpty())
         return outsideTable(table, t, error);
@@ -47,8 +49,42 @@ bool rowIndex(const RefrigerantTable& table, int t, int& index, QString* error)
                                           "for: the table must hold every whole degree, without gaps.")
                                .arg(i + 1)
                                .arg(tableName(table), degrees(table.Rows[i].SatTemp), degrees(t)));
+    // The row a calculation uses holds values it can use (pressures and densities above 0).
+    if (values) {
+        const QString bad = CheckRefrigerantRow(tableName(table), i + 1, table.Rows[i]);
+        if (!bad.isEmpty())
+            return fail(error, bad);
+    }
     index = i;
     return true;
+}
+
+const char* columnName(RefrigerantColumn column)
+{
+    switch (column) {
+    case RefrigerantColumn::AbsPres: return "AbsPres";
+    case RefrigerantColumn::VapSpecVol: return "VapSpecVol";
+    case RefrigerantColumn::LiqDensity: return "LiqDensity";
+    case RefrigerantColumn::VapDensity: return "VapDensity";
+    case RefrigerantColumn::LiqEnthalpy: return "LiqEnthalpy";
+    case RefrigerantColumn::VapEnthalpy: return "VapEnthalpy";
+    }
+    return "?";
+}
+
+// Index of the row of the whole degree below T. T is compared with the table's range in
+// floating point before it becomes an integer (a temperature far outside any int would
+// not convert).
+bool rowIndexAt(const RefrigerantTable& table, double T, int& index, QString* error, bool values = true)
+{
+    if (table.Rows.isEmpty() || !std::isfinite(T))
+        return outsideTable(table, T, error);
+    const double first = table.Rows.first().SatTemp;
+    const double last = first + double(table.Rows.size()) - 1.0;
+    const double whole = std::floor(T);
+    if (whole < first || whole > last)
+        return outsideTable(table, T, error);
+    return rowIndex(table, static_cast<int>(whole), index, error, values);
 }
 
 } // namespace
@@ -62,6 +98,8 @@ bool LoadRefrigerantTable(const QString& path, RefrigerantTable& table, QString*
         return fail(error, QStringLiteral("The refrigerant table \"%1\" cannot be read: %2").arg(t.FileName, why));
     if (t.Rows.isEmpty())
         return fail(error, QStringLiteral("The refrigerant table \"%1\" holds no rows.").arg(t.FileName));
+    if (const QString bad = CheckRefrigerantValuesFinite(t.FileName, t.Rows); !bad.isEmpty())
+        return fail(error, bad);
     table = t;
     return true;
 }
@@ -92,11 +130,10 @@ bool GetSaturationProperties(const RefrigerantTable& table, const ProjectState& 
                              float& second, float& pressure, QString* error)
 {
     const double T = mode == 2 ? st.CondTemperature : st.EvapTemperature;
-    if (!std::isfinite(T))
-        return outsideTable(table, T, error);
-    const RefrigerantRecord* row = nullptr;
-    if (!SaturationRow(table, static_cast<int>(std::floor(T)), row, error))
+    int index = 0;
+    if (!rowIndexAt(table, T, index, error))
         return false;
+    const RefrigerantRecord* row = &table.Rows[index];
     if (mode == 2) {
         enthalpy = row->LiqEnthalpy;
         second = row->LiqDensity;
@@ -111,6 +148,20 @@ bool GetSaturationProperties(const RefrigerantTable& table, const ProjectState& 
 bool InterpolateAtTemperature(const RefrigerantTable& table, RefrigerantColumn column, double T, float& value,
                               QString* error)
 {
+    // Pressures, volumes and densities must be above 0 in the rows they are read from.
+    const bool positive = column != RefrigerantColumn::LiqEnthalpy && column != RefrigerantColumn::VapEnthalpy;
+    auto rowIndex = [&](const RefrigerantTable& t, int degree, int& index, QString* err) {
+        if (!::rowIndex(t, degree, index, err, false))
+            return false;
+        const double v = RefrigerantValue(t.Rows[index], column);
+        if (positive && !(v > 0))
+            return fail(err, QStringLiteral("The table \"%1\", row %2, column %3: %4 is not above 0.")
+                                 .arg(tableName(t))
+                                 .arg(index + 1)
+                                 .arg(QLatin1String(columnName(column)))
+                                 .arg(v));
+        return true;
+    };
     if (table.Rows.isEmpty() || !std::isfinite(T))
         return outsideTable(table, T, error);
     const int first = table.Rows.first().SatTemp;
@@ -146,10 +197,13 @@ bool InterpolateAtTemperature(const RefrigerantTable& table, RefrigerantColumn c
 
 bool TemperatureAtPressure(const RefrigerantTable& table, double p, double T, float& temperature, QString* error)
 {
-    if (!std::isfinite(T) || !std::isfinite(p))
-        return outsideTable(table, T, error);
+    if (!std::isfinite(p))
+        return fail(error, QStringLiteral("The pressure %1 kPa is not a finite number: no saturation temperature of "
+                                          "the refrigerant table \"%2\" belongs to it.")
+                               .arg(QString::number(p, 'g', 6), tableName(table)));
+    // Only the pressures (finite, checked on loading) are read from here on.
     int start = 0;
-    if (!rowIndex(table, static_cast<int>(std::floor(T)), start, error))
+    if (!rowIndexAt(table, T, start, error, false))
         return false;
     const auto& rows = table.Rows;
     int lo = -1;

@@ -5,6 +5,7 @@
 #include "engine/units.h"
 #include "project/projectstate.h"
 #include "project/recordio.h"
+#include "project/tablecheck.h"
 #include "project/tuberecord.h"
 
 #include <QFile>
@@ -123,6 +124,11 @@ void LoadOilTable(const QString& path, const QString& fileName, OilEntrainmentTa
         std::array<float, 27> row{};
         for (int i = 1; i <= 26; ++i)
             row[i] = recordio::getSingle(data.constData() + off, 4 * (i - 1));
+        if (const QString bad = CheckOilReturnRow(fileName, int(table.Rows.size()) + 1, &row[1], 26); !bad.isEmpty()) {
+            table.Rows.clear();
+            table.LoadError = bad;
+            return;
+        }
         table.Rows.append(row);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
 #include "project/sectionfile.h"
+#include "project/tablecheck.h"
 #include "project/workfile.h"
 
 #include <QFile>
@@ -196,6 +197,11 @@ bool UpdateInnerDiameters(ProjectState& st, QString* error)
     if (tubePath.isEmpty() || !ReadTubeTable(tubePath, tubes, error)) {
         if (error && tubePath.isEmpty())
             *error = QStringLiteral("The tube table %1 is missing.").arg(tubeName);
+        return false;
+    }
+    if (const QString bad = CheckTubeTable(tubeName, tubes); !bad.isEmpty()) {
+        if (error)
+            *error = bad;
         return false;
     }
     auto fit12 = [](const QString& s) {

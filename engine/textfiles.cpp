@@ -114,7 +114,7 @@ bool WriteScratchFile(const QString& path, const QByteArray& data, QString* erro
 {
     const QString temp = path + QStringLiteral(".new");
     QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size() || !f.flush()) {
         if (error)
             *error = f.errorString();
         f.close();

@@ -1,25 +1,107 @@
 #include "platform/savefile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+// QSaveFile::commit() of some Qt versions renames the temporary file over the target
+// even when the last buffered write failed at the flush (a full disk then leaves an
+// empty file and reports success). So every step is checked here and commit() is only
+// reached with a temporary file known to hold every byte.
+
+AtomicFileWriter::AtomicFileWriter(const QString& path)
+    : m_path(path)
+{
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    cancel();
+}
+
+bool AtomicFileWriter::fail(const QString& why)
+{
+    m_error = why.isEmpty() ? QStringLiteral("%1 could not be written.").arg(m_path) : why;
+    m_failed = true;
+    cancel();
+    return false;
+}
+
+bool AtomicFileWriter::open()
+{
+    m_failed = false;
+    m_error.clear();
+    if (m_path.isEmpty())
+        return fail(QStringLiteral("No file name was given."));
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("%1 is not a regular file; nothing was written to it.").arg(m_path));
+    m_file = std::make_unique<QSaveFile>(m_path);
+    if (!m_file->open(QIODevice::WriteOnly))
+        return fail(m_file->errorString());
+    return true;
+}
+
+bool AtomicFileWriter::write(const QByteArray& piece)
+{
+    if (!m_file || m_failed)
+        return false;
+    if (m_file->write(piece) != piece.size() || m_file->error() != QFileDevice::NoError)
+        return fail(m_file->errorString());
+    return true;
+}
+
+bool AtomicFileWriter::commit()
+{
+    if (!m_file || m_failed)
+        return false;
+    if (!m_file->flush() || m_file->error() != QFileDevice::NoError)
+        return fail(m_file->errorString());
+    if (!m_file->commit()) {
+        const QString why = m_file->errorString();
+        m_file.reset();
+        return fail(why);
+    }
+    m_file.reset();
+    return true;
+}
+
+void AtomicFileWriter::cancel()
+{
+    if (m_file) {
+        m_file->cancelWriting();
+        m_file.reset(); // the temporary file goes with it; the target is left as it was
+    }
+}
 
 bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    AtomicFileWriter writer(path);
+    const bool ok = writer.open() && writer.write(data) && writer.commit();
+    if (!ok && error)
+        *error = writer.errorString();
+    return ok;
+}
+
+bool WriteInPlace(const QString& path, qint64 pos, const QByteArray& bytes, QString* error)
+{
+    auto failed = [&](const QString& why) {
         if (error)
-            *error = file.errorString();
+            *error = why;
         return false;
-    }
-    if (file.write(data) != data.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    };
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return failed(QStringLiteral("%1 is missing or not a regular file.").arg(path));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return failed(f.errorString());
+    if (pos < 0 || pos > f.size() || !f.seek(pos))
+        return failed(QStringLiteral("%1 has no position %2.").arg(path).arg(pos));
+    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError)
+        return failed(f.errorString());
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        return failed(f.errorString());
     return true;
 }

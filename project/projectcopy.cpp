@@ -1,12 +1,13 @@
 #include "project/projectcopy.h"
 
+#include "platform/savefile.h"
+
 #include "common/helpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QSaveFile>
 #include <cmath>
 
 StorageProvider::~StorageProvider() = default;
@@ -182,8 +183,8 @@ CopyFileStatus CopyProjectFile(const QString& source, const QString& destination
     }
     // Written under a temporary name in the destination folder and renamed over any
     // file of the name only once complete.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    AtomicFileWriter out(target);
+    if (!out.open()) {
         if (error)
             *error = out.errorString();
         return CopyFileStatus::Failed;
@@ -193,13 +194,12 @@ CopyFileStatus CopyProjectFile(const QString& source, const QString& destination
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
             if (error)
                 *error = in.errorString();
-            out.cancelWriting();
+            out.cancel();
             return CopyFileStatus::Failed;
         }
-        if (out.write(chunk) != chunk.size()) {
+        if (!out.write(chunk)) {
             if (error)
                 *error = out.errorString();
-            out.cancelWriting();
             return CopyFileStatus::Failed;
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "platform/savefile.h"
 #include "project/filedatetime.h"
+#include "project/projectcheck.h"
 #include "project/projectstate.h"
 #include "project/recentfiles.h"
 #include "project/sectionfile.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -79,16 +79,49 @@ ProjectFileProbe ProbeProjectFile(const QString& path)
         return p;
     }
     const qint64 length = info.size();
+    ProjectFileLayout layout = ProjectFileLayout::Invalid;
+    qint64 records = 0;
     if (length > 0 && length % SectionRecord::Size == 0) {
-        p.layout = ProjectFileLayout::Current;
-        p.records = int(length / SectionRecord::Size);
+        layout = ProjectFileLayout::Current;
+        records = length / SectionRecord::Size;
     } else if (length > 0 && length % OldSectionRecord::Size == 0) {
-        p.layout = ProjectFileLayout::Older;
-        p.records = int(length / OldSectionRecord::Size);
+        layout = ProjectFileLayout::Older;
+        records = length / OldSectionRecord::Size;
     } else {
         p.error = length == 0 ? QStringLiteral("empty file")
                               : QStringLiteral("length %1 is not a whole number of records").arg(length);
+        return p;
     }
+    // Refused by its size before it is read: no project of the format is larger.
+    if (records > MaxProjectRecords) {
+        p.error = QStringLiteral("length %1 is more than the %2 records of the largest project (%3 sections)")
+                      .arg(length)
+                      .arg(MaxProjectRecords)
+                      .arg(MaxProjectSections);
+        return p;
+    }
+    // What a project must hold, before anything of the open project is cleared.
+    QByteArray bytes;
+    QString error;
+    if (!ReadWholeFile(path, bytes, &error) || bytes.size() != length) {
+        p.error = error.isEmpty() ? QStringLiteral("file cannot be read") : error;
+        return p;
+    }
+    QVector<SectionRecord> recs;
+    recs.reserve(int(records));
+    const int size = layout == ProjectFileLayout::Current ? SectionRecord::Size : OldSectionRecord::Size;
+    for (qint64 i = 0; i < records; ++i) {
+        const char* at = bytes.constData() + i * size;
+        recs.append(layout == ProjectFileLayout::Current ? SectionRecord::fromBytes(at)
+                                                         : OldSectionRecord::fromBytes(at).toSectionRecord());
+    }
+    const QString why = CheckProjectRecords(recs);
+    if (!why.isEmpty()) {
+        p.error = why;
+        return p;
+    }
+    p.layout = layout;
+    p.records = int(records);
     return p;
 }
 
@@ -106,9 +139,14 @@ QString LoadFailureTitle(OpenRoad road)
     return QStringLiteral(" !!... ΠΡΟΣΟΧΗ ...!! ");
 }
 
-void ShowLoadFailure(OpenRoad road)
+void ShowLoadFailure(OpenRoad road, const QString& path, const QString& cause)
 {
-    MsgBox(LoadFailureText(road), MsgStop, LoadFailureTitle(road));
+    QString text = LoadFailureText(road);
+    if (!path.isEmpty())
+        text += QChar(13) + path;
+    if (!cause.isEmpty())
+        text += QChar(13) + cause;
+    MsgBox(text, MsgStop, LoadFailureTitle(road));
 }
 
 void ConvertOldSectionRecord(ProjectState& st)
@@ -184,7 +222,7 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
                        + QDir::toNativeSeparators(work) + QLatin1Char('\r') + why,
                    MsgStop, LoadFailureTitle(road));
         else
-            ShowLoadFailure(road);
+            ShowLoadFailure(road, path, why);
         RemoveIfThere(WorkFilePath());
         RemoveIfThere(AppFileIfThere(QStringLiteral("DATARES.TMP")));
         st.StatusCode = StatusFailed;

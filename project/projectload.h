@@ -25,7 +25,9 @@ struct ProjectFileProbe
     QString error;
 };
 
-// Looks at a project file without changing it.
+// Looks at a project file without changing it: its length (refused when it is no whole
+// number of records or larger than the largest project, before it is read), then what a
+// project must hold (CheckProjectRecords). `error` names the cause of a refusal.
 ProjectFileProbe ProbeProjectFile(const QString& path);
 
 // What the menu form shows after a load.
@@ -42,7 +44,8 @@ struct LoadOutcome
 // classic road), shown with the stop icon.
 QString LoadFailureText(OpenRoad road);
 QString LoadFailureTitle(OpenRoad road);
-void ShowLoadFailure(OpenRoad road);
+// The cause (ProjectFileProbe::error) and the file, when given, follow on lines of their own.
+void ShowLoadFailure(OpenRoad road, const QString& path = QString(), const QString& cause = QString());
 
 // The load core, for the file named by st.ProjectPath. The caller has already run
 // DeleteWorkFiles and ResetProjectGlobals. On failure: the message, the partly written

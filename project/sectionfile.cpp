@@ -66,18 +66,15 @@ bool ReadSectionRecord(const QString& path, int n, SectionRecord& rec)
     return true;
 }
 
-bool WriteSectionRecord(const QString& path, int n, const SectionRecord& rec)
+bool WriteSectionRecord(const QString& path, int n, const SectionRecord& rec, QString* error)
 {
-    if (n < 1)
+    if (n < 1) {
+        if (error)
+            *error = QStringLiteral("There is no record %1.").arg(n);
         return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
+    }
     const qint64 pos = qint64(n - 1) * SectionRecord::Size;
-    if (pos > f.size() || !f.seek(pos))
-        return false;
-    const QByteArray bytes = rec.toBytes();
-    return f.write(bytes) == bytes.size() && f.flush();
+    return WriteInPlace(path, pos, rec.toBytes(), error);
 }
 
 int SectionRecordCount(const QString& path)

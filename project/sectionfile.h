@@ -15,6 +15,6 @@ bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, Q
 // Record n (from 1). False when the file or the record is not there.
 bool ReadSectionRecord(const QString& path, int n, SectionRecord& rec);
 // Writes record n (from 1) in place; n may be one past the last record (append).
-bool WriteSectionRecord(const QString& path, int n, const SectionRecord& rec);
+bool WriteSectionRecord(const QString& path, int n, const SectionRecord& rec, QString* error = nullptr);
 // Number of whole records; -1 when the file is missing or its length is not a whole multiple.
 int SectionRecordCount(const QString& path);

@@ -154,8 +154,8 @@ void FrmOpenSave::openSelected()
     const QString path = m_entries.at(index).path();
 
     // A file that cannot be a project is refused before anything is cleared.
-    if (ProbeProjectFile(path).layout == ProjectFileLayout::Invalid) {
-        ShowLoadFailure(OpenRoad::ProjectList);
+    if (const ProjectFileProbe probe = ProbeProjectFile(path); probe.layout == ProjectFileLayout::Invalid) {
+        ShowLoadFailure(OpenRoad::ProjectList, path, probe.error);
         m_st.StatusCode = StatusFailed;
         m_outcome = Outcome::LoadFailed;
         done(QDialog::Rejected);

@@ -161,8 +161,8 @@ void FrmRecFiles_S::recall()
     const QString path = m_entries.at(row - 1);
 
     // A file that is not there (or cannot be a project) is refused before anything is cleared.
-    if (ProbeProjectFile(path).layout == ProjectFileLayout::Invalid) {
-        ShowLoadFailure(OpenRoad::Recent);
+    if (const ProjectFileProbe probe = ProbeProjectFile(path); probe.layout == ProjectFileLayout::Invalid) {
+        ShowLoadFailure(OpenRoad::Recent, path, probe.error);
         m_st.StatusCode = StatusFailed;
         return;
     }

@@ -57,8 +57,8 @@ bool OpenProjectClassic(QWidget* parent, const Services& sv)
         st.ProjectPath.clear();
         return false;
     }
-    if (ProbeProjectFile(st.ProjectPath).layout == ProjectFileLayout::Invalid) {
-        ShowLoadFailure(OpenRoad::Classic);
+    if (const ProjectFileProbe probe = ProbeProjectFile(st.ProjectPath); probe.layout == ProjectFileLayout::Invalid) {
+        ShowLoadFailure(OpenRoad::Classic, st.ProjectPath, probe.error);
         st.StatusCode = StatusFailed;
         st.ProjectPath.clear();
         return false;

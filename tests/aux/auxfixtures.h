@@ -35,7 +35,8 @@ inline QVector<RefrigerantRecord> refrigerantRows(int first = -40, int last = 60
         r.AbsPres = 300.0f + 10.0f * t;
         r.GaugePres = r.AbsPres - 98.0665f;
         r.VapDensity = 10.0f + 0.5f * t;
-        r.VapSpecVol = 1.0f / r.VapDensity;
+        // (No volume where the straight line gives no density: the row is never used.)
+        r.VapSpecVol = r.VapDensity > 0 ? 1.0f / r.VapDensity : 0.0f;
         r.LiqDensity = 1200.0f - 4.0f * t;
         r.LiqSpecVol = 1.0f / r.LiqDensity;
         r.LiqEnthalpy = 200.0f + t;

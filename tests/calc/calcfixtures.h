@@ -29,7 +29,8 @@ inline RefrigerantTable straightRefrigerant(int first = -20, int last = 50, cons
         r.SatTemp = static_cast<qint16>(temp);
         r.AbsPres = 300.0f + 10.0f * temp;
         r.VapDensity = 10.0f + 0.5f * temp;
-        r.VapSpecVol = 1.0f / r.VapDensity;
+        // (No volume where the straight line gives no density: the row is never used.)
+        r.VapSpecVol = r.VapDensity > 0 ? 1.0f / r.VapDensity : 0.0f;
         r.LiqDensity = 1200.0f - 4.0f * temp;
         r.LiqEnthalpy = 200.0f + temp;
         r.VapEnthalpy = 400.0f + 0.5f * temp;

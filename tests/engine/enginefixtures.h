@@ -34,7 +34,8 @@ inline QVector<RefrigerantRecord> straightRefrigerant(const QString& kind = QStr
         r.AbsPres = 300.0f + 10.0f * float(t);
         r.GaugePres = r.AbsPres - 101.325f;
         r.VapDensity = 10.0f + 0.5f * float(t);
-        r.VapSpecVol = 1.0f / r.VapDensity;
+        // (No volume where the straight line gives no density: the row is never used.)
+        r.VapSpecVol = r.VapDensity > 0 ? 1.0f / r.VapDensity : 0.0f;
         r.LiqDensity = 1200.0f - 4.0f * float(t);
         r.LiqSpecVol = 1.0f / r.LiqDensity;
         r.LiqEnthalpy = 200.0f + float(t);

@@ -108,8 +108,9 @@ private Q_SLOTS:
         QVERIFY(wav.open(QIODevice::WriteOnly));
         QByteArray pcm(800, char(0x80));
         QByteArray header("RIFF");
-        auto u32 = [](quint32 v) { return QByteArray::fromRawData(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [](quint16 v) { return QByteArray::fromRawData(reinterpret_cast<const char*>(&v), 2); };
+        // Copies of the bytes (a raw view of the parameter would dangle once the lambda returns).
+        auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
         header += u32(36 + pcm.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000)
             + u16(1) + u16(8) + "data" + u32(pcm.size());
         wav.write(header + pcm);

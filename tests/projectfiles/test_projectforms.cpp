@@ -485,7 +485,10 @@ private Q_SLOTS:
         form.selectEntry(2);
         form.openSelected();
         QCOMPARE(form.outcome(), FrmOpenSave::Outcome::LoadFailed);
-        QCOMPARE(s.messages.boxes().last().text, QStringLiteral("... Ελλιπές Σύνολο Αρχείων Μελέτης ..."));
+        // The road's text, then the file and the cause.
+        const QString text = s.messages.boxes().last().text;
+        QVERIFY(text.startsWith(QStringLiteral("... Ελλιπές Σύνολο Αρχείων Μελέτης ...")));
+        QVERIFY2(text.contains(QStringLiteral("is not a whole number of records")), qPrintable(text));
         QCOMPARE(readAll(WorkFilePath()), before);
         QCOMPARE(st.ProjectPath, pathBefore);
         QCOMPARE(st.DataPresent, qint16(-1));
@@ -524,7 +527,8 @@ private Q_SLOTS:
             s.app.write(QStringLiteral("PRNFILE.TMP"), fixture(QStringLiteral("noresults.DVF")));
             form.setActiveRow(2);
             form.recall();
-            QCOMPARE(s.messages.boxes().last().text, QStringLiteral("... Ελλιπές Σύνολο Αρχείων Μελέτης ..."));
+            QVERIFY(s.messages.boxes().last().text.startsWith(QStringLiteral("... Ελλιπές Σύνολο Αρχείων Μελέτης ...")));
+            QVERIFY(s.messages.boxes().last().text.contains(QStringLiteral("file not found")));
             QVERIFY(QFileInfo::exists(WorkFilePath()));
 
             // Ctrl+Delete on it, answered Yes.

@@ -240,7 +240,10 @@ private Q_SLOTS:
         QCOMPARE(st.DataPresent, qint16(0));
         QVERIFY(st.ProjectPath.isEmpty());
         QCOMPARE(messages.boxes().size(), 1);
-        QCOMPARE(messages.boxes().first().text, text);
+        // The road's text, then the file and the cause.
+        QVERIFY(messages.boxes().first().text.startsWith(text));
+        QVERIFY(messages.boxes().first().text.contains(out.error));
+        QVERIFY(!out.error.isEmpty());
         QCOMPARE(messages.boxes().first().style, int(MsgStop));
         QVERIFY(!QFileInfo::exists(app.file(QStringLiteral("PRNFILE.TMP"))));
         QVERIFY(!QFileInfo::exists(app.file(QStringLiteral("DATARES.TMP"))));
@@ -256,8 +259,11 @@ private Q_SLOTS:
         QCOMPARE(ProbeProjectFile(prepare(app, "older.DVF")).layout, ProjectFileLayout::Older);
         QCOMPARE(ProbeProjectFile(prepare(app, "truncated.DVF")).layout, ProjectFileLayout::Invalid);
         // A length that both record sizes divide is of the current layout.
+        // (Blank records are no project: the cause shows they were read as 221 records of 470 bytes.)
         app.write(QStringLiteral("both.DVF"), QByteArray(470 * 221, ' '));
-        QCOMPARE(ProbeProjectFile(app.file(QStringLiteral("both.DVF"))).layout, ProjectFileLayout::Current);
+        const ProjectFileProbe both = ProbeProjectFile(app.file(QStringLiteral("both.DVF")));
+        QCOMPARE(both.layout, ProjectFileLayout::Invalid);
+        QVERIFY2(both.error.contains(QStringLiteral("(110 suction sections")), qPrintable(both.error));
         app.write(QStringLiteral("empty.DVF"), QByteArray());
         QCOMPARE(ProbeProjectFile(app.file(QStringLiteral("empty.DVF"))).layout, ProjectFileLayout::Invalid);
     }

@@ -60,11 +60,13 @@ int main(int argc, char** argv)
 
     const QStringList args = app.arguments().mid(1);
     QString project, saveAs;
+    bool save = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--save")) {
             if (i + 1 >= args.size())
                 return usage(err);
             saveAs = args[++i];
+            save = true;
         } else if (args[i].startsWith(QLatin1String("--")) || !project.isEmpty()) {
             return usage(err);
         } else {
@@ -73,6 +75,10 @@ int main(int argc, char** argv)
     }
     if (project.isEmpty())
         return usage(err);
+    if (save && saveAs.trimmed().isEmpty()) {
+        err << "duvalon-calc: --save needs the name of the file to write.\n";
+        return 1;
+    }
     if (!QFileInfo(project).isFile()) {
         err << "duvalon-calc: the project file " << project << " does not exist.\n";
         return 1;
@@ -160,7 +166,7 @@ int main(int argc, char** argv)
     out << "Condenser-receiver line\t" << (recs.isEmpty() ? QString() : recs.first().CondRecNomi.trimmed()) << '\n';
     out.flush();
 
-    if (!saveAs.isEmpty()) {
+    if (save) {
         QString saveError;
         if (!WriteProjectFile(QFileInfo(saveAs).absoluteFilePath(), &saveError)) {
             err << "duvalon-calc: the results cannot be saved to " << saveAs << ": " << saveError << "\n";

@@ -1,0 +1,209 @@
+#include "project/projectcheck.h"
+
+#include <cmath>
+
+namespace {
+
+QString number(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("nan");
+    if (std::isinf(v))
+        return v < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    return QString::number(v, 'g', 7);
+}
+
+QString fault(const SectionRecord& r, int position, const char* field, const QString& what)
+{
+    return QStringLiteral("%1, field %2: %3.").arg(SectionLabel(r, position), QLatin1String(field), what);
+}
+
+bool isResultField(const char* name)
+{
+    static const char* const results[] = {"MassFlow", "VolumeFlow", "RiserInDiameter", "SecondRiserIn",
+                                          "SubCooling", "TotalPenalty", "TotalPresDrop", "TOTALKRYONWEIGHT",
+                                          "OutDiameter", "Indiameter", "PipeArea", "PipeWeight",
+                                          "Roughness", "Velocity", "Reynolds", "LamdaCoef",
+                                          "RCoef", "PresDrop", "AvaiTemp", "KryonWeight"};
+    for (const char* r : results)
+        if (qstrcmp(r, name) == 0)
+            return true;
+    return false;
+}
+
+// Only the single-precision fields can be other than finite.
+bool finiteField(float v) { return std::isfinite(v); }
+bool finiteField(qint16) { return true; }
+bool finiteField(const QString&) { return true; }
+double valueOf(float v) { return double(v); }
+double valueOf(qint16 v) { return double(v); }
+double valueOf(const QString&) { return 0.0; }
+
+// The first single-precision field of `r` that is not finite, among the result fields
+// (results == true) or the entered ones.
+QString nonFinite(const SectionRecord& r, int position, bool results)
+{
+    QString out;
+#define DV_CHECK_FINITE(kind, name, off, oldOff, width)                                                      \
+    if (out.isEmpty() && isResultField(#name) == results && !finiteField(r.name))                            \
+        out = fault(r, position, #name, QStringLiteral("%1 is not a finite number").arg(number(valueOf(r.name))));
+    DV_SECTION_FIELDS(DV_CHECK_FINITE)
+#undef DV_CHECK_FINITE
+    return out;
+}
+
+const char* const kFittingFields[12] = {"Corners90",  "Corners45",  "ElbowsRadiusL", "ElbowsRadiusM",
+                                        "TeeOnRun",   "TeeOnRun12", "TeeOnRun14",    "TeeThrough",
+                                        "GlobeValve", "CheckValve", "Othermm",       "OtherEquim"};
+
+bool isNumber(const QString& text, int& value)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    value = text.toInt();
+    return true;
+}
+
+} // namespace
+
+QString SectionLabel(const SectionRecord& rec, int position)
+{
+    const QString line = rec.LineName.trimmed();
+    const QString name = rec.SectionName.trimmed();
+    if (line.isEmpty() || name.isEmpty())
+        return QStringLiteral("record %1").arg(position);
+    return QStringLiteral("%1 section %2").arg(line, QString(name).remove(QLatin1Char(' ')));
+}
+
+QString CheckProjectStructure(const QVector<SectionRecord>& recs)
+{
+    const int n = int(recs.size());
+    if (n == 0)
+        return QStringLiteral("it holds no section records");
+    if (n > MaxProjectRecords)
+        return QStringLiteral("it holds %1 records, more than the %2 of the largest project (%3 sections)")
+            .arg(n)
+            .arg(MaxProjectRecords)
+            .arg(MaxProjectSections);
+    if (n % 2 == 0)
+        return QStringLiteral("it holds %1 records; a project holds an odd number (suction sections, one discharge "
+                              "section and as many liquid sections)")
+            .arg(n);
+    const int s = n / 2;
+    for (int p = 1; p <= n; ++p) {
+        const SectionRecord& r = recs[p - 1];
+        const QString expected = p <= s ? QStringLiteral("SUCTION")
+                                        : (p == s + 1 ? QStringLiteral("DISCHARGE") : QStringLiteral("LIQUID"));
+        const QString line = r.LineName.trimmed();
+        if (line != expected)
+            return QStringLiteral("record %1, field LineName: \"%2\" where \"%3\" belongs (%4 suction sections, one "
+                                  "discharge section, %4 liquid sections)")
+                .arg(p)
+                .arg(line, expected)
+                .arg(s);
+        if (r.RecordNumber != p)
+            return QStringLiteral("record %1, field RecordNumber: %2 where %1 belongs (records numbered in sequence)")
+                .arg(p)
+                .arg(r.RecordNumber);
+        const int own = p <= s ? p : (p == s + 1 ? 1 : p - s - 1);
+        const QString name = r.SectionName;
+        int number = 0;
+        const QString other = name.mid(4).trimmed();
+        bool formOk = name.size() == 7 && name.at(3) == QLatin1Char('/') && isNumber(name.left(3).trimmed(), number);
+        const bool ownOk = formOk && number == own;
+        int fed = 0;
+        const QString end = p <= s + 1 ? QStringLiteral("COM") : QStringLiteral("REC");
+        formOk = formOk && (other == end || (p != s + 1 && isNumber(other, fed) && fed >= 1));
+        if (!formOk)
+            return QStringLiteral("record %1 (%2), field SectionName: \"%3\" is not of the form own/fed (like \"%4/%5\")")
+                .arg(p)
+                .arg(line, name)
+                .arg(own)
+                .arg(own == 1 ? end : QStringLiteral("1"));
+        if (!ownOk)
+            return QStringLiteral("record %1 (%2), field SectionName: \"%3\" where section number %4 belongs")
+                .arg(p)
+                .arg(line, name.trimmed())
+                .arg(own);
+    }
+    return QString();
+}
+
+QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode)
+{
+    const bool calc = mode == ProjectCheck::Calculation;
+    for (int p = 1; p <= recs.size(); ++p) {
+        const SectionRecord& r = recs[p - 1];
+        QString f = nonFinite(r, p, false);
+        if (!f.isEmpty())
+            return f;
+        if (r.UnitsC < 1 || r.UnitsC > 4)
+            return fault(r, p, "UnitsC", QStringLiteral("capacity unit code %1 is not one of 1 (RT), 2 (Kcal/h), "
+                                                        "3 (Kw), 4 (Btu/h)").arg(r.UnitsC));
+        const struct {
+            const char* name;
+            qint16 code;
+        } grades[] = {{"GradEv", r.GradEv}, {"GradCon", r.GradCon}, {"GradDrop", r.GradDrop}};
+        for (const auto& g : grades)
+            if (g.code != 1 && g.code != 2)
+                return fault(r, p, g.name, QStringLiteral("temperature unit code %1 is not 1 (°C) or 2 (°F)").arg(g.code));
+        const QString line = r.LineName.trimmed();
+        if (r.Capacity < 0)
+            return fault(r, p, "Capacity", QStringLiteral("the capacity %1 is negative").arg(number(r.Capacity)));
+        if (calc && r.AeroCooler != 0 && line != QLatin1String("DISCHARGE") && !(r.Capacity > 0))
+            return fault(r, p, "Capacity", QStringLiteral("the air cooler's capacity is %1; it must be above 0")
+                                               .arg(number(r.Capacity)));
+        if (r.TotalCapacity < 0)
+            return fault(r, p, "TotalCapacity",
+                         QStringLiteral("the design capacity %1 is negative").arg(number(r.TotalCapacity)));
+        if (r.MinCapacity < 0)
+            return fault(r, p, "MinCapacity",
+                         QStringLiteral("the partial-load capacity %1 is negative").arg(number(r.MinCapacity)));
+        if (r.Length < 0)
+            return fault(r, p, "Length", QStringLiteral("the length %1 m is negative").arg(number(r.Length)));
+        if (r.RiserLength < 0)
+            return fault(r, p, "RiserLength",
+                         QStringLiteral("the riser length %1 m is negative").arg(number(r.RiserLength)));
+        if (r.RiserLength > r.Length)
+            return fault(r, p, "RiserLength",
+                         QStringLiteral("the riser length %1 m is longer than the section (Length %2 m)")
+                             .arg(number(r.RiserLength), number(r.Length)));
+        for (int i = 0; i < 12; ++i) {
+            if (r.fittingCount(i) < 0)
+                return fault(r, p, kFittingFields[i],
+                             QStringLiteral("the count %1 is negative").arg(r.fittingCount(i)));
+            if (r.riserFittingCount(i) < 0)
+                return fault(r, p, (QByteArray("R") + kFittingFields[i]).constData(),
+                             QStringLiteral("the riser's count %1 is negative").arg(r.riserFittingCount(i)));
+        }
+        if (calc && !(r.DesignDrop > 0))
+            return fault(r, p, "DesignDrop",
+                         QStringLiteral("the design drop is %1; it must be above 0").arg(number(r.DesignDrop)));
+        if (r.DesignDrop < 0)
+            return fault(r, p, "DesignDrop", QStringLiteral("the design drop %1 is negative").arg(number(r.DesignDrop)));
+    }
+    return QString();
+}
+
+QString CheckProjectRecords(const QVector<SectionRecord>& recs)
+{
+    QString why = CheckProjectStructure(recs);
+    if (why.isEmpty())
+        why = CheckProjectValues(recs, ProjectCheck::Load);
+    if (why.isEmpty())
+        why = CheckResultValues(recs);
+    return why;
+}
+
+QString CheckResultValues(const QVector<SectionRecord>& recs)
+{
+    for (int p = 1; p <= recs.size(); ++p) {
+        const QString f = nonFinite(recs[p - 1], p, true);
+        if (!f.isEmpty())
+            return f;
+    }
+    return QString();
+}

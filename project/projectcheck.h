@@ -1,0 +1,44 @@
+#pragma once
+// Checks of what a project must hold, on loading a project file and before every
+// calculation. Each check gives "" when the records pass, else one message that names
+// the section (line kind and section name) and the field at fault.
+
+#include "project/sectionrecord.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+// The largest project of the format: 999 suction sections, the discharge section and
+// 999 liquid sections.
+constexpr int MaxProjectSections = 999;
+constexpr int MaxProjectRecords = 2 * MaxProjectSections + 1;
+
+enum class ProjectCheck {
+    Load,       // what a sound project file holds (the entry bound of the design drop is not applied)
+    Calculation // also what a calculation needs: air-cooler capacities and the design drop above 0
+};
+
+// "SUCTION section 3/1" (the names as stored, trimmed), or "record 12" when the line
+// name is unreadable.
+QString SectionLabel(const SectionRecord& rec, int position);
+
+// The order and form of the records: an odd count 2S + 1 of at most MaxProjectRecords,
+// "SUCTION" in records 1..S, "DISCHARGE" in record S + 1, "LIQUID" after it, record
+// numbers 1..N in sequence, section names "NNN/MMM" whose own number is the section's
+// place in its line and whose other part is a section number, "COM" (suction and
+// discharge) or "REC" (liquid).
+QString CheckProjectStructure(const QVector<SectionRecord>& recs);
+
+// Every number finite and in its range: capacities, lengths and riser lengths 0 or more
+// with the riser no longer than its section, fitting counts 0 or more, unit codes known,
+// temperatures and the design drop finite. For a calculation also: each air cooler's
+// capacity and the design drop above 0.
+QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode);
+
+// Both of the above, for a load.
+QString CheckProjectRecords(const QVector<SectionRecord>& recs);
+
+// The same checks on the result fields after a run: every number finite (a run that
+// would report a non-finite number fails instead).
+QString CheckResultValues(const QVector<SectionRecord>& recs);

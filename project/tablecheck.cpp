@@ -1,0 +1,151 @@
+#include "project/tablecheck.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+QString shown(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("nan");
+    if (std::isinf(v))
+        return v < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    return QString::number(v, 'g', 7);
+}
+
+QString fault(const QString& file, int row, const QString& column, double value, const QString& rule)
+{
+    return QStringLiteral("The table \"%1\", row %2, column %3: %4 %5.")
+        .arg(file)
+        .arg(row)
+        .arg(column, shown(value), rule);
+}
+
+// "" when lo <= v <= hi (or lo < v when the bound is open) and v is finite.
+QString range(const QString& file, int row, const char* column, double v, double lo, bool loOpen, double hi)
+{
+    const QString col = QLatin1String(column);
+    if (!std::isfinite(v))
+        return fault(file, row, col, v, QStringLiteral("is not a finite number"));
+    if (loOpen ? !(v > lo) : !(v >= lo))
+        return fault(file, row, col, v,
+                     loOpen ? QStringLiteral("is not above %1").arg(lo) : QStringLiteral("is below %1").arg(lo));
+    if (v > hi)
+        return fault(file, row, col, v, QStringLiteral("is above %1").arg(hi));
+    return QString();
+}
+
+constexpr double kHuge = 1e30;
+
+} // namespace
+
+QString CheckTubeRow(const QString& file, int row, const TubeRecord& t)
+{
+    QString f;
+    if (f.isEmpty()) f = range(file, row, "OutDiameter", t.OutDiameter, 0, true, 2000);
+    if (f.isEmpty()) f = range(file, row, "Indiameter", t.Indiameter, 0, true, 2000);
+    if (f.isEmpty()) f = range(file, row, "PipeArea", t.PipeArea, 0, true, kHuge);
+    if (f.isEmpty()) f = range(file, row, "PipeWeight", t.PipeWeight, 0, false, kHuge);
+    if (f.isEmpty()) f = range(file, row, "Roughness", t.Roughness, 0, false, kHuge);
+    if (f.isEmpty()) f = range(file, row, "SpecGrav", t.SpecGrav, 0, false, kHuge);
+    if (!f.isEmpty())
+        return f;
+    if (t.Indiameter > t.OutDiameter)
+        return fault(file, row, QStringLiteral("Indiameter"), t.Indiameter,
+                     QStringLiteral("is larger than the outer diameter %1").arg(shown(t.OutDiameter)));
+    return QString();
+}
+
+QString CheckTubeTable(const QString& file, const QVector<TubeRecord>& tubes)
+{
+    for (int i = 0; i < tubes.size(); ++i) {
+        const QString f = CheckTubeRow(file, i + 1, tubes[i]);
+        if (!f.isEmpty())
+            return f;
+    }
+    return QString();
+}
+
+namespace {
+
+struct RefrigerantColumnValue {
+    const char* name;
+    float value;
+    bool positive;
+};
+
+std::array<RefrigerantColumnValue, 11> refrigerantColumns(const RefrigerantRecord& r)
+{
+    return {{{"AbsPres", r.AbsPres, true},
+             {"GaugePres", r.GaugePres, false},
+             {"LiqSpecVol", r.LiqSpecVol, false},
+             {"VapSpecVol", r.VapSpecVol, true},
+             {"LiqDensity", r.LiqDensity, true},
+             {"VapDensity", r.VapDensity, true},
+             {"LiqEnthalpy", r.LiqEnthalpy, false},
+             {"LatentHeat", r.LatentHeat, false},
+             {"VapEnthalpy", r.VapEnthalpy, false},
+             {"LiqEntropy", r.LiqEntropy, false},
+             {"VapEntropy", r.VapEntropy, false}}};
+}
+
+} // namespace
+
+QString CheckRefrigerantRow(const QString& file, int row, const RefrigerantRecord& r)
+{
+    for (const auto& c : refrigerantColumns(r)) {
+        const QString f = c.positive ? range(file, row, c.name, c.value, 0, true, kHuge)
+                                     : range(file, row, c.name, c.value, -kHuge, false, kHuge);
+        if (!f.isEmpty())
+            return f;
+    }
+    return QString();
+}
+
+QString CheckRefrigerantTable(const QString& file, const QVector<RefrigerantRecord>& rows)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString f = CheckRefrigerantRow(file, i + 1, rows[i]);
+        if (!f.isEmpty())
+            return f;
+    }
+    return QString();
+}
+
+QString CheckRefrigerantValuesFinite(const QString& file, const QVector<RefrigerantRecord>& rows)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        for (const auto& c : refrigerantColumns(rows[i]))
+            if (!std::isfinite(c.value))
+                return fault(file, i + 1, QLatin1String(c.name), c.value, QStringLiteral("is not a finite number"));
+    return QString();
+}
+
+QString CheckFittingsRow(const QString& file, int row, const float* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QByteArray col = "V" + QByteArray::number(i + 1);
+        const QString f = range(file, row, col.constData(), values[i], 0, false, 10000);
+        if (!f.isEmpty())
+            return f;
+    }
+    return QString();
+}
+
+QString CheckOilReturnRow(const QString& file, int row, const float* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QByteArray col = "V" + QByteArray::number(i + 1);
+        QString f;
+        if (i == 0)
+            f = range(file, row, col.constData(), values[i], -kHuge, false, kHuge);
+        else if (i == 1)
+            f = range(file, row, col.constData(), values[i], -200, false, 300);
+        else
+            f = range(file, row, col.constData(), values[i], 0, false, kHuge);
+        if (!f.isEmpty())
+            return f;
+    }
+    return QString();
+}

@@ -1,0 +1,239 @@
+// The table of damaged inputs (tests/data/reliability/cases.tsv): each project or
+// damaged table through the command-line runner, with the exit status and the message
+// it must give. Also: refusals by size before reading, the runner's --save checks, and
+// the load roads' refusal that names file and cause and leaves the open project alone.
+
+#include "platform/messages.h"
+#include "project/projectcheck.h"
+#include "project/projectload.h"
+#include "project/projectstate.h"
+#include "project/workfile.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(DUVALON_PROGRAM_DIR);
+const QString kData = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/reliability/");
+const QString kSample = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf");
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Run runCalc(const TempProgramFolder& folder, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
+    p.setProcessEnvironment(env);
+    p.start(kProgramDir + QStringLiteral("/duvalon-calc"), args);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+bool copyShippedTables(const TempProgramFolder& folder)
+{
+    const QDir bin(kProgramDir);
+    const QStringList names = bin.entryList(
+        {QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*")}, QDir::Files);
+    if (names.isEmpty())
+        return false;
+    for (const QString& n : names)
+        if (!QFile::copy(bin.filePath(n), folder.file(n)))
+            return false;
+    return true;
+}
+
+int rowLength(const QString& table)
+{
+    if (table.endsWith(QLatin1String(".RPT"), Qt::CaseInsensitive))
+        return 146;
+    if (table.startsWith(QLatin1Char('R')) && table.endsWith(QLatin1String(".tbl"), Qt::CaseInsensitive))
+        return 133;
+    if (table.compare(QLatin1String("COPPER.TBL"), Qt::CaseInsensitive) == 0)
+        return 62;
+    if (table.compare(QLatin1String("FERROUS.TBL"), Qt::CaseInsensitive) == 0)
+        return 78;
+    if (table.startsWith(QLatin1String("MTOE"), Qt::CaseInsensitive))
+        return 104;
+    return 0;
+}
+
+// Puts the single-precision `value` at `offset` within row `row` (from 1) of the table.
+bool patchTable(const QString& path, int rowLen, int row, int offset, float value)
+{
+    QFile f(path);
+    if (rowLen <= 0 || !f.open(QIODevice::ReadWrite) || qint64(row) * rowLen > f.size())
+        return false;
+    char bytes[4];
+    std::memcpy(bytes, &value, 4); // the tables are little-endian, as this machine
+    return f.seek(qint64(row - 1) * rowLen + offset) && f.write(bytes, 4) == 4 && f.flush();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestFixtures : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(kProgramDir + QStringLiteral("/duvalon-calc")), "duvalon-calc is not built");
+    }
+
+    void damagedInputs_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QFile f(kData + QStringLiteral("cases.tsv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        int cases = 0;
+        for (const QByteArray& raw : f.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList c = line.split(QLatin1Char('\t'));
+            QVERIFY2(c.size() == 8, qPrintable(line));
+            QTest::newRow(qPrintable(c[0])) << c[1] << c[2] << c[3].toInt() << c[4].toInt() << c[5] << c[6].toInt()
+                                            << c[7];
+            ++cases;
+        }
+        QVERIFY(cases > 20);
+    }
+    void damagedInputs()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, table);
+        QFETCH(int, row);
+        QFETCH(int, offset);
+        QFETCH(QString, value);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+        if (table != QLatin1String("-")) {
+            bool ok = false;
+            const float v = value == QLatin1String("nan") ? std::nanf("")
+                          : value == QLatin1String("inf") ? INFINITY
+                          : value == QLatin1String("-inf") ? -INFINITY
+                                                           : (ok = true, value.toFloat(&ok));
+            QVERIFY2(ok || !std::isfinite(v), qPrintable(value));
+            QVERIFY2(patchTable(folder.file(table), rowLength(table), row, offset, v), qPrintable(table));
+        }
+        // The project is copied so that the run can never touch the checked-in file.
+        const QString copy = folder.file(QStringLiteral("CASE.DVF"));
+        QVERIFY(QFile::copy(kData + project, copy));
+        const QByteArray before = readAll(copy);
+        const Run r = runCalc(folder, {copy});
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.err)));
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        if (exitCode != 0)
+            QVERIFY2(r.err.contains(QStringLiteral("duvalon-calc: ")), qPrintable(r.err));
+        QCOMPARE(readAll(copy), before);
+    }
+
+    // A file longer than the largest project is refused by its size before it is read.
+    void oversizedProjectRefusedBySize()
+    {
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("HUGE.DVF"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(MaxProjectRecords + 2) * 470 * 50)); // sparse: nothing to read
+        f.close();
+        const ProjectFileProbe probe = ProbeProjectFile(path);
+        QCOMPARE(probe.layout, ProjectFileLayout::Invalid);
+        QVERIFY2(probe.error.contains(QStringLiteral("more than the 1999 records")), qPrintable(probe.error));
+        const Run r = runCalc(folder, {path});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("more than the 1999 records")), qPrintable(r.err));
+        // The largest project itself is within bounds: only the records' content decides.
+        QVERIFY(f.resize(qint64(MaxProjectRecords) * 470));
+        QVERIFY(!ProbeProjectFile(path).error.contains(QStringLiteral("more than")));
+    }
+
+    void saveTargetsRefused()
+    {
+        TempProgramFolder folder;
+        QVERIFY(copyShippedTables(folder));
+        // No name: refused, nothing sized and saved in silence.
+        Run r = runCalc(folder, {kSample, QStringLiteral("--save"), QString()});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("--save needs the name")), qPrintable(r.err));
+        // A device: the save fails and says so.
+        r = runCalc(folder, {kSample, QStringLiteral("--save"), QStringLiteral("/dev/full")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("cannot be saved to /dev/full")), qPrintable(r.err));
+        // A sound save still works and holds the results.
+        const QString out = folder.file(QStringLiteral("OUT.DVF"));
+        r = runCalc(folder, {kSample, QStringLiteral("--save"), out});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readAll(out).size(), 11 * 470);
+    }
+
+    // The load roads refuse a damaged file before anything is cleared: the message names
+    // the road's text, the file and the cause.
+    void loadRefusalNamesFileAndCause()
+    {
+        TempProgramFolder folder;
+        MessageCapture messages;
+        const QString path = folder.file(QStringLiteral("NOISE.DVF"));
+        QVERIFY(QFile::copy(kData + QStringLiteral("random_bytes.dvf"), path));
+        const ProjectFileProbe probe = ProbeProjectFile(path);
+        QCOMPARE(probe.layout, ProjectFileLayout::Invalid);
+        ShowLoadFailure(OpenRoad::Classic, path, probe.error);
+        QCOMPARE(messages.boxes().size(), 1);
+        const QString text = messages.boxes().last().text;
+        QVERIFY(text.startsWith(QStringLiteral("... Insufficient number of Files ...")));
+        QVERIFY(text.contains(path));
+        QVERIFY(text.contains(probe.error));
+
+        // The load core refuses it too, with its cause.
+        ProjectState st;
+        st.ProjectPath = path;
+        const LoadOutcome out = LoadProjectCore(st, OpenRoad::ProjectList);
+        QVERIFY(!out.ok);
+        QCOMPARE(out.error, probe.error);
+        QVERIFY(messages.boxes().last().text.contains(probe.error));
+    }
+
+    void soundFilesPass()
+    {
+        QVector<SectionRecord> recs;
+        const QByteArray bytes = readAll(kSample);
+        for (int i = 0; i + 470 <= bytes.size(); i += 470)
+            recs.append(SectionRecord::fromBytes(bytes.constData() + i));
+        QCOMPARE(CheckProjectRecords(recs), QString());
+        QCOMPARE(CheckProjectValues(recs, ProjectCheck::Calculation), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFixtures)
+#include "test_fixtures.moc"
