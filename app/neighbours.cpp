@@ -1,9 +1,14 @@
 #include "app/neighbours.h"
 
 #include "app/frmbsmnu.h"
+#include "app/frmcurfl.h"
+#include "app/mdifrm.h"
+#include "app/module2.h"
 #include "app/shell.h"
 #include "engine/calculate.h"
 #include "engine/forms/frmerr.h"
+#include "entry/entryshell.h"
+#include "entry/linesroad.h"
 #include "platform/messages.h"
 #include "project/projectstate.h"
 
@@ -24,8 +29,35 @@ bool ShowIntroForm(bool)
 
 bool ShowLinesForm()
 {
-    NotAvailableMessage();
-    return false;
+    if (!TheEntryShell().recalculate)
+        InstallEntryShell();
+    return RunLinesCorrection();
+}
+
+void InstallEntryShell()
+{
+    EntryShell& s = TheEntryShell();
+    s.mainWindow = []() -> QWidget* { return Forms().Main; };
+    s.recalculate = [] { RecalculateProject(); };
+    s.showInsufficientTubes = [] { ShowInsufficientTubes(); };
+    s.setWaitLabelsVisible = [](bool visible) {
+        if (FrmBsMnu* m = Forms().Menu)
+            m->SetWaitLabelsVisible(visible);
+    };
+    s.setResultsButtonVisible = [](bool visible) {
+        if (FrmBsMnu* m = Forms().Menu)
+            m->SetResultsButtonVisible(visible);
+    };
+    s.showMenu = [] {
+        if (FrmBsMnu* m = Forms().Menu) {
+            m->ShowCalcButtonForState();
+            m->show();
+            m->setFocus();
+        }
+    };
+    s.newStudy = [] { NewStudy(); };
+    s.endProgram = [] { EndProgram(); };
+    s.showCurrentFileData = [] { ShowCurrentFileData(); };
 }
 
 bool ShowCoolersForm()
