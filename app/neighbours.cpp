@@ -1,12 +1,16 @@
 #include "app/neighbours.h"
 
 #include "app/frmbsmnu.h"
+#include "app/frmcurfl.h"
 #include "app/shell.h"
 #include "engine/calculate.h"
 #include "engine/forms/frmerr.h"
+#include "entry/frmcoolers.h"
+#include "entry/frmintro.h"
 #include "platform/messages.h"
 #include "project/projectstate.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -16,9 +20,17 @@ void NotAvailableMessage()
     MsgBox(QStringLiteral("This function is not available in this version."), MsgInformation, QString());
 }
 
-bool ShowIntroForm(bool)
+bool ShowIntroForm(bool modal)
 {
-    NotAvailableMessage();
+    SetCurrentFileDataHandler(ShowCurrentFileData);
+    QWidget* parent = QApplication::activeWindow();
+    if (modal ? PresentIntroForm(parent) : EnterIntroForm(parent))
+        return true;
+    // No valid tube table: the program cannot go on.
+    if (FrmBsMnu* m = Forms().Menu)
+        m->Unload(true);
+    else
+        EndProgram();
     return false;
 }
 
@@ -30,8 +42,8 @@ bool ShowLinesForm()
 
 bool ShowCoolersForm()
 {
-    NotAvailableMessage();
-    return false;
+    SetCurrentFileDataHandler(ShowCurrentFileData);
+    return ShowCoolersWalk(QApplication::activeWindow());
 }
 
 bool ShowPrintForm()

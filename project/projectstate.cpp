@@ -202,6 +202,7 @@ void MakeIntroCheckArray(ProjectState& st)
     st.IntroCheckArray.fill(0);
     ListTblFiles(st);
     int n = 0;
+    int found = 0; // 0 when the project's refrigerant has no table any more
     for (const QString& name : st.RefrigerantFiles) {
         if (name.isEmpty())
             continue;
@@ -211,10 +212,12 @@ void MakeIntroCheckArray(ProjectState& st)
         ++n;
         const QByteArray first = f.read(RefrigerantRecord::Size);
         if (first.size() == RefrigerantRecord::Size
-            && RefrigerantRecord::fromBytes(first.constData()).RefKind.trimmed() == st.RefrigerantName)
+            && RefrigerantRecord::fromBytes(first.constData()).RefKind.trimmed() == st.RefrigerantName) {
+            found = n;
             break;
+        }
     }
-    st.IntroCheckArray[1] = float(n);
+    st.IntroCheckArray[1] = float(found);
     st.IntroCheckArray[2] = st.PipeFileNumber;
     st.IntroCheckArray[3] = st.EvapTemperature;
     st.IntroCheckArray[4] = st.EvapTempUnit;
