@@ -229,9 +229,11 @@ private Q_SLOTS:
         QCOMPARE(TheState().DataPresent, qint16(0)); // nothing taken before the checks pass
 
         // Copper again with ammonia: refused again; then steel, the second entry: table 3.
-        f->CboPipes->setCurrentIndex(0);
+        QTest::keyClick(f->CboPipes, Qt::Key_Down);
         QCOMPARE(f->CboPipes->currentIndex(), -1);
-        f->CboPipes->setCurrentIndex(1);
+        QCOMPARE(capture.boxes().size(), 2);
+        QTest::keyClick(f->CboPipes, 's'); // the first letter of the steel system
+        QCOMPARE(f->CboPipes->currentIndex(), 1);
         QPointer<FrmIntro> alive(f);
         f->SSCmd2->click();
         QApplication::processEvents();
@@ -482,7 +484,9 @@ private Q_SLOTS:
         for (int unit : {2, 3}) {
             WhenModal(QStringLiteral("FrmIntro"), [unit](QWidget* w) {
                 auto* f = static_cast<FrmIntro*>(w);
-                f->CboUnits3->setCurrentIndex(unit - 1);
+                f->CboUnits3->setFocus();
+                QTest::keyClick(f->CboUnits3, unit == 2 ? Qt::Key_Up : Qt::Key_Down);
+                QCOMPARE(f->CboUnits3->currentIndex(), unit - 1);
                 f->SSCmd2->click();
             });
             menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Intro"))->trigger();
@@ -492,6 +496,56 @@ private Q_SLOTS:
         }
         QVERIFY(qAbs(st.DesignCapacity - 20.0f) < 1e-4f);
         QCOMPARE(Boxes(capture), QStringList());
+
+        // Unchanged: no recalculation, but the inner diameters still follow the tube table.
+        QVector<SectionRecord> recs = WorkRecords();
+        const float inside = recs[0].Indiameter;
+        QVERIFY(inside > 0);
+        recs[0].Indiameter = 0;
+        QVERIFY(WriteSectionFile(WorkFilePath(), recs));
+        WhenModal(QStringLiteral("FrmIntro"), [](QWidget* w) { static_cast<FrmIntro*>(w)->SSCmd1->click(); });
+        menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Intro"))->trigger();
+        QCOMPARE(WorkRecords().at(0).Indiameter, inside);
+        QCOMPARE(WorkTubes(), at50);
+    }
+
+    // The air-cooler command on the sample: a changed capacity recalculates after the
+    // walk and the partial-load form; the saved project sizes the same in duvalon-calc.
+    void coolersCommandRecalculates()
+    {
+        TempProgramFolder folder;
+        QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+        QVERIFY(QFile::copy(kData + QStringLiteral("sample404a.dvf"), folder.file(QStringLiteral("SAMPLE.DVF"))));
+        FrmBsMnu* menu = BringUpMenuForm();
+        ProjectState& st = TheState();
+        st.ProjectPath = folder.file(QStringLiteral("SAMPLE.DVF"));
+        QVERIFY(LoadProjectFile(st).ok);
+        st.StatusCode = 0;
+        MessageCapture capture;
+        int coolers = 0;
+        WhenModal(QStringLiteral("FrmCoolers"), [&](QWidget* w) {
+            auto* f = static_cast<FrmCoolers*>(w);
+            coolers = int(f->coils().size());
+            Retype(f->Text3, QStringLiteral("10"));
+            QTest::keyClick(f->Text3, Qt::Key_Return);
+            while (f->SSCmdNext->isEnabled())
+                QTest::keyClick(f->Text3, Qt::Key_Return); // the stored capacities as shown
+            WhenModal(QStringLiteral("FrmPart"), [](QWidget* p) { static_cast<FrmPart*>(p)->SSCommand1->click(); });
+            QTest::keyClick(f, Qt::Key_Return); // Back is now the default button
+        });
+        menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Coolers"))->trigger();
+        QCOMPARE(coolers, 3);
+        QCOMPARE(Boxes(capture), QStringList());
+        QCOMPARE(st.EntryMode, qint16(0));
+        QCOMPARE(st.RecalcNeeded, qint16(0));
+        QCOMPARE(st.CalcState, qint16(10));
+        QCOMPARE(st.DesignCapacity, 22.0f);
+        QCOMPARE(st.PartialCapacity, 11.0f);
+        const QVector<SectionRecord> recs = WorkRecords();
+        QCOMPARE(recs.at(0).TotalCapacity, 22.0f);
+        QCOMPARE(recs.at(0).MinCapacity, 11.0f);
+        QVERIFY(QFile::copy(WorkFilePath(), folder.file(QStringLiteral("C22.DVF"))));
+        QCOMPARE(CalcTubes(folder, folder.file(QStringLiteral("C22.DVF"))), WorkTubes());
     }
 };
 
