@@ -270,6 +270,7 @@ ReviveOutcome ReviveStudy(ProjectState& st)
     RefreshAppFolder(st);
     st.CoolerCount = 0;
     st.NetworkWeight = 0;
+    st.TotalCoolerCapacity = 0;
 
     QVector<SectionRecord> recs;
     if (!ReadSectionFile(WorkFilePath(), recs, &out.error) || recs.isEmpty()) {
@@ -281,8 +282,10 @@ ReviveOutcome ReviveStudy(ProjectState& st)
 
     for (const SectionRecord& r : recs) {
         const QString line = r.LineName.trimmed();
-        if (line == QLatin1String("SUCTION") && r.AeroCooler != 0)
+        if (line == QLatin1String("SUCTION") && r.AeroCooler != 0) {
             ++st.CoolerCount;
+            st.TotalCoolerCapacity += r.Capacity; // as a project load sums it
+        }
         if (line == QLatin1String("LIQUID"))
             st.NetworkSubCooling = r.SubCooling;
         st.NetworkWeight += r.KryonWeight;

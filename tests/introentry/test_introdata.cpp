@@ -317,6 +317,19 @@ private Q_SLOTS:
         QCOMPARE(coils.size(), 1);
     }
 
+    // A revived project knows its air-cooler total as a loaded one does (the form shows
+    // it and the capacity unit converts it).
+    void revivalSumsTheAirCoolers()
+    {
+        TempProgramFolder folder;
+        QVector<SectionRecord> recs = fourSectionNetwork();
+        recs[2].AeroCooler = recs[3].AeroCooler = 1;
+        QVERIFY(WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), recs));
+        QVERIFY(ReviveStudy(TheState()).ok);
+        QCOMPARE(TheState().TotalCoolerCapacity, 20.0f);
+        QCOMPARE(TheState().CoolerCount, qint16(2));
+    }
+
     void partialSuggestions_data()
     {
         QTest::addColumn<int>("unit");
