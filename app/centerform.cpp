@@ -2,7 +2,7 @@
 
 #include "app/mdifrm.h"
 #include "app/shell.h"
-#include "platform/ui/twips.h"
+#include "common/ui/twips.h"
 
 #include <QToolBar>
 

@@ -4,7 +4,7 @@
 // Its menus, right-click menu, keys and buttons start every command; its labels and
 // buttons are the shared display of the calculation and the project loads.
 
-#include "app/formkit.h"
+#include "common/ui/formbase.h"
 #include "app/mdichild.h"
 
 class QAction;
@@ -122,7 +122,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void buildControls();

@@ -2,7 +2,7 @@
 // The start form: a child of the main window with one command, which brings up the
 // "Basic Selections MENU" form, and the Exit command.
 
-#include "app/formkit.h"
+#include "common/ui/formbase.h"
 #include "app/mdichild.h"
 
 class QAction;

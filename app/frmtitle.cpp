@@ -1,7 +1,7 @@
 #include "app/frmtitle.h"
 
 #include "common/ui/formhelpers.h"
-#include "app/formkit.h"
+#include "common/ui/formbase.h"
 #include "app/shell.h"
 #include "app/shellart.h"
 #include "app/startup.h"

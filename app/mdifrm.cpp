@@ -12,7 +12,7 @@
 #include "common/ui/formhelpers.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
-#include "platform/ui/twips.h"
+#include "common/ui/twips.h"
 #include "project/forms/projectcommands.h"
 #include "project/projectstate.h"
 #include "project/workfile.h"

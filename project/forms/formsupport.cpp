@@ -1,6 +1,6 @@
 #include "project/forms/formsupport.h"
 
-#include "platform/ui/twips.h"
+#include "common/ui/twips.h"
 #include "project/projectload.h"
 
 #include <QApplication>
@@ -41,16 +41,6 @@ void HideMenuTitleControls()
     SetProgramWidgetVisible(QStringLiteral("TxtEpik"), false);
     SetProgramWidgetVisible(QStringLiteral("TxtThema"), false);
     SetProgramWidgetVisible(QStringLiteral("CmdTitlos"), false);
-}
-
-int Twx(double twips, const QWidget* w)
-{
-    return TwipsToPixelsX(twips, w);
-}
-
-int Twy(double twips, const QWidget* w)
-{
-    return TwipsToPixelsY(twips, w);
 }
 
 double ToolbarPanelHeightTwips()

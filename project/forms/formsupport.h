@@ -18,9 +18,5 @@ void ApplyLoadOutcomeToMenu(const LoadOutcome& outcome);
 // Hides the menu form's title boxes and title button ("TxtEpik", "TxtThema", "CmdTitlos").
 void HideMenuTitleControls();
 
-// Twips at the screen's logical DPI.
-int Twx(double twips, const QWidget* w = nullptr);
-int Twy(double twips, const QWidget* w = nullptr);
-
 // The height of the main window's toolbar panel "SSPanelD" in twips (0 when there is none).
 double ToolbarPanelHeightTwips();

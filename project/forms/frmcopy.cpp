@@ -5,6 +5,7 @@
 #include "common/systemhelpers.h"
 #include "common/ui/dlopbar.h"
 #include "common/ui/formhelpers.h"
+#include "common/ui/twips.h"
 #include "platform/messages.h"
 #include "project/forms/filewidgets.h"
 #include "project/forms/formsupport.h"
@@ -46,13 +47,13 @@ FrmCopy::FrmCopy(ProjectState& st, QWidget* parent)
     setModal(true);
     m_baseCaption = QStringLiteral("Copy Projects Files from a  < Source Path >, to a < Destination Path >");
     setWindowTitle(m_baseCaption);
-    setFixedSize(Twx(11145 - 120, this), Twy(7095 - 300, this));
+    setFixedSize(TwipsToPixelsX(11145 - 120, this), TwipsToPixelsY(7095 - 300, this));
 
     auto place = [this](QWidget* w, QWidget* parentWidget, const char* name, double l, double t, double wd,
                         double h) {
         w->setParent(parentWidget);
         w->setObjectName(QString::fromUtf8(name));
-        w->setGeometry(Twx(l, this), Twy(t, this), Twx(wd, this), Twy(h, this));
+        w->setGeometry(TwipsToPixelsX(l, this), TwipsToPixelsY(t, this), TwipsToPixelsX(wd, this), TwipsToPixelsY(h, this));
     };
 
     auto* edge = new QFrame(this);

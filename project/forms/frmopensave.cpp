@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/ui/formhelpers.h"
+#include "common/ui/twips.h"
 #include "project/forms/filewidgets.h"
 #include "project/forms/formsupport.h"
 #include "project/forms/projectcommands.h"
@@ -27,7 +28,7 @@ FrmOpenSave::FrmOpenSave(ProjectState& st, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setWindowTitle(QStringLiteral("Projects by Title"));
-    resize(Twx(9000, this), Twy(7200, this));
+    resize(TwipsToPixelsX(9000, this), TwipsToPixelsY(7200, this));
 
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -67,7 +68,7 @@ FrmOpenSave::FrmOpenSave(ProjectState& st, QWidget* parent)
     LblFileTime = value("LblFileTime");
     LblNumber = value("LblNumber");
     LblNumber->setAlignment(Qt::AlignCenter);
-    LblNumber->setMinimumWidth(Twx(900, this));
+    LblNumber->setMinimumWidth(TwipsToPixelsX(900, this));
     details->addWidget(caption(QStringLiteral("PATH (FOLDER) OF PROJECT FILE")), 0, 0, 1, 4);
     details->addWidget(LblFilePath, 1, 0, 1, 4);
     details->addWidget(caption(QStringLiteral("PROJECT FILE NAME")), 2, 0, 1, 4);
@@ -86,8 +87,8 @@ FrmOpenSave::FrmOpenSave(ProjectState& st, QWidget* parent)
     CmdClassic->setObjectName(QStringLiteral("CmdClassic"));
     CmdClassic->setToolTip(QStringLiteral(" List with Project NAMES "));
     for (QPushButton* b : {CmdOpenSave, CmdClassic}) {
-        b->setIconSize(QSize(Twx(400, this), Twy(400, this)));
-        b->setMinimumHeight(Twy(600, this));
+        b->setIconSize(QSize(TwipsToPixelsX(400, this), TwipsToPixelsY(400, this)));
+        b->setMinimumHeight(TwipsToPixelsY(600, this));
         b->setAutoDefault(false);
     }
     buttons->addWidget(CmdOpenSave);

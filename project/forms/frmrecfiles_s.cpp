@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/ui/formhelpers.h"
+#include "common/ui/twips.h"
 #include "common/mainhelpers.h"
 #include "platform/messages.h"
 #include "project/forms/formsupport.h"
@@ -28,12 +29,12 @@ FrmRecFiles_S::FrmRecFiles_S(ProjectState& st, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setWindowTitle(QStringLiteral("Recent Opened Files   (< F2 > --> File Name & Folder, if the are not fully revealed) "));
-    setFixedSize(Twx(10515 - 120, this), Twy(8265, this)); // the picture reaches 8175 twips down
+    setFixedSize(TwipsToPixelsX(10515 - 120, this), TwipsToPixelsY(8265, this)); // the picture reaches 8175 twips down
 
     auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
         w->setParent(this);
         w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(Twx(l, this), Twy(t, this), Twx(wd, this), Twy(h, this));
+        w->setGeometry(TwipsToPixelsX(l, this), TwipsToPixelsY(t, this), TwipsToPixelsX(wd, this), TwipsToPixelsY(h, this));
     };
 
     Label1 = new QLabel(QStringLiteral("From the Newest (with No 1), to the Oldest"));
@@ -61,14 +62,14 @@ FrmRecFiles_S::FrmRecFiles_S(ProjectState& st, QWidget* parent)
     place(CmdRecall, "CmdRecall", 120, 7380, 2235, 615);
     Image1 = new QLabel;
     place(Image1, "Image1", 3000, 7260, 4515, 915);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(Twy(500, this)));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(TwipsToPixelsY(500, this)));
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setToolTip(QStringLiteral(" Double-click (or Ctrl+Delete): remove the entry from the list "));
     Image1->installEventFilter(this);
     CmdCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"));
     place(CmdCancel, "CmdCancel", 8100, 7380, 2235, 615);
     for (QPushButton* b : {CmdRecall, CmdCancel}) {
-        b->setIconSize(QSize(Twx(360, this), Twy(360, this)));
+        b->setIconSize(QSize(TwipsToPixelsX(360, this), TwipsToPixelsY(360, this)));
         b->setAutoDefault(false);
     }
 
