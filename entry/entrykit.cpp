@@ -1,52 +1,13 @@
 #include "entry/entrykit.h"
 
-#include "common/helpers.h"
 #include "common/mainhelpers.h"
-#include "common/ui/formhelpers.h"
-#include "common/ui/versionbox.h"
 #include "platform/messages.h"
-#include "platform/ui/twips.h"
 #include "project/forms/formsupport.h"
 
-#include <QApplication>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QStyle>
-#include <QTimer>
-#include <qdrawutil.h>
-
-QFont EntryFont(double points, bool bold)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-void EntryPlace(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(TwipsToPixelsX(left, w), TwipsToPixelsY(top, w), TwipsToPixelsX(width, w),
-                   TwipsToPixelsY(height, w));
-}
-
-void EntryFixSize(QWidget* w, int width, int height)
-{
-    w->setFixedSize(TwipsToPixelsX(width, w), TwipsToPixelsY(height, w));
-}
-
-void EntryColors(QWidget* w, const QColor& text, const QColor& back)
-{
-    QPalette pal = w->palette();
-    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(r, text);
-    for (QPalette::ColorRole r : {QPalette::Window, QPalette::Base, QPalette::Button})
-        pal.setColor(r, back);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 
 void EntryCenter(QWidget* form)
 {
@@ -65,9 +26,12 @@ QLineEdit* EntryCaptionBox(QWidget* parent, const char* name, const QString& tex
     return box;
 }
 
-QLineEdit* EntryValueBox(QWidget* parent, const char* name)
+NumberEdit* EntryNumberBox(QWidget* parent, const char* name, bool minus, bool decimal)
 {
-    auto* box = new QLineEdit(parent);
+    NumberRules rules;
+    rules.allowMinus = minus;
+    rules.allowDecimal = decimal;
+    auto* box = new NumberEdit(rules, parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setFont(EntryFont(8.25, true));
     box->setAlignment(Qt::AlignCenter);
@@ -81,56 +45,7 @@ void FourBeeps()
     BeepTwice();
 }
 
-NumberKeyFilter::NumberKeyFilter(QObject* parent, bool minus, bool decimal, bool dropEnter)
-    : QObject(parent), m_minus(minus), m_decimal(decimal), m_dropEnter(dropEnter)
-{
-}
-
-void NumberKeyFilter::install(QLineEdit* box, bool minus, bool decimal, bool dropEnter)
-{
-    box->installEventFilter(new NumberKeyFilter(box, minus, decimal, dropEnter));
-}
-
-bool NumberKeyFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-        return m_dropEnter;
-    if (k->key() == Qt::Key_Backspace)
-        return false;
-    if (k->matches(QKeySequence::Paste))
-        return true; // a pasted text could hold any character
-    const QString t = k->text();
-    if (t.isEmpty() || !t.at(0).isPrint())
-        return false;
-    for (QChar c : t) {
-        const bool ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (m_minus && c == QLatin1Char('-'))
-                        || (m_decimal && c.unicode() == Separators().DecimalChar);
-        if (!ok)
-            return true;
-    }
-    return false;
-}
-
 namespace {
-
-class FocusSelector : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn) {
-            auto* box = static_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, box, [box] { SelectAllText(box); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 class DoubleClicker : public QObject
 {
@@ -159,34 +74,12 @@ std::function<void()>& CurrentFileHandler()
 
 } // namespace
 
-void SelectTextOnFocus(QLineEdit* box)
-{
-    box->installEventFilter(new FocusSelector(box));
-}
-
 void OnDoubleClick(QWidget* w, std::function<void()> handler)
 {
     w->installEventFilter(new DoubleClicker(w, std::move(handler)));
 }
 
-EntryDialog::EntryDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
-
-void EntryDialog::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    qDrawShadePanel(&p, rect(), palette(), true, 2);
-}
-
-void EntryDialog::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    update();
-}
-
-void EntryDialog::mouseDoubleClickEvent(QMouseEvent*)
-{
-    ShowRegisteredVersionBox(this);
-}
+EntryDialog::EntryDialog(QWidget* parent, Qt::WindowFlags flags) : SunkenDialog(parent, flags) {}
 
 void SetCurrentFileDataHandler(std::function<void()> handler)
 {

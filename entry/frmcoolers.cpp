@@ -24,7 +24,7 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text, int left
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(EntryFont(8.25, true));
     l->setAlignment(Qt::AlignCenter);
-    EntryPlace(l, left, top, width, 255);
+    PlaceTwips(l, left, top, width, 255);
     return l;
 }
 
@@ -36,7 +36,7 @@ QFrame* GreenShape(QWidget* parent, const char* name, int left, int top, int wid
     QPalette pal = f->palette();
     pal.setColor(QPalette::Window, QColor(0, 192, 0));
     f->setPalette(pal);
-    EntryPlace(f, left, top, width, height);
+    PlaceTwips(f, left, top, width, height);
     return f;
 }
 
@@ -53,7 +53,7 @@ FrmCoolers::FrmCoolers(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmCoolers"));
     setWindowTitle(QStringLiteral("Air-Coolers Data"));
-    EntryFixSize(this, 7800, 5160);
+    FixSizeTwips(this, 7800, 5160);
 
     Label1 = Caption(this, "Label1", QStringLiteral("Section"), 240, 240, 1200);
     Label2 = Caption(this, "Label2", QStringLiteral("No"), 240, 495, 1200);
@@ -61,28 +61,27 @@ FrmCoolers::FrmCoolers(QWidget* parent)
     Label4 = Caption(this, "Label4", QStringLiteral("Name"), 1560, 495, 1500);
     Label5 = Caption(this, "Label5", QStringLiteral("Capacity"), 3180, 240, 1800);
     Label7 = Caption(this, "Label7", QString(), 3180, 495, 1800);
-    Text1 = EntryValueBox(this, "Text1");
+    Text1 = EntryCaptionBox(this, "Text1", QString());
     Text1->setReadOnly(true);
     Text1->setFocusPolicy(Qt::NoFocus);
-    EntryPlace(Text1, 240, 810, 1200, 345);
-    Text2 = EntryValueBox(this, "Text2");
+    PlaceTwips(Text1, 240, 810, 1200, 345);
+    Text2 = EntryCaptionBox(this, "Text2", QString());
     Text2->setReadOnly(true);
     Text2->setFocusPolicy(Qt::NoFocus);
-    EntryPlace(Text2, 1560, 810, 1500, 345);
-    Text3 = EntryValueBox(this, "Text3");
-    EntryPlace(Text3, 3180, 810, 1800, 345);
-    EntryColors(Text3, QColor(0, 0, 128), QColor(255, 255, 192));
-    NumberKeyFilter::install(Text3, false, true, false);
-    SelectTextOnFocus(Text3);
+    PlaceTwips(Text2, 1560, 810, 1500, 345);
+    Text3 = EntryNumberBox(this, "Text3", false, true);
+    PlaceTwips(Text3, 3180, 810, 1800, 345);
+    SetColors(Text3, QColor(0, 0, 128), QColor(255, 255, 192));
+    AttachFormTraits(this, FormTrait::SelectAllOnFocus);
 
     ShapeNEXT = GreenShape(this, "ShapeNEXT", 5280, 240, 2280, 720);
     SSCmdNext = new QPushButton(QStringLiteral("Next Air-Cooler"), this);
     SSCmdNext->setObjectName(QStringLiteral("SSCmdNext"));
-    EntryPlace(SSCmdNext, 5340, 300, 2160, 600);
+    PlaceTwips(SSCmdNext, 5340, 300, 2160, 600);
     ShapeBACK = GreenShape(this, "ShapeBACK", 5280, 1140, 2280, 720);
     SSCmdBack = new QPushButton(QStringLiteral("Return Back"), this);
     SSCmdBack->setObjectName(QStringLiteral("SSCmdBack"));
-    EntryPlace(SSCmdBack, 5340, 1200, 2160, 600);
+    PlaceTwips(SSCmdBack, 5340, 1200, 2160, 600);
     for (QPushButton* b : {SSCmdNext, SSCmdBack}) {
         b->setFont(EntryFont(8.25, true));
         b->setAutoDefault(false);
@@ -93,13 +92,13 @@ FrmCoolers::FrmCoolers(QWidget* parent)
     List1->setObjectName(QStringLiteral("List1"));
     List1->setFont(EntryFont(8.25, true));
     List1->setFocusPolicy(Qt::NoFocus);
-    EntryPlace(List1, 240, 2280, 7320, 2160);
+    PlaceTwips(List1, 240, 2280, 7320, 2160);
 
     LblCoolersNow = Caption(this, "LblCoolersNow", QString(), 240, 4620, 600);
     Label10 = Caption(this, "Label10", QStringLiteral("/"), 840, 4620, 240);
     LblCoolersTotal = Caption(this, "LblCoolersTotal", QString(), 1080, 4620, 600);
     Image1 = CurrentFilePicture(this, "Image1");
-    EntryPlace(Image1, 6960, 4500, 600, 600);
+    PlaceTwips(Image1, 6960, 4500, 600, 600);
 
     connect(SSCmdNext, &QPushButton::clicked, this, [this] { nextClicked(); });
     connect(SSCmdBack, &QPushButton::clicked, this, [this] { backClicked(); });
@@ -250,11 +249,6 @@ void FrmCoolers::closeEvent(QCloseEvent* e)
         e->accept();
     else
         e->ignore();
-}
-
-void FrmCoolers::mouseDoubleClickEvent(QMouseEvent*)
-{
-    // A double click on the form does nothing here.
 }
 
 bool ShowCoolersWalk(QWidget* parent)

@@ -84,89 +84,85 @@ FrmIntro::FrmIntro(bool presenting, QWidget* parent)
 
 void FrmIntro::buildControls()
 {
-    EntryFixSize(this, 9840, 6960);
+    FixSizeTwips(this, 9840, 6960);
     Text11 = EntryCaptionBox(this, "Text11", QStringLiteral("SUBJECT - TITLE OF CURRENT PROJECT"));
-    EntryPlace(Text11, 120, 120, 9600, 315);
-    EntryColors(Text11, QColor(255, 255, 255), QColor(0, 0, 128));
+    PlaceTwips(Text11, 120, 120, 9600, 315);
+    SetColors(Text11, QColor(255, 255, 255), QColor(0, 0, 128));
     TxtThema = EntryCaptionBox(this, "TxtThema", QString());
-    EntryPlace(TxtThema, 120, 435, 9600, 330);
-    EntryColors(TxtThema, QColor(0, 0, 128), QColor(255, 255, 192));
+    PlaceTwips(TxtThema, 120, 435, 9600, 330);
+    SetColors(TxtThema, QColor(0, 0, 128), QColor(255, 255, 192));
 
     SSFrame1 = new QGroupBox(QStringLiteral(" INTRODUCTORY DATA "), this);
     SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
     SSFrame1->setFont(EntryFont(8.25, true));
-    EntryPlace(SSFrame1, 120, 900, 9600, 3600);
+    PlaceTwips(SSFrame1, 120, 900, 9600, 3600);
 
     auto caption = [this](const char* name, const char* text, int top) {
         QLineEdit* c = EntryCaptionBox(SSFrame1, name, QString::fromUtf8(text));
-        EntryPlace(c, 120, top, 4300, 330);
-        EntryColors(c, QColor(0, 0, 0), QColor(192, 192, 192));
+        PlaceTwips(c, 120, top, 4300, 330);
+        SetColors(c, QColor(0, 0, 0), QColor(192, 192, 192));
         return c;
     };
     const int rows[] = {360, 900, 1440, 1980, 2520, 3060};
     Text2 = caption("Text2", "KIND OF REFRIGERANT", rows[0]);
     CboKryon = MakeCombo(SSFrame1, "CboKryon");
-    EntryPlace(CboKryon, 4500, rows[0], 4900, 330);
+    PlaceTwips(CboKryon, 4500, rows[0], 4900, 330);
     Text7 = caption("Text7", "PIPES SELECTION", rows[1]);
     CboPipes = MakeCombo(SSFrame1, "CboPipes");
-    EntryPlace(CboPipes, 4500, rows[1], 4900, 330);
+    PlaceTwips(CboPipes, 4500, rows[1], 4900, 330);
 
     Text3 = caption("Text3", "REFRIGERANT EVAPORATING TEMPERATURE", rows[2]);
-    Text8 = EntryValueBox(SSFrame1, "Text8");
-    EntryPlace(Text8, 4500, rows[2], 1200, 330);
+    Text8 = EntryNumberBox(SSFrame1, "Text8", true, true);
+    PlaceTwips(Text8, 4500, rows[2], 1200, 330);
     CboUnits1 = MakeCombo(SSFrame1, "CboUnits1");
-    EntryPlace(CboUnits1, 5760, rows[2], 1140, 330);
+    PlaceTwips(CboUnits1, 5760, rows[2], 1140, 330);
     LblEvaT = MakeRedLabel(SSFrame1, "LblEvaT");
-    EntryPlace(LblEvaT, 7020, rows[2], 2400, 330);
+    PlaceTwips(LblEvaT, 7020, rows[2], 2400, 330);
 
     Text4 = caption("Text4", "REFRIGERANT CONDENSING TEMPERATURE", rows[3]);
-    Text9 = EntryValueBox(SSFrame1, "Text9");
-    EntryPlace(Text9, 4500, rows[3], 1200, 330);
+    Text9 = EntryNumberBox(SSFrame1, "Text9", false, true);
+    PlaceTwips(Text9, 4500, rows[3], 1200, 330);
     TxtUnits2 = EntryCaptionBox(SSFrame1, "TxtUnits2", QString());
-    EntryPlace(TxtUnits2, 5760, rows[3], 1140, 330);
+    PlaceTwips(TxtUnits2, 5760, rows[3], 1140, 330);
     LblEvaC = MakeRedLabel(SSFrame1, "LblEvaC");
-    EntryPlace(LblEvaC, 7020, rows[3], 2400, 330);
+    PlaceTwips(LblEvaC, 7020, rows[3], 2400, 330);
 
     Text5 = caption("Text5", "POWER UNITS TO USE", rows[4]);
     CboUnits3 = MakeCombo(SSFrame1, "CboUnits3");
-    EntryPlace(CboUnits3, 4500, rows[4], 2400, 330);
+    PlaceTwips(CboUnits3, 4500, rows[4], 2400, 330);
 
     Text6 = caption("Text6", "EQUIVALENT TEMPERATURE < DROP >", rows[5]);
-    Text10 = EntryValueBox(SSFrame1, "Text10");
-    EntryPlace(Text10, 4500, rows[5], 1200, 330);
+    Text10 = EntryNumberBox(SSFrame1, "Text10", true, true);
+    PlaceTwips(Text10, 4500, rows[5], 1200, 330);
     // The drop's unit repeats the temperature unit; it is locked so that the range check
     // of the drop can never be typed around.
     TxtUnits4 = EntryCaptionBox(SSFrame1, "TxtUnits4", QString());
-    EntryPlace(TxtUnits4, 5760, rows[5], 1140, 330);
+    PlaceTwips(TxtUnits4, 5760, rows[5], 1140, 330);
     LblDropT = MakeRedLabel(SSFrame1, "LblDropT");
-    EntryPlace(LblDropT, 7020, rows[5], 2400, 330);
+    PlaceTwips(LblDropT, 7020, rows[5], 2400, 330);
 
     LblCapacity = new QLabel(this);
     LblCapacity->setObjectName(QStringLiteral("LblCapacity"));
     LblCapacity->setFont(EntryFont(9.75, true));
     LblCapacity->setFrameShape(QFrame::Box);
     LblCapacity->setAlignment(Qt::AlignCenter);
-    EntryColors(LblCapacity, QColor(0, 255, 0), QColor(0, 0, 0));
-    EntryPlace(LblCapacity, 1560, 4620, 6720, 360);
+    SetColors(LblCapacity, QColor(0, 255, 0), QColor(0, 0, 0));
+    PlaceTwips(LblCapacity, 1560, 4620, 6720, 360);
     LblCapacity->hide();
 
     SSCmd1 = MakeButton(this, "SSCmd1");
-    EntryPlace(SSCmd1, 600, 5160, 3720, 600);
+    PlaceTwips(SSCmd1, 600, 5160, 3720, 600);
     SSCmd2 = MakeButton(this, "SSCmd2");
-    EntryPlace(SSCmd2, 5520, 5160, 3720, 600);
+    PlaceTwips(SSCmd2, 5520, 5160, 3720, 600);
     Image1 = CurrentFilePicture(this, "Image1");
-    EntryPlace(Image1, 4620, 5160, 600, 600);
+    PlaceTwips(Image1, 4620, 5160, 600, 600);
 
     Text1 = EntryCaptionBox(this, "Text1",
                             QStringLiteral("< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM"));
-    EntryPlace(Text1, 120, 6480, 9600, 330);
-    EntryColors(Text1, QColor(255, 255, 0), QColor(0, 0, 128));
+    PlaceTwips(Text1, 120, 6480, 9600, 330);
+    SetColors(Text1, QColor(255, 255, 0), QColor(0, 0, 128));
 
-    NumberKeyFilter::install(Text8, true, true, true);
-    NumberKeyFilter::install(Text9, false, true, true);
-    NumberKeyFilter::install(Text10, true, true, true);
-    for (QLineEdit* box : {Text8, Text9, Text10})
-        SelectTextOnFocus(box);
+    AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick | FormTrait::SelectAllOnFocus);
     setTabOrder(CboKryon, CboPipes);
     setTabOrder(CboPipes, Text8);
     setTabOrder(Text8, CboUnits1);

@@ -33,17 +33,19 @@ FrmPart::FrmPart(bool viewOnly, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmPart"));
     setWindowTitle(QStringLiteral("Data for System Capacity under < Partial Load > Conditions ..."));
-    EntryFixSize(this, 8640, 3480);
+    FixSizeTwips(this, 8640, 3480);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    EntryPlace(Frame1, 120, 60, 8400, 2400);
+    PlaceTwips(Frame1, 120, 60, 8400, 2400);
     Label1 = RowLabel(Frame1, "Label1", QStringLiteral("Minimum (estimated) System Capacity under < Partial Load > conditions"));
     Label2 = RowLabel(Frame1, "Label2", QStringLiteral("Refrigerant's Evaporating Temperature, under < Partial Load > conditions"));
     Label3 = RowLabel(Frame1, "Label3", QStringLiteral("Refrigerant's Condensing Temperature, under < Partial Load > conditions"));
-    Text1 = EntryValueBox(Frame1, "Text1");
-    Text2 = EntryValueBox(Frame1, "Text2");
-    Text3 = EntryValueBox(Frame1, "Text3");
+    // The capacity takes a decimal part; the temperatures also a minus sign (evaporating
+    // temperatures are mostly below zero).
+    Text1 = EntryNumberBox(Frame1, "Text1", false, true);
+    Text2 = EntryNumberBox(Frame1, "Text2", true, true);
+    Text3 = EntryNumberBox(Frame1, "Text3", true, true);
     Text4 = EntryCaptionBox(Frame1, "Text4", QString());
     Text5 = EntryCaptionBox(Frame1, "Text5", QString());
     Text6 = EntryCaptionBox(Frame1, "Text6", QString());
@@ -52,10 +54,10 @@ FrmPart::FrmPart(bool viewOnly, QWidget* parent)
     QLineEdit* values[] = {Text1, Text2, Text3};
     QLineEdit* units[] = {Text4, Text5, Text6};
     for (int i = 0; i < 3; ++i) {
-        EntryPlace(labels[i], 120, tops[i], 5040, 600);
-        EntryPlace(values[i], 5280, tops[i] + 135, 1440, 330);
-        EntryPlace(units[i], 6840, tops[i] + 135, 1380, 330);
-        EntryColors(units[i], QColor(0, 0, 128), QColor(192, 192, 192));
+        PlaceTwips(labels[i], 120, tops[i], 5040, 600);
+        PlaceTwips(values[i], 5280, tops[i] + 135, 1440, 330);
+        PlaceTwips(units[i], 6840, tops[i] + 135, 1380, 330);
+        SetColors(units[i], QColor(0, 0, 128), QColor(192, 192, 192));
     }
 
     SSCommand1 = new QPushButton(QStringLiteral("Accept Data"), this);
@@ -63,16 +65,12 @@ FrmPart::FrmPart(bool viewOnly, QWidget* parent)
     SSCommand1->setFont(EntryFont(9.75, true));
     SSCommand1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     SSCommand1->setIconSize(QSize(24, 24));
-    EntryColors(SSCommand1, QColor(0, 128, 0), palette().color(QPalette::Button));
+    SetColors(SSCommand1, QColor(0, 128, 0), palette().color(QPalette::Button));
     SSCommand1->setAutoDefault(false);
-    EntryPlace(SSCommand1, 3000, 2580, 2640, 720);
+    PlaceTwips(SSCommand1, 3000, 2580, 2640, 720);
     connect(SSCommand1, &QPushButton::clicked, this, [this] { AcceptData(); });
 
-    // The capacity takes a decimal part; the temperatures also a minus sign (evaporating
-    // temperatures are mostly below zero).
-    NumberKeyFilter::install(Text1, false, true, false);
-    NumberKeyFilter::install(Text2, true, true, false);
-    NumberKeyFilter::install(Text3, true, true, false);
+    AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick);
 
     const ProjectState& st = TheState();
     Text4->setText(CapacityUnitText(st.CapacityUnit));
