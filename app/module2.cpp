@@ -484,6 +484,8 @@ void RecalculateProject()
     RestoreSeparators();
     if (!ConvertCapacitiesBack(st, &error))
         WorkFileMessage(error);
+    if (FrmBsMnu* m = Menu())
+        m->ShowCalcButtonForState(); // the Calc button follows the calculation's outcome
 }
 
 void ShowInsufficientTubes()

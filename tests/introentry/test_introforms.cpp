@@ -475,6 +475,8 @@ private Q_SLOTS:
         QCOMPARE(Boxes(capture), QStringList());
         QCOMPARE(st.CondTemperature, 50.0f);
         QCOMPARE(st.CalcState, qint16(10));
+        QVERIFY(menu->SSCmdCalc->isHidden());
+        QVERIFY(!menu->SSCmdResPres->isHidden());
         QCOMPARE(WorkRecords().at(0).CondTemp, 50.0f);
         const QStringList at50 = WorkTubes();
         QVERIFY(at50 != sized);
