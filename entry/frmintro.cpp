@@ -6,6 +6,7 @@
 #include "project/sectionfile.h"
 #include "project/workfile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -510,4 +511,13 @@ bool EnterIntroForm(QWidget* parent)
     }
     form->show();
     return true;
+}
+
+void CloseIntroForm()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* f = qobject_cast<FrmIntro*>(w);
+        if (f && !f->presenting() && f->isVisible())
+            f->close(); // the entering form's close box: nothing is stored
+    }
 }

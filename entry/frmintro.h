@@ -88,3 +88,6 @@ bool PresentIntroForm(QWidget* parent);
 // Entering a new project (EntryMode 0), modeless; the accept hands over to the
 // registered next step. False when no valid tube table exists (message 11 shown).
 bool EnterIntroForm(QWidget* parent);
+// Closes and releases an entering form that is still open (the new-project road when it
+// leaves); nothing is stored.
+void CloseIntroForm();

@@ -248,6 +248,16 @@ private Q_SLOTS:
         QCOMPARE(st.DataPresent, qint16(-1));
         QCOMPARE(st.CurrentRecord, qint16(1));
         QTRY_VERIFY(alive.isNull() || !alive->isVisible());
+
+        // Cancel, and the road's close: nothing taken.
+        TheState() = ProjectState{};
+        QVERIFY(EnterIntroForm(nullptr));
+        CloseIntroForm();
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<FrmIntro*>(w) && w->isVisible()));
+        QCOMPARE(TheState().DataPresent, qint16(0));
+        QCOMPARE(TheState().IntroCheckArray[2], 0.0f);
     }
 
     // Correction: the stored values shown; the close box runs the checks and a refused
