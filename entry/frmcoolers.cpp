@@ -214,6 +214,7 @@ void FrmCoolers::backClicked()
     if (st.CoolersComplete != -1)
         return;
     SSCmdNext->setEnabled(false);
+    const float before[] = {st.PartialCapacity, st.PartialEvapTemp, st.PartialCondTemp};
     QString error;
     if (!StoreCoolerCapacities(st, m_coils, &error)) {
         WorkFileProblem(error);
@@ -226,6 +227,11 @@ void FrmCoolers::backClicked()
         st.EntryMode = 0;
     st.CoolersComplete = 0;
     EnterPartialLoad(this);
+    // The partial-load point sizes the risers: another point is a change to calculate.
+    if (st.PartialCapacity != before[0] || st.PartialEvapTemp != before[1] || st.PartialCondTemp != before[2]) {
+        st.DataModified = -1;
+        st.RecalcNeeded = -1;
+    }
     m_finished = true;
     done(QDialog::Accepted);
 }

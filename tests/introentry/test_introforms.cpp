@@ -388,6 +388,30 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(folder.file(QStringLiteral("COILS.TMP"))).size(), 26);
     }
 
+    // Capacities kept as shown: only another partial-load point asks for a recalculation.
+    void partialLoadPointAloneAsksForRecalculation()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallProject(folder));
+        ProjectState& st = TheState();
+        for (float expectedPartial : {10.0f, 10.0f}) {
+            st.EntryMode = -1;
+            st.RecalcNeeded = st.DataModified = 0;
+            const float before = st.PartialCapacity;
+            WhenModal(QStringLiteral("FrmCoolers"), [](QWidget* w) {
+                auto* f = static_cast<FrmCoolers*>(w);
+                while (f->SSCmdNext->isEnabled())
+                    QTest::keyClick(f->Text3, Qt::Key_Return);
+                WhenModal(QStringLiteral("FrmPart"), [](QWidget* p) { static_cast<FrmPart*>(p)->SSCommand1->click(); });
+                f->SSCmdBack->click();
+            });
+            QVERIFY(ShowCoolersWalk(nullptr));
+            QCOMPARE(st.PartialCapacity, expectedPartial);
+            QCOMPARE(st.RecalcNeeded, qint16(before != expectedPartial ? -1 : 0));
+            QCOMPARE(st.DataModified, st.RecalcNeeded);
+        }
+    }
+
     // A loop of sections: a message and nothing written.
     void noAirCoolerFound()
     {
