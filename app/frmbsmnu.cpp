@@ -1,18 +1,16 @@
 #include "app/frmbsmnu.h"
 
-#include "app/centerform.h"
 #include "common/ui/formhelpers.h"
 #include "common/ui/versionbox.h"
 #include "app/frmcurfl.h"
-#include "app/frmstart.h"
 #include "app/frmvers.h"
-#include "app/mdifrm.h"
-#include "app/module2.h"
+#include "app/commandlayer.h"
 #include "app/neighbours.h"
 #include "app/shell.h"
 #include "app/shellart.h"
 #include "common/helpers.h"
 #include "common/mainhelpers.h"
+#include "engine/calculate.h"
 #include "engine/forms/frmerr.h"
 #include "platform/appfolder.h"
 #include "platform/codepage.h"
@@ -21,6 +19,8 @@
 #include "platform/savefile.h"
 #include "platform/ui/desktop.h"
 #include "project/forms/projectcommands.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/projectstate.h"
 
 #include <QAction>
@@ -234,8 +234,8 @@ void FrmBsMnu::buildControls()
     connect(Opt_ErgDn, &QRadioButton::clicked, this, &FrmBsMnu::optErgDnClick);
     connect(SSCmdCalc, &QPushButton::clicked, this, &FrmBsMnu::SSCmdCalc_Click);
     connect(SSCmdResPres, &QPushButton::clicked, this, &FrmBsMnu::SSCmdResPres_Click);
-    connect(CmdCopyFiles, &QPushButton::clicked, this, [this] { CopyProjectsCommand(this, TheState()); });
-    connect(CmdFF, &QPushButton::clicked, this, [this] { DefaultFolderCommand(this, TheState()); });
+    connect(CmdCopyFiles, &QPushButton::clicked, this, [this] { CopyProjectsCommand(this, ProgramServices()); });
+    connect(CmdFF, &QPushButton::clicked, this, [this] { DefaultFolderCommand(this, ProgramServices()); });
     connect(CmdManual, &QPushButton::clicked, this, &FrmBsMnu::CmdManual_Click);
     connect(SSOption1, &QRadioButton::clicked, this, &FrmBsMnu::optManualClick);
     connect(SSOption2, &QRadioButton::clicked, this, &FrmBsMnu::optAutoClick);
@@ -310,7 +310,7 @@ void FrmBsMnu::buildMenus()
     on(Mnu_File_Title, [] { EditProjectTitle(); });
     on(Mnu_File_New, [] { InsertData(); });
     on(Mnu_File_Open, [this] { OpenSteps(); });
-    on(Mnu_File_Save, [this] { SaveProjectAsCommand(this, TheState()); });
+    on(Mnu_File_Save, [this] { SaveProjectAsCommand(this, ProgramServices()); });
     on(Mnu_File_NewStudy, [] { NewProjectCommand(); });
     on(Mnu_File_RecentFiles, [this] { RecentFilesSteps(); });
     on(Mnu_File_Quit, [] { ExitProgram(); });
@@ -324,7 +324,7 @@ void FrmBsMnu::buildMenus()
     on(Mnu_CalcL, [this] { mnuCalcLClick(); });
     on(puThema, [] { EditProjectTitle(); });
     on(puOpen, [this] { OpenSteps(); });
-    on(puSave, [this] { SaveProjectAsCommand(this, TheState()); });
+    on(puSave, [this] { SaveProjectAsCommand(this, ProgramServices()); });
     on(puIntro, [] { PresentIntroData(); });
     on(puSuction, [] { PresentSuctionLines(); });
     on(puLiquid, [] { PresentLiquidLines(); });
@@ -367,7 +367,7 @@ void FrmBsMnu::prepareSettingsFile()
 void FrmBsMnu::Form_Load()
 {
     ProjectState& st = TheState();
-    CenterFormWithOffsets(this, ToolbarOffsetTwips());
+    CenterFormWithOffsets(this, qint16(qRound(ProgramServices().shell().toolbarHeightTwips())));
 
     prepareSettingsFile();
     st.FilePattern = QStringLiteral("*.DVF");
@@ -402,8 +402,7 @@ void FrmBsMnu::Form_Load()
     RefreshAppFolder(st);
 
     QCoreApplication::processEvents();
-    if (MDIFrm* main = Forms().Main)
-        main->UnloadStartForm();
+    ProgramServices().shell().unloadStartForm();
     QCoreApplication::processEvents();
 
     st.ToolbarAtBottom = 0;
@@ -411,8 +410,7 @@ void FrmBsMnu::Form_Load()
     optErgUpClick();
 
     if (st.ReviveOldStudy != 0) {
-        if (MDIFrm* main = Forms().Main)
-            main->UnloadStartForm();
+        ProgramServices().shell().unloadStartForm();
         const ReviveOutcome outcome = ReviveStudy(st);
         if (!outcome.ok) {
             MsgBox(QStringLiteral("!! The unfinished Project could not be revived !!") + QLatin1Char('\r') + outcome.error,
@@ -449,9 +447,7 @@ void FrmBsMnu::Form_Activate()
 {
     ProjectState& st = TheState();
     QCoreApplication::processEvents();
-    MDIFrm* main = Forms().Main;
-    if (main)
-        main->ShowToolbar(true);
+    ProgramServices().shell().setToolbarVisible(true);
     if (st.ToolbarAtBottom == -1) {
         Opt_ErgDn->setChecked(true);
         dockToolbar(true);
@@ -484,8 +480,7 @@ void FrmBsMnu::closeEvent(QCloseEvent* e)
 
 void FrmBsMnu::dockToolbar(bool bottom)
 {
-    if (MDIFrm* main = Forms().Main)
-        main->DockToolbar(bottom);
+    ProgramServices().shell().dockToolbar(bottom);
 }
 
 void FrmBsMnu::optErgUpClick()
@@ -564,7 +559,7 @@ void FrmBsMnu::SetProblemLabelVisible(bool visible)
 void FrmBsMnu::OpenSteps()
 {
     ProjectState& st = TheState();
-    if (!OpenProjectCommand(this, st)) {
+    if (!OpenProjectCommand(this, ProgramServices())) {
         // The user kept the data present: nothing was opened and nothing changes.
         st.StatusCode = 0;
         return;
@@ -580,7 +575,7 @@ void FrmBsMnu::OpenSteps()
 
 void FrmBsMnu::RecentFilesSteps()
 {
-    RecentFilesCommand(this, TheState());
+    RecentFilesCommand(this, ProgramServices());
     ShowCalcButtonForState();
 }
 
@@ -590,7 +585,7 @@ void FrmBsMnu::SSCmdCalc_Click()
     SetProblemLabelVisible(false);
     st.TubeAccepted = 0;
     st.StatusCode = 0;
-    RunCalculateNetwork(st);
+    RunCalculation(st);
     SSCmdCalc->hide();
     Shape1->hide();
     st.CalcState = 10;
@@ -745,4 +740,58 @@ bool FrmBsMnu::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return SunkenForm::eventFilter(watched, event);
+}
+
+// ---- the intents the shell view passes on ---------------------------------------------
+
+bool FrmBsMnu::ProblemLabelShown() const
+{
+    return !LblPROBLEM->isHidden();
+}
+
+void FrmBsMnu::HideTitleBoxes()
+{
+    TxtEpik->hide();
+    TxtThema->hide();
+}
+
+void FrmBsMnu::HideTitleLabel()
+{
+    LblThema->hide();
+}
+
+void FrmBsMnu::HideTitleButton()
+{
+    CmdTitlos->hide();
+}
+
+void FrmBsMnu::LockTitleBox()
+{
+    TxtThema->setReadOnly(true);
+}
+
+QString FrmBsMnu::TitleBoxText() const
+{
+    return TxtThema->text();
+}
+
+void FrmBsMnu::SetTitleBoxText(const QString& text)
+{
+    TxtThema->setText(text);
+}
+
+void FrmBsMnu::OpenTitleForTyping()
+{
+    TxtEpik->show();
+    TxtThema->show();
+    CmdTitlos->show();
+    TxtThema->setReadOnly(false);
+    TxtThema->setFocus();
+}
+
+void FrmBsMnu::RunCalculation(ProjectState& st)
+{
+    WidgetEngineUi ui({Label3, Label4, Label5, Label6}, this);
+    ui.setResultsWidgets(SSCmdResPres, Shape_Res);
+    CalculateNetwork(st, ui);
 }

@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+struct ProjectState;
 
 class FrmBsMnu : public SunkenForm, public MdiMenuOwner
 {
@@ -118,6 +119,20 @@ public:
 
     // Shows the right-click menu at a place of the screen.
     void ShowPopupMenu(const QPoint& globalPos);
+
+    // The intents the command layer and the forms below reach through the shell view.
+    bool ProblemLabelShown() const;
+    // Title display box and title box hidden; the accepted-title label; the accept button.
+    void HideTitleBoxes();
+    void HideTitleLabel();
+    void HideTitleButton();
+    void LockTitleBox();
+    QString TitleBoxText() const;
+    void SetTitleBoxText(const QString& text);
+    // Display box, title box and accept button shown; the title box open and focused.
+    void OpenTitleForTyping();
+    // CalculateNetwork with the four wait labels, the results button and the error list.
+    void RunCalculation(ProjectState& st);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

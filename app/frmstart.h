@@ -36,4 +36,8 @@ public:
     void NewProjectCommand();
     // "&Exit": ends the program at once; the work files stay for a revival at the next start.
     void ExitCommand();
+
+Q_SIGNALS:
+    // The menu form is asked for (the main window brings it up).
+    void menuFormWanted();
 };

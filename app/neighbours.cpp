@@ -1,19 +1,14 @@
 #include "app/neighbours.h"
 
-#include "app/frmbsmnu.h"
 #include "app/frmcurfl.h"
 #include "app/shell.h"
-#include "engine/calculate.h"
-#include "engine/forms/frmerr.h"
 #include "entry/frmcoolers.h"
 #include "entry/frmintro.h"
 #include "platform/messages.h"
-#include "project/projectstate.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 
 #include <QApplication>
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
 
 void NotAvailableMessage()
 {
@@ -24,11 +19,11 @@ bool ShowIntroForm(bool modal)
 {
     SetCurrentFileDataHandler(ShowCurrentFileData);
     QWidget* parent = QApplication::activeWindow();
-    if (modal ? PresentIntroForm(parent) : EnterIntroForm(parent))
+    if (modal ? PresentIntroForm(parent, ProgramServices()) : EnterIntroForm(parent, ProgramServices()))
         return true;
     // No valid tube table: the program cannot go on.
-    if (FrmBsMnu* m = Forms().Menu)
-        m->Unload(true);
+    if (ProgramServices().shell().hasMenuForm())
+        ProgramServices().shell().closeMenuForm();
     else
         EndProgram();
     return false;
@@ -43,7 +38,7 @@ bool ShowLinesForm()
 bool ShowCoolersForm()
 {
     SetCurrentFileDataHandler(ShowCurrentFileData);
-    return ShowCoolersWalk(QApplication::activeWindow());
+    return ShowCoolersWalk(QApplication::activeWindow(), ProgramServices());
 }
 
 bool ShowPrintForm()
@@ -56,17 +51,4 @@ bool ShowSuctionResults()
 {
     NotAvailableMessage();
     return false;
-}
-
-void RunCalculateNetwork(ProjectState& st)
-{
-    FrmBsMnu* menu = Forms().Menu;
-    if (!menu) {
-        HeadlessEngineUi ui;
-        CalculateNetwork(st, ui);
-        return;
-    }
-    WidgetEngineUi ui({menu->Label3, menu->Label4, menu->Label5, menu->Label6}, menu);
-    ui.setResultsWidgets(menu->SSCmdResPres, menu->Shape_Res);
-    CalculateNetwork(st, ui);
 }

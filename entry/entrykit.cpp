@@ -2,16 +2,16 @@
 
 #include "common/mainhelpers.h"
 #include "platform/messages.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/shellview.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 
-void EntryCenter(QWidget* form)
+void EntryCenter(QWidget* form, const Services& sv)
 {
-    CenterFormWithOffsets(form, qint16(qRound(ToolbarPanelHeightTwips())));
+    CenterFormWithOffsets(form, qint16(qRound(sv.shell().toolbarHeightTwips())));
 }
 
 QLineEdit* EntryCaptionBox(QWidget* parent, const char* name, const QString& text)

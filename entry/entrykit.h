@@ -4,6 +4,7 @@
 // beeps before a message and the current-file box that the main program lends them.
 
 #include "common/ui/formbase.h"
+#include "project/forms/services.h"
 
 #include <QString>
 
@@ -18,7 +19,7 @@ inline QFont EntryFont(double points, bool bold = false)
     return SansSerifFont(points, bold);
 }
 // Centres a data-entry form below the main window's toolbar panel.
-void EntryCenter(QWidget* form);
+void EntryCenter(QWidget* form, const Services& sv);
 
 // A locked box that shows a fixed caption, centred, one line high, bold 8.25.
 QLineEdit* EntryCaptionBox(QWidget* parent, const char* name, const QString& text);

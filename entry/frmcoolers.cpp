@@ -48,8 +48,8 @@ void WorkFileProblem(const QString& detail)
 
 } // namespace
 
-FrmCoolers::FrmCoolers(QWidget* parent)
-    : EntryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+FrmCoolers::FrmCoolers(const Services& sv, QWidget* parent)
+    : EntryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmCoolers"));
     setWindowTitle(QStringLiteral("Air-Coolers Data"));
@@ -226,7 +226,7 @@ void FrmCoolers::backClicked()
     if (st.EntryMode == -1)
         st.EntryMode = 0;
     st.CoolersComplete = 0;
-    EnterPartialLoad(this);
+    EnterPartialLoad(this, m_sv);
     // The partial-load point sizes the risers: another point is a change to calculate.
     if (st.PartialCapacity != before[0] || st.PartialEvapTemp != before[1] || st.PartialCondTemp != before[2]) {
         st.DataModified = -1;
@@ -244,7 +244,7 @@ void FrmCoolers::reject()
 void FrmCoolers::showEvent(QShowEvent* e)
 {
     EntryDialog::showEvent(e);
-    EntryCenter(this);
+    EntryCenter(this, m_sv);
     if (m_current < m_coils.size())
         Text3->setFocus();
 }
@@ -257,9 +257,9 @@ void FrmCoolers::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
-bool ShowCoolersWalk(QWidget* parent)
+bool ShowCoolersWalk(QWidget* parent, const Services& sv)
 {
-    FrmCoolers form(parent);
+    FrmCoolers form(sv, parent);
     if (!form.PrepareWalk())
         return false;
     form.exec();

@@ -4,6 +4,7 @@
 
 #include "entry/coolersdata.h"
 #include "entry/entrykit.h"
+#include "project/projectstate.h"
 
 #include <QVector>
 
@@ -17,7 +18,7 @@ class FrmCoolers : public EntryDialog
 {
     Q_OBJECT
 public:
-    explicit FrmCoolers(QWidget* parent = nullptr);
+    explicit FrmCoolers(const Services& sv, QWidget* parent = nullptr);
 
     // Builds the list of air coolers and shows the first. False when the work file cannot
     // be used (message shown) or holds no air cooler (message shown); the form then closes
@@ -52,6 +53,7 @@ private:
     void nextClicked();
     void backClicked();
 
+    Services m_sv;
     QVector<CoilRecord> m_coils;
     int m_current = 0; // index of the cooler on screen, from 0
     bool m_finished = false;
@@ -60,4 +62,4 @@ private:
 
 // The air-cooler walk, modal; then the partial-load form. False when nothing was shown
 // (no work file, no air cooler).
-bool ShowCoolersWalk(QWidget* parent);
+bool ShowCoolersWalk(QWidget* parent, const Services& sv = Services(TheState()));

@@ -73,10 +73,10 @@ QPushButton* MakeButton(QWidget* parent, const char* name)
 
 } // namespace
 
-FrmIntro::FrmIntro(bool presenting, QWidget* parent)
+FrmIntro::FrmIntro(bool presenting, const Services& sv, QWidget* parent)
     : EntryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint),
-      m_presenting(presenting)
+      m_presenting(presenting), m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmIntro"));
     buildControls();
@@ -444,7 +444,7 @@ void FrmIntro::showEvent(QShowEvent* e)
     if (m_activated)
         return;
     m_activated = true;
-    EntryCenter(this);
+    EntryCenter(this, m_sv);
     if (!m_presenting)
         return;
     // The tube system on show is the one stored in the work file.
@@ -486,10 +486,10 @@ void SetIntroHandOver(std::function<void()> handOver)
     HandOver() = std::move(handOver);
 }
 
-bool PresentIntroForm(QWidget* parent)
+bool PresentIntroForm(QWidget* parent, const Services& sv)
 {
     TheState().EntryMode = -1;
-    FrmIntro form(true, parent);
+    FrmIntro form(true, sv, parent);
     if (!form.hasTubeTables()) {
         ShowIntroMessage(11, 1, QString());
         TheState().EntryMode = 0;
@@ -500,9 +500,9 @@ bool PresentIntroForm(QWidget* parent)
     return true;
 }
 
-bool EnterIntroForm(QWidget* parent)
+bool EnterIntroForm(QWidget* parent, const Services& sv)
 {
-    auto* form = new FrmIntro(false, parent);
+    auto* form = new FrmIntro(false, sv, parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (!form->hasTubeTables()) {
         ShowIntroMessage(11, 1, QString());

@@ -5,6 +5,7 @@
 
 #include "entry/entrykit.h"
 #include "entry/introdata.h"
+#include "project/projectstate.h"
 
 #include <QVector>
 
@@ -21,7 +22,7 @@ class FrmIntro : public EntryDialog
     Q_OBJECT
 public:
     // presenting: the correction of an existing project (EntryMode -1).
-    explicit FrmIntro(bool presenting, QWidget* parent = nullptr);
+    FrmIntro(bool presenting, const Services& sv, QWidget* parent = nullptr);
 
     // False when no valid tube table was found (message 11 has been shown).
     bool hasTubeTables() const { return !m_tubes.isEmpty(); }
@@ -69,6 +70,7 @@ private:
     void finish(bool accepted);
 
     bool m_presenting;
+    Services m_sv;
     bool m_loading = true;
     bool m_finished = false;
     bool m_inAmmoniaTest = false;
@@ -84,10 +86,10 @@ void SetIntroHandOver(std::function<void()> handOver);
 
 // Presenting and correcting (EntryMode -1), modal. False when no valid tube table exists
 // (message 11 shown; the caller ends the program).
-bool PresentIntroForm(QWidget* parent);
+bool PresentIntroForm(QWidget* parent, const Services& sv = Services(TheState()));
 // Entering a new project (EntryMode 0), modeless; the accept hands over to the
 // registered next step. False when no valid tube table exists (message 11 shown).
-bool EnterIntroForm(QWidget* parent);
+bool EnterIntroForm(QWidget* parent, const Services& sv = Services(TheState()));
 // Closes and releases an entering form that is still open (the new-project road when it
 // leaves); nothing is stored.
 void CloseIntroForm();

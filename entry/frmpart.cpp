@@ -26,10 +26,10 @@ QLabel* RowLabel(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-FrmPart::FrmPart(bool viewOnly, QWidget* parent)
+FrmPart::FrmPart(bool viewOnly, const Services& sv, QWidget* parent)
     : EntryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint),
-      m_viewOnly(viewOnly)
+      m_viewOnly(viewOnly), m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmPart"));
     setWindowTitle(QStringLiteral("Data for System Capacity under < Partial Load > Conditions ..."));
@@ -145,7 +145,7 @@ void FrmPart::reject()
 void FrmPart::showEvent(QShowEvent* e)
 {
     EntryDialog::showEvent(e);
-    EntryCenter(this);
+    EntryCenter(this, m_sv);
 }
 
 void FrmPart::closeEvent(QCloseEvent* e)
@@ -176,18 +176,18 @@ void FrmPart::closeEvent(QCloseEvent* e)
     finish();
 }
 
-bool EnterPartialLoad(QWidget* parent)
+bool EnterPartialLoad(QWidget* parent, const Services& sv)
 {
-    FrmPart form(false, parent);
+    FrmPart form(false, sv, parent);
     form.exec();
     return form.stored();
 }
 
-void ShowPartialLoadViewOnly(QWidget* parent)
+void ShowPartialLoadViewOnly(QWidget* parent, const Services& sv)
 {
     ProjectState& st = TheState();
     st.PartialFromResults = -1;
-    FrmPart form(true, parent);
+    FrmPart form(true, sv, parent);
     form.exec();
     st.PartialFromResults = 0;
 }

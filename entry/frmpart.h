@@ -5,6 +5,7 @@
 
 #include "entry/entrykit.h"
 #include "entry/partialdata.h"
+#include "project/projectstate.h"
 
 class QGroupBox;
 class QLabel;
@@ -15,7 +16,7 @@ class FrmPart : public EntryDialog
 {
     Q_OBJECT
 public:
-    explicit FrmPart(bool viewOnly, QWidget* parent = nullptr);
+    FrmPart(bool viewOnly, const Services& sv, QWidget* parent = nullptr);
 
     bool viewOnly() const { return m_viewOnly; }
     // The values in the boxes.
@@ -43,12 +44,13 @@ private:
     void finish();
 
     bool m_viewOnly;
+    Services m_sv;
     bool m_finished = false;
     bool m_stored = false;
 };
 
 // The entry way (after the air-cooler capacities), modal. True when values were stored.
-bool EnterPartialLoad(QWidget* parent);
+bool EnterPartialLoad(QWidget* parent, const Services& sv = Services(TheState()));
 // View-only, modal: the stored partial-load values; PartialFromResults is -1 while it is
 // shown. Nothing is stored.
-void ShowPartialLoadViewOnly(QWidget* parent);
+void ShowPartialLoadViewOnly(QWidget* parent, const Services& sv = Services(TheState()));

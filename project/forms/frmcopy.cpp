@@ -8,7 +8,8 @@
 #include "common/ui/twips.h"
 #include "platform/messages.h"
 #include "project/forms/filewidgets.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/projectcopy.h"
 #include "project/projectlist.h"
 #include "project/projectstate.h"
@@ -38,9 +39,10 @@ void LetEventsRun()
 
 } // namespace
 
-FrmCopy::FrmCopy(ProjectState& st, QWidget* parent)
+FrmCopy::FrmCopy(const Services& sv, QWidget* parent)
     : QDialog(parent)
-    , m_st(st)
+    , m_sv(sv)
+    , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmCopy"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -167,13 +169,13 @@ FrmCopy::FrmCopy(ProjectState& st, QWidget* parent)
 void FrmCopy::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    CenterFormWithOffsets(this, qint16(qRound(ToolbarPanelHeightTwips() / 2.0 - 100)));
-    SetProgramWidgetVisible(QStringLiteral("SSPanelD"), false);
+    CenterFormWithOffsets(this, qint16(qRound(m_sv.shell().toolbarHeightTwips() / 2.0 - 100)));
+    m_sv.shell().setToolbarVisible(false);
 }
 
 void FrmCopy::hideEvent(QHideEvent* e)
 {
-    SetProgramWidgetVisible(QStringLiteral("SSPanelD"), true);
+    m_sv.shell().setToolbarVisible(true);
     QDialog::hideEvent(e);
 }
 

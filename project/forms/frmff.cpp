@@ -4,7 +4,8 @@
 #include "common/ui/twips.h"
 #include "platform/messages.h"
 #include "project/defaultfolder.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -12,8 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-FrmFF::FrmFF(QWidget* parent)
+FrmFF::FrmFF(const Services& sv, QWidget* parent)
     : QDialog(parent)
+    , m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmFF"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -80,9 +82,8 @@ void FrmFF::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     // Below the menu form's top and a little right of its left edge.
-    QWidget* menu = FindProgramWidget(QStringLiteral("FrmBsMnu"));
-    if (menu && menu->isVisible()) {
-        const QPoint topLeft = menu->mapToGlobal(QPoint(0, 0));
+    if (const std::optional<QPoint> menu = m_sv.shell().menuFormTopLeft()) {
+        const QPoint topLeft = *menu;
         move(topLeft.x() + TwipsToPixelsX(100, this), topLeft.y() + TwipsToPixelsY(1200, this));
     } else {
         CenterFormWithOffsets(this);

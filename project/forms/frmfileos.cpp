@@ -11,7 +11,8 @@
 #include "platform/messages.h"
 #include "project/defaultfolder.h"
 #include "project/forms/filewidgets.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/projectcopy.h"
 #include "project/projectlist.h"
 #include "project/projectstate.h"
@@ -72,14 +73,15 @@ public:
 
 } // namespace
 
-FrmFileOS::FrmFileOS(ProjectState& st, QWidget* parent)
+FrmFileOS::FrmFileOS(const Services& sv, QWidget* parent)
     : QDialog(parent)
-    , m_st(st)
+    , m_sv(sv)
+    , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmFileOS"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    m_saveMode = st.DataModified == -1;
+    m_saveMode = m_st.DataModified == -1;
     buildControls();
 
     // Load.
@@ -333,7 +335,7 @@ bool FrmFileOS::eventFilter(QObject* watched, QEvent* e)
 void FrmFileOS::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    CenterFormWithOffsets(this, qint16(ToolbarPanelHeightTwips()));
+    CenterFormWithOffsets(this, qint16(m_sv.shell().toolbarHeightTwips()));
     if (m_saveMode) {
         TxtFileName->setReadOnly(false);
         TxtFileName->setFocus();
@@ -393,7 +395,8 @@ void FrmFileOS::ok()
     m_st.ProjectPath = candidate;
     m_st.DataModified = 0;
     m_st.ProjectName = QFileInfo(candidate).completeBaseName();
-    HideMenuTitleControls();
+    m_sv.shell().hideTitleBoxes();
+    m_sv.shell().hideTitleButton();
     if (m_st.SoundOn == -1)
         PlayCommandSound();
     finishWith(Outcome::Chosen);

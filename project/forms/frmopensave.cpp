@@ -4,7 +4,8 @@
 #include "common/ui/formhelpers.h"
 #include "common/ui/twips.h"
 #include "project/forms/filewidgets.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/forms/projectcommands.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
@@ -20,9 +21,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-FrmOpenSave::FrmOpenSave(ProjectState& st, QWidget* parent)
+FrmOpenSave::FrmOpenSave(const Services& sv, QWidget* parent)
     : QDialog(parent)
-    , m_st(st)
+    , m_sv(sv)
+    , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmOpenSave"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -160,9 +162,8 @@ void FrmOpenSave::openSelected()
         return;
     }
 
-    SetProgramWidgetVisible(QStringLiteral("TxtEpik"), false);
-    SetProgramWidgetVisible(QStringLiteral("TxtThema"), false);
-    SetProgramWidgetVisible(QStringLiteral("LblThema"), false);
+    m_sv.shell().hideTitleBoxes();
+    m_sv.shell().hideTitleLabel();
     DeleteWorkFiles(m_st);
     ResetProjectGlobals(m_st);
     m_st.DataModified = 0;
@@ -170,11 +171,11 @@ void FrmOpenSave::openSelected()
     const LoadOutcome loaded = LoadProjectFile(m_st);
     m_st.DataModified = 0;
     if (loaded.ok) {
-        ApplyLoadOutcomeToMenu(loaded);
-        SetProgramWidgetVisible(QStringLiteral("CmdTitlos"), false);
+        ApplyLoadOutcome(m_sv.shell(), loaded);
+        m_sv.shell().hideTitleButton();
         m_outcome = Outcome::Loaded;
         done(QDialog::Accepted);
-        Q_EMIT ProjectEvents::instance().projectLoaded();
+        Q_EMIT m_sv.events().projectLoaded();
     } else {
         m_outcome = Outcome::LoadFailed;
         done(QDialog::Rejected);

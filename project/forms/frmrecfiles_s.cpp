@@ -5,7 +5,8 @@
 #include "common/ui/twips.h"
 #include "common/mainhelpers.h"
 #include "platform/messages.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/forms/projectcommands.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
@@ -21,9 +22,10 @@
 #include <QStyle>
 #include <QTableWidget>
 
-FrmRecFiles_S::FrmRecFiles_S(ProjectState& st, QWidget* parent)
+FrmRecFiles_S::FrmRecFiles_S(const Services& sv, QWidget* parent)
     : QDialog(parent)
-    , m_st(st)
+    , m_sv(sv)
+    , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmRecFiles_S"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -174,9 +176,10 @@ void FrmRecFiles_S::recall()
     ResetProjectGlobals(m_st);
     m_st.FilePattern = QStringLiteral("*.DVF");
     const LoadOutcome loaded = LoadProjectCore(m_st, OpenRoad::Recent);
-    HideMenuTitleControls();
+    m_sv.shell().hideTitleBoxes();
+    m_sv.shell().hideTitleButton();
     if (loaded.ok) {
-        ApplyLoadOutcomeToMenu(loaded);
+        ApplyLoadOutcome(m_sv.shell(), loaded);
         MakeFirstInStack(row);
         m_entries = ReadRecentFiles();
         fillGrid();
@@ -184,7 +187,7 @@ void FrmRecFiles_S::recall()
     }
     accept();
     if (loaded.ok)
-        Q_EMIT ProjectEvents::instance().projectLoaded();
+        Q_EMIT m_sv.events().projectLoaded();
 }
 
 void FrmRecFiles_S::DeleteCurrentFile()
@@ -270,8 +273,9 @@ void FrmRecFiles_S::done(int r)
     QDialog::done(r);
 }
 
-void ShowRecentFiles(QWidget* parent, ProjectState& st)
+void ShowRecentFiles(QWidget* parent, const Services& sv)
 {
+    ProjectState& st = sv.state();
     RefreshAppFolder(st);
     const QString path = RecentFilesPath();
     qint16 exists = 0;
@@ -290,7 +294,7 @@ void ShowRecentFiles(QWidget* parent, ProjectState& st)
         MsgBox(QStringLiteral("... No Recent Files found ..."), MsgInformation, QString());
         return;
     }
-    FrmRecFiles_S form(st, parent);
+    FrmRecFiles_S form(sv, parent);
     if (!form.hasEntries()) {
         // A list of blank lines only holds nothing to show.
         QFile::remove(path);

@@ -2,7 +2,7 @@
 // toolbar and the closing of the window.
 
 #include "app/frmoldstudy.h"
-#include "app/module2.h"
+#include "app/commandlayer.h"
 #include "shellfixture.h"
 
 #include <QCheckBox>
