@@ -412,6 +412,21 @@ private Q_SLOTS:
         }
     }
 
+    // No tube table of whole records: message 11, and the form does not open.
+    void noTubeTables()
+    {
+        TempProgramFolder folder;
+        QVERIFY(folder.write(QStringLiteral("0001.RPT"), QByteArray(10, 'x')));
+        QVERIFY(writeRefrigerant(folder, QStringLiteral("R0001.tbl"), QStringLiteral("R-22")));
+        MessageCapture capture;
+        QVERIFY(!EnterIntroForm(nullptr));
+        QCOMPARE(Boxes(capture), QStringList{QStringLiteral("! ΠΡΟΣΟΧΗ !|... Pipe < Libraries > Missing or Improper ...")});
+        QCOMPARE(capture.boxes().at(0).style, int(MsgStop));
+        QCOMPARE(capture.beeps(), 4);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<FrmIntro*>(w) && w->isVisible()));
+    }
+
     // A loop of sections: a message and nothing written.
     void noAirCoolerFound()
     {
