@@ -1,18 +1,16 @@
 #include "app/frmbsmnu.h"
 
-#include "app/centerform.h"
 #include "common/ui/formhelpers.h"
 #include "common/ui/versionbox.h"
 #include "app/frmcurfl.h"
-#include "app/frmstart.h"
 #include "app/frmvers.h"
-#include "app/mdifrm.h"
-#include "app/module2.h"
+#include "app/commandlayer.h"
 #include "app/neighbours.h"
 #include "app/shell.h"
 #include "app/shellart.h"
 #include "common/helpers.h"
 #include "common/mainhelpers.h"
+#include "engine/calculate.h"
 #include "engine/forms/frmerr.h"
 #include "platform/appfolder.h"
 #include "platform/codepage.h"
@@ -21,6 +19,8 @@
 #include "platform/savefile.h"
 #include "platform/ui/desktop.h"
 #include "project/forms/projectcommands.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/projectstate.h"
 
 #include <QAction>
@@ -41,36 +41,70 @@
 
 namespace {
 
-const QColor kYellow(255, 255, 0);
-const QColor kRed(192, 0, 0);
+// The menu form's controls, in the order they are built (later rows lie over earlier ones).
+constexpr quint32 kNavy = 0x00800000;
+constexpr quint32 kCream = 0x00D2FFFF;
+constexpr quint32 kWhite = 0x00FFFFFF;
+constexpr quint32 kYellowBgr = 0x0000FFFF;
+constexpr quint32 kRedBgr = 0x000000C0;
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-// The frame shape drawn around a button.
-QFrame* MakeShape(QWidget* parent, const char* name, const QColor& colour)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(QFrame::Box);
-    f->setLineWidth(2);
-    QPalette pal = f->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    f->setPalette(pal);
-    return f;
-}
+// clang-format off
+const ControlSpec kMenuControls[] = {
+    {.name = "SSFrame1", .kind = ControlKind::Panel, .rect = {120, 90, 8430, 2790}},
+    {.name = "Label1", .caption = "         < Duvalon Professional >          for Windows",
+     .rect = {90, 90, 8250, 1290}, .font = Arial(24, true), .fore = kNavy, .parent = "SSFrame1", .align = kCentre,
+     .flags = WordWrap},
+    {.name = "Label2", .caption = "For Calculations of :", .rect = {210, 1410, 4200, 300}, .font = Arial(10, true),
+     .parent = "SSFrame1"},
+    {.name = "Label7", .caption = "- Refrigerant Suction Pipes\n- Refrigerant Discharge Pipe\n- Refrigerant Liquid Pipes",
+     .rect = {600, 1710, 4200, 720}, .font = Arial(9), .parent = "SSFrame1", .flags = WordWrap},
+    {.name = "Label8", .caption = "For every Refrigerant in use", .rect = {210, 2430, 4200, 300},
+     .font = Arial(10, true), .parent = "SSFrame1"},
+    {.name = "Image1", .rect = {5550, 1410, 2700, 1260}, .parent = "SSFrame1", .tip = "Double-click: Current File Data"},
+    {.name = "TxtEpik", .kind = ControlKind::TextEdit, .caption = "SUBJECT - TITLE OF CURRENT PROJECT\n",
+     .rect = {120, 2970, 8430, 345}, .font = Arial(9, true), .fore = kNavy, .back = kCream, .flags = ReadOnly},
+    {.name = "TxtThema", .kind = ControlKind::LineEdit, .rect = {120, 3315, 8430, 375}, .font = Arial(10, true),
+     .align = Qt::AlignHCenter, .flags = ReadOnly},
+    {.name = "LblThema", .rect = {120, 3315, 8430, 375}, .font = Arial(10, true), .fore = kNavy, .back = kCream,
+     .align = kCentre, .flags = SunkenFrame | Hidden, .tip = " Click to Correct the < Subject-Title > "},
+    {.name = "CmdTitlos", .kind = ControlKind::Button, .caption = "ACCEPT THE \"SUBJECT - TITLE\" FOR CURRENT PROJECT",
+     .rect = {1500, 3750, 5670, 405}, .font = Arial(8.25, true)},
+    {.name = "Frame10", .kind = ControlKind::GroupBox, .rect = {120, 4260, 1950, 930}},
+    {.name = "Opt_ErgUp", .kind = ControlKind::Radio, .caption = "Toolbox Up", .rect = {150, 150, 1700, 330},
+     .parent = "Frame10"},
+    {.name = "Opt_ErgDn", .kind = ControlKind::Radio, .caption = "Toolbox Down", .rect = {150, 510, 1700, 330},
+     .parent = "Frame10"},
+    {.name = "Shape1", .kind = ControlKind::Shape, .rect = {2250, 4290, 1650, 870}, .fore = 0x00A00000},
+    {.name = "SSCmdCalc", .kind = ControlKind::Button, .caption = "Calc", .rect = {2340, 4380, 1470, 690},
+     .font = Arial(14, true)},
+    {.name = "Shape_Res", .kind = ControlKind::Shape, .rect = {4080, 4290, 2850, 870}, .fore = 0x00008000},
+    {.name = "SSCmdResPres", .kind = ControlKind::Button, .caption = "Presentation of RESULTS",
+     .rect = {4170, 4380, 2670, 690}, .font = Arial(10, true)},
+    {.name = "LblPROBLEM", .caption = " INSUFFICIENT TUBES' SYSTEM FOR AIR-COOLERS CAPACITIES",
+     .rect = {4080, 4290, 2850, 870}, .font = Arial(9, true), .fore = kWhite, .back = kRedBgr, .align = kCentre,
+     .flags = WordWrap | BoxFrame | Hidden},
+    {.name = "CmdCopyFiles", .kind = ControlKind::Button, .rect = {7080, 4380, 480, 480},
+     .tip = " Copy Projects' Files to a Disk or Diskette "},
+    {.name = "CmdFF", .kind = ControlKind::Button, .rect = {7590, 4380, 480, 480},
+     .tip = " Change Default Files' \"Save Path\" "},
+    {.name = "CmdManual", .kind = ControlKind::Button, .rect = {8100, 4380, 480, 480}, .tip = "User's Manual "},
+    {.name = "SSOption1", .kind = ControlKind::Radio, .caption = "Χειροκίνητοι Υπολογισμοί",
+     .rect = {120, 5310, 2900, 330}},
+    {.name = "SSOption2", .kind = ControlKind::Radio, .caption = "Αυτόματοι Υπολογισμοί",
+     .rect = {120, 5670, 2900, 330}, .flags = Checked},
+    {.name = "Label3", .caption = "... Please ...", .rect = {3210, 5310, 2250, 330}, .font = Arial(10, true),
+     .fore = kYellowBgr, .back = kRedBgr, .align = kCentre},
+    {.name = "Label4", .caption = "... Wait ...", .rect = {3210, 5670, 2250, 330}, .font = Arial(10, true),
+     .fore = kYellowBgr, .back = kRedBgr, .align = kCentre},
+    {.name = "Label5", .caption = "... Please ...", .rect = {6000, 5310, 2250, 330}, .font = Arial(10, true),
+     .fore = kYellowBgr, .back = kRedBgr, .align = kCentre},
+    {.name = "Label6", .caption = "... Wait ...", .rect = {6000, 5670, 2250, 330}, .font = Arial(10, true),
+     .fore = kYellowBgr, .back = kRedBgr, .align = kCentre},
+    {.name = "LblProg", .caption = "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM",
+     .rect = {120, 6570, 8430, 360}, .font = Arial(8, true), .fore = kNavy, .align = kCentre, .flags = SunkenFrame},
+};
+// clang-format on
 
 QAction* MakeItem(QMenu* menu, const char* name, const QString& text, const QKeySequence& key = {})
 {
@@ -129,188 +163,82 @@ FrmBsMnu::FrmBsMnu(QWidget* parent) : SunkenForm(parent)
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick);
 }
 
 FrmBsMnu::~FrmBsMnu() = default;
 
 void FrmBsMnu::buildControls()
 {
-    SSFrame1 = new QFrame(this);
-    SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
-    SSFrame1->setFrameShape(QFrame::Panel);
-    SSFrame1->setFrameShadow(QFrame::Raised);
-    SSFrame1->setLineWidth(2);
-    PlaceTwips(SSFrame1, 120, 90, 8430, 2790);
+    const ControlMap c = BuildControls(this, kMenuControls);
+    TakeControl(c, SSFrame1, "SSFrame1");
+    TakeControl(c, Label1, "Label1");
+    TakeControl(c, Label2, "Label2");
+    TakeControl(c, Label7, "Label7");
+    TakeControl(c, Label8, "Label8");
+    TakeControl(c, Image1, "Image1");
+    TakeControl(c, TxtEpik, "TxtEpik");
+    TakeControl(c, TxtThema, "TxtThema");
+    TakeControl(c, LblThema, "LblThema");
+    TakeControl(c, CmdTitlos, "CmdTitlos");
+    TakeControl(c, Frame10, "Frame10");
+    TakeControl(c, Opt_ErgUp, "Opt_ErgUp");
+    TakeControl(c, Opt_ErgDn, "Opt_ErgDn");
+    TakeControl(c, Shape1, "Shape1");
+    TakeControl(c, SSCmdCalc, "SSCmdCalc");
+    TakeControl(c, Shape_Res, "Shape_Res");
+    TakeControl(c, SSCmdResPres, "SSCmdResPres");
+    TakeControl(c, LblPROBLEM, "LblPROBLEM");
+    TakeControl(c, CmdCopyFiles, "CmdCopyFiles");
+    TakeControl(c, CmdFF, "CmdFF");
+    TakeControl(c, CmdManual, "CmdManual");
+    TakeControl(c, SSOption1, "SSOption1");
+    TakeControl(c, SSOption2, "SSOption2");
+    TakeControl(c, Label3, "Label3");
+    TakeControl(c, Label4, "Label4");
+    TakeControl(c, Label5, "Label5");
+    TakeControl(c, Label6, "Label6");
+    TakeControl(c, LblProg, "LblProg");
 
-    Label1 = MakeLabel(SSFrame1, "Label1", QStringLiteral("         < Duvalon Professional >          for Windows"));
-    Label1->setFont(ArialFont(24, true));
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignCenter);
-    SetColors(Label1, BgrColor(0x00800000), palette().color(QPalette::Window));
-    Label1->setAutoFillBackground(false);
-    PlaceTwips(Label1, 90, 90, 8250, 1290);
-
-    Label2 = MakeLabel(SSFrame1, "Label2", QStringLiteral("For Calculations of :"));
-    Label2->setFont(ArialFont(10, true));
-    PlaceTwips(Label2, 210, 1410, 4200, 300);
-
-    Label7 = MakeLabel(SSFrame1, "Label7",
-                       QStringLiteral("- Refrigerant Suction Pipes\n- Refrigerant Discharge Pipe\n- Refrigerant Liquid Pipes"));
-    Label7->setFont(ArialFont(9));
-    Label7->setWordWrap(true);
-    PlaceTwips(Label7, 600, 1710, 4200, 720);
-
-    Label8 = MakeLabel(SSFrame1, "Label8", QStringLiteral("For every Refrigerant in use"));
-    Label8->setFont(ArialFont(10, true));
-    PlaceTwips(Label8, 210, 2430, 4200, 300);
-
-    Image1 = MakeLabel(SSFrame1, "Image1", QString());
-    PlaceTwips(Image1, 5550, 1410, 2700, 1260);
+    // What the table does not say: pictures, the title boxes' own ways, the connections.
     Image1->setScaledContents(true);
     Image1->setPixmap(LogoPicture(Image1->size()));
-    Image1->setToolTip(QStringLiteral("Double-click: Current File Data"));
 
-    TxtEpik = new QTextEdit(this);
-    TxtEpik->setObjectName(QStringLiteral("TxtEpik"));
-    TxtEpik->setReadOnly(true);
     TxtEpik->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TxtEpik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TxtEpik->setFont(ArialFont(9, true));
     TxtEpik->document()->setDocumentMargin(2);
-    TxtEpik->setPlainText(QStringLiteral("SUBJECT - TITLE OF CURRENT PROJECT\n"));
     {
-        QTextCursor c(TxtEpik->document());
-        c.select(QTextCursor::Document);
+        QTextCursor cursor(TxtEpik->document());
+        cursor.select(QTextCursor::Document);
         QTextBlockFormat f;
         f.setAlignment(Qt::AlignHCenter);
-        c.mergeBlockFormat(f);
+        cursor.mergeBlockFormat(f);
     }
-    SetColors(TxtEpik, BgrColor(0x00800000), QColor(255, 255, 210));
     TxtEpik->setFocusPolicy(Qt::NoFocus);
-    PlaceTwips(TxtEpik, 120, 2970, 8430, 345);
 
-    TxtThema = new QLineEdit(this);
-    TxtThema->setObjectName(QStringLiteral("TxtThema"));
-    TxtThema->setReadOnly(true);
-    TxtThema->setFont(ArialFont(10, true));
-    TxtThema->setAlignment(Qt::AlignHCenter);
     TxtThema->setContextMenuPolicy(Qt::NoContextMenu);
     TxtThema->setMaxLength(78);
-    PlaceTwips(TxtThema, 120, 3315, 8430, 375);
-
-    LblThema = MakeLabel(this, "LblThema", QString());
-    LblThema->setFont(ArialFont(10, true));
-    LblThema->setAlignment(Qt::AlignCenter);
-    LblThema->setFrameShape(QFrame::Panel);
-    LblThema->setFrameShadow(QFrame::Sunken);
-    SetColors(LblThema, BgrColor(0x00800000), QColor(255, 255, 210));
-    LblThema->setToolTip(QStringLiteral(" Click to Correct the < Subject-Title > "));
-    PlaceTwips(LblThema, 120, 3315, 8430, 375);
-    LblThema->hide();
-
-    CmdTitlos = MakeButton(this, "CmdTitlos", QStringLiteral("ACCEPT THE \"SUBJECT - TITLE\" FOR CURRENT PROJECT"));
-    CmdTitlos->setFont(ArialFont(8.25, true));
-    PlaceTwips(CmdTitlos, 1500, 3750, 5670, 405);
-    connect(CmdTitlos, &QPushButton::clicked, this, &FrmBsMnu::CmdTitlos_Click);
-
-    Frame10 = new QGroupBox(this);
-    Frame10->setObjectName(QStringLiteral("Frame10"));
-    PlaceTwips(Frame10, 120, 4260, 1950, 930);
-    Opt_ErgUp = new QRadioButton(QStringLiteral("Toolbox Up"), Frame10);
-    Opt_ErgUp->setObjectName(QStringLiteral("Opt_ErgUp"));
-    PlaceTwips(Opt_ErgUp, 150, 150, 1700, 330);
-    Opt_ErgDn = new QRadioButton(QStringLiteral("Toolbox Down"), Frame10);
-    Opt_ErgDn->setObjectName(QStringLiteral("Opt_ErgDn"));
-    PlaceTwips(Opt_ErgDn, 150, 510, 1700, 330);
-    connect(Opt_ErgUp, &QRadioButton::clicked, this, &FrmBsMnu::optErgUpClick);
-    connect(Opt_ErgDn, &QRadioButton::clicked, this, &FrmBsMnu::optErgDnClick);
-
-    Shape1 = MakeShape(this, "Shape1", QColor(0, 0, 160));
-    PlaceTwips(Shape1, 2250, 4290, 1650, 870);
-    SSCmdCalc = MakeButton(this, "SSCmdCalc", QStringLiteral("Calc"));
-    SSCmdCalc->setFont(ArialFont(14, true));
-    PlaceTwips(SSCmdCalc, 2340, 4380, 1470, 690);
-    connect(SSCmdCalc, &QPushButton::clicked, this, &FrmBsMnu::SSCmdCalc_Click);
-
-    Shape_Res = MakeShape(this, "Shape_Res", QColor(0, 128, 0));
-    PlaceTwips(Shape_Res, 4080, 4290, 2850, 870);
-    SSCmdResPres = MakeButton(this, "SSCmdResPres", QStringLiteral("Presentation of RESULTS"));
-    SSCmdResPres->setFont(ArialFont(10, true));
-    PlaceTwips(SSCmdResPres, 4170, 4380, 2670, 690);
-    connect(SSCmdResPres, &QPushButton::clicked, this, &FrmBsMnu::SSCmdResPres_Click);
-
-    LblPROBLEM = MakeLabel(this, "LblPROBLEM", QStringLiteral(" INSUFFICIENT TUBES' SYSTEM FOR AIR-COOLERS CAPACITIES"));
-    LblPROBLEM->setFont(ArialFont(9, true));
-    LblPROBLEM->setWordWrap(true);
-    LblPROBLEM->setAlignment(Qt::AlignCenter);
-    LblPROBLEM->setFrameShape(QFrame::Box);
-    SetColors(LblPROBLEM, QColor(255, 255, 255), kRed);
-    PlaceTwips(LblPROBLEM, 4080, 4290, 2850, 870);
-    LblPROBLEM->hide();
-
-    CmdCopyFiles = MakeButton(this, "CmdCopyFiles", QString());
-    CmdCopyFiles->setIcon(ButtonIcon(QStringLiteral("copy")));
-    CmdCopyFiles->setIconSize(QSize(24, 24));
-    CmdCopyFiles->setToolTip(QStringLiteral(" Copy Projects' Files to a Disk or Diskette "));
-    PlaceTwips(CmdCopyFiles, 7080, 4380, 480, 480);
-    connect(CmdCopyFiles, &QPushButton::clicked, this, [this] { CopyProjectsCommand(this, TheState()); });
-
-    CmdFF = MakeButton(this, "CmdFF", QString());
-    CmdFF->setIcon(ButtonIcon(QStringLiteral("folder")));
-    CmdFF->setIconSize(QSize(24, 24));
-    CmdFF->setToolTip(QStringLiteral(" Change Default Files' \"Save Path\" "));
-    PlaceTwips(CmdFF, 7590, 4380, 480, 480);
-    connect(CmdFF, &QPushButton::clicked, this, [this] { DefaultFolderCommand(this, TheState()); });
-
-    CmdManual = MakeButton(this, "CmdManual", QString());
-    CmdManual->setIcon(ButtonIcon(QStringLiteral("manual")));
-    CmdManual->setIconSize(QSize(24, 24));
-    CmdManual->setToolTip(QStringLiteral("User's Manual "));
-    PlaceTwips(CmdManual, 8100, 4380, 480, 480);
-    connect(CmdManual, &QPushButton::clicked, this, &FrmBsMnu::CmdManual_Click);
-
-    SSOption1 = new QRadioButton(QStringLiteral("Χειροκίνητοι Υπολογισμοί"), this);
-    SSOption1->setObjectName(QStringLiteral("SSOption1"));
-    PlaceTwips(SSOption1, 120, 5310, 2900, 330);
-    SSOption2 = new QRadioButton(QStringLiteral("Αυτόματοι Υπολογισμοί"), this);
-    SSOption2->setObjectName(QStringLiteral("SSOption2"));
-    PlaceTwips(SSOption2, 120, 5670, 2900, 330);
-    SSOption2->setChecked(true);
-    connect(SSOption1, &QRadioButton::clicked, this, &FrmBsMnu::optManualClick);
-    connect(SSOption2, &QRadioButton::clicked, this, &FrmBsMnu::optAutoClick);
 
     const struct
     {
-        QLabel** label;
-        const char* name;
-        const char* text;
-        int left, top;
-    } waits[] = {
-        {&Label3, "Label3", "... Please ...", 3210, 5310},
-        {&Label4, "Label4", "... Wait ...", 3210, 5670},
-        {&Label5, "Label5", "... Please ...", 6000, 5310},
-        {&Label6, "Label6", "... Wait ...", 6000, 5670},
-    };
-    for (const auto& w : waits) {
-        *w.label = MakeLabel(this, w.name, QString::fromLatin1(w.text));
-        (*w.label)->setFont(ArialFont(10, true));
-        (*w.label)->setAlignment(Qt::AlignCenter);
-        SetColors(*w.label, kYellow, kRed);
-        PlaceTwips(*w.label, w.left, w.top, 2250, 330);
+        QPushButton* button;
+        const char* icon;
+    } pictures[] = {{CmdCopyFiles, "copy"}, {CmdFF, "folder"}, {CmdManual, "manual"}};
+    for (const auto& p : pictures) {
+        p.button->setIcon(ButtonIcon(QString::fromLatin1(p.icon)));
+        p.button->setIconSize(QSize(24, 24));
     }
 
-    LblProg = MakeLabel(this, "LblProg",
-                        QStringLiteral("< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM"));
-    LblProg->setFont(ArialFont(8, true));
-    LblProg->setAlignment(Qt::AlignCenter);
-    LblProg->setFrameShape(QFrame::Panel);
-    LblProg->setFrameShadow(QFrame::Sunken);
-    SetColors(LblProg, BgrColor(0x00800000), palette().color(QPalette::Window));
-    PlaceTwips(LblProg, 120, 6570, 8430, 360);
-
-    // The shapes lie under their buttons.
-    Shape1->lower();
-    Shape_Res->lower();
+    connect(CmdTitlos, &QPushButton::clicked, this, &FrmBsMnu::CmdTitlos_Click);
+    connect(Opt_ErgUp, &QRadioButton::clicked, this, &FrmBsMnu::optErgUpClick);
+    connect(Opt_ErgDn, &QRadioButton::clicked, this, &FrmBsMnu::optErgDnClick);
+    connect(SSCmdCalc, &QPushButton::clicked, this, &FrmBsMnu::SSCmdCalc_Click);
+    connect(SSCmdResPres, &QPushButton::clicked, this, &FrmBsMnu::SSCmdResPres_Click);
+    connect(CmdCopyFiles, &QPushButton::clicked, this, [this] { CopyProjectsCommand(this, ProgramServices()); });
+    connect(CmdFF, &QPushButton::clicked, this, [this] { DefaultFolderCommand(this, ProgramServices()); });
+    connect(CmdManual, &QPushButton::clicked, this, &FrmBsMnu::CmdManual_Click);
+    connect(SSOption1, &QRadioButton::clicked, this, &FrmBsMnu::optManualClick);
+    connect(SSOption2, &QRadioButton::clicked, this, &FrmBsMnu::optAutoClick);
 }
 
 void FrmBsMnu::buildMenus()
@@ -382,7 +310,7 @@ void FrmBsMnu::buildMenus()
     on(Mnu_File_Title, [] { EditProjectTitle(); });
     on(Mnu_File_New, [] { InsertData(); });
     on(Mnu_File_Open, [this] { OpenSteps(); });
-    on(Mnu_File_Save, [this] { SaveProjectAsCommand(this, TheState()); });
+    on(Mnu_File_Save, [this] { SaveProjectAsCommand(this, ProgramServices()); });
     on(Mnu_File_NewStudy, [] { NewProjectCommand(); });
     on(Mnu_File_RecentFiles, [this] { RecentFilesSteps(); });
     on(Mnu_File_Quit, [] { ExitProgram(); });
@@ -396,7 +324,7 @@ void FrmBsMnu::buildMenus()
     on(Mnu_CalcL, [this] { mnuCalcLClick(); });
     on(puThema, [] { EditProjectTitle(); });
     on(puOpen, [this] { OpenSteps(); });
-    on(puSave, [this] { SaveProjectAsCommand(this, TheState()); });
+    on(puSave, [this] { SaveProjectAsCommand(this, ProgramServices()); });
     on(puIntro, [] { PresentIntroData(); });
     on(puSuction, [] { PresentSuctionLines(); });
     on(puLiquid, [] { PresentLiquidLines(); });
@@ -439,7 +367,7 @@ void FrmBsMnu::prepareSettingsFile()
 void FrmBsMnu::Form_Load()
 {
     ProjectState& st = TheState();
-    CenterFormWithOffsets(this, ToolbarOffsetTwips());
+    CenterFormWithOffsets(this, qint16(qRound(ProgramServices().shell().toolbarHeightTwips())));
 
     prepareSettingsFile();
     st.FilePattern = QStringLiteral("*.DVF");
@@ -474,8 +402,7 @@ void FrmBsMnu::Form_Load()
     RefreshAppFolder(st);
 
     QCoreApplication::processEvents();
-    if (MDIFrm* main = Forms().Main)
-        main->UnloadStartForm();
+    ProgramServices().shell().unloadStartForm();
     QCoreApplication::processEvents();
 
     st.ToolbarAtBottom = 0;
@@ -483,8 +410,7 @@ void FrmBsMnu::Form_Load()
     optErgUpClick();
 
     if (st.ReviveOldStudy != 0) {
-        if (MDIFrm* main = Forms().Main)
-            main->UnloadStartForm();
+        ProgramServices().shell().unloadStartForm();
         const ReviveOutcome outcome = ReviveStudy(st);
         if (!outcome.ok) {
             MsgBox(QStringLiteral("!! The unfinished Project could not be revived !!") + QLatin1Char('\r') + outcome.error,
@@ -521,9 +447,7 @@ void FrmBsMnu::Form_Activate()
 {
     ProjectState& st = TheState();
     QCoreApplication::processEvents();
-    MDIFrm* main = Forms().Main;
-    if (main)
-        main->ShowToolbar(true);
+    ProgramServices().shell().setToolbarVisible(true);
     if (st.ToolbarAtBottom == -1) {
         Opt_ErgDn->setChecked(true);
         dockToolbar(true);
@@ -556,8 +480,7 @@ void FrmBsMnu::closeEvent(QCloseEvent* e)
 
 void FrmBsMnu::dockToolbar(bool bottom)
 {
-    if (MDIFrm* main = Forms().Main)
-        main->DockToolbar(bottom);
+    ProgramServices().shell().dockToolbar(bottom);
 }
 
 void FrmBsMnu::optErgUpClick()
@@ -636,7 +559,7 @@ void FrmBsMnu::SetProblemLabelVisible(bool visible)
 void FrmBsMnu::OpenSteps()
 {
     ProjectState& st = TheState();
-    if (!OpenProjectCommand(this, st)) {
+    if (!OpenProjectCommand(this, ProgramServices())) {
         // The user kept the data present: nothing was opened and nothing changes.
         st.StatusCode = 0;
         return;
@@ -652,7 +575,7 @@ void FrmBsMnu::OpenSteps()
 
 void FrmBsMnu::RecentFilesSteps()
 {
-    RecentFilesCommand(this, TheState());
+    RecentFilesCommand(this, ProgramServices());
     ShowCalcButtonForState();
 }
 
@@ -662,7 +585,7 @@ void FrmBsMnu::SSCmdCalc_Click()
     SetProblemLabelVisible(false);
     st.TubeAccepted = 0;
     st.StatusCode = 0;
-    RunCalculateNetwork(st);
+    RunCalculation(st);
     SSCmdCalc->hide();
     Shape1->hide();
     st.CalcState = 10;
@@ -819,8 +742,56 @@ bool FrmBsMnu::eventFilter(QObject* watched, QEvent* event)
     return SunkenForm::eventFilter(watched, event);
 }
 
-void FrmBsMnu::mouseDoubleClickEvent(QMouseEvent* e)
+// ---- the intents the shell view passes on ---------------------------------------------
+
+bool FrmBsMnu::ProblemLabelShown() const
 {
-    if (e->button() == Qt::LeftButton)
-        ShowVersionBox(this);
+    return !LblPROBLEM->isHidden();
+}
+
+void FrmBsMnu::HideTitleBoxes()
+{
+    TxtEpik->hide();
+    TxtThema->hide();
+}
+
+void FrmBsMnu::HideTitleLabel()
+{
+    LblThema->hide();
+}
+
+void FrmBsMnu::HideTitleButton()
+{
+    CmdTitlos->hide();
+}
+
+void FrmBsMnu::LockTitleBox()
+{
+    TxtThema->setReadOnly(true);
+}
+
+QString FrmBsMnu::TitleBoxText() const
+{
+    return TxtThema->text();
+}
+
+void FrmBsMnu::SetTitleBoxText(const QString& text)
+{
+    TxtThema->setText(text);
+}
+
+void FrmBsMnu::OpenTitleForTyping()
+{
+    TxtEpik->show();
+    TxtThema->show();
+    CmdTitlos->show();
+    TxtThema->setReadOnly(false);
+    TxtThema->setFocus();
+}
+
+void FrmBsMnu::RunCalculation(ProjectState& st)
+{
+    WidgetEngineUi ui({Label3, Label4, Label5, Label6}, this);
+    ui.setResultsWidgets(SSCmdResPres, Shape_Res);
+    CalculateNetwork(st, ui);
 }

@@ -4,7 +4,7 @@
 // Its menus, right-click menu, keys and buttons start every command; its labels and
 // buttons are the shared display of the calculation and the project loads.
 
-#include "app/formkit.h"
+#include "common/ui/formbase.h"
 #include "app/mdichild.h"
 
 class QAction;
@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+struct ProjectState;
 
 class FrmBsMnu : public SunkenForm, public MdiMenuOwner
 {
@@ -119,10 +120,23 @@ public:
     // Shows the right-click menu at a place of the screen.
     void ShowPopupMenu(const QPoint& globalPos);
 
+    // The intents the command layer and the forms below reach through the shell view.
+    bool ProblemLabelShown() const;
+    // Title display box and title box hidden; the accepted-title label; the accept button.
+    void HideTitleBoxes();
+    void HideTitleLabel();
+    void HideTitleButton();
+    void LockTitleBox();
+    QString TitleBoxText() const;
+    void SetTitleBoxText(const QString& text);
+    // Display box, title box and accept button shown; the title box open and focused.
+    void OpenTitleForTyping();
+    // CalculateNetwork with the four wait labels, the results button and the error list.
+    void RunCalculation(ProjectState& st);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void buildControls();

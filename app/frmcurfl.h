@@ -2,7 +2,7 @@
 // "Current File Data": the folder, name, date and time of the project file the open
 // project came from, as they were when it was opened or saved.
 
-#include "app/formkit.h"
+#include "common/ui/formbase.h"
 
 class QTextEdit;
 

@@ -1,7 +1,7 @@
 #include "app/frmoldstudy.h"
 
 #include "app/shellart.h"
-#include "platform/ui/twips.h"
+#include "common/ui/twips.h"
 #include "project/projectstate.h"
 
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // run. The answer goes into ReviveOldStudy: -1 revive, 0 not. It cannot be closed
 // without an answer.
 
-#include "app/formkit.h"
+#include "common/ui/formbase.h"
 
 #include <QStringList>
 

@@ -2,7 +2,6 @@
 
 #include "common/ui/formhelpers.h"
 #include "app/frmtitle.h"
-#include "app/mdifrm.h"
 #include "app/shell.h"
 #include "app/shellart.h"
 #include "project/projectstate.h"
@@ -79,9 +78,9 @@ void FrmStart::NewProjectCommand()
 {
     if (TheState().MenuShown == -1)
         return;
-    // The same road as a click on the main window's empty background, revive question included.
-    if (MDIFrm* main = Forms().Main)
-        main->OpenMenuForm();
+    // The same road as a click on the main window's empty background, revive question
+    // included: the main window that holds this form answers the request.
+    Q_EMIT menuFormWanted();
 }
 
 void FrmStart::ExitCommand()

@@ -2,7 +2,7 @@
 // The start form: a child of the main window with one command, which brings up the
 // "Basic Selections MENU" form, and the Exit command.
 
-#include "app/formkit.h"
+#include "common/ui/formbase.h"
 #include "app/mdichild.h"
 
 class QAction;
@@ -36,4 +36,8 @@ public:
     void NewProjectCommand();
     // "&Exit": ends the program at once; the work files stay for a revival at the next start.
     void ExitCommand();
+
+Q_SIGNALS:
+    // The menu form is asked for (the main window brings it up).
+    void menuFormWanted();
 };

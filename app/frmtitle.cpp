@@ -1,10 +1,9 @@
 #include "app/frmtitle.h"
 
 #include "common/ui/formhelpers.h"
-#include "app/formkit.h"
+#include "common/ui/formbase.h"
 #include "app/shell.h"
 #include "app/shellart.h"
-#include "app/startup.h"
 #include "common/helpers.h"
 #include "common/systemhelpers.h"
 #include "platform/messages.h"
@@ -87,5 +86,5 @@ void FrmTitle::Form_Activate()
 {
     WaitForClick();
     LogInstalledProgram(QStringLiteral("Duvalon"), QStringLiteral("DUVALON.EXE"));
-    ShowStartForm();
+    Q_EMIT finished();
 }

@@ -32,6 +32,8 @@ public:
 
 Q_SIGNALS:
     void clicked();
+    // The splash has done its part: the start form may follow.
+    void finished();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -1,7 +1,7 @@
 #pragma once
 // The version box, shown modally by a double-click on most forms; Esc closes it.
 
-#include "app/formkit.h"
+#include "common/ui/formbase.h"
 
 class QLabel;
 

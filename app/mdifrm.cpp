@@ -1,19 +1,22 @@
 #include "app/mdifrm.h"
 
-#include "app/centerform.h"
 #include "app/frmbsmnu.h"
 #include "app/frmoldstudy.h"
 #include "app/frmstart.h"
 #include "app/mdichild.h"
-#include "app/module2.h"
+#include "app/commandlayer.h"
 #include "app/shell.h"
 #include "app/shellart.h"
 #include "common/helpers.h"
 #include "common/ui/formhelpers.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
-#include "platform/ui/twips.h"
+#include "common/ui/twips.h"
+#include "engine/calculate.h"
+#include "engine/engineui.h"
 #include "project/forms/projectcommands.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/projectstate.h"
 #include "project/workfile.h"
 
@@ -46,7 +49,63 @@ QString MainWindowCaption()
     return caption;
 }
 
-MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent)
+namespace {
+
+// The shell's intents, carried out on the main window and the forms it holds.
+class MainWindowShellView : public ShellView
+{
+public:
+    explicit MainWindowShellView(MDIFrm* main) : m_main(main) {}
+
+    void setToolbarVisible(bool v) override { m_main->ShowToolbar(v); }
+    void dockToolbar(bool bottom) override { m_main->DockToolbar(bottom); }
+    double toolbarHeightTwips() const override { return m_main->ToolbarHeightTwips(); }
+    void unloadStartForm() override { m_main->UnloadStartForm(); }
+    bool hasMenuForm() const override { return Forms().Menu; }
+    void setResultsButtonVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetResultsButtonVisible(v); }); }
+    void setProblemLabelVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetProblemLabelVisible(v); }); }
+    bool problemLabelVisible() const override { return Forms().Menu && Forms().Menu->ProblemLabelShown(); }
+    void showCalcButtonForState() override { onMenu([](FrmBsMnu* m) { m->ShowCalcButtonForState(); }); }
+    void setWaitLabelsVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetWaitLabelsVisible(v); }); }
+    void hideTitleBoxes() override { onMenu([](FrmBsMnu* m) { m->HideTitleBoxes(); }); }
+    void hideTitleLabel() override { onMenu([](FrmBsMnu* m) { m->HideTitleLabel(); }); }
+    void hideTitleButton() override { onMenu([](FrmBsMnu* m) { m->HideTitleButton(); }); }
+    void lockTitleBox() override { onMenu([](FrmBsMnu* m) { m->LockTitleBox(); }); }
+    QString titleBoxText() const override { return Forms().Menu ? Forms().Menu->TitleBoxText() : QString(); }
+    void setTitleBoxText(const QString& text) override { onMenu([&text](FrmBsMnu* m) { m->SetTitleBoxText(text); }); }
+    void openTitleForTyping() override { onMenu([](FrmBsMnu* m) { m->OpenTitleForTyping(); }); }
+    std::optional<QPoint> menuFormTopLeft() const override
+    {
+        FrmBsMnu* m = Forms().Menu;
+        if (!m || !m->isVisible())
+            return std::nullopt;
+        return m->mapToGlobal(QPoint(0, 0));
+    }
+    void closeMenuForm() override { onMenu([](FrmBsMnu* m) { m->Unload(true); }); }
+    void calculateNetwork(ProjectState& st) override
+    {
+        if (FrmBsMnu* m = Forms().Menu) {
+            m->RunCalculation(st);
+            return;
+        }
+        HeadlessEngineUi ui;
+        CalculateNetwork(st, ui);
+    }
+
+private:
+    template <class F>
+    void onMenu(F f)
+    {
+        if (FrmBsMnu* m = Forms().Menu)
+            f(m);
+    }
+
+    MDIFrm* m_main;
+};
+
+} // namespace
+
+MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent), m_view(std::make_unique<MainWindowShellView>(this))
 {
     setObjectName(QStringLiteral("MDIFrm"));
     setWindowTitle(MainWindowCaption());
@@ -67,9 +126,19 @@ MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent)
     connect(Timer1, &QTimer::timeout, this, [this] { LblWatch_D->setText(QTime::currentTime().toString()); });
 
     Forms().Main = this;
+    SetProgramShellView(m_view.get());
 }
 
-MDIFrm::~MDIFrm() = default;
+MDIFrm::~MDIFrm()
+{
+    RemoveProgramShellView(m_view.get());
+}
+
+double MDIFrm::ToolbarHeightTwips() const
+{
+    const int h = SSPanelD->isVisible() ? SSPanelD->height() : SSPanelD->sizeHint().height();
+    return PixelsToTwipsY(h, this);
+}
 
 void MDIFrm::buildToolbar()
 {
@@ -110,7 +179,7 @@ void MDIFrm::buildToolbar()
     SSCmdNew = picture("SSCmdNew", "new", QStringLiteral(" New Project "), [this] { SSCmdNew_Click(); });
     SSCmdOpen = picture("SSCmdOpen", "open", QStringLiteral(" Open File "), [this] { SSCmdOpen_Click(); });
     SSCmdSave = picture("SSCmdSave", "save", QStringLiteral(" Save As File "),
-                        [this] { SaveProjectAsCommand(this, TheState()); });
+                        [this] { SaveProjectAsCommand(this, ProgramServices()); });
     SSPanelD->addSeparator();
     CmdThema = text("CmdThema", QStringLiteral("TITLE"), [] { EditProjectTitle(); });
     CmdThema->setToolTip(QStringLiteral(" Enter or Correct the < Subject-Title > "));
@@ -169,6 +238,8 @@ QMdiSubWindow* MDIFrm::AddChildForm(QWidget* form, bool closeBox)
     if (closeBox)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QMdiSubWindow* sub = MdiArea->addSubWindow(form, flags);
+    if (auto* start = qobject_cast<FrmStart*>(form))
+        connect(start, &FrmStart::menuFormWanted, this, &MDIFrm::OpenMenuForm);
     sub->setObjectName(form->objectName() + QStringLiteral("_Frame"));
     sub->setWindowIcon(ProgramIcon());
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -271,12 +342,12 @@ void MDIFrm::SSCmdOpen_Click()
     if (FrmBsMnu* menu = Forms().Menu)
         menu->OpenSteps();
     else
-        OpenProjectCommand(this, TheState());
+        OpenProjectCommand(this, ProgramServices());
 }
 
 void MDIFrm::SSCmd_Center_Click()
 {
-    const qint16 offset = ToolbarOffsetTwips();
+    const qint16 offset = qint16(qRound(ToolbarHeightTwips()));
     QWidget* active = QApplication::activeWindow();
     if (active && active != this) {
         CenterFormWithOffsets(active, offset);

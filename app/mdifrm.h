@@ -4,6 +4,7 @@
 // repeats the main commands of the menu form.
 
 #include <QMainWindow>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -13,6 +14,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QPushButton;
+class ShellView;
 
 class MDIFrm : public QMainWindow
 {
@@ -61,6 +63,10 @@ public:
     void DockToolbar(bool bottom);
     bool ToolbarAtBottom() const;
 
+    // The toolbar panel's height in twips (as it shows, or will show when hidden): the
+    // vertical offset with which the child forms are centred.
+    double ToolbarHeightTwips() const;
+
     // The toolbar's own steps.
     void SSCmdNew_Click();
     void SSCmd_Center_Click();
@@ -74,6 +80,9 @@ private:
     void buildToolbar();
     void refreshMenus();
     void childActivated(QMdiSubWindow* sub);
+
+    // The shell's intents over this window and its child forms, installed while it lives.
+    std::unique_ptr<ShellView> m_view;
 };
 
 // The caption: the program's line and the publisher's name and contact (a setting).

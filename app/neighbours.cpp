@@ -1,29 +1,38 @@
 #include "app/neighbours.h"
 
+#include "app/commandlayer.h"
 #include "app/frmbsmnu.h"
 #include "app/frmcurfl.h"
 #include "app/mdifrm.h"
-#include "app/module2.h"
 #include "app/shell.h"
-#include "engine/calculate.h"
-#include "engine/forms/frmerr.h"
 #include "entry/entryshell.h"
+#include "entry/frmcoolers.h"
+#include "entry/frmintro.h"
 #include "entry/linesroad.h"
 #include "platform/messages.h"
-#include "project/projectstate.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
+#include <QApplication>
 
 void NotAvailableMessage()
 {
     MsgBox(QStringLiteral("This function is not available in this version."), MsgInformation, QString());
 }
 
-bool ShowIntroForm(bool)
+bool ShowIntroForm(bool modal)
 {
-    NotAvailableMessage();
+    if (!TheEntryShell().recalculate)
+        InstallEntryShell();
+    SetCurrentFileDataHandler(ShowCurrentFileData);
+    QWidget* parent = QApplication::activeWindow();
+    if (modal ? PresentIntroForm(parent, ProgramServices()) : EnterIntroForm(parent, ProgramServices()))
+        return true;
+    // No valid tube table: the program cannot go on.
+    if (ProgramServices().shell().hasMenuForm())
+        ProgramServices().shell().closeMenuForm();
+    else
+        EndProgram();
     return false;
 }
 
@@ -37,20 +46,15 @@ bool ShowLinesForm()
 void InstallEntryShell()
 {
     EntryShell& s = TheEntryShell();
+    s.toolbarHeightTwips = [] { return ProgramServices().shell().toolbarHeightTwips(); };
     s.mainWindow = []() -> QWidget* { return Forms().Main; };
     s.recalculate = [] { RecalculateProject(); };
     s.showInsufficientTubes = [] { ShowInsufficientTubes(); };
-    s.setWaitLabelsVisible = [](bool visible) {
-        if (FrmBsMnu* m = Forms().Menu)
-            m->SetWaitLabelsVisible(visible);
-    };
-    s.setResultsButtonVisible = [](bool visible) {
-        if (FrmBsMnu* m = Forms().Menu)
-            m->SetResultsButtonVisible(visible);
-    };
+    s.setWaitLabelsVisible = [](bool visible) { ProgramServices().shell().setWaitLabelsVisible(visible); };
+    s.setResultsButtonVisible = [](bool visible) { ProgramServices().shell().setResultsButtonVisible(visible); };
     s.showMenu = [] {
+        ProgramServices().shell().showCalcButtonForState();
         if (FrmBsMnu* m = Forms().Menu) {
-            m->ShowCalcButtonForState();
             m->show();
             m->setFocus();
         }
@@ -58,12 +62,16 @@ void InstallEntryShell()
     s.newStudy = [] { NewStudy(); };
     s.endProgram = [] { EndProgram(); };
     s.showCurrentFileData = [] { ShowCurrentFileData(); };
+    s.showCoolersForm = [] { return ShowCoolersForm(); };
+    s.closeIntroForm = [] { CloseIntroForm(); };
+    // The accepted introductory data of a new project go on into the section editor.
+    SetIntroHandOver([] { AdvanceLineKind(); });
 }
 
 bool ShowCoolersForm()
 {
-    NotAvailableMessage();
-    return false;
+    SetCurrentFileDataHandler(ShowCurrentFileData);
+    return ShowCoolersWalk(QApplication::activeWindow(), ProgramServices());
 }
 
 bool ShowPrintForm()
@@ -76,17 +84,4 @@ bool ShowSuctionResults()
 {
     NotAvailableMessage();
     return false;
-}
-
-void RunCalculateNetwork(ProjectState& st)
-{
-    FrmBsMnu* menu = Forms().Menu;
-    if (!menu) {
-        HeadlessEngineUi ui;
-        CalculateNetwork(st, ui);
-        return;
-    }
-    WidgetEngineUi ui({menu->Label3, menu->Label4, menu->Label5, menu->Label6}, menu);
-    ui.setResultsWidgets(menu->SSCmdResPres, menu->Shape_Res);
-    CalculateNetwork(st, ui);
 }

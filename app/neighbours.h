@@ -1,9 +1,6 @@
 #pragma once
-// The forms of other parts of the program that the shell's commands open, and the
-// calculation run with the menu form's wait labels. A form that is not part of this
+// The forms of other parts of the program that the shell's commands open. A form that is not part of this
 // version yet shows "This function is not available in this version." and answers false.
-
-struct ProjectState;
 
 void NotAvailableMessage();
 
@@ -19,6 +16,3 @@ bool ShowCoolersForm();
 bool ShowPrintForm();
 // FrmSRes, modeless child of the main window.
 bool ShowSuctionResults();
-
-// CalculateNetwork with the menu form's four wait labels and the error list form.
-void RunCalculateNetwork(ProjectState& st);

@@ -12,6 +12,8 @@ class MDIFrm;
 class FrmStart;
 class FrmBsMnu;
 class QWidget;
+class Services;
+class ShellView;
 
 struct ShellForms
 {
@@ -21,8 +23,18 @@ struct ShellForms
     QPointer<FrmBsMnu> Menu;
 };
 
-// The loaded shell forms (null while a form is not loaded).
+// The loaded shell forms (null while a form is not loaded). Only the shell's own start-up
+// and its main window reach them; everything else goes through ProgramServices().
 ShellForms& Forms();
+
+// The services of the main program: the project state, the shell's intents, the project
+// events, the message service. The shell view is the one the main window installs; while
+// there is none, every intent does nothing and a calculation runs without a screen.
+const Services& ProgramServices();
+// Installs the view of the shell's intents (not owned); Remove takes it out again when it
+// is still the one installed.
+void SetProgramShellView(ShellView* view);
+void RemoveProgramShellView(const ShellView* view);
 
 // Ends the program: leaves the event loop. Tests put a handler of their own in place.
 void EndProgram();

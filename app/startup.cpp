@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
-#include "app/frmbsmnu.h"
 #include "app/frmstart.h"
 #include "app/frmtitle.h"
 #include "app/mdifrm.h"
+#include "app/frmbsmnu.h"
 #include "app/shell.h"
 
 #include <QMdiArea>
@@ -19,6 +19,7 @@ bool StartProgram()
         delete title;
         return false;
     }
+    QObject::connect(title, &FrmTitle::finished, title, [] { ShowStartForm(); });
     title->show();
     QTimer::singleShot(0, title, &FrmTitle::Form_Activate);
     return true;

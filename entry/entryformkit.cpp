@@ -1,7 +1,8 @@
 #include "entry/entryformkit.h"
 
 #include "common/helpers.h"
-#include "project/forms/formsupport.h"
+#include "entry/entryshell.h"
+#include "common/ui/twips.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,6 +10,22 @@
 #include <QWidget>
 #include <cmath>
 #include <qdrawutil.h>
+
+int EntryTwx(double twips, const QWidget* w)
+{
+    return TwipsToPixelsX(twips, w);
+}
+
+int EntryTwy(double twips, const QWidget* w)
+{
+    return TwipsToPixelsY(twips, w);
+}
+
+double EntryToolbarHeightTwips()
+{
+    const auto& f = TheEntryShell().toolbarHeightTwips;
+    return f ? f() : 0.0;
+}
 
 QFont EntrySansFont(double points, bool bold)
 {
@@ -30,7 +47,7 @@ QFont EntryArialFont(double points, bool bold)
 
 void EntryPlace(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(Twx(left, w), Twy(top, w), Twx(width, w), Twy(height, w));
+    w->setGeometry(EntryTwx(left, w), EntryTwy(top, w), EntryTwx(width, w), EntryTwy(height, w));
 }
 
 void EntryColours(QWidget* w, const QColor& back, const QColor& text, bool centred)

@@ -14,6 +14,12 @@ class QWidget;
 QFont EntrySansFont(double points, bool bold = true);
 QFont EntryArialFont(double points, bool bold = false);
 
+// Twips into pixels at the widget's screen.
+int EntryTwx(double twips, const QWidget* w = nullptr);
+int EntryTwy(double twips, const QWidget* w = nullptr);
+// The main window's toolbar height in twips: the vertical offset forms are centred with.
+double EntryToolbarHeightTwips();
+
 // Places `w` at left, top with width and height, all in twips.
 void EntryPlace(QWidget* w, int left, int top, int width, int height);
 // Background and text colour of a box or label (a flat box with a thin border).

@@ -10,6 +10,8 @@ class QWidget;
 
 struct EntryShell
 {
+    // The height of the main window's toolbar panel in twips (forms centre under it).
+    std::function<double()> toolbarHeightTwips;
     // The main window: parent of the modal data-entry forms.
     std::function<QWidget*()> mainWindow;
     // The command layer's recalculation of the work file (separators, kW, the

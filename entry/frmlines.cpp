@@ -10,7 +10,7 @@
 #include "entry/linesroad.h"
 #include "entry/sectionedit.h"
 #include "platform/messages.h"
-#include "project/forms/formsupport.h"
+#include "common/ui/twips.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
@@ -115,7 +115,7 @@ FrmLines::FrmLines(QWidget* parent)
     setObjectName(QStringLiteral("FrmLines"));
     setModal(true);
     buildControls();
-    CenterFormWithOffsets(this, qint16(ToolbarPanelHeightTwips()));
+    CenterFormWithOffsets(this, qint16(EntryToolbarHeightTwips()));
     if (TheState().EntryMode == -1)
         loadForCorrection();
 }
@@ -138,7 +138,7 @@ void FrmLines::buildControls()
 {
     const int clientW = 8655;
     const int clientH = 7590;
-    setFixedSize(Twx(clientW, this), Twy(clientH, this));
+    setFixedSize(EntryTwx(clientW, this), EntryTwy(clientH, this));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kPeach);
@@ -188,7 +188,7 @@ void FrmLines::buildControls()
     QPalette lp = Line1->palette();
     lp.setColor(QPalette::Window, kNavy);
     Line1->setPalette(lp);
-    Line1->setGeometry(Twx(60, this), Twy(1560, this), Twx(clientW - 120, this), 3);
+    Line1->setGeometry(EntryTwx(60, this), EntryTwy(1560, this), EntryTwx(clientW - 120, this), 3);
 
     for (int k = 0; k < 12; ++k) {
         const int top = 1680 + 240 * k;

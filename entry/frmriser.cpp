@@ -7,7 +7,7 @@
 #include "entry/entryshell.h"
 #include "entry/frmlines.h"
 #include "entry/linesdata.h"
-#include "project/forms/formsupport.h"
+#include "common/ui/twips.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 
@@ -68,7 +68,7 @@ FrmRiser::FrmRiser(FrmLines* editor)
     ProjectState& st = TheState();
     setObjectName(QStringLiteral("FrmRiser"));
     setModal(true);
-    setFixedSize(Twx(8655, this), Twy(5940, this));
+    setFixedSize(EntryTwx(8655, this), EntryTwy(5940, this));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -107,7 +107,7 @@ FrmRiser::FrmRiser(FrmLines* editor)
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(Twx(60, this), Twy(1560, this), Twx(8535, this), 4);
+    line->setGeometry(EntryTwx(60, this), EntryTwy(1560, this), EntryTwx(8535, this), 4);
 
     for (int k = 0; k < 12; ++k) {
         const int top = 1680 + 240 * k;
@@ -179,7 +179,7 @@ FrmRiser::FrmRiser(FrmLines* editor)
     Text33->setAlignment(Qt::AlignCenter);
     EntryPlace(Text33, 120, 5520, 8415, 285);
 
-    CenterFormWithOffsets(this, qint16(ToolbarPanelHeightTwips()));
+    CenterFormWithOffsets(this, qint16(EntryToolbarHeightTwips()));
 
     // Entering: empty boxes; correcting: the counts the editor holds.
     const EntryState& es = TheEntryState();

@@ -3,7 +3,7 @@
 #include "common/ui/formhelpers.h"
 #include "entry/entryformkit.h"
 #include "entry/linesdata.h"
-#include "project/forms/formsupport.h"
+#include "common/ui/twips.h"
 #include "project/projectstate.h"
 
 #include <QCheckBox>
@@ -17,7 +17,7 @@ FrmWhatUWannaDo::FrmWhatUWannaDo(QWidget* parent)
     setObjectName(QStringLiteral("FrmWhatUWannaDo"));
     setModal(true);
     setWindowTitle(QStringLiteral("! THERE ARE SOME CHANGES !"));
-    setFixedSize(Twx(6600, this), Twy(3000, this));
+    setFixedSize(EntryTwx(6600, this), EntryTwy(3000, this));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 224, 192));
@@ -64,7 +64,7 @@ FrmWhatUWannaDo::FrmWhatUWannaDo(QWidget* parent)
     connect(CmdGo, &QPushButton::clicked, this, &FrmWhatUWannaDo::CmdGo_Click);
     connect(CmdUnload, &QPushButton::clicked, this, &FrmWhatUWannaDo::CmdUnload_Click);
 
-    CenterFormWithOffsets(this, qint16(ToolbarPanelHeightTwips()));
+    CenterFormWithOffsets(this, qint16(EntryToolbarHeightTwips()));
 }
 
 void FrmWhatUWannaDo::CmdGo_Click()

@@ -1,6 +1,6 @@
 #include "common/ui/formhelpers.h"
 #include "common/mainhelpers.h"
-#include "platform/ui/twips.h"
+#include "common/ui/twips.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -1,10 +1,11 @@
 #include "engine/forms/frmerr.h"
 
 #include "common/ui/formhelpers.h"
+#include "common/ui/formbase.h"
 #include "common/ui/versionbox.h"
 #include "platform/messages.h"
 #include "platform/ui/desktop.h"
-#include "platform/ui/twips.h"
+#include "common/ui/twips.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -20,11 +21,6 @@
 #include <QStyleOptionFrame>
 
 namespace {
-
-QRect twipsRect(int left, int top, int width, int height, const QWidget* w)
-{
-    return QRect(TwipsToPixelsX(left, w), TwipsToPixelsY(top, w), TwipsToPixelsX(width, w), TwipsToPixelsY(height, w));
-}
 
 // The picture of the button: a tick and "O.K." on the button's face.
 QPixmap commandPicture()
@@ -58,7 +54,7 @@ FrmErr::FrmErr(const QString& errorFilePath, QWidget* parent)
 
     m_frame = new QGroupBox(QStringLiteral("- !!  PROBLEMS WITH THE < SECTION NAMES >  !! "), this);
     m_frame->setObjectName(QStringLiteral("SSFrame1"));
-    m_frame->setGeometry(twipsRect(120, 60, 5535, 3675, this));
+    m_frame->setGeometry(TwipsToPixels(TwipsRect{120, 60, 5535, 3675}, this));
     QFont frameFont(QStringLiteral("DejaVu Sans"));
     frameFont.setPointSize(8);
     frameFont.setBold(true);
@@ -67,7 +63,7 @@ FrmErr::FrmErr(const QString& errorFilePath, QWidget* parent)
 
     m_list = new QListWidget(m_frame);
     m_list->setObjectName(QStringLiteral("List1"));
-    m_list->setGeometry(twipsRect(120, 360, 5295, 2205, this));
+    m_list->setGeometry(TwipsToPixels(TwipsRect{120, 360, 5295, 2205}, this));
     QFont listFont(QStringLiteral("DejaVu Sans"));
     listFont.setPointSize(8);
     listFont.setBold(false);
@@ -76,7 +72,7 @@ FrmErr::FrmErr(const QString& errorFilePath, QWidget* parent)
 
     m_command = new QPushButton(m_frame);
     m_command->setObjectName(QStringLiteral("SSCommand1"));
-    m_command->setGeometry(twipsRect(1620, 2880, 2175, 615, this));
+    m_command->setGeometry(TwipsToPixels(TwipsRect{1620, 2880, 2175, 615}, this));
     m_command->setIcon(QIcon(commandPicture()));
     m_command->setIconSize(QSize(131, 32));
     m_command->setToolTip(QStringLiteral("Close the list"));
@@ -88,6 +84,7 @@ FrmErr::FrmErr(const QString& errorFilePath, QWidget* parent)
     QFile::remove(errorFilePath);
 
     CenterFormWithOffsets(this);
+    AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick);
 }
 
 void FrmErr::commandClicked()
@@ -114,12 +111,6 @@ void FrmErr::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     update();
-}
-
-void FrmErr::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    ShowRegisteredVersionBox(this);
-    QDialog::mouseDoubleClickEvent(e);
 }
 
 bool FrmErr::eventFilter(QObject* watched, QEvent* e)

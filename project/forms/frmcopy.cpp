@@ -5,9 +5,11 @@
 #include "common/systemhelpers.h"
 #include "common/ui/dlopbar.h"
 #include "common/ui/formhelpers.h"
+#include "common/ui/twips.h"
 #include "platform/messages.h"
 #include "project/forms/filewidgets.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/projectcopy.h"
 #include "project/projectlist.h"
 #include "project/projectstate.h"
@@ -37,22 +39,23 @@ void LetEventsRun()
 
 } // namespace
 
-FrmCopy::FrmCopy(ProjectState& st, QWidget* parent)
+FrmCopy::FrmCopy(const Services& sv, QWidget* parent)
     : QDialog(parent)
-    , m_st(st)
+    , m_sv(sv)
+    , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmCopy"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     m_baseCaption = QStringLiteral("Copy Projects Files from a  < Source Path >, to a < Destination Path >");
     setWindowTitle(m_baseCaption);
-    setFixedSize(Twx(11145 - 120, this), Twy(7095 - 300, this));
+    setFixedSize(TwipsToPixelsX(11145 - 120, this), TwipsToPixelsY(7095 - 300, this));
 
     auto place = [this](QWidget* w, QWidget* parentWidget, const char* name, double l, double t, double wd,
                         double h) {
         w->setParent(parentWidget);
         w->setObjectName(QString::fromUtf8(name));
-        w->setGeometry(Twx(l, this), Twy(t, this), Twx(wd, this), Twy(h, this));
+        w->setGeometry(TwipsToPixelsX(l, this), TwipsToPixelsY(t, this), TwipsToPixelsX(wd, this), TwipsToPixelsY(h, this));
     };
 
     auto* edge = new QFrame(this);
@@ -166,13 +169,13 @@ FrmCopy::FrmCopy(ProjectState& st, QWidget* parent)
 void FrmCopy::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    CenterFormWithOffsets(this, qint16(qRound(ToolbarPanelHeightTwips() / 2.0 - 100)));
-    SetProgramWidgetVisible(QStringLiteral("SSPanelD"), false);
+    CenterFormWithOffsets(this, qint16(qRound(m_sv.shell().toolbarHeightTwips() / 2.0 - 100)));
+    m_sv.shell().setToolbarVisible(false);
 }
 
 void FrmCopy::hideEvent(QHideEvent* e)
 {
-    SetProgramWidgetVisible(QStringLiteral("SSPanelD"), true);
+    m_sv.shell().setToolbarVisible(true);
     QDialog::hideEvent(e);
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
+#include "project/forms/services.h"
 
 struct ProjectState;
 class QComboBox;
@@ -22,7 +23,7 @@ class FrmCopy : public QDialog
 {
     Q_OBJECT
 public:
-    FrmCopy(ProjectState& st, QWidget* parent = nullptr);
+    FrmCopy(const Services& sv, QWidget* parent = nullptr);
 
     QString destinationPath() const { return m_destinationPath; }
     void setSourceFolder(const QString& folder);
@@ -52,6 +53,7 @@ private:
     void setBusy(bool busy);
     void endCopy();
 
+    Services m_sv;
     ProjectState& m_st;
     QString m_destinationPath;
     QString m_copyPattern = QStringLiteral("*.DVF");

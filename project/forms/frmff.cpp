@@ -1,9 +1,11 @@
 #include "project/forms/frmff.h"
 
 #include "common/ui/formhelpers.h"
+#include "common/ui/twips.h"
 #include "platform/messages.h"
 #include "project/defaultfolder.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -11,13 +13,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-FrmFF::FrmFF(QWidget* parent)
+FrmFF::FrmFF(const Services& sv, QWidget* parent)
     : QDialog(parent)
+    , m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmFF"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Changing the Default Save/Open File Path"));
-    setFixedSize(Twx(8670 - 120, this), Twy(2490 - 300, this));
+    setFixedSize(TwipsToPixelsX(8670 - 120, this), TwipsToPixelsY(2490 - 300, this));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 192, 128)); // &H0080C0FF&
@@ -30,7 +33,7 @@ FrmFF::FrmFF(QWidget* parent)
     auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
         w->setParent(this);
         w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(Twx(l, this), Twy(t, this), Twx(wd, this), Twy(h, this));
+        w->setGeometry(TwipsToPixelsX(l, this), TwipsToPixelsY(t, this), TwipsToPixelsX(wd, this), TwipsToPixelsY(h, this));
     };
     auto box = [](const QColor& background) {
         auto* b = new QPlainTextEdit;
@@ -79,10 +82,9 @@ void FrmFF::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     // Below the menu form's top and a little right of its left edge.
-    QWidget* menu = FindProgramWidget(QStringLiteral("FrmBsMnu"));
-    if (menu && menu->isVisible()) {
-        const QPoint topLeft = menu->mapToGlobal(QPoint(0, 0));
-        move(topLeft.x() + Twx(100, this), topLeft.y() + Twy(1200, this));
+    if (const std::optional<QPoint> menu = m_sv.shell().menuFormTopLeft()) {
+        const QPoint topLeft = *menu;
+        move(topLeft.x() + TwipsToPixelsX(100, this), topLeft.y() + TwipsToPixelsY(1200, this));
     } else {
         CenterFormWithOffsets(this);
     }

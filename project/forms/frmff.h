@@ -3,6 +3,8 @@
 // makes the folder tree (the folder, "DVFILES", "DVFILES/Ascii") and records its
 // "DVFILES/" in the settings file. Modeless.
 
+#include "project/forms/services.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -14,7 +16,7 @@ class FrmFF : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmFF(QWidget* parent = nullptr);
+    explicit FrmFF(const Services& sv, QWidget* parent = nullptr);
 
     QString newFolderText() const;
     void setNewFolderText(const QString& text);
@@ -35,4 +37,5 @@ private:
     QPushButton* Cmd_NewFolder = nullptr;
     QCheckBox* Check1 = nullptr;
     QPushButton* Cmd_Go = nullptr;
+    Services m_sv;
 };

@@ -3,13 +3,16 @@
 #include "common/helpers.h"
 #include "common/mainhelpers.h"
 #include "common/ui/formhelpers.h"
+#include "common/ui/twips.h"
+#include "common/ui/formbase.h"
 #include "common/ui/versionbox.h"
 #include "platform/codepage.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
 #include "project/defaultfolder.h"
 #include "project/forms/filewidgets.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/projectcopy.h"
 #include "project/projectlist.h"
 #include "project/projectstate.h"
@@ -70,14 +73,15 @@ public:
 
 } // namespace
 
-FrmFileOS::FrmFileOS(ProjectState& st, QWidget* parent)
+FrmFileOS::FrmFileOS(const Services& sv, QWidget* parent)
     : QDialog(parent)
-    , m_st(st)
+    , m_sv(sv)
+    , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmFileOS"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    m_saveMode = st.DataModified == -1;
+    m_saveMode = m_st.DataModified == -1;
     buildControls();
 
     // Load.
@@ -111,7 +115,7 @@ FrmFileOS::FrmFileOS(ProjectState& st, QWidget* parent)
 void FrmFileOS::buildControls()
 {
     // 8820 x 8070 twips with the title bar; the picture frame fills the client area.
-    setFixedSize(Twx(8820 - 120, this), Twy(8070 - 300, this));
+    setFixedSize(TwipsToPixelsX(8820 - 120, this), TwipsToPixelsY(8070 - 300, this));
     Frame3D1 = new QFrame(this);
     Frame3D1->setObjectName(QStringLiteral("Frame3D1"));
     Frame3D1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -120,7 +124,7 @@ void FrmFileOS::buildControls()
     auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
         w->setParent(Frame3D1);
         w->setObjectName(QString::fromUtf8(name));
-        w->setGeometry(Twx(l, this), Twy(t, this), Twx(wd, this), Twy(h, this));
+        w->setGeometry(TwipsToPixelsX(l, this), TwipsToPixelsY(t, this), TwipsToPixelsX(wd, this), TwipsToPixelsY(h, this));
     };
     auto label = [&](const char* name, const QString& text, double l, double t, double wd, double h) {
         auto* lbl = new QLabel(text);
@@ -137,7 +141,7 @@ void FrmFileOS::buildControls()
     Cmd_DefaultPath = new QPushButton(style()->standardIcon(QStyle::SP_DirHomeIcon), QString());
     place(Cmd_DefaultPath, "Cmd_DefaultPath", 7020, 720, 855, 495);
     Cmd_DefaultPath->setToolTip(QStringLiteral("Original  Folder"));
-    Cmd_DefaultPath->setIconSize(QSize(Twx(300, this), Twy(300, this)));
+    Cmd_DefaultPath->setIconSize(QSize(TwipsToPixelsX(300, this), TwipsToPixelsY(300, this)));
     auto* defCaption = label("LblDefaultPath", QStringLiteral("Original  Folder"), 5460, 780, 1500, 255);
     defCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -163,6 +167,7 @@ void FrmFileOS::buildControls()
     DrvList = new DriveListBox;
     place(DrvList, "DrvList", 5100, 5820, 3375, 315);
     DrvList->installEventFilter(this);
+    AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick);
 
     Label1 = label("Label1", QStringLiteral("SUBJECT - TITLE OF CURRENT PROJECT"), 120, 6180, 8355, 255);
     QFont underlined = Label1->font();
@@ -176,11 +181,11 @@ void FrmFileOS::buildControls()
     CmdClassic = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString());
     place(CmdClassic, "CmdClassic", 3960, 6960, 615, 615);
     CmdClassic->setToolTip(QStringLiteral(" List with Project TITLES "));
-    CmdClassic->setIconSize(QSize(Twx(400, this), Twy(400, this)));
+    CmdClassic->setIconSize(QSize(TwipsToPixelsX(400, this), TwipsToPixelsY(400, this)));
     CmdExit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"));
     place(CmdExit, "CmdExit", 5460, 6900, 2535, 735);
     for (QPushButton* b : {CmdOK, CmdExit})
-        b->setIconSize(QSize(Twx(360, this), Twy(360, this)));
+        b->setIconSize(QSize(TwipsToPixelsX(360, this), TwipsToPixelsY(360, this)));
     CmdOK->setAutoDefault(false);
     CmdExit->setAutoDefault(false);
 
@@ -327,16 +332,10 @@ bool FrmFileOS::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
-void FrmFileOS::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    ShowRegisteredVersionBox(this);
-    QDialog::mouseDoubleClickEvent(e);
-}
-
 void FrmFileOS::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    CenterFormWithOffsets(this, qint16(ToolbarPanelHeightTwips()));
+    CenterFormWithOffsets(this, qint16(m_sv.shell().toolbarHeightTwips()));
     if (m_saveMode) {
         TxtFileName->setReadOnly(false);
         TxtFileName->setFocus();
@@ -396,7 +395,8 @@ void FrmFileOS::ok()
     m_st.ProjectPath = candidate;
     m_st.DataModified = 0;
     m_st.ProjectName = QFileInfo(candidate).completeBaseName();
-    HideMenuTitleControls();
+    m_sv.shell().hideTitleBoxes();
+    m_sv.shell().hideTitleButton();
     if (m_st.SoundOn == -1)
         PlayCommandSound();
     finishWith(Outcome::Chosen);

@@ -4,6 +4,7 @@
 // chosen full path in ProjectPath, or "Escape" when cancelled.
 
 #include <QDialog>
+#include "project/forms/services.h"
 
 struct ProjectState;
 class QLabel;
@@ -21,7 +22,7 @@ public:
     // How the dialog ended.
     enum class Outcome { Chosen, Escape, TitleList };
 
-    FrmFileOS(ProjectState& st, QWidget* parent = nullptr);
+    FrmFileOS(const Services& sv, QWidget* parent = nullptr);
 
     bool saveMode() const { return m_saveMode; }
     Outcome outcome() const { return m_outcome; }
@@ -45,7 +46,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void buildControls();
@@ -59,6 +59,7 @@ private:
     QString folderLabelPath() const;
     QString titleOfFile(const QString& path) const;
 
+    Services m_sv;
     ProjectState& m_st;
     bool m_saveMode = false;
     bool m_finished = false;

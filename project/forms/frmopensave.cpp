@@ -2,8 +2,10 @@
 
 #include "common/helpers.h"
 #include "common/ui/formhelpers.h"
+#include "common/ui/twips.h"
 #include "project/forms/filewidgets.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/forms/projectcommands.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
@@ -19,15 +21,16 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-FrmOpenSave::FrmOpenSave(ProjectState& st, QWidget* parent)
+FrmOpenSave::FrmOpenSave(const Services& sv, QWidget* parent)
     : QDialog(parent)
-    , m_st(st)
+    , m_sv(sv)
+    , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmOpenSave"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setWindowTitle(QStringLiteral("Projects by Title"));
-    resize(Twx(9000, this), Twy(7200, this));
+    resize(TwipsToPixelsX(9000, this), TwipsToPixelsY(7200, this));
 
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -67,7 +70,7 @@ FrmOpenSave::FrmOpenSave(ProjectState& st, QWidget* parent)
     LblFileTime = value("LblFileTime");
     LblNumber = value("LblNumber");
     LblNumber->setAlignment(Qt::AlignCenter);
-    LblNumber->setMinimumWidth(Twx(900, this));
+    LblNumber->setMinimumWidth(TwipsToPixelsX(900, this));
     details->addWidget(caption(QStringLiteral("PATH (FOLDER) OF PROJECT FILE")), 0, 0, 1, 4);
     details->addWidget(LblFilePath, 1, 0, 1, 4);
     details->addWidget(caption(QStringLiteral("PROJECT FILE NAME")), 2, 0, 1, 4);
@@ -86,8 +89,8 @@ FrmOpenSave::FrmOpenSave(ProjectState& st, QWidget* parent)
     CmdClassic->setObjectName(QStringLiteral("CmdClassic"));
     CmdClassic->setToolTip(QStringLiteral(" List with Project NAMES "));
     for (QPushButton* b : {CmdOpenSave, CmdClassic}) {
-        b->setIconSize(QSize(Twx(400, this), Twy(400, this)));
-        b->setMinimumHeight(Twy(600, this));
+        b->setIconSize(QSize(TwipsToPixelsX(400, this), TwipsToPixelsY(400, this)));
+        b->setMinimumHeight(TwipsToPixelsY(600, this));
         b->setAutoDefault(false);
     }
     buttons->addWidget(CmdOpenSave);
@@ -159,9 +162,8 @@ void FrmOpenSave::openSelected()
         return;
     }
 
-    SetProgramWidgetVisible(QStringLiteral("TxtEpik"), false);
-    SetProgramWidgetVisible(QStringLiteral("TxtThema"), false);
-    SetProgramWidgetVisible(QStringLiteral("LblThema"), false);
+    m_sv.shell().hideTitleBoxes();
+    m_sv.shell().hideTitleLabel();
     DeleteWorkFiles(m_st);
     ResetProjectGlobals(m_st);
     m_st.DataModified = 0;
@@ -169,11 +171,11 @@ void FrmOpenSave::openSelected()
     const LoadOutcome loaded = LoadProjectFile(m_st);
     m_st.DataModified = 0;
     if (loaded.ok) {
-        ApplyLoadOutcomeToMenu(loaded);
-        SetProgramWidgetVisible(QStringLiteral("CmdTitlos"), false);
+        ApplyLoadOutcome(m_sv.shell(), loaded);
+        m_sv.shell().hideTitleButton();
         m_outcome = Outcome::Loaded;
         done(QDialog::Accepted);
-        Q_EMIT ProjectEvents::instance().projectLoaded();
+        Q_EMIT m_sv.events().projectLoaded();
     } else {
         m_outcome = Outcome::LoadFailed;
         done(QDialog::Rejected);

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QVector>
+#include "project/forms/services.h"
 
 struct ProjectState;
 class QLabel;
@@ -18,7 +19,7 @@ class FrmOpenSave : public QDialog
 public:
     enum class Outcome { Closed, Loaded, LoadFailed, Classic };
 
-    FrmOpenSave(ProjectState& st, QWidget* parent = nullptr);
+    FrmOpenSave(const Services& sv, QWidget* parent = nullptr);
 
     Outcome outcome() const { return m_outcome; }
     QString listedFolder() const { return m_folder; }
@@ -38,6 +39,7 @@ protected:
 private:
     void showDetails(int index);
 
+    Services m_sv;
     ProjectState& m_st;
     Outcome m_outcome = Outcome::Closed;
     QString m_folder;

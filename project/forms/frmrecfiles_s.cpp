@@ -2,9 +2,11 @@
 
 #include "common/helpers.h"
 #include "common/ui/formhelpers.h"
+#include "common/ui/twips.h"
 #include "common/mainhelpers.h"
 #include "platform/messages.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/forms/projectcommands.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
@@ -20,20 +22,21 @@
 #include <QStyle>
 #include <QTableWidget>
 
-FrmRecFiles_S::FrmRecFiles_S(ProjectState& st, QWidget* parent)
+FrmRecFiles_S::FrmRecFiles_S(const Services& sv, QWidget* parent)
     : QDialog(parent)
-    , m_st(st)
+    , m_sv(sv)
+    , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmRecFiles_S"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setWindowTitle(QStringLiteral("Recent Opened Files   (< F2 > --> File Name & Folder, if the are not fully revealed) "));
-    setFixedSize(Twx(10515 - 120, this), Twy(8265, this)); // the picture reaches 8175 twips down
+    setFixedSize(TwipsToPixelsX(10515 - 120, this), TwipsToPixelsY(8265, this)); // the picture reaches 8175 twips down
 
     auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
         w->setParent(this);
         w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(Twx(l, this), Twy(t, this), Twx(wd, this), Twy(h, this));
+        w->setGeometry(TwipsToPixelsX(l, this), TwipsToPixelsY(t, this), TwipsToPixelsX(wd, this), TwipsToPixelsY(h, this));
     };
 
     Label1 = new QLabel(QStringLiteral("From the Newest (with No 1), to the Oldest"));
@@ -61,14 +64,14 @@ FrmRecFiles_S::FrmRecFiles_S(ProjectState& st, QWidget* parent)
     place(CmdRecall, "CmdRecall", 120, 7380, 2235, 615);
     Image1 = new QLabel;
     place(Image1, "Image1", 3000, 7260, 4515, 915);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(Twy(500, this)));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(TwipsToPixelsY(500, this)));
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setToolTip(QStringLiteral(" Double-click (or Ctrl+Delete): remove the entry from the list "));
     Image1->installEventFilter(this);
     CmdCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"));
     place(CmdCancel, "CmdCancel", 8100, 7380, 2235, 615);
     for (QPushButton* b : {CmdRecall, CmdCancel}) {
-        b->setIconSize(QSize(Twx(360, this), Twy(360, this)));
+        b->setIconSize(QSize(TwipsToPixelsX(360, this), TwipsToPixelsY(360, this)));
         b->setAutoDefault(false);
     }
 
@@ -173,9 +176,10 @@ void FrmRecFiles_S::recall()
     ResetProjectGlobals(m_st);
     m_st.FilePattern = QStringLiteral("*.DVF");
     const LoadOutcome loaded = LoadProjectCore(m_st, OpenRoad::Recent);
-    HideMenuTitleControls();
+    m_sv.shell().hideTitleBoxes();
+    m_sv.shell().hideTitleButton();
     if (loaded.ok) {
-        ApplyLoadOutcomeToMenu(loaded);
+        ApplyLoadOutcome(m_sv.shell(), loaded);
         MakeFirstInStack(row);
         m_entries = ReadRecentFiles();
         fillGrid();
@@ -183,7 +187,7 @@ void FrmRecFiles_S::recall()
     }
     accept();
     if (loaded.ok)
-        Q_EMIT ProjectEvents::instance().projectLoaded();
+        Q_EMIT m_sv.events().projectLoaded();
 }
 
 void FrmRecFiles_S::DeleteCurrentFile()
@@ -269,8 +273,9 @@ void FrmRecFiles_S::done(int r)
     QDialog::done(r);
 }
 
-void ShowRecentFiles(QWidget* parent, ProjectState& st)
+void ShowRecentFiles(QWidget* parent, const Services& sv)
 {
+    ProjectState& st = sv.state();
     RefreshAppFolder(st);
     const QString path = RecentFilesPath();
     qint16 exists = 0;
@@ -289,7 +294,7 @@ void ShowRecentFiles(QWidget* parent, ProjectState& st)
         MsgBox(QStringLiteral("... No Recent Files found ..."), MsgInformation, QString());
         return;
     }
-    FrmRecFiles_S form(st, parent);
+    FrmRecFiles_S form(sv, parent);
     if (!form.hasEntries()) {
         // A list of blank lines only holds nothing to show.
         QFile::remove(path);

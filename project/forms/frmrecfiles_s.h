@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include "project/forms/services.h"
 
 struct ProjectState;
 class QLabel;
@@ -15,7 +16,7 @@ class FrmRecFiles_S : public QDialog
 {
     Q_OBJECT
 public:
-    FrmRecFiles_S(ProjectState& st, QWidget* parent = nullptr);
+    FrmRecFiles_S(const Services& sv, QWidget* parent = nullptr);
 
     // False when the list holds no entry at all (the window is then not shown).
     bool hasEntries() const { return !m_entries.isEmpty(); }
@@ -39,6 +40,7 @@ private:
     void fillGrid();
     void showTitle(int row);
 
+    Services m_sv;
     ProjectState& m_st;
     QStringList m_entries;
     bool m_recalled = false;
@@ -52,4 +54,4 @@ private:
 };
 
 // The Recent Files command.
-void ShowRecentFiles(QWidget* parent, ProjectState& st);
+void ShowRecentFiles(QWidget* parent, const Services& sv);

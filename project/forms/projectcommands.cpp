@@ -1,7 +1,8 @@
 #include "project/forms/projectcommands.h"
 
 #include "common/mainhelpers.h"
-#include "project/forms/formsupport.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/forms/frmcopy.h"
 #include "project/forms/frmff.h"
 #include "project/forms/frmfileos.h"
@@ -22,8 +23,9 @@ ProjectEvents& ProjectEvents::instance()
     return hub;
 }
 
-bool OpenProjectClassic(QWidget* parent, ProjectState& st)
+bool OpenProjectClassic(QWidget* parent, const Services& sv)
 {
+    ProjectState& st = sv.state();
     if (st.DataPresent != 0) {
         ConfirmDiscardData(st);
         if (st.StatusCode == StatusFailed) {
@@ -33,15 +35,18 @@ bool OpenProjectClassic(QWidget* parent, ProjectState& st)
     }
     DeleteWorkFiles(st);
     ResetProjectGlobals(st);
-    for (const char* name : {"SSCmdResPres", "Shape_Res", "LblPROBLEM", "TxtEpik", "TxtThema", "CmdTitlos"})
-        SetProgramWidgetVisible(QString::fromLatin1(name), false);
+    ShellView& shell = sv.shell();
+    shell.setResultsButtonVisible(false);
+    shell.setProblemLabelVisible(false);
+    shell.hideTitleBoxes();
+    shell.hideTitleButton();
     if (st.SoundOn == -1)
         PlayCommandSound();
     st.DataModified = 0;
     st.DataPresent = 0;
     st.FilePattern = QStringLiteral("*.DVF");
 
-    FrmFileOS dialog(st, parent);
+    FrmFileOS dialog(sv, parent);
     dialog.exec();
     if (dialog.outcome() == FrmFileOS::Outcome::TitleList) {
         st.ProjectPath.clear();
@@ -60,14 +65,15 @@ bool OpenProjectClassic(QWidget* parent, ProjectState& st)
     }
     const LoadOutcome loaded = LoadProjectCore(st, OpenRoad::Classic);
     if (loaded.ok) {
-        ApplyLoadOutcomeToMenu(loaded);
-        Q_EMIT ProjectEvents::instance().projectLoaded();
+        ApplyLoadOutcome(sv.shell(), loaded);
+        Q_EMIT sv.events().projectLoaded();
     }
     return false;
 }
 
-bool OpenProjectCommand(QWidget* parent, ProjectState& st)
+bool OpenProjectCommand(QWidget* parent, const Services& sv)
 {
+    ProjectState& st = sv.state();
     CheckBeforeOpen(st);
     if (st.StatusCode == StatusFailed) {
         st.StatusCode = 0;
@@ -75,18 +81,19 @@ bool OpenProjectCommand(QWidget* parent, ProjectState& st)
     }
     // The list by title and the classic dialog may hand over to each other.
     for (;;) {
-        FrmOpenSave list(st, parent);
+        FrmOpenSave list(sv, parent);
         list.exec();
         if (list.outcome() != FrmOpenSave::Outcome::Classic)
             break;
-        if (!OpenProjectClassic(parent, st))
+        if (!OpenProjectClassic(parent, sv))
             break;
     }
     return true;
 }
 
-void SaveProjectAsCommand(QWidget* parent, ProjectState& st)
+void SaveProjectAsCommand(QWidget* parent, const Services& sv)
 {
+    ProjectState& st = sv.state();
     RefreshAppFolder(st);
     switch (CheckWorkFileForSave()) {
     case WorkFileCheck::Missing:
@@ -103,7 +110,7 @@ void SaveProjectAsCommand(QWidget* parent, ProjectState& st)
     const qint16 oldModified = st.DataModified;
     st.FilePattern = QStringLiteral("*.DVF");
     st.DataModified = -1;
-    FrmFileOS dialog(st, parent);
+    FrmFileOS dialog(sv, parent);
     dialog.exec();
     if (dialog.outcome() != FrmFileOS::Outcome::Chosen || st.ProjectPath == QLatin1String("Escape")) {
         st.ProjectPath = oldPath;
@@ -119,21 +126,21 @@ void SaveProjectAsCommand(QWidget* parent, ProjectState& st)
         return;
     }
     SetSavedProjectIdentity(st, chosen);
-    Q_EMIT ProjectEvents::instance().projectSaved();
+    Q_EMIT sv.events().projectSaved();
 }
 
-void RecentFilesCommand(QWidget* parent, ProjectState& st)
+void RecentFilesCommand(QWidget* parent, const Services& sv)
 {
-    ShowRecentFiles(parent, st);
+    ShowRecentFiles(parent, sv);
 }
 
-void CopyProjectsCommand(QWidget* parent, ProjectState& st)
+void CopyProjectsCommand(QWidget* parent, const Services& sv)
 {
-    FrmCopy form(st, parent);
+    FrmCopy form(sv, parent);
     form.exec();
 }
 
-void DefaultFolderCommand(QWidget* parent, ProjectState&)
+void DefaultFolderCommand(QWidget* parent, const Services& sv)
 {
     static QPointer<FrmFF> open;
     if (open) {
@@ -141,7 +148,7 @@ void DefaultFolderCommand(QWidget* parent, ProjectState&)
         open->activateWindow();
         return;
     }
-    auto* form = new FrmFF(parent);
+    auto* form = new FrmFF(sv, parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
     open = form;
     form->show();

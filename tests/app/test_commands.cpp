@@ -3,7 +3,7 @@
 // button and the work files.
 
 #include "app/frmcurfl.h"
-#include "app/module2.h"
+#include "app/commandlayer.h"
 #include "engine/enginefixtures.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"

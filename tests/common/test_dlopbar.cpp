@@ -1,5 +1,5 @@
 #include "common/ui/dlopbar.h"
-#include "platform/ui/twips.h"
+#include "common/ui/twips.h"
 
 #include <QImage>
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "common/ui/formhelpers.h"
-#include "platform/ui/twips.h"
+#include "common/ui/twips.h"
 
 #include <QComboBox>
 #include <QLineEdit>

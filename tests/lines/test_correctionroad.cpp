@@ -4,7 +4,7 @@
 
 #include "linesfixture.h"
 
-#include "app/module2.h"
+#include "app/commandlayer.h"
 #include "app/neighbours.h"
 #include "entry/frmwhatuwannado.h"
 #include "entry/linesroad.h"

@@ -669,7 +669,8 @@ private Q_SLOTS:
     void defaultFolderWindow()
     {
         Setup s;
-        FrmFF form;
+        ProjectState st;
+        FrmFF form(st);
         form.show();
         grab(&form, "FrmFF");
         QCOMPARE(form.findChild<QWidget*>(QStringLiteral("Txt_OldFolder"))->property("plainText").toString(),

@@ -1,4 +1,4 @@
-#include "platform/ui/twips.h"
+#include "common/ui/twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,3 +31,24 @@ int TwipsToPixelsX(double twips, const QWidget* w) { return int(std::lround(twip
 int TwipsToPixelsY(double twips, const QWidget* w) { return int(std::lround(twips * LogicalDpiY(w) / 1440.0)); }
 double PixelsToTwipsX(double pixels, const QWidget* w) { return pixels * 1440.0 / LogicalDpiX(w); }
 double PixelsToTwipsY(double pixels, const QWidget* w) { return pixels * 1440.0 / LogicalDpiY(w); }
+
+QRect TwipsToPixels(const TwipsRect& r, const QWidget* w)
+{
+    return QRect(TwipsToPixelsX(r.left, w), TwipsToPixelsY(r.top, w), TwipsToPixelsX(r.width, w),
+                 TwipsToPixelsY(r.height, w));
+}
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height)
+{
+    PlaceTwips(w, TwipsRect{left, top, width, height});
+}
+
+void PlaceTwips(QWidget* w, const TwipsRect& r)
+{
+    w->setGeometry(TwipsToPixels(r, w));
+}
+
+void FixSizeTwips(QWidget* w, int width, int height)
+{
+    w->setFixedSize(TwipsToPixelsX(width, w), TwipsToPixelsY(height, w));
+}

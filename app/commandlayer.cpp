@@ -1,6 +1,5 @@
-#include "app/module2.h"
+#include "app/commandlayer.h"
 
-#include "app/frmbsmnu.h"
 #include "app/neighbours.h"
 #include "app/shell.h"
 #include "common/helpers.h"
@@ -11,6 +10,8 @@
 #include "platform/messages.h"
 #include "platform/savefile.h"
 #include "platform/settings.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
@@ -25,9 +26,15 @@
 
 namespace {
 
-FrmBsMnu* Menu()
+// The command layer works on the program's services: its state and the shell's intents.
+ProjectState& State()
 {
-    return Forms().Menu;
+    return ProgramServices().state();
+}
+
+ShellView& Shell()
+{
+    return ProgramServices().shell();
 }
 
 void FourBeeps()
@@ -70,7 +77,7 @@ bool WriteWorkFile(const QVector<SectionRecord>& recs)
 // C1: sections are counted.
 bool CheckSections()
 {
-    const ProjectState& st = TheState();
+    const ProjectState& st = State();
     if (st.SectionCount == 0 && st.SectionCount2 == 0) {
         NoDataPresentMessage();
         return false;
@@ -91,20 +98,19 @@ bool CheckWorkFile()
 // C3: the command sound.
 void CommandSound()
 {
-    if (TheState().SoundOn == -1)
+    if (State().SoundOn == -1)
         PlayCommandSound();
 }
 
 // C4: the title box is locked against typing.
 void LockTitleBox()
 {
-    if (FrmBsMnu* m = Menu())
-        m->TxtThema->setReadOnly(true);
+    Shell().lockTitleBox();
 }
 
 bool IntroSnapshotPresent()
 {
-    const ProjectState& st = TheState();
+    const ProjectState& st = State();
     for (int i = 1; i <= 9; ++i)
         if (st.IntroCheckArray[size_t(i)] != 0)
             return true;
@@ -114,7 +120,7 @@ bool IntroSnapshotPresent()
 // The line commands: S from the work file, the counts, the line kind and the first record.
 bool PrepareLineCommand(qint16 lineKind)
 {
-    ProjectState& st = TheState();
+    ProjectState& st = State();
     const int s = WorkFileSectionCount();
     if (s < 0)
         return false;
@@ -137,7 +143,7 @@ bool PrepareLineCommand(qint16 lineKind)
 // The print commands after their checks: owner name, Client of every record, print kind.
 bool PreparePrint(qint16 printKind)
 {
-    ProjectState& st = TheState();
+    ProjectState& st = State();
     if (st.ClientName.trimmed().isEmpty())
         st.ClientName = DefaultOwnerName();
     st.ClientLine = st.ClientLine.trimmed();
@@ -162,7 +168,7 @@ bool PreparePrint(qint16 printKind)
 
 void DeleteWorkFiles()
 {
-    DeleteWorkFiles(TheState());
+    DeleteWorkFiles(State());
 }
 
 int WorkFileSectionCount()
@@ -217,7 +223,7 @@ QString DefaultOwnerName()
 
 bool ConfirmExitWithoutSaving()
 {
-    if (TheState().DataModified != -1)
+    if (State().DataModified != -1)
         return true;
     FourBeeps();
     const int answer = MsgBox(QStringLiteral("!! Danger of Loosing Data !!") + QLatin1Char('\r')
@@ -230,8 +236,8 @@ void ExitProgram()
 {
     if (!ConfirmExitWithoutSaving())
         return;
-    if (FrmBsMnu* m = Menu()) {
-        m->Unload(true);
+    if (Shell().hasMenuForm()) {
+        Shell().closeMenuForm();
         return;
     }
     DeleteWorkFiles();
@@ -240,7 +246,7 @@ void ExitProgram()
 
 void PresentIntroData()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = State();
     if (!CheckSections())
         return;
     CommandSound();
@@ -307,7 +313,7 @@ void PresentLiquidLines()
 
 void PresentAirCoolers()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = State();
     if (!CheckSections())
         return;
     CommandSound();
@@ -329,7 +335,7 @@ void PresentAirCoolers()
 
 void PrintData()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = State();
     if (!CheckSections())
         return;
     if (st.ProjectPath.isEmpty())
@@ -344,11 +350,10 @@ void PrintData()
 
 void PrintResults()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = State();
     if (!CheckSections())
         return;
-    FrmBsMnu* m = Menu();
-    if (m && !m->LblPROBLEM->isHidden()) {
+    if (Shell().problemLabelVisible()) {
         MsgBox(QStringLiteral("! NO RESULTS !"), MsgStop, QStringLiteral("! ATTENTION !"));
         return;
     }
@@ -365,26 +370,24 @@ void PrintResults()
 
 void NewStudy()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = State();
     DeleteWorkFiles();
     CommandSound();
     ResetProjectGlobals(st);
-    if (FrmBsMnu* m = Menu()) {
-        m->SetResultsButtonVisible(false);
-        m->SetProblemLabelVisible(false);
-        m->TxtEpik->hide();
-        m->TxtThema->clear();
-        m->TxtThema->hide();
-        m->CmdTitlos->hide();
-        // Nothing to calculate in a new project.
-        m->ShowCalcButtonForState();
-    }
+    ShellView& shell = Shell();
+    shell.setResultsButtonVisible(false);
+    shell.setProblemLabelVisible(false);
+    shell.hideTitleBoxes();
+    shell.setTitleBoxText(QString());
+    shell.hideTitleButton();
+    // Nothing to calculate in a new project.
+    shell.showCalcButtonForState();
     st.ProjectPath.clear();
 }
 
 bool NewProjectCommand()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = State();
     if (st.DataModified == -1) {
         ConfirmDiscardData(st);
         if (st.StatusCode == -1) {
@@ -398,8 +401,8 @@ bool NewProjectCommand()
 
 void InsertData()
 {
-    ProjectState& st = TheState();
-    FrmBsMnu* m = Menu();
+    ProjectState& st = State();
+    ShellView& shell = Shell();
     if (st.DataPresent != 0) {
         ConfirmDiscardData(st);
         if (st.StatusCode == -1) {
@@ -407,35 +410,24 @@ void InsertData()
             return;
         }
         st.DataPresent = 0;
-        if (m) {
-            m->SetResultsButtonVisible(false);
-            m->SetProblemLabelVisible(false);
-        }
+        shell.setResultsButtonVisible(false);
+        shell.setProblemLabelVisible(false);
         DeleteWorkFiles();
         ResetProjectGlobals(st);
-        if (m)
-            m->ShowCalcButtonForState();
+        shell.showCalcButtonForState();
     }
     CommandSound();
-    const QString typed = m ? m->TxtThema->text() : QString();
+    const QString typed = shell.titleBoxText();
     st.ProjectTitle = typed;
     if (!typed.isEmpty()) {
         if (!WriteTitleToWorkFile(typed.trimmed()))
             return;
-        if (m) {
-            m->TxtThema->setReadOnly(true);
-            m->CmdTitlos->hide();
-        }
+        shell.lockTitleBox();
+        shell.hideTitleButton();
         ShowIntroForm(false);
         return;
     }
-    if (m) {
-        m->TxtEpik->show();
-        m->TxtThema->show();
-        m->TxtThema->setReadOnly(false);
-        m->CmdTitlos->show();
-        m->TxtThema->setFocus();
-    }
+    shell.openTitleForTyping();
     FourBeeps();
     MsgBox(QStringLiteral("!! Enter a Subject-Title for your Project !!"), MsgExclamation, QString());
     st.TitlePending = -1;
@@ -443,28 +435,22 @@ void InsertData()
 
 void EditProjectTitle()
 {
-    ProjectState& st = TheState();
-    FrmBsMnu* m = Menu();
-    if (st.DataPresent != 0) {
-        if (m)
-            m->TxtThema->setText(st.ProjectTitle.trimmed());
-    } else if (m) {
-        st.ProjectTitle = m->TxtThema->text().trimmed();
-    }
+    ProjectState& st = State();
+    ShellView& shell = Shell();
+    if (st.DataPresent != 0)
+        shell.setTitleBoxText(st.ProjectTitle.trimmed());
+    else if (shell.hasMenuForm())
+        st.ProjectTitle = shell.titleBoxText().trimmed();
     CommandSound();
-    if (m) {
-        m->TxtEpik->show();
-        m->TxtThema->show();
-        m->CmdTitlos->show();
-        m->TxtThema->setReadOnly(false);
-        m->TxtThema->setFocus();
-        m->TxtThema->setText(st.ProjectTitle.trimmed());
+    if (shell.hasMenuForm()) {
+        shell.openTitleForTyping();
+        shell.setTitleBoxText(st.ProjectTitle.trimmed());
     }
 }
 
 void RecalculateProject()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = State();
     st.HammerResultsReady = 0;
     st.NetworkWeight = 0;
     st.NetworkPresDrop = 0;
@@ -476,27 +462,24 @@ void RecalculateProject()
         WorkFileMessage(error);
         return;
     }
-    if (FrmBsMnu* m = Menu())
-        m->SetProblemLabelVisible(false);
+    Shell().setProblemLabelVisible(false);
     st.TubeAccepted = 0;
     st.StatusCode = 0;
-    RunCalculateNetwork(st);
+    Shell().calculateNetwork(st);
     RestoreSeparators();
     if (!ConvertCapacitiesBack(st, &error))
         WorkFileMessage(error);
+    Shell().showCalcButtonForState(); // the Calc button follows the calculation's outcome
 }
 
 void ShowInsufficientTubes()
 {
-    FrmBsMnu* m = Menu();
-    if (m)
-        m->SetWaitLabelsVisible(false);
+    ShellView& shell = Shell();
+    shell.setWaitLabelsVisible(false);
     MsgBox(QStringLiteral("!! ATTENTION : INSUFFICIENT Pipes' System for the Capacities") + QLatin1Char('\r')
                + QLatin1Char(' ') + QLatin1Char('\r')
                + QStringLiteral("... Check the Air-Coolers Capacities (main reason), or Change Pipe System ..."),
            MsgStop, QStringLiteral("! FATAL PROBLEM !"));
-    if (m) {
-        m->SetResultsButtonVisible(false);
-        m->SetProblemLabelVisible(true);
-    }
+    shell.setResultsButtonVisible(false);
+    shell.setProblemLabelVisible(true);
 }

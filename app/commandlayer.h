@@ -1,0 +1,54 @@
+#pragma once
+// The command layer of the main program: one procedure for each command that the menus
+// and the right-click menu of the menu form and the toolbar of the main window offer
+// (Open, Save As, Recent Files, Calc and the results button excepted), and the deletion
+// of the work files. The procedures work on TheState() and on the menu form when it is
+// loaded; outcomes travel through StatusCode and the flags of the state.
+
+#include <QString>
+
+void ExitProgram();
+void PresentIntroData();
+void PresentSuctionLines();
+void PresentDischargeLine();
+void PresentLiquidLines();
+void PresentAirCoolers();
+void PrintData();
+void PrintResults();
+void NewStudy();
+void InsertData();
+void EditProjectTitle();
+
+// Deletes the work files of the program folder (DeleteWorkFiles of the work file),
+// ignoring every failure; "ERRFILE.@@@" is not among them.
+void DeleteWorkFiles();
+
+// "&New Project" of the menu and the toolbar: asks first when the project holds unsaved
+// changes (StatusCode -1 -> 0, false and nothing happens when the user keeps them), then NewStudy.
+bool NewProjectCommand();
+
+// The Exit question, asked when the project holds unsaved changes: true when the program
+// may end (no unsaved changes, or the user answered Yes).
+bool ConfirmExitWithoutSaving();
+
+// The recalculation after a correction: totals cleared, separators "." and ",", the
+// capacities in kW, the calculation, then all put back.
+void RecalculateProject();
+// Status -1951 after a calculation: the message, wait labels and results button hidden,
+// the problem label shown.
+void ShowInsufficientTubes();
+
+// S, the number of sections of one line kind in the work file (records \ 2). -1 after a
+// message when the work file is missing, unreadable or not a whole number of records.
+int WorkFileSectionCount();
+// Names record S+2, the first liquid section, "  1/REC". False after a message when the
+// record cannot be read or written.
+bool MarkFirstLiquidSection(int s);
+// Writes `title` into the Thema field of every record of the work file (an empty work file
+// is created when there is none). False after a message when the work file is damaged or
+// cannot be written; nothing is changed then.
+bool WriteTitleToWorkFile(const QString& title);
+
+// The owner name of the report heading when no project manager has been chosen: the
+// setting "Printing/DefaultOwnerName" of the suite's settings file.
+QString DefaultOwnerName();

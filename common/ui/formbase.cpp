@@ -1,0 +1,462 @@
+#include "common/ui/formbase.h"
+
+#include "common/helpers.h"
+#include "common/ui/versionbox.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QChildEvent>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <qdrawutil.h>
+
+// ---- colours and fonts --------------------------------------------------------------
+
+QColor BgrColor(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+namespace {
+
+QFont FaceFont(const char* family, double points, bool bold)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+QFont ArialFont(double points, bool bold)
+{
+    return FaceFont("Liberation Sans", points, bold);
+}
+
+QFont SansSerifFont(double points, bool bold)
+{
+    return FaceFont("DejaVu Sans", points, bold);
+}
+
+void SetBackColor(QWidget* w, const QColor& colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void SetTextColor(QWidget* w, const QColor& text)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::ButtonText, text);
+    w->setPalette(pal);
+}
+
+void SetColors(QWidget* w, const QColor& text, const QColor& back)
+{
+    SetTextColor(w, text);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::Base, back);
+    pal.setColor(QPalette::Button, back);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// ---- the sunken edge ----------------------------------------------------------------
+
+void DrawSunkenEdge(QWidget* w)
+{
+    QPainter p(w);
+    qDrawShadePanel(&p, w->rect(), w->palette(), true, 2);
+}
+
+SunkenForm::SunkenForm(QWidget* parent, Qt::WindowFlags f) : QWidget(parent, f) {}
+
+void SunkenForm::paintEvent(QPaintEvent*)
+{
+    DrawSunkenEdge(this);
+}
+
+void SunkenForm::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    update();
+}
+
+SunkenDialog::SunkenDialog(QWidget* parent, Qt::WindowFlags f) : QDialog(parent, f) {}
+
+void SunkenDialog::paintEvent(QPaintEvent*)
+{
+    DrawSunkenEdge(this);
+}
+
+void SunkenDialog::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    update();
+}
+
+// ---- behaviours ---------------------------------------------------------------------
+
+namespace {
+
+// The event filter behind AttachFormTraits: one per form, a child of the form, watching
+// the form and every widget in it.
+class FormTraitFilter : public QObject
+{
+public:
+    FormTraitFilter(QWidget* form, FormTraits traits) : QObject(form), m_form(form), m_traits(traits)
+    {
+        watch(form);
+    }
+
+    void add(FormTraits traits) { m_traits |= traits; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::ChildAdded:
+            if (QObject* child = static_cast<QChildEvent*>(e)->child(); child && child->isWidgetType())
+                watch(static_cast<QWidget*>(child));
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (watched == m_form && (m_traits & FormTrait::VersionBoxOnDoubleClick)
+                && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                ShowRegisteredVersionBox(m_form);
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if ((m_traits & FormTrait::EnterMovesNext) && watched != m_form) {
+                auto* ke = static_cast<QKeyEvent*>(e);
+                const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+                if (enter && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                    && isBox(static_cast<QWidget*>(watched))) {
+                    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                    QCoreApplication::sendEvent(watched, &tab);
+                    return true;
+                }
+            }
+            break;
+        case QEvent::FocusIn:
+            if (m_traits & FormTrait::SelectAllOnFocus) {
+                if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+                    // After the click that gave the focus has placed the cursor.
+                    QPointer<QLineEdit> guard(edit);
+                    QTimer::singleShot(0, edit, [guard] {
+                        if (guard && guard->hasFocus())
+                            SelectAllText(guard);
+                    });
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void watch(QWidget* w)
+    {
+        w->installEventFilter(this);
+        for (QWidget* child : w->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+
+    static bool isBox(QWidget* w)
+    {
+        if (w->property("formNoEnterNext").toBool())
+            return false;
+        if (qobject_cast<QLineEdit*>(w)) {
+            // The line edit of an editable combo or spin box: its owner decides.
+            QWidget* owner = w->parentWidget();
+            if (owner && (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner)))
+                return !owner->property("formNoEnterNext").toBool();
+            return true;
+        }
+        if (qobject_cast<QAbstractSpinBox*>(w))
+            return true;
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            return combo->isEditable();
+        return false;
+    }
+
+    QWidget* m_form;
+    FormTraits m_traits;
+};
+
+} // namespace
+
+void AttachFormTraits(QWidget* form, FormTraits traits)
+{
+    if (!form)
+        return;
+    for (QObject* child : form->children()) {
+        if (auto* existing = dynamic_cast<FormTraitFilter*>(child)) {
+            existing->add(traits);
+            return;
+        }
+    }
+    new FormTraitFilter(form, traits);
+}
+
+// ---- the number box -----------------------------------------------------------------
+
+QChar CurrentDecimalSeparator()
+{
+    return QChar(Separators().DecimalChar);
+}
+
+QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, const QString& text,
+                              const NumberRules& rules, QChar decimal, NumberInput how)
+{
+    selStart = qBound(0, selStart, int(current.size()));
+    selEnd = qBound(selStart, selEnd, int(current.size()));
+    const QString before = current.left(selStart);
+    const QString after = current.mid(selEnd);
+    const QString typed = how == NumberInput::Pasted ? text.trimmed() : text;
+    const QChar minus = QLatin1Char('-');
+    bool hasSeparator = before.contains(decimal) || after.contains(decimal);
+    QString out;
+    for (const QChar c : typed) {
+        const bool atFront = before.isEmpty() && out.isEmpty();
+        // Nothing may go in front of a minus sign.
+        const bool beforeMinus = atFront && after.startsWith(minus);
+        bool ok = false;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ok = !beforeMinus;
+        } else if (c == decimal && rules.allowDecimal && !hasSeparator) {
+            ok = !beforeMinus;
+            hasSeparator = ok;
+        } else if (c == minus && rules.allowMinus && atFront && !after.startsWith(minus)) {
+            ok = true;
+        }
+        if (ok && before.size() + out.size() + after.size() >= rules.maxLength)
+            ok = false;
+        if (ok)
+            out += c;
+        else if (how == NumberInput::Pasted)
+            return QString();
+    }
+    return out;
+}
+
+NumberEdit::NumberEdit(QWidget* parent) : NumberEdit(NumberRules{}, parent) {}
+
+NumberEdit::NumberEdit(const NumberRules& rules, QWidget* parent) : QLineEdit(parent)
+{
+    setAcceptDrops(false);
+    setRules(rules);
+}
+
+void NumberEdit::setRules(const NumberRules& rules)
+{
+    m_rules = rules;
+    setMaxLength(qBound(1, rules.maxLength, 32767));
+}
+
+bool NumberEdit::insertFiltered(const QString& text, NumberInput how)
+{
+    if (isReadOnly())
+        return false;
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    const QString accepted =
+        FilterNumberInsertion(this->text(), start, end, text, m_rules, CurrentDecimalSeparator(), how);
+    if (accepted.isEmpty())
+        return false;
+    insert(accepted);
+    return true;
+}
+
+void NumberEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Paste)) {
+        insertFiltered(QGuiApplication::clipboard()->text(), NumberInput::Pasted);
+        e->accept();
+        return;
+    }
+    QString text = e->text();
+    const bool character = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 0x7F
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!character) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if ((e->modifiers() & Qt::KeypadModifier)
+        && (text == QLatin1String(".") || text == QLatin1String(",")))
+        text = CurrentDecimalSeparator();
+    insertFiltered(text, NumberInput::Typed);
+    e->accept();
+}
+
+void NumberEdit::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this,
+                    [this] { insertFiltered(QGuiApplication::clipboard()->text(), NumberInput::Pasted); });
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
+void NumberEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (e->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    insertFiltered(e->commitString(), NumberInput::Typed);
+    e->accept();
+}
+
+// ---- control tables -----------------------------------------------------------------
+
+namespace {
+
+QWidget* MakeControl(ControlKind kind, const QString& caption, QWidget* parent)
+{
+    switch (kind) {
+    case ControlKind::Label:
+        return new QLabel(caption, parent);
+    case ControlKind::Button: {
+        auto* b = new QPushButton(caption, parent);
+        b->setAutoDefault(false);
+        return b;
+    }
+    case ControlKind::LineEdit:
+        return new QLineEdit(caption, parent);
+    case ControlKind::Number: {
+        auto* n = new NumberEdit(parent);
+        n->setText(caption);
+        return n;
+    }
+    case ControlKind::TextEdit: {
+        auto* t = new QTextEdit(parent);
+        if (!caption.isEmpty())
+            t->setPlainText(caption);
+        return t;
+    }
+    case ControlKind::Panel: {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(QFrame::Panel);
+        f->setFrameShadow(QFrame::Raised);
+        f->setLineWidth(2);
+        return f;
+    }
+    case ControlKind::Shape: {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(QFrame::Box);
+        f->setLineWidth(2);
+        return f;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(caption, parent);
+    case ControlKind::Radio:
+        return new QRadioButton(caption, parent);
+    case ControlKind::CheckBox:
+        return new QCheckBox(caption, parent);
+    case ControlKind::ComboBox:
+        return new QComboBox(parent);
+    case ControlKind::List:
+        return new QListWidget(parent);
+    }
+    return new QWidget(parent);
+}
+
+QFont SpecFont(const FontSpec& f, const QWidget* w)
+{
+    switch (f.face) {
+    case FontFace::Arial:
+        return ArialFont(f.points, f.bold);
+    case FontFace::SansSerif:
+        return SansSerifFont(f.points, f.bold);
+    case FontFace::Default:
+        break;
+    }
+    return w->font();
+}
+
+} // namespace
+
+ControlMap BuildControls(QWidget* form, std::span<const ControlSpec> table)
+{
+    ControlMap map;
+    QList<QWidget*> shapes;
+    for (const ControlSpec& row : table) {
+        QWidget* parent = row.parent ? map.value(QString::fromLatin1(row.parent), form) : form;
+        QWidget* w = MakeControl(row.kind, QString::fromUtf8(row.caption), parent);
+        const QString name = QString::fromLatin1(row.name);
+        w->setObjectName(name);
+        if (row.font.face != FontFace::Default)
+            w->setFont(SpecFont(row.font, w));
+        if (row.fore != kNoColour && row.back != kNoColour)
+            SetColors(w, BgrColor(row.fore), BgrColor(row.back));
+        else if (row.fore != kNoColour)
+            SetTextColor(w, BgrColor(row.fore));
+        else if (row.back != kNoColour)
+            SetColors(w, w->palette().color(QPalette::WindowText), BgrColor(row.back));
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (row.align)
+                label->setAlignment(row.align);
+            label->setWordWrap(row.flags & WordWrap);
+            if (row.flags & BoxFrame)
+                label->setFrameShape(QFrame::Box);
+            if (row.flags & SunkenFrame) {
+                label->setFrameShape(QFrame::Panel);
+                label->setFrameShadow(QFrame::Sunken);
+            }
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (row.align)
+                edit->setAlignment(row.align);
+            edit->setReadOnly(row.flags & ReadOnly);
+        } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
+            text->setReadOnly(row.flags & ReadOnly);
+        } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+            radio->setChecked(row.flags & Checked);
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            check->setChecked(row.flags & Checked);
+        }
+        if (row.tip)
+            w->setToolTip(QString::fromUtf8(row.tip));
+        PlaceTwips(w, row.rect);
+        if (row.flags & Hidden)
+            w->hide();
+        if (row.kind == ControlKind::Shape)
+            shapes << w;
+        map.insert(name, w);
+    }
+    // A shape is drawn under the controls that sit on it.
+    for (QWidget* s : shapes)
+        s->lower();
+    return map;
+}

@@ -1,0 +1,224 @@
+#pragma once
+// The form base: what every form of the three programs is built on.
+//
+// How to write a form on it
+//  1. Derive from SunkenForm (a child form of the main window) or SunkenDialog (a dialog);
+//     both draw the sunken edge around the client area. Set the form's objectName and
+//     fix its size in twips (FixSizeTwips, twips.h: the one twips API of the suite).
+//  2. Declare the controls as one table of ControlSpec rows (objectName, kind, caption,
+//     rectangle in twips, font, colours, parent, alignment, flags, tool tip) and build them
+//     with BuildControls; take them by name from the returned ControlMap (Control<T>).
+//     What the table cannot say (icons, read-only, connections) follows in code.
+//  3. Call AttachFormTraits(this, ...) for the behaviours the form has: the version box on
+//     a double click, Enter moving to the next box, select-all when a box gets the focus.
+//  4. Number boxes are NumberEdit (ControlKind::Number in a table, then setRules): digits,
+//     an optional minus in front, an optional decimal separator (the program's current
+//     one), the maximum length; typing and pasting go through the same rules.
+//  5. Centre the form with CenterFormWithOffsets (formhelpers.h) when it shows; colours are
+//     BgrColor(&H00BBGGRR), fonts ArialFont / SansSerifFont.
+//  6. Reach the program around the form (project state, messages, the shell's controls)
+//     through the services the form is handed, never by looking widgets up by name.
+
+#include "common/ui/formhelpers.h"
+#include "common/ui/twips.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QFlags>
+#include <QFont>
+#include <QHash>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+#include <span>
+
+// ---- colours and fonts --------------------------------------------------------------
+
+// A colour written as &H00BBGGRR (blue in the high byte, red in the low one).
+QColor BgrColor(quint32 bgr);
+
+// The "Arial" of the forms (Liberation Sans) and "MS Sans Serif" (DejaVu Sans).
+QFont ArialFont(double points, bool bold = false);
+QFont SansSerifFont(double points, bool bold = false);
+
+// Fills the background of `w` with `colour`.
+void SetBackColor(QWidget* w, const QColor& colour);
+// Text and background colour of a label or box.
+void SetColors(QWidget* w, const QColor& text, const QColor& back);
+// Only the text colour; the background stays as it is.
+void SetTextColor(QWidget* w, const QColor& text);
+
+// ---- the sunken edge ----------------------------------------------------------------
+
+// Draws a sunken edge around the client area of `w` (call from its paint event).
+void DrawSunkenEdge(QWidget* w);
+
+// A form: a widget that draws a sunken edge around its client area and redraws when resized.
+class SunkenForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SunkenForm(QWidget* parent = nullptr, Qt::WindowFlags f = {});
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+};
+
+// A dialog form with the same sunken edge.
+class SunkenDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SunkenDialog(QWidget* parent = nullptr, Qt::WindowFlags f = {});
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+};
+
+// ---- behaviours ---------------------------------------------------------------------
+
+enum class FormTrait : unsigned {
+    // A double click on the form (not on a control that takes it) shows the version box.
+    VersionBoxOnDoubleClick = 0x1,
+    // Enter in a box (line edit, spin box, editable combo) moves the focus to the next
+    // control, as Tab does. A box with the property "formNoEnterNext" set keeps Enter.
+    EnterMovesNext = 0x2,
+    // A line edit that gets the focus has its text (without trailing blanks) selected.
+    SelectAllOnFocus = 0x4,
+};
+Q_DECLARE_FLAGS(FormTraits, FormTrait)
+Q_DECLARE_OPERATORS_FOR_FLAGS(FormTraits)
+
+// Gives `form` the behaviours, for the controls it holds now and those added later.
+void AttachFormTraits(QWidget* form, FormTraits traits);
+
+// ---- the number box -----------------------------------------------------------------
+
+struct NumberRules
+{
+    bool allowMinus = false;   // a minus sign, only in front
+    bool allowDecimal = false; // one decimal separator: the program's current one
+    int maxLength = 32767;     // characters in the box
+};
+
+// How text reaches a number box: typed keys, or a paste (shortcut, menu, input method
+// commit of several characters counts as typed).
+enum class NumberInput { Typed, Pasted };
+
+// What an insertion of `text` over the selection [selStart, selEnd) of `current` puts
+// into a number box, `decimal` being the separator in use. Typed: the characters the
+// rules refuse are dropped, the rest kept in order up to the maximum length. Pasted: the
+// text without its leading and trailing blanks goes in whole, or nothing does when any of
+// its characters is refused or it would pass the maximum length (a pasted "1.5" must never
+// become 15).
+QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, const QString& text,
+                              const NumberRules& rules, QChar decimal, NumberInput how = NumberInput::Typed);
+
+// The program's current decimal separator.
+QChar CurrentDecimalSeparator();
+
+// A line edit that takes numbers only: keys, Ctrl+V / Shift+Insert and the context menu's
+// paste all go through FilterNumberInsertion; control keys (cursor,
+// Backspace, Delete, Tab, Enter) work as in any box. The keypad's decimal key gives the
+// current separator. Nothing can be dropped on it.
+class NumberEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit NumberEdit(QWidget* parent = nullptr);
+    explicit NumberEdit(const NumberRules& rules, QWidget* parent = nullptr);
+
+    void setRules(const NumberRules& rules);
+    const NumberRules& rules() const { return m_rules; }
+
+    // Inserts `text` at the cursor (over the selection) as far as the rules allow;
+    // true when anything was inserted.
+    bool insertFiltered(const QString& text, NumberInput how = NumberInput::Typed);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+
+private:
+    NumberRules m_rules;
+};
+
+// ---- control tables -----------------------------------------------------------------
+
+enum class ControlKind {
+    Label,    // QLabel
+    Button,   // QPushButton, never the default button
+    LineEdit, // QLineEdit
+    Number,   // NumberEdit
+    TextEdit, // QTextEdit
+    Panel,    // QFrame, raised panel, 2-pixel line
+    Shape,    // QFrame, a box line of 2 pixels in the text colour, drawn under later rows
+    GroupBox, // QGroupBox without title unless a caption is given
+    Radio,    // QRadioButton
+    CheckBox, // QCheckBox
+    ComboBox, // QComboBox
+    List,     // QListWidget
+};
+
+enum class FontFace { Default, Arial, SansSerif };
+
+struct FontSpec
+{
+    FontFace face = FontFace::Default;
+    double points = 0;
+    bool bold = false;
+};
+
+inline constexpr FontSpec Arial(double points, bool bold = false) { return {FontFace::Arial, points, bold}; }
+inline constexpr FontSpec SansSerif(double points, bool bold = false) { return {FontFace::SansSerif, points, bold}; }
+
+// No colour: the control keeps its palette's.
+inline constexpr quint32 kNoColour = 0xFFFFFFFFu;
+
+enum ControlFlag : unsigned {
+    Hidden = 0x1,      // built hidden
+    WordWrap = 0x2,    // labels
+    BoxFrame = 0x4,    // labels: a plain box line
+    SunkenFrame = 0x8, // labels: a sunken panel
+    Checked = 0x10,    // radio buttons and check boxes
+    ReadOnly = 0x20,   // line and text edits
+};
+
+// One control of a form. Rows are built in order; `parent` names an earlier row (a panel
+// or group box) the control sits in, or is null for the form itself.
+struct ControlSpec
+{
+    const char* name = nullptr;
+    ControlKind kind = ControlKind::Label;
+    const char* caption = ""; // UTF-8
+    TwipsRect rect;
+    FontSpec font;
+    quint32 fore = kNoColour; // &H00BBGGRR
+    quint32 back = kNoColour; // &H00BBGGRR; a background colour fills the control
+    const char* parent = nullptr;
+    Qt::Alignment align = {};
+    unsigned flags = 0;
+    const char* tip = nullptr; // UTF-8 tool tip
+};
+
+using ControlMap = QHash<QString, QWidget*>;
+
+// Builds the rows of `table` on `form` and gives them by objectName.
+ControlMap BuildControls(QWidget* form, std::span<const ControlSpec> table);
+
+// The control `name` of `map` as a T (null when missing or of another kind).
+template <class T>
+T* Control(const ControlMap& map, const char* name)
+{
+    return qobject_cast<T*>(map.value(QString::fromLatin1(name)));
+}
+
+// Sets `member` to the control `name` of `map` (a form's named members from its table).
+template <class T>
+void TakeControl(const ControlMap& map, T*& member, const char* name)
+{
+    member = Control<T>(map, name);
+}

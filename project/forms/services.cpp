@@ -1,0 +1,39 @@
+#include "project/forms/services.h"
+
+#include "platform/messages.h"
+#include "project/forms/projectcommands.h"
+#include "project/forms/shellview.h"
+#include "project/projectload.h"
+
+namespace {
+
+ShellView& NoShell()
+{
+    static NullShellView view;
+    return view;
+}
+
+} // namespace
+
+Services::Services(ProjectState& state, ShellView& shell, ProjectEvents& events)
+    : m_state(&state), m_shell(&shell), m_events(&events)
+{
+}
+
+Services::Services(ProjectState& state) : Services(state, NoShell(), ProjectEvents::instance()) {}
+
+int Services::message(const QString& text, int style, const QString& title) const
+{
+    return MsgBox(text, style, title);
+}
+
+void ApplyLoadOutcome(ShellView& shell, const LoadOutcome& outcome)
+{
+    if (!outcome.ok)
+        return;
+    shell.setResultsButtonVisible(outcome.hasResults);
+    if (outcome.hasResults)
+        shell.setProblemLabelVisible(false);
+    else if (outcome.showProblemLabel)
+        shell.setProblemLabelVisible(true);
+}

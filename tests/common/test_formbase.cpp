@@ -1,0 +1,220 @@
+#include "common/helpers.h"
+#include "common/ui/formbase.h"
+#include "common/ui/versionbox.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+// The form base: the number box as one table of keys and pastes, the behaviours a form
+// attaches, and a form built from a control table.
+class TestFormBase : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void numberBoxKeysAndPastes_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cursor");   // cursor, or selection start
+        QTest::addColumn<int>("selected"); // characters selected from `cursor`
+        QTest::addColumn<bool>("minus");
+        QTest::addColumn<bool>("decimal");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("keys");  // typed one by one; empty when pasting
+        QTest::addColumn<QString>("paste"); // pasted with Ctrl+V
+        QTest::addColumn<QString>("expected");
+
+        // clang-format off
+        const QString none;
+        QTest::newRow("digits")                 << "" << 0 << 0 << false << false << 10 << "." << "123"  << none << "123";
+        QTest::newRow("letters refused")        << "" << 0 << 0 << false << false << 10 << "." << "1a2b" << none << "12";
+        QTest::newRow("blank and plus refused") << "" << 0 << 0 << true  << true  << 10 << "." << " +5"  << none << "5";
+        QTest::newRow("minus not allowed")      << "" << 0 << 0 << false << false << 10 << "." << "-5"   << none << "5";
+        QTest::newRow("minus in front")         << "" << 0 << 0 << true  << false << 10 << "." << "-5"   << none << "-5";
+        QTest::newRow("minus only in front")    << "12" << 1 << 0 << true << false << 10 << "." << "-"   << none << "12";
+        QTest::newRow("minus before digits")    << "12" << 0 << 0 << true << false << 10 << "." << "-"   << none << "-12";
+        QTest::newRow("one minus only")         << "-12" << 0 << 0 << true << false << 10 << "." << "-"  << none << "-12";
+        QTest::newRow("nothing before minus")   << "-12" << 0 << 0 << true << true << 10 << "." << "7."  << none << "-12";
+        QTest::newRow("minus over selection")   << "-12" << 0 << 1 << true << false << 10 << "." << "-"  << none << "-12";
+        QTest::newRow("digit replaces minus")   << "-12" << 0 << 1 << true << false << 10 << "." << "3"  << none << "312";
+        QTest::newRow("separator not allowed")  << "" << 0 << 0 << false << false << 10 << "." << "1.5"  << none << "15";
+        QTest::newRow("dot separator")          << "" << 0 << 0 << false << true  << 10 << "." << "1.5"  << none << "1.5";
+        QTest::newRow("one separator only")     << "" << 0 << 0 << false << true  << 10 << "." << "1.5.2" << none << "1.52";
+        QTest::newRow("second separator before")<< "1.5" << 0 << 0 << false << true << 10 << "." << "."  << none << "1.5";
+        QTest::newRow("separator over selection")<< "1.5" << 1 << 1 << false << true << 10 << "." << "." << none << "1.5";
+        QTest::newRow("comma separator")        << "" << 0 << 0 << false << true  << 10 << "," << "1,5"  << none << "1,5";
+        QTest::newRow("dot refused with comma") << "" << 0 << 0 << false << true  << 10 << "," << "1.5"  << none << "15";
+        QTest::newRow("maximum length")         << "" << 0 << 0 << false << false << 3  << "." << "12345" << none << "123";
+        QTest::newRow("full box over selection")<< "123" << 1 << 1 << false << false << 3 << "." << "9"  << none << "193";
+        QTest::newRow("typing replaces all")    << "123" << 0 << 3 << false << false << 3 << "." << "45" << none << "45";
+        QTest::newRow("paste digits")           << "" << 0 << 0 << false << false << 10 << "." << none   << "4711" << "4711";
+        QTest::newRow("paste trimmed")          << "" << 0 << 0 << true  << true  << 10 << "." << none   << "  -2.5\n" << "-2.5";
+        QTest::newRow("paste inside")           << "19" << 1 << 0 << false << false << 10 << "." << none << "00" << "1009";
+        QTest::newRow("paste over selection")   << "1.25" << 2 << 2 << false << true << 10 << "." << none << "75" << "1.75";
+        QTest::newRow("paste with letter")      << "7" << 1 << 0 << false << false << 10 << "." << none  << "12a" << "7";
+        QTest::newRow("paste wrong separator")  << "" << 0 << 0 << false << true  << 10 << "," << none   << "1.5" << "";
+        QTest::newRow("paste thousands")        << "" << 0 << 0 << false << true  << 10 << "." << none   << "1,234.5" << "";
+        QTest::newRow("paste second separator") << "1.5" << 3 << 0 << false << true << 10 << "." << none << ".2" << "1.5";
+        QTest::newRow("paste minus inside")     << "12" << 2 << 0 << true << false << 10 << "." << none  << "-3" << "12";
+        QTest::newRow("paste too long")         << "12" << 2 << 0 << false << false << 4 << "." << none  << "345" << "12";
+        QTest::newRow("paste fits exactly")     << "12" << 2 << 0 << false << false << 4 << "." << none  << "34" << "1234";
+        // clang-format on
+    }
+
+    void numberBoxKeysAndPastes()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, cursor);
+        QFETCH(int, selected);
+        QFETCH(bool, minus);
+        QFETCH(bool, decimal);
+        QFETCH(int, maxLength);
+        QFETCH(QString, separator);
+        QFETCH(QString, keys);
+        QFETCH(QString, paste);
+        QFETCH(QString, expected);
+
+        const NumberSeparators kept = Separators();
+        Separators().DecimalChar = separator.at(0).unicode();
+        NumberEdit edit(NumberRules{minus, decimal, maxLength});
+        edit.setText(start);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        edit.setCursorPosition(cursor);
+        if (selected > 0)
+            edit.setSelection(cursor, selected);
+        if (!keys.isEmpty()) {
+            QTest::keyClicks(&edit, keys);
+        } else {
+            QGuiApplication::clipboard()->setText(paste);
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        }
+        Separators() = kept;
+        QCOMPARE(edit.text(), expected);
+    }
+
+    void numberBoxControlKeysAndKeypad()
+    {
+        const NumberSeparators kept = Separators();
+        Separators().DecimalChar = ',';
+        NumberEdit edit(NumberRules{false, true, 10});
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QTest::keyClicks(&edit, QStringLiteral("12"));
+        QTest::keyClick(&edit, '.', Qt::KeypadModifier); // the keypad's key gives the separator in use
+        QTest::keyClick(&edit, '5');
+        QCOMPARE(edit.text(), QStringLiteral("12,5"));
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QTest::keyClick(&edit, Qt::Key_Home);
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        QCOMPARE(edit.text(), QStringLiteral("2,"));
+        // Shift+Insert pastes through the same rules.
+        QGuiApplication::clipboard()->setText(QStringLiteral("75"));
+        QTest::keyClick(&edit, Qt::Key_End);
+        QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(edit.text(), QStringLiteral("2,75"));
+        // A read-only box takes nothing.
+        edit.setReadOnly(true);
+        QTest::keyClicks(&edit, QStringLiteral("9"));
+        QCOMPARE(edit.text(), QStringLiteral("2,75"));
+        Separators() = kept;
+    }
+
+    void formTraits()
+    {
+        int versionBoxes = 0;
+        QWidget* shownOver = nullptr;
+        SetVersionBoxHandler([&](QWidget* parent) {
+            ++versionBoxes;
+            shownOver = parent;
+        });
+
+        SunkenDialog form;
+        form.setObjectName(QStringLiteral("FrmTest"));
+        auto* first = new QLineEdit(QStringLiteral("first  "), &form);
+        first->setGeometry(10, 10, 100, 24);
+        auto* second = new QLineEdit(QStringLiteral("second"), &form);
+        second->setGeometry(10, 40, 100, 24);
+        AttachFormTraits(&form, FormTrait::VersionBoxOnDoubleClick | FormTrait::EnterMovesNext
+                             | FormTrait::SelectAllOnFocus);
+        // A box added after the traits were attached has them too.
+        auto* third = new NumberEdit(&form);
+        third->setGeometry(10, 70, 100, 24);
+        third->setText(QStringLiteral("42"));
+        form.resize(200, 120);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+
+        first->setFocus();
+        QTRY_COMPARE(first->selectedText(), QStringLiteral("first")); // without the trailing blanks
+        QTest::keyClick(first, Qt::Key_Return);
+        QTRY_VERIFY(second->hasFocus());
+        QTRY_COMPARE(second->selectedText(), QStringLiteral("second"));
+        QTest::keyClick(second, Qt::Key_Enter);
+        QTRY_VERIFY(third->hasFocus());
+        QTRY_COMPARE(third->selectedText(), QStringLiteral("42"));
+
+        QTest::mouseDClick(&form, Qt::LeftButton, {}, QPoint(150, 100));
+        QCOMPARE(versionBoxes, 1);
+        QCOMPARE(shownOver, static_cast<QWidget*>(&form));
+        // A double click in a box is the box's own.
+        QTest::mouseDClick(second, Qt::LeftButton);
+        QCOMPARE(versionBoxes, 1);
+        SetVersionBoxHandler({});
+    }
+
+    void formBuiltFromTable()
+    {
+        static const ControlSpec table[] = {
+            {.name = "Frame1", .kind = ControlKind::GroupBox, .rect = {120, 120, 3000, 1500}},
+            {.name = "Opt1", .kind = ControlKind::Radio, .caption = "Up", .rect = {150, 150, 1700, 330},
+             .parent = "Frame1", .flags = Checked},
+            {.name = "Label1", .kind = ControlKind::Label, .caption = "Ψ text", .rect = {120, 1800, 3000, 300},
+             .font = Arial(10, true), .fore = 0x000000FF, .back = 0x00FFFFFF, .align = Qt::AlignCenter,
+             .flags = WordWrap | BoxFrame, .tip = "a tip"},
+            {.name = "Shape1", .kind = ControlKind::Shape, .rect = {100, 2200, 2000, 600}, .fore = 0x00A00000},
+            {.name = "CmdOK", .kind = ControlKind::Button, .caption = "OK", .rect = {200, 2300, 1800, 400}},
+            {.name = "TxtValue", .kind = ControlKind::Number, .rect = {120, 3000, 1200, 300}, .flags = Hidden},
+        };
+        SunkenForm form;
+        FixSizeTwips(&form, 3600, 3600);
+        const ControlMap c = BuildControls(&form, table);
+        QCOMPARE(c.size(), 6);
+
+        auto* opt = Control<QRadioButton>(c, "Opt1");
+        QVERIFY(opt && opt->isChecked());
+        QCOMPARE(opt->parentWidget(), Control<QGroupBox>(c, "Frame1"));
+        QCOMPARE(opt->objectName(), QStringLiteral("Opt1"));
+
+        auto* label = Control<QLabel>(c, "Label1");
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Ψ text"));
+        QCOMPARE(label->geometry(), TwipsToPixels(TwipsRect{120, 1800, 3000, 300}, label));
+        QCOMPARE(label->font().family(), QStringLiteral("Liberation Sans"));
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(label->palette().color(QPalette::Window), QColor(255, 255, 255));
+        QVERIFY(label->autoFillBackground());
+        QVERIFY(label->wordWrap());
+        QCOMPARE(label->frameShape(), QFrame::Box);
+        QCOMPARE(label->toolTip(), QStringLiteral("a tip"));
+
+        // The shape lies under the button drawn on it.
+        const QObjectList kids = form.children();
+        QVERIFY(kids.indexOf(c.value(QStringLiteral("Shape1"))) < kids.indexOf(c.value(QStringLiteral("CmdOK"))));
+        QVERIFY(!Control<QPushButton>(c, "CmdOK")->autoDefault());
+        QVERIFY(Control<NumberEdit>(c, "TxtValue")->isHidden());
+        QVERIFY(!Control<QLabel>(c, "CmdOK")); // of another kind
+        QVERIFY(!Control<QLabel>(c, "Missing"));
+    }
+};
+
+QTEST_MAIN(TestFormBase)
+#include "test_formbase.moc"
