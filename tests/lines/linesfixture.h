@@ -98,24 +98,34 @@ inline void Click(QPushButton* b)
 }
 
 // Acts on modal forms as they show: each armed action runs once, when a modal widget
-// with its object name is up. Unused actions are dropped with the driver.
+// with its object name is up. Each action polls with a timer of its own, so that an
+// action that opens further modal forms lets their actions run. Unused actions are
+// dropped with the driver.
 class ModalDriver
 {
 public:
-    ModalDriver()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
     void on(const QString& objectName, std::function<void(QWidget*)> act)
     {
-        m_actions.push_back({objectName, std::move(act), false});
+        auto a = std::make_unique<Action>();
+        a->name = objectName;
+        a->act = std::move(act);
+        Action* raw = a.get();
+        a->timer.setInterval(5);
+        QObject::connect(&a->timer, &QTimer::timeout, [raw] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (raw->done || !w || w->objectName() != raw->name)
+                return;
+            raw->done = true;
+            raw->timer.stop();
+            raw->act(w);
+        });
+        a->timer.start();
+        m_actions.push_back(std::move(a));
     }
     bool ran(const QString& objectName) const
     {
         for (const auto& a : m_actions)
-            if (a.name == objectName && a.done)
+            if (a->name == objectName && a->done)
                 return true;
         return false;
     }
@@ -125,26 +135,10 @@ private:
     {
         QString name;
         std::function<void(QWidget*)> act;
-        bool done;
+        bool done = false;
+        QTimer timer;
     };
-    void poll()
-    {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || m_running)
-            return;
-        for (auto& a : m_actions) {
-            if (!a.done && w->objectName() == a.name) {
-                a.done = true;
-                m_running = true;
-                a.act(w);
-                m_running = false;
-                return;
-            }
-        }
-    }
-    QTimer m_timer;
-    std::vector<Action> m_actions;
-    bool m_running = false;
+    std::vector<std::unique_ptr<Action>> m_actions;
 };
 
 inline void Grab(QWidget* w, const QString& name)

@@ -172,6 +172,41 @@ private Q_SLOTS:
             QVERIFY(l->isHidden());
     }
 
+    // A deletion makes the results stale: leaving correction recalculates before any results
+    // show (here the network check lists the junction left with one feeder).
+    void deletionRecalculatesBeforeResultsShow()
+    {
+        m_menu->SetResultsButtonVisible(true);
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerYes);
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmLines"), [](QWidget* w) {
+            auto* f = static_cast<FrmLines*>(w);
+            Click(f->SSCmd3);
+            Click(f->SSCmd3); // suction 3
+            Click(f->SSCmdDel);
+            Click(f->SSCmd5);
+        });
+        driver.on(QStringLiteral("FrmWhatUWannaDo"), [](QWidget* w) { Click(static_cast<FrmWhatUWannaDo*>(w)->CmdGo); });
+        bool errorList = false;
+        driver.on(QStringLiteral("FrmErr"), [&errorList](QWidget* w) {
+            errorList = true;
+            w->close();
+        });
+        m_menu->Mnu_PRCOR_LinesS->trigger();
+        QApplication::processEvents();
+        QCOMPARE(WorkRecords().size(), 9);
+        QVERIFY(driver.ran(QStringLiteral("FrmWhatUWannaDo")));
+        QCOMPARE(m_coolers, 1);
+        QCOMPARE(m_calcs, 1);
+        QVERIFY(errorList);
+        ProjectState& st = TheState();
+        QCOMPARE(st.RecalcNeeded, qint16(-1));
+        QCOMPARE(st.StatusCode, qint16(0));
+        QVERIFY(!st.allResultsFlagsSet());
+        QVERIFY(m_menu->SSCmdResPres->isHidden());
+    }
+
     // A user corrects a suction length, carries it to the liquid twin, returns to the menu,
     // and saves; the runner on the saved project sizes as the work file holds.
     void userRoad()

@@ -7,7 +7,16 @@
 #include "entry/linesroad.h"
 #include "entry/sectionedit.h"
 
+#include "app/commandlayer.h"
+#include "entry/frmcoolers.h"
+#include "entry/frmintro.h"
+#include "entry/frmpart.h"
+#include "project/saveproject.h"
+
+#include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QProcess>
 #include <QtTest>
 
 using namespace linesfx;
@@ -322,6 +331,133 @@ private Q_SLOTS:
             QVERIFY(!menu->SSCmdResPres->isHidden());
             QVERIFY(menu->LblPROBLEM->isHidden());
         }
+    }
+
+    // A new user's road from the keyboard: title, introductory data (R-404A, copper),
+    // three suction sections, the two air coolers and the partial load, the discharge
+    // section, the liquid sections, the calculation; then saved, and the command-line
+    // runner sizes the saved project as the work file holds.
+    void newUserRoad()
+    {
+        cleanup();
+        ResetShell();
+        m_folder = std::make_unique<TempProgramFolder>();
+        QVERIFY2(CopyShippedTables(*m_folder), "the shipped tables are not built");
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(menu);
+        InstallEntryShell();
+        MessageCapture capture;
+        // Ctrl+D without a title: the title box opens; the title typed, Ctrl+D again.
+        QTest::keyClick(menu, Qt::Key_D, Qt::ControlModifier);
+        QApplication::processEvents();
+        if (TheState().TitlePending != -1)
+            menu->Mnu_File_New->trigger();
+        QTest::keyClicks(menu->TxtThema, QStringLiteral("Keyboard plant"));
+
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmLines"), [](QWidget* w) {
+            auto* f = static_cast<FrmLines*>(w);
+            // Keys go to the editor's focused box, as they would once it is active again.
+            auto keys = [f](const QString& text) { QTest::keyClicks(f->focusWidget(), text); };
+            auto key = [f](Qt::Key k) {
+                QTest::keyClick(f->focusWidget(), k);
+                QApplication::processEvents();
+            };
+            QTest::mouseClick(f->Text4, Qt::LeftButton);
+            QApplication::processEvents();
+            keys(QStringLiteral("18"));
+            key(Qt::Key_PageDown);
+            keys(QStringLiteral("1"));
+            key(Qt::Key_Return);
+            keys(QStringLiteral("12"));
+            key(Qt::Key_PageDown);
+            keys(QStringLiteral("1"));
+            key(Qt::Key_Return);
+            keys(QStringLiteral("9"));
+            key(Qt::Key_F12); // the air coolers and the partial load come next
+            keys(QStringLiteral("15"));
+            key(Qt::Key_Return);
+            key(Qt::Key_Return);
+            key(Qt::Key_Return);
+            key(Qt::Key_Return);
+        });
+        driver.on(QStringLiteral("FrmCoolers"), [](QWidget* w) {
+            auto* c = static_cast<FrmCoolers*>(w);
+            for (const char* capacity : {"8", "12"}) {
+                QTest::mouseClick(c->Text3, Qt::LeftButton);
+                c->Text3->selectAll();
+                QTest::keyClicks(c->Text3, QString::fromLatin1(capacity));
+                QTest::keyClick(c->Text3, Qt::Key_Return);
+                QApplication::processEvents();
+            }
+            QTest::mouseClick(c->SSCmdBack, Qt::LeftButton);
+        });
+        driver.on(QStringLiteral("FrmPart"), [](QWidget* w) {
+            auto* p = static_cast<FrmPart*>(w);
+            for (auto [box, text] : {std::pair{p->Text1, "10"}, std::pair{p->Text2, "-15"}, std::pair{p->Text3, "35"}}) {
+                QTest::mouseClick(box, Qt::LeftButton);
+                box->selectAll();
+                QTest::keyClicks(box, QString::fromLatin1(text));
+            }
+            QTest::mouseClick(p->SSCommand1, Qt::LeftButton);
+        });
+
+        QTest::keyClick(menu, Qt::Key_D, Qt::ControlModifier);
+        QApplication::processEvents();
+        FrmIntro* intro = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* i = qobject_cast<FrmIntro*>(w); i && i->isVisible())
+                intro = i;
+        QVERIFY2(intro, qPrintable(capture.events().join(QLatin1Char('\n'))));
+        // R-404A is the third table; copper type L the first tube system.
+        intro->CboKryon->setFocus();
+        while (intro->CboKryon->currentIndex() > 2)
+            QTest::keyClick(intro->CboKryon, Qt::Key_Up);
+        while (intro->CboKryon->currentIndex() < 2)
+            QTest::keyClick(intro->CboKryon, Qt::Key_Down);
+        QCOMPARE(intro->CboKryon->currentText().contains(QLatin1String("404")), true);
+        while (intro->CboPipes->currentIndex() < 0)
+            QTest::keyClick(intro->CboPipes, Qt::Key_Down);
+        while (intro->CboPipes->currentIndex() > 0)
+            QTest::keyClick(intro->CboPipes, Qt::Key_Up);
+        for (auto [box, text] : {std::pair{intro->Text8, "-10"}, std::pair{intro->Text9, "40"}}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        }
+        QTest::mouseClick(intro->SSCmd2, Qt::LeftButton); // accepted: the section editor follows
+        QApplication::processEvents();
+        QVERIFY(driver.ran(QStringLiteral("FrmLines")));
+        QVERIFY(driver.ran(QStringLiteral("FrmCoolers")));
+        QVERIFY(driver.ran(QStringLiteral("FrmPart")));
+        QVERIFY(!OpenLinesForm());
+        ProjectState& st = TheState();
+        QCOMPARE(st.StatusCode, qint16(0));
+        const QVector<SectionRecord> recs = WorkRecords();
+        QCOMPARE(Names(recs), (QStringList{"  1/COM", "  2/1  ", "  3/1  ", "  1/COM", "  1/REC", "  2/1  ", "  3/1  "}));
+        for (const SectionRecord& r : recs)
+            QVERIFY(!r.NomiDiameter.trimmed().isEmpty());
+        QVERIFY(!menu->SSCmdResPres->isHidden());
+
+        const QString saved = m_folder->file(QStringLiteral("KEYBOARD.DVF"));
+        QVERIFY(WriteProjectFile(saved));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DUVALON_APP_FOLDER"), m_folder->path());
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DUVALON_PROGRAM_DIR) + QStringLiteral("/duvalon-calc"), {saved});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QStringList rows;
+        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("SUCTION")) || line.startsWith(QLatin1String("DISCHARGE"))
+                || line.startsWith(QLatin1String("LIQUID")))
+                rows << line;
+        QCOMPARE(rows.size(), recs.size());
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(rows[i].split(QLatin1Char('\t')).value(3), recs[i].NomiDiameter.trimmed());
     }
 
     void insertionEndedByEscLeavesNoScratchFile()
