@@ -460,6 +460,52 @@ private Q_SLOTS:
             QCOMPARE(rows[i].split(QLatin1Char('\t')).value(3), recs[i].NomiDiameter.trimmed());
     }
 
+    // The name holds three digits: a 1000th section is refused, in an insertion and in new entry.
+    void thousandthSectionRefused()
+    {
+        QVector<SectionRecord> recs = WorkRecords();
+        QVector<SectionRecord> big;
+        for (int i = 1; i <= 999; ++i) {
+            SectionRecord r = recs[1];
+            r.RecordNumber = qint16(i);
+            r.SectionName = MakeSectionName(i, i == 1 ? QStringLiteral("COM") : QStringLiteral("1"));
+            big << r;
+        }
+        big << recs[5];
+        for (int i = 1; i <= 999; ++i)
+            big << big[i - 1];
+        QVERIFY(WriteSectionFile(WorkFilePath(), big));
+        const QByteArray before = WorkBytes();
+        MessageCapture capture;
+        auto f = openEditor(3);
+        Click(f->SSCmdIns);
+        QCOMPARE(TheState().InsertInProgress, qint16(0));
+        QCOMPARE(capture.boxes().size(), 1);
+        QCOMPARE(capture.boxes()[0].text, QStringLiteral("!! A Line cannot hold more than 999 Sections !!"));
+        QCOMPARE(WorkBytes(), before);
+        QVERIFY(!QFileInfo::exists(NewFilePath()));
+        f.reset();
+
+        // New entry on suction section 999: Next stores nothing and shows the message.
+        QVERIFY(WriteSectionFile(WorkFilePath(), big.mid(0, 998)));
+        ProjectState& st = TheState();
+        st.EntryMode = 0;
+        st.CurrentLineKind = 1;
+        FrmLines g;
+        g.PrepareLinesForm();
+        g.show();
+        st.CurrentRecord = 999;
+        g.Text34->setText(QStringLiteral("999"));
+        g.Text2->setReadOnly(false);
+        TypeInto(g.Text2, QStringLiteral("1"));
+        TypeInto(g.Text4, QStringLiteral("3"));
+        capture.clear();
+        Click(g.SSCmd3);
+        QCOMPARE(capture.boxes().size(), 1);
+        QCOMPARE(SectionRecordCount(WorkFilePath()), 998);
+        // The end button still ends the line with section 999 stored.
+    }
+
     void insertionEndedByEscLeavesNoScratchFile()
     {
         MessageCapture capture;
