@@ -433,6 +433,7 @@ void RecalculateProject()
     });
     if (!outcome.ok())
         WorkFileMessage(outcome.error);
+    Shell().showCalcButtonForState(); // the Calc button follows the calculation's outcome
 }
 
 void ShowInsufficientTubes()

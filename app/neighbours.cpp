@@ -1,16 +1,22 @@
 #include "app/neighbours.h"
 
+#include "app/commandlayer.h"
 #include "app/frmbsmnu.h"
 #include "app/frmcurfl.h"
 #include "app/mdifrm.h"
 #include "app/shell.h"
+#include "entry/entryshell.h"
+#include "entry/frmcoolers.h"
+#include "entry/frmintro.h"
+#include "entry/frmpart.h"
+#include "entry/linesroad.h"
 #include "platform/messages.h"
+#include "printing/core/clientlist.h"
+#include "printing/frmprnr1.h"
 #include "project/forms/services.h"
 #include "project/forms/shellview.h"
 #include "results/resultshost.h"
 #include "results/resultsscreen.h"
-#include "printing/core/clientlist.h"
-#include "printing/frmprnr1.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -22,22 +28,58 @@ void NotAvailableMessage()
     MsgBox(QStringLiteral("This function is not available in this version."), MsgInformation, QString());
 }
 
-bool ShowIntroForm(bool)
+bool ShowIntroForm(bool modal)
 {
-    NotAvailableMessage();
+    if (!TheEntryShell().recalculate)
+        InstallEntryShell();
+    SetCurrentFileDataHandler(ShowCurrentFileData);
+    QWidget* parent = QApplication::activeWindow();
+    if (modal ? PresentIntroForm(parent, ProgramServices()) : EnterIntroForm(parent, ProgramServices()))
+        return true;
+    // No valid tube table: the program cannot go on.
+    if (ProgramServices().shell().hasMenuForm())
+        ProgramServices().shell().closeMenuForm();
+    else
+        EndProgram();
     return false;
 }
 
 bool ShowLinesForm()
 {
-    NotAvailableMessage();
-    return false;
+    if (!TheEntryShell().recalculate)
+        InstallEntryShell();
+    return RunLinesCorrection();
+}
+
+void InstallEntryShell()
+{
+    EntryShell& s = TheEntryShell();
+    s.toolbarHeightTwips = [] { return ProgramServices().shell().toolbarHeightTwips(); };
+    s.mainWindow = []() -> QWidget* { return Forms().Main; };
+    s.recalculate = [] { RecalculateProject(); };
+    s.showInsufficientTubes = [] { ShowInsufficientTubes(); };
+    s.setWaitLabelsVisible = [](bool visible) { ProgramServices().shell().setWaitLabelsVisible(visible); };
+    s.setResultsButtonVisible = [](bool visible) { ProgramServices().shell().setResultsButtonVisible(visible); };
+    s.showMenu = [] {
+        ProgramServices().shell().showCalcButtonForState();
+        if (FrmBsMnu* m = Forms().Menu) {
+            m->show();
+            m->setFocus();
+        }
+    };
+    s.newStudy = [] { NewStudy(); };
+    s.endProgram = [] { EndProgram(); };
+    s.showCurrentFileData = [] { ShowCurrentFileData(); };
+    s.showCoolersForm = [] { return ShowCoolersForm(); };
+    s.closeIntroForm = [] { CloseIntroForm(); };
+    // The accepted introductory data of a new project go on into the section editor.
+    SetIntroHandOver([] { AdvanceLineKind(); });
 }
 
 bool ShowCoolersForm()
 {
-    NotAvailableMessage();
-    return false;
+    SetCurrentFileDataHandler(ShowCurrentFileData);
+    return ShowCoolersWalk(QApplication::activeWindow(), ProgramServices());
 }
 
 bool ShowPrintForm()
@@ -75,6 +117,7 @@ void InstallResultsHost()
     };
     h.ToolbarOffset = [] { return qint16(qRound(ProgramServices().shell().toolbarHeightTwips())); };
     h.ShowCurrentFileData = [] { ShowCurrentFileData(); };
+    h.ShowPartialLoadView = [](QWidget* owner) { ShowPartialLoadViewOnly(owner, ProgramServices()); };
 }
 
 bool ShowSuctionResults()

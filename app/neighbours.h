@@ -6,8 +6,10 @@ void NotAvailableMessage();
 
 // FrmIntro, modal (presenting and correcting) or modeless (entering a new project).
 bool ShowIntroForm(bool modal);
-// FrmLines, modal.
+// FrmLines, modal (the correction commands), with what follows it.
 bool ShowLinesForm();
+// Gives the data-entry road the shell's services (recalculation, menu form, new project).
+void InstallEntryShell();
 // FrmCoolers, modal.
 bool ShowCoolersForm();
 // FrmPRNR1, modal.

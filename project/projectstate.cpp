@@ -202,6 +202,7 @@ void MakeIntroCheckArray(ProjectState& st)
     st.IntroCheckArray.fill(0);
     ListTblFiles(st);
     int n = 0;
+    int found = 0; // 0 when the project's refrigerant has no table any more
     for (const QString& name : st.RefrigerantFiles) {
         if (name.isEmpty())
             continue;
@@ -211,10 +212,12 @@ void MakeIntroCheckArray(ProjectState& st)
         ++n;
         const QByteArray first = f.read(RefrigerantRecord::Size);
         if (first.size() == RefrigerantRecord::Size
-            && RefrigerantRecord::fromBytes(first.constData()).RefKind.trimmed() == st.RefrigerantName)
+            && RefrigerantRecord::fromBytes(first.constData()).RefKind.trimmed() == st.RefrigerantName) {
+            found = n;
             break;
+        }
     }
-    st.IntroCheckArray[1] = float(n);
+    st.IntroCheckArray[1] = float(found);
     st.IntroCheckArray[2] = st.PipeFileNumber;
     st.IntroCheckArray[3] = st.EvapTemperature;
     st.IntroCheckArray[4] = st.EvapTempUnit;
@@ -267,6 +270,7 @@ ReviveOutcome ReviveStudy(ProjectState& st)
     RefreshAppFolder(st);
     st.CoolerCount = 0;
     st.NetworkWeight = 0;
+    st.TotalCoolerCapacity = 0;
 
     QVector<SectionRecord> recs;
     if (!ReadSectionFile(WorkFilePath(), recs, &out.error) || recs.isEmpty()) {
@@ -278,8 +282,10 @@ ReviveOutcome ReviveStudy(ProjectState& st)
 
     for (const SectionRecord& r : recs) {
         const QString line = r.LineName.trimmed();
-        if (line == QLatin1String("SUCTION") && r.AeroCooler != 0)
+        if (line == QLatin1String("SUCTION") && r.AeroCooler != 0) {
             ++st.CoolerCount;
+            st.TotalCoolerCapacity += r.Capacity; // as a project load sums it
+        }
         if (line == QLatin1String("LIQUID"))
             st.NetworkSubCooling = r.SubCooling;
         st.NetworkWeight += r.KryonWeight;

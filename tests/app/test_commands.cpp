@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTest>
 #include <QTextEdit>
+#include <QDialog>
 #include <QTimer>
 #include <QToolBar>
 
@@ -317,8 +318,21 @@ private Q_SLOTS:
         st.SectionCount = st.SectionCount2 = 1;
         MessageCapture capture;
 
+        // The section editor opens on the command's first record; closed here unchanged.
+        bool editorShown = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&editorShown] {
+            auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (editor && editor->objectName() == QLatin1String("FrmLines")) {
+                editorShown = true;
+                editor->done(QDialog::Rejected);
+            }
+        });
+        closer.start(5);
         Item(menu, item)->trigger();
-        QCOMPARE(WithoutBeeps(capture), QStringList{kNotAvailable});
+        closer.stop();
+        QVERIFY(editorShown);
+        QCOMPARE(WithoutBeeps(capture), QStringList{});
         QCOMPARE(st.EntryMode, qint16(-1));
         QCOMPARE(st.CurrentLineKind, qint16(kind));
         QCOMPARE(st.CurrentRecord, qint16(record));

@@ -211,13 +211,23 @@ private Q_SLOTS:
         QVERIFY(!menu->TxtThema->isReadOnly());
 
         capture.clear();
+        TubeRecord tube;
+        tube.PipeType = QStringLiteral("Copper");
+        QVERIFY(WriteTubeTable(folder.file(QStringLiteral("0001.RPT")), {tube}));
         menu->TxtThema->setText(QStringLiteral("Cold store"));
         main->SSCmdNew->click();
         QCOMPARE(TheState().TitlePending, qint16(0));
         QCOMPARE(TheState().ProjectTitle, QStringLiteral("Cold store"));
         // The title went into the (new, empty) work file; the introductory form follows.
         QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("PRNFILE.TMP"))));
-        QCOMPARE(BoxTexts(capture), QStringList{QStringLiteral("|This function is not available in this version.")});
+        QCOMPARE(BoxTexts(capture), QStringList());
+        QWidget* intro = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FrmIntro") && w->isVisible())
+                intro = w;
+        QVERIFY(intro);
+        QVERIFY(!intro->isModal());
+        intro->close();
         QVERIFY(menu->TxtThema->isReadOnly());
     }
 

@@ -410,9 +410,11 @@ private Q_SLOTS:
         QCOMPARE(st.IntroCheckArray[9], 2.0f);
         QCOMPARE(st.FilePattern, QStringLiteral("*.TBL"));
 
+        // A refrigerant no table holds any more has no position: a choice of the last
+        // table must still count as a change.
         st.RefrigerantName = QStringLiteral("R-134a");
         MakeIntroCheckArray(st);
-        QCOMPARE(st.IntroCheckArray[1], 3.0f);
+        QCOMPARE(st.IntroCheckArray[1], 0.0f);
     }
 
     // The state of a new, empty project: every field with a reset value gets it; paths,
@@ -550,7 +552,7 @@ private Q_SLOTS:
         writeRefrigerantTable(QStringLiteral("R0002.tbl"), QStringLiteral("R-22"));
         writeRefrigerantTable(QStringLiteral("R0003.tbl"), QStringLiteral("R-404A"));
         ProjectState st;
-        st.RefrigerantName = QStringLiteral("R-134a"); // held by no table
+        st.RefrigerantName = QStringLiteral("R-404A");
         MakeIntroCheckArray(st);
         QCOMPARE(st.RefrigerantFiles.size(), 3);
         QCOMPARE(st.IntroCheckArray[1], 3.0f);

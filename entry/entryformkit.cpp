@@ -1,0 +1,137 @@
+#include "entry/entryformkit.h"
+
+#include "common/helpers.h"
+#include "entry/entryshell.h"
+#include "common/ui/twips.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QWidget>
+#include <cmath>
+#include <qdrawutil.h>
+
+int EntryTwx(double twips, const QWidget* w)
+{
+    return TwipsToPixelsX(twips, w);
+}
+
+int EntryTwy(double twips, const QWidget* w)
+{
+    return TwipsToPixelsY(twips, w);
+}
+
+double EntryToolbarHeightTwips()
+{
+    const auto& f = TheEntryShell().toolbarHeightTwips;
+    return f ? f() : 0.0;
+}
+
+QFont EntrySansFont(double points, bool bold)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont EntryArialFont(double points, bool bold)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void EntryPlace(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(EntryTwx(left, w), EntryTwy(top, w), EntryTwx(width, w), EntryTwy(height, w));
+}
+
+void EntryColours(QWidget* w, const QColor& back, const QColor& text, bool centred)
+{
+    const QString cls = QString::fromLatin1(w->metaObject()->className());
+    w->setStyleSheet(QStringLiteral("%1 { background-color: %2; color: %3; border: 1px solid #404040; padding: 0px; }")
+                         .arg(cls, back.name(), text.name()));
+    if (auto* le = qobject_cast<QLineEdit*>(w))
+        le->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QLineEdit* EntryLabelBox(QWidget* parent, const char* name, const QString& text, const QColor& back,
+                         const QColor& textColour)
+{
+    auto* b = new QLineEdit(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setReadOnly(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setContextMenuPolicy(Qt::NoContextMenu);
+    b->setFont(EntrySansFont(8.25));
+    b->setCursorPosition(0);
+    EntryColours(b, back, textColour);
+    return b;
+}
+
+QLineEdit* EntryValueBox(QWidget* parent, const char* name)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(EntrySansFont(8.25));
+    b->setContextMenuPolicy(Qt::NoContextMenu);
+    EntryColours(b, QColor(0, 192, 0), QColor(0, 0, 0), true);
+    return b;
+}
+
+void EntryDrawSunkenEdge(QWidget* w)
+{
+    QPainter p(w);
+    qDrawShadePanel(&p, w->rect(), w->palette(), true, 2);
+}
+
+bool DropNumericKey(QLineEdit* box, QKeyEvent* e, const NumericRule& rule)
+{
+    switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        break;
+    }
+    const QString t = e->text();
+    if (t.isEmpty())
+        return false;
+    if (t == QLatin1String("\b"))
+        return false;
+    if (t.size() != 1)
+        return true;
+    const QChar ch = t.at(0);
+    const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    const bool separator = rule.decimal && ch.unicode() == Separators().DecimalChar;
+    if (!digit && !separator)
+        return true; // letters, signs, control characters (pasting with Ctrl+V included)
+    if (box->isReadOnly())
+        return false;
+    // The text as it would be after the key.
+    QString after = box->text();
+    int pos = box->cursorPosition();
+    if (box->hasSelectedText()) {
+        pos = box->selectionStart();
+        after.remove(pos, box->selectedText().size());
+    }
+    after.insert(pos, ch);
+    if (rule.maxDigits > 0) {
+        int digits = 0;
+        for (QChar c : after)
+            digits += c.isDigit() ? 1 : 0;
+        if (digits > rule.maxDigits)
+            return true;
+    }
+    if (rule.maxValue > 0 && std::rint(TextToNumber(after)) > rule.maxValue)
+        return true;
+    return false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Small pieces the data-entry forms share: fonts, coloured boxes placed in twips, the
+// keys a numeric box keeps, and the sunken edge around a form's client area.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+// "MS Sans Serif" and "Arial" of the forms.
+QFont EntrySansFont(double points, bool bold = true);
+QFont EntryArialFont(double points, bool bold = false);
+
+// Twips into pixels at the widget's screen.
+int EntryTwx(double twips, const QWidget* w = nullptr);
+int EntryTwy(double twips, const QWidget* w = nullptr);
+// The main window's toolbar height in twips: the vertical offset forms are centred with.
+double EntryToolbarHeightTwips();
+
+// Places `w` at left, top with width and height, all in twips.
+void EntryPlace(QWidget* w, int left, int top, int width, int height);
+// Background and text colour of a box or label (a flat box with a thin border).
+void EntryColours(QWidget* w, const QColor& back, const QColor& text, bool centred = false);
+// A locked box used as a label: navy with white text, never takes the focus.
+QLineEdit* EntryLabelBox(QWidget* parent, const char* name, const QString& text, const QColor& back,
+                         const QColor& textColour);
+// A value box: green with black centred text.
+QLineEdit* EntryValueBox(QWidget* parent, const char* name);
+
+// The sunken edge around the client area of `w` (from its paint event).
+void EntryDrawSunkenEdge(QWidget* w);
+
+// Which characters a numeric box keeps.
+struct NumericRule
+{
+    bool decimal = false;  // the program's decimal character
+    int maxDigits = 0;     // 0: no limit
+    double maxValue = 0;   // 0: no limit (the value after the key, rounded, must not pass it)
+};
+// For a key press in `box`: true when the key is to be dropped (a character the rule
+// does not keep, or one that would make the value too large). Backspace and keys without
+// a character (arrows, Delete, Tab, Enter) are never dropped here.
+bool DropNumericKey(QLineEdit* box, QKeyEvent* e, const NumericRule& rule);

@@ -1,0 +1,1237 @@
+#include "entry/frmlines.h"
+
+#include "common/helpers.h"
+#include "common/mainhelpers.h"
+#include "common/ui/formhelpers.h"
+#include "common/ui/versionbox.h"
+#include "entry/entryformkit.h"
+#include "entry/entryshell.h"
+#include "entry/frmriser.h"
+#include "entry/linesroad.h"
+#include "entry/sectionedit.h"
+#include "platform/messages.h"
+#include "common/ui/twips.h"
+#include "project/projectstate.h"
+#include "project/sectionfile.h"
+#include "project/workfile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QColor kPeach(255, 224, 192);
+const QColor kNavy(0, 0, 128);
+const QColor kWhite(255, 255, 255);
+const QColor kYellow(255, 255, 0);
+const QColor kDarkGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+
+const char* const kBanner = "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM";
+const char* const kFeedsText = "CURRENT SECTION NAME / NAME OF SECTION, THAT IT < FEEDS >";
+const char* const kFedFromText = "CURRENT SECTION NAME / NAME OF SECTION, THAT IS < FEEDED FROM >";
+
+// The labels of the twelve fitting rows, top to bottom. The two free rows name what the
+// calculation reads: Othermm (beside Text28) is a pressure loss in mm of water column,
+// OtherEquim (beside Text30) an equivalent length in metres of pipe.
+const char* const kFittingLabels[12] = {
+    "ANGLES of 90°, in [pcs]",
+    "ANGLES of 45°, in [pcs]",
+    "ELBOWS of 90° - NORMAL RADIUS, in [pcs]",
+    "ELBOWS of 90° - BIG RADIUS, in [pcs]",
+    "GLOBE VALVES - GATE VALVES - ANGLE VALVES (STOP VALVES), in [pcs]",
+    "STANDARD < Tees > WITHOUT REDUCTION OF DIAMETER, in [pcs]",
+    "STANDARD < Tees > WITH DIAMETER REDUCTION of 1/2 , in [pcs]",
+    "STANDARD < Tees > WITH DIAMETER REDUCTION of 1/4 , in [pcs]",
+    "\"BRANCHING\" < Tees > (\"THROUGH\" < Tees >), in [pcs]",
+    "CHECK VALVES, in [pcs]",
+    "OTHER KIND OF PRESSURE DROP (TOTAL), in [mm]",
+    "OTHER KIND OF PRESSURE DROP (TOTAL), in EQUIVALENT [m] OF PIPE",
+};
+
+FrmLines* g_openForm = nullptr;
+
+void FourBeeps()
+{
+    Beep();
+    Beep();
+    BeepTwice();
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(EntryArialFont(8.25, true));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    EntryPlace(b, left, top, width, 495);
+    return b;
+}
+
+QPixmap BannerPicture(const QSize& size)
+{
+    QPixmap pm(size);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, size.width(), size.height());
+    g.setColorAt(0, QColor(0, 0, 96));
+    g.setColorAt(1, QColor(0, 96, 160));
+    p.fillRect(pm.rect(), g);
+    // Two pipes with a riser, the suite's picture of a line.
+    QPen pipe(QColor(205, 127, 50), qMax(4, size.height() / 10), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pipe);
+    const int h = size.height();
+    const int w = size.width();
+    p.drawPolyline(QPolygon({QPoint(w / 20, h * 3 / 4), QPoint(w / 3, h * 3 / 4), QPoint(w / 3, h / 4),
+                             QPoint(w * 19 / 20, h / 4)}));
+    p.setPen(QPen(QColor(120, 200, 255), qMax(2, h / 20)));
+    p.drawPolyline(QPolygon({QPoint(w / 20, h * 7 / 8), QPoint(w * 2 / 5, h * 7 / 8), QPoint(w * 2 / 5, h * 3 / 8),
+                             QPoint(w * 19 / 20, h * 3 / 8)}));
+    p.setPen(kYellow);
+    p.setFont(EntryArialFont(12, true));
+    p.drawText(QRect(w / 2, h / 2, w / 2 - 8, h / 2), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("< Duvalon Pro >"));
+    return pm;
+}
+
+} // namespace
+
+FrmLines* OpenLinesForm()
+{
+    return g_openForm;
+}
+
+FrmLines::FrmLines(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    g_openForm = this;
+    setObjectName(QStringLiteral("FrmLines"));
+    setModal(true);
+    buildControls();
+    CenterFormWithOffsets(this, qint16(EntryToolbarHeightTwips()));
+    if (TheState().EntryMode == -1)
+        loadForCorrection();
+}
+
+FrmLines::~FrmLines()
+{
+    // An insertion still open when the window goes (the program closing) leaves no
+    // scratch file behind.
+    ProjectState& st = TheState();
+    if (st.InsertInProgress == -1) {
+        QString ignored;
+        CancelOpenInsertion(&ignored);
+        st.InsertInProgress = 0;
+    }
+    if (g_openForm == this)
+        g_openForm = nullptr;
+}
+
+void FrmLines::buildControls()
+{
+    const int clientW = 8655;
+    const int clientH = 7590;
+    setFixedSize(EntryTwx(clientW, this), EntryTwy(clientH, this));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kPeach);
+    setPalette(pal);
+
+    Text31 = EntryLabelBox(this, "Text31", QStringLiteral("Current Section Number : "), kDarkGreen, kYellow);
+    EntryPlace(Text31, 2700, 120, 2532, 288);
+    Text32 = EntryLabelBox(this, "Text32", QString(), kDarkGreen, kYellow);
+    Text32->setAlignment(Qt::AlignCenter);
+    EntryPlace(Text32, 5220, 120, 675, 288);
+    LblLineKind = new QLabel(this);
+    LblLineKind->setObjectName(QStringLiteral("LblLineKind"));
+    LblLineKind->setFont(EntryArialFont(9, true));
+    LblLineKind->setAlignment(Qt::AlignCenter);
+    LblLineKind->setFrameShape(QFrame::Box);
+    EntryPlace(LblLineKind, 6000, 120, 2535, 315);
+
+    Text1 = EntryLabelBox(this, "Text1", QString::fromLatin1(kFeedsText), kNavy, kWhite);
+    EntryPlace(Text1, 120, 480, 7395, 288);
+    Text34 = EntryLabelBox(this, "Text34", QStringLiteral("1"), QColor(0, 192, 0), QColor(0, 0, 0));
+    Text34->setAlignment(Qt::AlignCenter);
+    EntryPlace(Text34, 7560, 480, 372, 288);
+    LblSLASH = new QLabel(QStringLiteral("/"), this);
+    LblSLASH->setObjectName(QStringLiteral("LblSLASH"));
+    LblSLASH->setFont(EntrySansFont(8.25));
+    LblSLASH->setAlignment(Qt::AlignCenter);
+    EntryPlace(LblSLASH, 7920, 480, 120, 288);
+    Text2 = EntryValueBox(this, "Text2");
+    Text2->setMaxLength(3);
+    EntryPlace(Text2, 8040, 480, 492, 288);
+
+    Text3 = EntryLabelBox(this, "Text3", QStringLiteral("TOTAL SECTION's LENGTH, in [m]"), kNavy, kWhite);
+    EntryPlace(Text3, 120, 840, 7395, 288);
+    Text4 = EntryValueBox(this, "Text4");
+    Text4->setMaxLength(12);
+    EntryPlace(Text4, 7560, 840, 972, 288);
+    Text5 = EntryLabelBox(this, "Text5", QStringLiteral("TOTAL RISER's LENGTH FOR CURRENT SECTION, in [m]"), kNavy,
+                          kWhite);
+    EntryPlace(Text5, 120, 1200, 7395, 288);
+    Text6 = EntryValueBox(this, "Text6");
+    Text6->setMaxLength(12);
+    EntryPlace(Text6, 7560, 1200, 972, 288);
+
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setAutoFillBackground(true);
+    QPalette lp = Line1->palette();
+    lp.setColor(QPalette::Window, kNavy);
+    Line1->setPalette(lp);
+    Line1->setGeometry(EntryTwx(60, this), EntryTwy(1560, this), EntryTwx(clientW - 120, this), 3);
+
+    for (int k = 0; k < 12; ++k) {
+        const int top = 1680 + 240 * k;
+        const QByteArray labelName = "Text" + QByteArray::number(7 + 2 * k);
+        const QByteArray boxName = "Text" + QByteArray::number(8 + 2 * k);
+        FittingLabels[size_t(k)] =
+            EntryLabelBox(this, labelName.constData(), QString::fromUtf8(kFittingLabels[k]), kNavy, kWhite);
+        EntryPlace(FittingLabels[size_t(k)], 120, top, 7395, 240);
+        FittingBoxes[size_t(k)] = EntryValueBox(this, boxName.constData());
+        FittingBoxes[size_t(k)]->setMaxLength(k >= 10 ? 10 : 5);
+        EntryPlace(FittingBoxes[size_t(k)], 7560, top, 972, 240);
+    }
+
+    SSCmd1 = MakeButton(this, "SSCmd1", QStringLiteral("First Section"), 120, 4740, 1815);
+    SSCmd2 = MakeButton(this, "SSCmd2", QStringLiteral("Previous Section"), 2280, 4740, 1935);
+    SSCmd3 = MakeButton(this, "SSCmd3", QStringLiteral("Next Section"), 4500, 4740, 1935);
+    SSCmd4 = MakeButton(this, "SSCmd4", QStringLiteral("Last Section"), 6720, 4740, 1815);
+    SSCmd6 = MakeButton(this, "SSCmd6", QStringLiteral("Riser's Components"), 120, 5400, 2775);
+    SSCmdOK = MakeButton(this, "SSCmdOK", QStringLiteral("Accept Data"), 3060, 5400, 2415);
+    SSCmd5 = MakeButton(this, "SSCmd5", QStringLiteral("End of this kind of Line Sections"), 5640, 5400, 2895);
+    SSCmdIns = MakeButton(this, "SSCmdIns", QStringLiteral("Insert Section"), 120, 6120, 1695);
+    SSCmdDel = MakeButton(this, "SSCmdDel", QStringLiteral("Delete Section"), 6840, 6120, 1695);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFrameShape(QFrame::Box);
+    Image1->setScaledContents(true);
+    EntryPlace(Image1, 2040, 6120, 4575, 915);
+    Image1->setPixmap(BannerPicture(Image1->size()));
+
+    Text33 = EntryLabelBox(this, "Text33", QString::fromLatin1(kBanner), kNavy, kYellow);
+    Text33->setAlignment(Qt::AlignCenter);
+    EntryPlace(Text33, 120, 7200, 8415, 285);
+    Text35 = EntryLabelBox(this, "Text35", QStringLiteral("... PLEASE  WAIT ..."), kRed, kYellow);
+    Text35->setFont(EntrySansFont(9.75));
+    Text35->setAlignment(Qt::AlignCenter);
+    EntryPlace(Text35, 120, 7140, 8415, 360);
+    Text35->hide();
+
+    connect(SSCmd1, &QPushButton::clicked, this, &FrmLines::SSCmd1_Click);
+    connect(SSCmd2, &QPushButton::clicked, this, &FrmLines::SSCmd2_Click);
+    connect(SSCmd3, &QPushButton::clicked, this, &FrmLines::SSCmd3_Click);
+    connect(SSCmd4, &QPushButton::clicked, this, &FrmLines::SSCmd4_Click);
+    connect(SSCmd5, &QPushButton::clicked, this, &FrmLines::SSCmd5_Click);
+    connect(SSCmd6, &QPushButton::clicked, this, &FrmLines::SSCmd6_Click);
+    connect(SSCmdIns, &QPushButton::clicked, this, &FrmLines::SSCmdIns_Click);
+    connect(SSCmdDel, &QPushButton::clicked, this, &FrmLines::SSCmdDel_Click);
+    connect(SSCmdOK, &QPushButton::clicked, this, &FrmLines::SSCmdOK_Click);
+
+    // Tab order: the value boxes top to bottom, then the buttons.
+    QWidget* order[] = {Text2, Text4, Text6};
+    QWidget* prev = nullptr;
+    for (QWidget* w : order) {
+        if (prev)
+            setTabOrder(prev, w);
+        prev = w;
+    }
+    for (QLineEdit* b : FittingBoxes) {
+        setTabOrder(prev, b);
+        prev = b;
+    }
+    for (QWidget* b : {static_cast<QWidget*>(SSCmd1), static_cast<QWidget*>(SSCmd2), static_cast<QWidget*>(SSCmd3),
+                       static_cast<QWidget*>(SSCmd4), static_cast<QWidget*>(SSCmd6), static_cast<QWidget*>(SSCmdOK),
+                       static_cast<QWidget*>(SSCmd5), static_cast<QWidget*>(SSCmdIns),
+                       static_cast<QWidget*>(SSCmdDel)}) {
+        setTabOrder(prev, b);
+        prev = b;
+    }
+
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    // The look of the suction kind until a set-up or a load says otherwise.
+    setWindowTitle(QStringLiteral("Entering Data for Suction Lines"));
+    applyKindLook(1, true);
+    Text32->setText(QStringLiteral("1"));
+    SSCmdOK->hide();
+}
+
+QLineEdit* FrmLines::BoxOfCode(int code) const
+{
+    switch (code) {
+    case 2:
+        return Text2;
+    case 4:
+        return Text4;
+    case 6:
+        return Text6;
+    default:
+        break;
+    }
+    if (code >= 8 && code <= 30 && code % 2 == 0)
+        return FittingBoxes[size_t((code - 8) / 2)];
+    return nullptr;
+}
+
+void FrmLines::applyKindLook(int kind, bool newEntry)
+{
+    Text1->setText(QString::fromLatin1(kind == 1 ? kFeedsText : kFedFromText));
+    Text1->setCursorPosition(0);
+    QColor back;
+    QColor text;
+    QString caption;
+    QColor counter;
+    switch (kind) {
+    case 2:
+        back = kRed;
+        text = kYellow;
+        caption = QStringLiteral("DISCHARGE LINE");
+        counter = kRed;
+        break;
+    case 3:
+        back = QColor(128, 255, 255);
+        text = QColor(0, 0, 192);
+        caption = QStringLiteral("LIQUID LINES");
+        counter = kNavy;
+        break;
+    default:
+        back = QApplication::palette().color(QPalette::ButtonText);
+        text = QColor(0, 255, 0);
+        caption = QStringLiteral("SUCTION LINES");
+        counter = kDarkGreen;
+        break;
+    }
+    LblLineKind->setText(caption);
+    LblLineKind->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; border: 1px solid black; }")
+                                   .arg(back.name(), text.name()));
+    if (newEntry) {
+        EntryColours(Text31, counter, kYellow);
+        EntryColours(Text32, counter, kYellow, true);
+    }
+}
+
+void FrmLines::PrepareLinesForm()
+{
+    ProjectState& st = TheState();
+    EntryState& es = TheEntryState();
+    const int kind = st.CurrentLineKind;
+    static const char* const captions[] = {"Entering Data for Suction Lines", "Entering Data for Discharge Line",
+                                           "Entering Data for Liquid Lines"};
+    setWindowTitle(QString::fromLatin1(captions[qBound(1, kind, 3) - 1]));
+    applyKindLook(kind, true);
+
+    SSCmd1->setEnabled(false);
+    SSCmd2->setEnabled(false);
+    SSCmd4->setEnabled(false);
+    SSCmdIns->setEnabled(false);
+    SSCmdDel->setEnabled(false);
+    SSCmd6->setEnabled(true);
+    SSCmdOK->hide();
+    if (kind == 1) {
+        SSCmd3->setEnabled(true);
+        SSCmd5->setEnabled(true);
+        m_cancelButton = SSCmd5;
+    } else if (kind == 2) {
+        SSCmd3->setEnabled(false);
+        SSCmd5->setEnabled(true);
+        m_defaultButton = SSCmd5;
+        SSCmd5->setDefault(true);
+    } else {
+        SSCmd3->setEnabled(true);
+        SSCmd5->setEnabled(false);
+        SSCmd5->setDefault(false);
+        m_defaultButton = SSCmd3;
+        SSCmd3->setDefault(true);
+    }
+
+    st.CurrentRecord = 1;
+    Text32->setText(QStringLiteral("1"));
+    Text34->setText(QStringLiteral("1"));
+    Text2->setText(kind == 3 ? QStringLiteral("REC") : QStringLiteral("COM"));
+    es.RisersArray.fill(0);
+    if (kind != 3) {
+        emptyBoxes();
+        Text2->setText(QStringLiteral("COM"));
+        Text2->setReadOnly(true);
+        Text4->setFocus();
+        return;
+    }
+    prefillLiquid(1);
+    Text2->setReadOnly(true);
+    Text4->setFocus();
+}
+
+void FrmLines::prefillLiquid(int k)
+{
+    ProjectState& st = TheState();
+    const QStringList& names = TheEntryState().SuctionNames;
+    SectionRecord twin = SectionRecord::blank();
+    if (ReadSectionRecord(LinesWorkFile(), k, twin))
+        st.SectionRec = twin;
+    const QString t = k >= 1 && k <= names.size() ? names.at(k - 1).right(3).trimmed() : QString();
+    if (t == QLatin1String("COM")) {
+        Text2->setText(QStringLiteral("REC"));
+        st.SectionRec.SectionName = QStringLiteral("  1/REC");
+    } else {
+        Text2->setText(t);
+    }
+    Text4->setText(NumberToText(twin.Length));
+    Text6->setText(QStringLiteral("0"));
+    for (int b = 0; b < 12; ++b)
+        FittingBoxes[size_t(b)]->setText(NumberToText(twin.fittingCount(kBoxFittingField[size_t(b)])));
+}
+
+void FrmLines::emptyBoxes()
+{
+    Text2->clear();
+    Text4->clear();
+    Text6->clear();
+    for (QLineEdit* b : FittingBoxes)
+        b->clear();
+}
+
+void FrmLines::loadForCorrection()
+{
+    ProjectState& st = TheState();
+    const int n = LinesRecordCount();
+    st.SectionCount = qint16(qMax(0, n) / 2);
+    st.SectionCount2 = st.SectionCount;
+    SectionRecord rec;
+    if (ReadSectionRecord(LinesWorkFile(), st.CurrentRecord, rec))
+        st.SectionRec = rec;
+    PutDataValues();
+}
+
+LinesBoxes FrmLines::Boxes() const
+{
+    LinesBoxes b;
+    b.own = Text34->text();
+    b.fed = Text2->text();
+    b.length = Text4->text();
+    b.riser = Text6->text();
+    for (int k = 0; k < 12; ++k)
+        b.fittings[size_t(k)] = FittingBoxes[size_t(k)]->text();
+    return b;
+}
+
+void FrmLines::SetBoxes(const LinesBoxes& b)
+{
+    Text34->setText(b.own);
+    Text2->setText(b.fed);
+    Text4->setText(b.length);
+    Text6->setText(b.riser);
+    for (int k = 0; k < 12; ++k)
+        FittingBoxes[size_t(k)]->setText(b.fittings[size_t(k)]);
+}
+
+void FrmLines::PutDataValues()
+{
+    ProjectState& st = TheState();
+    const SectionRecord& r = st.SectionRec;
+    const int kind = st.CurrentLineKind;
+    LinesBoxes b;
+    BoxesFromRecord(r, b);
+    if (st.EntryMode == -1) {
+        Text34->setText(b.own);
+        QString unit;
+        switch (st.CapacityUnit) {
+        case 1:
+            unit = QStringLiteral("[RT]");
+            break;
+        case 2:
+            unit = QStringLiteral("[Kcal/h]");
+            break;
+        case 3:
+            unit = QStringLiteral("[Kw]");
+            break;
+        case 4:
+            unit = QStringLiteral("[Btu/h]");
+            break;
+        default:
+            break;
+        }
+        if (kind == 1 || kind == 3) {
+            const QString base = kind == 1 ? QStringLiteral("Data Correction For Suction Lines")
+                                           : QStringLiteral("Data Correction For Liquid Lines");
+            if (r.AeroCooler == 0)
+                setWindowTitle(base);
+            else
+                setWindowTitle(base + QStringLiteral(" (Air-Cooler with Capacity : ") + NumberToText(r.Capacity)
+                               + QLatin1Char(' ') + unit + QLatin1Char(')'));
+        }
+    }
+    applyKindLook(kind, false);
+    Text2->setText(b.fed);
+    Text4->setText(b.length);
+    Text6->setText(b.riser);
+    for (int k = 0; k < 12; ++k)
+        FittingBoxes[size_t(k)]->setText(b.fittings[size_t(k)]);
+    EntryState& es = TheEntryState();
+    for (int i = 0; i < 12; ++i)
+        es.RisersArray[size_t(i)] = r.riserFittingCount(i);
+}
+
+void FrmLines::UpdateCheckArray()
+{
+    TheEntryState().CheckArray = CheckValues(Boxes());
+}
+
+void FrmLines::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_activated) {
+        m_activated = true;
+        activate();
+    }
+}
+
+void FrmLines::activate()
+{
+    ProjectState& st = TheState();
+    Text35->hide();
+    if (st.CurrentLineKind == 1 && st.CurrentRecord > 1)
+        Text2->setFocus();
+    else
+        Text4->setFocus();
+    SSCmdOK->hide();
+    if (st.EntryMode != -1)
+        return;
+    setCorrectionLook();
+    const int n = LinesRecordCount();
+    st.SectionCount = qint16(qMax(0, n) / 2);
+    st.SectionCount2 = st.SectionCount;
+    UpdateCheckArray();
+    SSCmd6->setEnabled(st.CurrentLineKind != 2);
+    lockFedBoxByOwnNumber();
+}
+
+void FrmLines::setCorrectionLook()
+{
+    ProjectState& st = TheState();
+    const int kind = st.CurrentLineKind;
+    const bool nav = kind != 2;
+    for (QPushButton* b : {SSCmd1, SSCmd2, SSCmd3, SSCmd4}) {
+        b->show();
+        b->setEnabled(nav);
+        b->setDefault(false);
+    }
+    SSCmd5->setEnabled(true);
+    SSCmd5->setDefault(false);
+    SSCmd5->setText(QStringLiteral("Return to Menu"));
+    SSCmd6->setEnabled(kind != 2);
+    SSCmdIns->show();
+    SSCmdDel->show();
+    SSCmdIns->setEnabled(kind == 1);
+    SSCmdDel->setEnabled(kind == 1);
+    SSCmdOK->hide();
+    m_defaultButton = nullptr;
+    m_cancelButton = nullptr;
+    static const char* const captions[] = {"Data Correction For Suction Lines", "Data Correction for Discharge Line",
+                                           "Data Correction for Liquid Lines"};
+    setWindowTitle(QString::fromLatin1(captions[qBound(1, kind, 3) - 1]));
+    Text32->setText(kind == 1 ? QString::number(st.CurrentRecord) : QStringLiteral("1"));
+}
+
+void FrmLines::lockFedBoxByOwnNumber()
+{
+    const double own = TextToNumber(Text34->text());
+    if (own == 1)
+        Text2->setReadOnly(true);
+    else if (own > 1)
+        Text2->setReadOnly(false);
+}
+
+void FrmLines::SetTheFocus()
+{
+    if (QLineEdit* b = BoxOfCode(TheState().LastEditedField))
+        b->setFocus();
+}
+
+void FrmLines::MessagesLines()
+{
+    ProjectState& st = TheState();
+    Beep();
+    Beep();
+    BeepTwice();
+    const int answer = MsgBox(QStringLiteral("!! There are - already - Data !!") + QLatin1Char('\r')
+                                  + QStringLiteral("          Delete them ?         ") + QLatin1Char('\r'),
+                              MsgStopYesNo, QStringLiteral("!!   ATTENTION   !!"));
+    if (answer == AnswerYes) {
+        st.Answer = QStringLiteral("YES");
+        // An open insertion goes with the project: no scratch file is left behind.
+        if (st.InsertInProgress == -1) {
+            DiscardInsertionScratch();
+            st.InsertInProgress = 0;
+        }
+        if (st.StatusCode == StatusKeepWorkFile)
+            st.StatusCode = 0;
+        ClearProjectData(st);
+        st.DataPresent = 0;
+        st.ProjectPath.clear();
+    } else {
+        st.Answer = QStringLiteral("NO");
+    }
+}
+
+bool FrmLines::clickIfUsable(QPushButton* b)
+{
+    if (!b || !b->isVisible() || !b->isEnabled())
+        return false;
+    b->click();
+    return true;
+}
+
+bool RefuseSelfReference(FrmLines* form)
+{
+    if (!FedNamesItself(form->Boxes()))
+        return false;
+    Beep();
+    Beep();
+    form->Text2->setFocus();
+    return true;
+}
+
+bool FrmLines::handleWindowKey(QKeyEvent* e)
+{
+    const int key = e->key();
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    QPushButton* target = nullptr;
+    if (key == Qt::Key_PageUp)
+        target = SSCmd2;
+    else if (key == Qt::Key_PageDown)
+        target = SSCmd3;
+    else if (ctrl && key == Qt::Key_Home)
+        target = SSCmd1;
+    else if (ctrl && key == Qt::Key_End)
+        target = SSCmd4;
+    else if (key == Qt::Key_F12)
+        target = SSCmd5;
+    if (target) {
+        // Leaving the fed-number box by a key runs the same check as leaving it otherwise.
+        if (focusWidget() == Text2 && target->isVisible() && target->isEnabled() && RefuseSelfReference(this))
+            return true;
+        clickIfUsable(target);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        if (clickIfUsable(m_cancelButton))
+            return true;
+        MessagesLines();
+        ProjectState& st = TheState();
+        if (st.Answer == QLatin1String("YES")) {
+            st.Answer.clear();
+            EntryNewStudy();
+            closeWith(Outcome::Discarded);
+        } else {
+            st.Answer.clear();
+        }
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        QWidget* f = focusWidget();
+        if (auto* button = qobject_cast<QPushButton*>(f)) {
+            clickIfUsable(button);
+            return true;
+        }
+        if (clickIfUsable(m_defaultButton))
+            return true;
+        return false;
+    }
+    return false;
+}
+
+bool FrmLines::filterBoxKey(QLineEdit* box, QKeyEvent* e)
+{
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        bool move = true;
+        if (box == Text2)
+            move = TextToNumber(Text2->text()) != 0 || IsEndName(Text2->text());
+        else if (box == Text4)
+            move = TextToNumber(Text4->text()) != 0;
+        if (move)
+            focusNextChild();
+        return true;
+    }
+    NumericRule rule;
+    if (box == Text2) {
+        rule.maxDigits = 3; // the name holds three digits
+    } else if (box == Text4 || box == Text6) {
+        rule.decimal = true;
+    } else {
+        rule.decimal = box == FittingBoxes[10] || box == FittingBoxes[11];
+        rule.maxValue = kMaxFittingCount; // the fields hold 16 bits
+    }
+    return DropNumericKey(box, e, rule);
+}
+
+void FrmLines::boxFocusOut(QLineEdit* box, Qt::FocusReason reason)
+{
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    ProjectState& st = TheState();
+    if (box == Text2) {
+        if (FedNamesItself(Boxes())) {
+            Beep();
+            Beep();
+            QTimer::singleShot(0, Text2, [box = Text2] { box->setFocus(); });
+            return;
+        }
+        st.LastEditedField = 2;
+        return;
+    }
+    if (box == Text4)
+        return;
+    if (box == Text6) {
+        st.LastEditedField = 6;
+        return;
+    }
+    for (int k = 0; k < 12; ++k)
+        if (box == FittingBoxes[size_t(k)])
+            st.LastEditedField = qint16(8 + 2 * k);
+}
+
+bool FrmLines::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const bool valueBox = box && (box == Text2 || box == Text4 || box == Text6
+                                  || std::find(FittingBoxes.begin(), FittingBoxes.end(), box) != FittingBoxes.end());
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (m_busy)
+            return true;
+        if (handleWindowKey(e))
+            return true;
+        if (valueBox)
+            return filterBoxKey(box, e);
+        return false;
+    }
+    case QEvent::ShortcutOverride: {
+        // Ctrl+Home, Ctrl+End and the paging keys belong to the window, not to the box.
+        auto* e = static_cast<QKeyEvent*>(event);
+        const int key = e->key();
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Escape
+            || ((e->modifiers() & Qt::ControlModifier) && (key == Qt::Key_Home || key == Qt::Key_End))) {
+            e->accept();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::FocusIn:
+        if (valueBox)
+            QTimer::singleShot(0, box, [box] {
+                if (box->hasFocus())
+                    SelectAllText(box);
+            });
+        return false;
+    case QEvent::FocusOut:
+        if (valueBox)
+            boxFocusOut(box, static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    case QEvent::MouseButtonDblClick:
+        if (watched == Text33) {
+            bannerDoubleClick();
+            return true;
+        }
+        if (watched == Image1) {
+            EntryShowCurrentFileData();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void FrmLines::paintEvent(QPaintEvent*)
+{
+    EntryDrawSunkenEdge(this);
+}
+
+void FrmLines::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    update();
+}
+
+void FrmLines::mouseDoubleClickEvent(QMouseEvent*)
+{
+    ShowRegisteredVersionBox(this);
+}
+
+void FrmLines::closeEvent(QCloseEvent* e)
+{
+    // No close box: the window closes through its buttons, the Esc prompt or the banner.
+    if (m_outcome == Outcome::Open)
+        e->ignore();
+    else
+        QDialog::closeEvent(e);
+}
+
+void FrmLines::reject()
+{
+    if (m_outcome != Outcome::Open)
+        QDialog::reject();
+}
+
+void FrmLines::closeWith(Outcome outcome)
+{
+    m_outcome = outcome;
+    m_closedKind = TheState().CurrentLineKind;
+    done(outcome == Outcome::LeftCorrection || outcome == Outcome::EntryComplete ? QDialog::Accepted
+                                                                                 : QDialog::Rejected);
+}
+
+void FrmLines::bannerDoubleClick()
+{
+    ProjectState& st = TheState();
+    if (st.DataModified == -1) {
+        FourBeeps();
+        const int answer = MsgBox(QStringLiteral("!! Danger of Loosing Data !!") + QLatin1Char('\r')
+                                      + QStringLiteral("  Are you sure to Exit, without Saving ??   "),
+                                  MsgStopYesNo, QStringLiteral("  ! !  ATTENTION  ! ! "));
+        if (answer != AnswerYes)
+            return;
+    }
+    if (st.InsertInProgress == -1) {
+        DiscardInsertionScratch();
+        st.InsertInProgress = 0;
+    }
+    DeleteWorkFiles(st);
+    closeWith(Outcome::ProgramEnded);
+    EntryEndProgram();
+}
+
+void FrmLines::setBusy(bool busy)
+{
+    m_busy = busy;
+}
+
+namespace {
+
+// Refuses a press while another one still works (a calculation lets events run).
+class BusyGuard
+{
+public:
+    explicit BusyGuard(bool& flag) : m_flag(flag), m_taken(!flag) { m_flag = true; }
+    ~BusyGuard()
+    {
+        if (m_taken)
+            m_flag = false;
+    }
+    bool taken() const { return m_taken; }
+
+private:
+    bool& m_flag;
+    bool m_taken;
+};
+
+} // namespace
+
+bool FrmLines::checkShownSection(bool beepFirst)
+{
+    if (!FedNumberValid(Text2->text())) {
+        if (beepFirst)
+            FourBeeps();
+        MsgBox(QStringLiteral("!! The Section Name is NOT right !!"), MsgExclamation, QString());
+        Text2->setFocus();
+        return false;
+    }
+    if (TextToNumber(Text4->text()) == 0) {
+        if (beepFirst)
+            FourBeeps();
+        MsgBox(QStringLiteral("!! The Section Length must be other than ZERO !!"), MsgExclamation, QString());
+        Text4->setFocus();
+        return false;
+    }
+    // A section may name neither itself as the one it feeds nor as the one feeding it.
+    if (RefuseSelfReference(this))
+        return false;
+    return true;
+}
+
+void FrmLines::storeInCorrection()
+{
+    ProjectState& st = TheState();
+    const int v = int(TextToNumber(Text34->text()));
+    const int s = st.SectionCount;
+    const int kind = st.CurrentLineKind;
+    st.CurrentRecord = qint16(kind == 1 ? v : kind == 2 ? s + 1 : v + s + 1);
+    const LinesBoxes b = Boxes();
+    UpDateDuvalon(st, b);
+    CheckForChanges(st, b);
+    const int n = LinesRecordCount();
+    if (st.CurrentRecord >= 1 && st.CurrentRecord <= n)
+        WriteSectionRecord(LinesWorkFile(), st.CurrentRecord, st.SectionRec);
+}
+
+void FrmLines::appendInNewEntry()
+{
+    ProjectState& st = TheState();
+    int n = LinesRecordCount();
+    if (n < 0)
+        n = 0;
+    if (n >= 1) {
+        SectionRecord last;
+        if (ReadSectionRecord(LinesWorkFile(), n, last))
+            st.SectionRec = last;
+    }
+    // The new record goes right after the last one, whatever number that one carries.
+    const int m = n + 1;
+    GetDataValues(st, Boxes());
+    st.SectionRec.RecordNumber = qint16(m);
+    WriteSectionRecord(LinesWorkFile(), m, st.SectionRec);
+}
+
+void FrmLines::navigate(NavButton button)
+{
+    BusyGuard guard(m_busy);
+    if (!guard.taken())
+        return;
+    ProjectState& st = TheState();
+    if (!checkShownSection(button == NavButton::Next))
+        return;
+    if (st.EntryMode != -1) {
+        if (button == NavButton::Next)
+            nextInNewEntry();
+        lockFedBoxByOwnNumber();
+        return;
+    }
+    storeInCorrection();
+    const int n = LinesRecordCount();
+    const int s = qMax(0, n) / 2;
+    const int kind = st.CurrentLineKind;
+    if (kind == 2) {
+        lockFedBoxByOwnNumber();
+        return;
+    }
+    const int target = NavigationTarget(button, kind, st.CurrentRecord, s, n);
+    if (target != st.CurrentRecord) {
+        if (button == NavButton::Next)
+            (kind == 1 ? Text2 : Text4)->setFocus();
+        SectionRecord rec;
+        if (ReadSectionRecord(LinesWorkFile(), target, rec)) {
+            st.CurrentRecord = qint16(target);
+            st.SectionRec = rec;
+            PutDataValues();
+            Text32->setText(QString::number(NumberWithinLine(kind, target, s, n)));
+            UpdateCheckArray();
+        }
+    }
+    lockFedBoxByOwnNumber();
+}
+
+void FrmLines::nextInNewEntry()
+{
+    ProjectState& st = TheState();
+    const int kind = st.CurrentLineKind;
+    if (kind == 1 && st.CurrentRecord >= kMaxSections) {
+        FourBeeps();
+        MsgBox(QStringLiteral("!! A Line cannot hold more than %1 Sections !!").arg(kMaxSections), MsgExclamation,
+               QString());
+        return;
+    }
+    appendInNewEntry();
+    st.CurrentRecord = qint16(st.CurrentRecord + 1);
+    if (kind == 3 && st.CurrentRecord > TheEntryState().SuctionNames.size()) {
+        finishEntry();
+        return;
+    }
+    Text32->setText(QString::number(st.CurrentRecord));
+    Text34->setText(QString::number(st.CurrentRecord));
+    Text2->setReadOnly(false);
+    (kind == 1 ? Text2 : Text4)->setFocus();
+    st.DataModified = -1;
+    if (kind == 1)
+        emptyBoxes();
+    else if (kind == 3)
+        prefillLiquid(st.CurrentRecord);
+}
+
+void FrmLines::finishEntry()
+{
+    ProjectState& st = TheState();
+    EntryCloseIntroForm();
+    QCoreApplication::processEvents();
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setEnabled(false);
+    Text35->show();
+    Text35->repaint();
+    RecalculateAfterEntry(st);
+    QCoreApplication::processEvents();
+    Text35->hide();
+    Text35->repaint();
+    closeWith(Outcome::EntryComplete);
+    EntrySetWaitLabelsVisible(false);
+}
+
+void FrmLines::SSCmd1_Click()
+{
+    navigate(NavButton::First);
+}
+
+void FrmLines::SSCmd2_Click()
+{
+    navigate(NavButton::Previous);
+}
+
+void FrmLines::SSCmd3_Click()
+{
+    navigate(NavButton::Next);
+}
+
+void FrmLines::SSCmd4_Click()
+{
+    navigate(NavButton::Last);
+}
+
+void FrmLines::SSCmd5_Click()
+{
+    BusyGuard guard(m_busy);
+    if (!guard.taken())
+        return;
+    ProjectState& st = TheState();
+    if (st.InsertInProgress == -1) {
+        cancelInsertion();
+        return;
+    }
+    bool store = true;
+    const bool incomplete = TextToNumber(Text4->text()) == 0 || !FedNumberValid(Text2->text());
+    if (incomplete) {
+        FourBeeps();
+        if (st.CurrentRecord == 1) {
+            MsgBox(QStringLiteral("Incomplete Data for current Section ! ") + QLatin1Char('\r'), MsgInformation,
+                   QStringLiteral("  ! !   ATTENTION   ! ! "));
+            Text4->setFocus();
+            return;
+        }
+        const int answer = MsgBox(QStringLiteral("Incomplete Data for current Section ! ") + QLatin1Char('\r')
+                                      + QString(8, QLatin1Char(' ')) + QStringLiteral("Delete current Record ?"),
+                                  MsgQuestion | MsgYesNo | MsgDefaultButton2,
+                                  QStringLiteral("  ! !   ATTENTION   ! ! "));
+        if (answer != AnswerYes) {
+            SetTheFocus();
+            return;
+        }
+        store = false;
+    } else if (RefuseSelfReference(this)) {
+        return;
+    }
+
+    if (st.EntryMode != -1) {
+        if (store)
+            appendInNewEntry();
+        if (st.CurrentLineKind == 1) {
+            st.SectionCount = qint16(qMax(0, LinesRecordCount()));
+            st.SectionCount2 = st.SectionCount;
+        }
+        st.CurrentRecord = qint16(st.CurrentRecord + 1);
+        AdvanceLineKind();
+        return;
+    }
+    if (store)
+        storeInCorrection();
+    st.CurrentRecord = 0;
+    st.EntryMode = 0;
+    closeWith(Outcome::LeftCorrection);
+}
+
+void FrmLines::SSCmd6_Click()
+{
+    ProjectState& st = TheState();
+    if (TextToNumber(Text6->text()) != 0) {
+        FrmRiser riser(this);
+        riser.exec();
+        return;
+    }
+    TheEntryState().RisersArray.fill(0);
+    for (int i = 0; i < 12; ++i)
+        st.SectionRec.setRiserFittingCount(i, 0);
+    SetTheFocus();
+}
+
+void FrmLines::cancelInsertion()
+{
+    ProjectState& st = TheState();
+    QString error;
+    if (!CancelOpenInsertion(&error))
+        MsgBox(QStringLiteral("!! The Work File could not be put back !!") + QLatin1Char('\r') + error, MsgStop,
+               QStringLiteral("!! ATTENTION !!"));
+    SectionRecord rec;
+    if (ReadSectionRecord(LinesWorkFile(), st.CurrentRecord, rec)) {
+        st.SectionRec = rec;
+        PutDataValues();
+    }
+    setWindowTitle(QStringLiteral("Διόρθωση Δεδομένων για την Γραμμή Αναρρόφησης"));
+    for (QPushButton* b : {SSCmd1, SSCmd2, SSCmd3, SSCmd4, SSCmdIns, SSCmdDel})
+        b->show();
+    SSCmdOK->hide();
+    SSCmd6->setEnabled(true);
+    SSCmd5->setText(QStringLiteral("Return to MENU"));
+    st.InsertInProgress = 0;
+    lockFedBoxByOwnNumber();
+}
+
+void FrmLines::SSCmdDel_Click()
+{
+    BusyGuard guard(m_busy);
+    if (!guard.taken())
+        return;
+    ProjectState& st = TheState();
+    if (st.CurrentRecord == 1 || st.CurrentLineKind != 1 || st.EntryMode != -1)
+        return;
+    Beep();
+    Beep();
+    Beep();
+    BeepTwice();
+    const QString first = QStringLiteral("!!!  CURRENT RECORD WILL BE DELETED  !!!");
+    const QString second = QStringLiteral("Do you agree ?");
+    const int pad = int(qAbs(first.size() - second.size()) / 2);
+    const int answer = MsgBox(first + QLatin1Char('\r') + QString(pad, QLatin1Char(' ')) + second, MsgStopYesNo,
+                              QStringLiteral("  ! !   ATTENTION   ! ! "));
+    if (answer != AnswerYes)
+        return;
+    st.InsertInProgress = -1;
+    const int n = LinesRecordCount();
+    const int c = st.CurrentRecord;
+    QString error;
+    const bool ok = DeleteSectionPair(c, &error);
+    st.InsertInProgress = 0;
+    if (!ok) {
+        MsgBox(QStringLiteral("!! The Section could not be deleted !!") + QLatin1Char('\r') + error, MsgStop,
+               QStringLiteral("!! ATTENTION !!"));
+        return;
+    }
+    if (c == n / 2) {
+        st.CurrentRecord = qint16(c - 1);
+        Text32->setText(QString::number(st.CurrentRecord));
+    } else {
+        Beep();
+        Beep();
+        BeepTwice();
+        MsgBox(QStringLiteral("  The Section Names must be corrected  ") + QLatin1Char('\r')
+                   + QStringLiteral("before returning to the < Basic Menu >"),
+               MsgExclamation, QStringLiteral("  ! !   ATTENTION   ! ! "));
+    }
+    const int count = LinesRecordCount();
+    st.SectionCount = qint16(qMax(0, count) / 2);
+    st.SectionCount2 = st.SectionCount;
+    SectionRecord rec;
+    if (ReadSectionRecord(LinesWorkFile(), st.CurrentRecord, rec)) {
+        st.SectionRec = rec;
+        PutDataValues();
+    }
+    lockFedBoxByOwnNumber();
+    // The results no longer match the sections: stale until the next calculation.
+    st.DataModified = -1;
+    st.RecalcNeeded = -1;
+    st.CoolersReviewNeeded = -1;
+    st.setResultsFlags(0);
+    EntrySetResultsButtonVisible(false);
+}
+
+void FrmLines::SSCmdIns_Click()
+{
+    BusyGuard guard(m_busy);
+    if (!guard.taken())
+        return;
+    ProjectState& st = TheState();
+    if (st.CurrentRecord == 1 || st.CurrentLineKind != 1 || st.EntryMode != -1 || st.InsertInProgress == -1)
+        return;
+    if (st.SectionCount >= kMaxSections) {
+        FourBeeps();
+        MsgBox(QStringLiteral("!! A Line cannot hold more than %1 Sections !!").arg(kMaxSections), MsgExclamation,
+               QString());
+        return;
+    }
+    const int c = st.CurrentRecord;
+    // The riser counts of the shown section stay with the window for the new one.
+    const std::array<float, 12> risers = TheEntryState().RisersArray;
+    QString error;
+    if (!OpenInsertion(st, c, &error)) {
+        MsgBox(QStringLiteral("!! No Section can be inserted !!") + QLatin1Char('\r') + error, MsgStop,
+               QStringLiteral("!! ATTENTION !!"));
+        return;
+    }
+    TheEntryState().RisersArray = risers;
+    st.InsertInProgress = -1;
+    setWindowTitle(QStringLiteral("!!!  ΠΑΡΕΜΒΟΛΗ  ΚΑΤΑΧΩΡΗΣΗΣ  !!!"));
+    for (QPushButton* b : {SSCmd1, SSCmd2, SSCmd3, SSCmd4, SSCmdIns, SSCmdDel})
+        b->hide();
+    SSCmdOK->show();
+    SSCmdOK->setEnabled(true);
+    SSCmd5->setText(QStringLiteral("Ακύρωση Παρεμβολής"));
+    // The riser dialog would write into a work file that is not there: off until the end.
+    SSCmd6->setEnabled(false);
+    Text2->setReadOnly(false);
+    emptyBoxes();
+    Text2->setFocus();
+}
+
+void FrmLines::SSCmdOK_Click()
+{
+    BusyGuard guard(m_busy);
+    if (!guard.taken())
+        return;
+    ProjectState& st = TheState();
+    if (st.InsertInProgress != -1)
+        return;
+    if (TextToNumber(Text2->text()) == 0 || TextToNumber(Text4->text()) == 0) {
+        MsgBox(QStringLiteral("Insufficient Data for current Record !"), MsgExclamation,
+               QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "));
+        SetTheFocus();
+        return;
+    }
+    if (RefuseSelfReference(this))
+        return;
+    const int c = st.CurrentRecord;
+    GetDataValues(st, Boxes());
+    st.SectionRec.RecordNumber = qint16(c);
+    QString error;
+    if (!AcceptInsertion(st, c, &error)) {
+        MsgBox(QStringLiteral("!! The Section could not be inserted !!") + QLatin1Char('\r') + error, MsgStop,
+               QStringLiteral("!! ATTENTION !!"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Data Correction for Suction Line"));
+    for (QPushButton* b : {SSCmd1, SSCmd2, SSCmd3, SSCmd4, SSCmdIns, SSCmdDel})
+        b->show();
+    SSCmdOK->hide();
+    SSCmd6->setEnabled(true);
+    SSCmd5->setText(QStringLiteral("Return to MENU"));
+    st.InsertInProgress = 0;
+    const int count = LinesRecordCount();
+    st.SectionCount = qint16(qMax(0, count) / 2);
+    st.SectionCount2 = st.SectionCount;
+    SectionRecord rec;
+    if (ReadSectionRecord(LinesWorkFile(), st.CurrentRecord, rec)) {
+        st.SectionRec = rec;
+        PutDataValues();
+    }
+    lockFedBoxByOwnNumber();
+    st.DataModified = -1;
+    st.RecalcNeeded = -1;
+    st.CoolersReviewNeeded = -1;
+    st.setResultsFlags(0);
+    EntrySetResultsButtonVisible(false);
+    Beep();
+    Beep();
+    BeepTwice();
+    MsgBox(QStringLiteral("  Section Names must be corrected ") + QLatin1Char('\r')
+               + QStringLiteral("before returning to < Basic Menu >"),
+           MsgExclamation, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "));
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The section editor "FrmLines": one window for the sections of the suction lines, the
+// discharge line and the liquid lines, in new entry (EntryMode 0) and in correction
+// (EntryMode -1). It shows one section at a time, moves through the work file with
+// First/Previous/Next/Last, ends a line kind or leaves correction with its end button,
+// opens the riser fittings dialog, and in correction of the suction lines inserts and
+// deletes sections.
+
+#include "entry/linesdata.h"
+
+#include <QDialog>
+#include <array>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class FrmLines : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmLines(QWidget* parent = nullptr);
+    ~FrmLines() override;
+
+    // Controls, under their names (also their object names).
+    QLineEdit* Text31 = nullptr;
+    QLineEdit* Text32 = nullptr;
+    QLabel* LblLineKind = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text34 = nullptr;
+    QLabel* LblSLASH = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QLineEdit* Text5 = nullptr;
+    QLineEdit* Text6 = nullptr;
+    QFrame* Line1 = nullptr;
+    std::array<QLineEdit*, 12> FittingLabels{}; // Text7, Text9 ... Text29
+    std::array<QLineEdit*, 12> FittingBoxes{};  // Text8, Text10 ... Text30
+    QPushButton* SSCmd1 = nullptr;
+    QPushButton* SSCmd2 = nullptr;
+    QPushButton* SSCmd3 = nullptr;
+    QPushButton* SSCmd4 = nullptr;
+    QPushButton* SSCmd5 = nullptr;
+    QPushButton* SSCmd6 = nullptr;
+    QPushButton* SSCmdOK = nullptr;
+    QPushButton* SSCmdIns = nullptr;
+    QPushButton* SSCmdDel = nullptr;
+    QLabel* Image1 = nullptr;
+    QLineEdit* Text35 = nullptr;
+    QLineEdit* Text33 = nullptr;
+
+    // The value box of a code 2, 4, 6 ... 30 (null for any other code).
+    QLineEdit* BoxOfCode(int code) const;
+
+    // New entry: sets the window up for the line kind in CurrentLineKind.
+    void PrepareLinesForm();
+    // Puts the focus back into the box last left (LastEditedField).
+    void SetTheFocus();
+    // The Esc prompt; its answer goes into Answer ("YES" or "NO").
+    void MessagesLines();
+
+    // The boxes as texts, and back.
+    LinesBoxes Boxes() const;
+    void SetBoxes(const LinesBoxes& b);
+    // SectionRec into the window: boxes, captions, badge, riser counts.
+    void PutDataValues();
+    // The snapshot of the boxes for change tracking.
+    void UpdateCheckArray();
+
+    // The buttons as a user presses them (also through their keys).
+    void SSCmd1_Click();
+    void SSCmd2_Click();
+    void SSCmd3_Click();
+    void SSCmd4_Click();
+    void SSCmd5_Click();
+    void SSCmd6_Click();
+    void SSCmdIns_Click();
+    void SSCmdDel_Click();
+    void SSCmdOK_Click();
+
+    // How the window was closed.
+    enum class Outcome { Open, LeftCorrection, EntryComplete, Discarded, ProgramEnded };
+    Outcome outcome() const { return m_outcome; }
+    // The line kind the window worked on when it closed.
+    int closedLineKind() const { return m_closedKind; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void buildControls();
+    void applyKindLook(int kind, bool newEntry);
+    void loadForCorrection();
+    void activate();
+    void setCorrectionLook();
+    bool handleWindowKey(QKeyEvent* e);
+    bool filterBoxKey(QLineEdit* box, QKeyEvent* e);
+    void boxFocusOut(QLineEdit* box, Qt::FocusReason reason);
+    bool clickIfUsable(QPushButton* b);
+    bool checkShownSection(bool beepFirst);
+    void storeInCorrection();
+    void appendInNewEntry();
+    void navigate(NavButton button);
+    void nextInNewEntry();
+    void prefillLiquid(int k);
+    void emptyBoxes();
+    void lockFedBoxByOwnNumber();
+    void finishEntry();
+    void closeWith(Outcome outcome);
+    void bannerDoubleClick();
+    void cancelInsertion();
+    void setBusy(bool busy);
+
+    Outcome m_outcome = Outcome::Open;
+    int m_closedKind = 0;
+    bool m_activated = false;
+    bool m_busy = false;
+    QPushButton* m_defaultButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+};
+
+// The fed-number check on leaving the box and before a key moves on: true when the box
+// names the section itself (two beeps, the focus is put back).
+bool RefuseSelfReference(FrmLines* form);

@@ -1,0 +1,193 @@
+#include "entry/frmpart.h"
+
+#include "entry/introdata.h"
+#include "platform/messages.h"
+#include "project/projectstate.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "common/helpers.h"
+
+namespace {
+
+QLabel* RowLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(EntryFont(8.25, true));
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+FrmPart::FrmPart(bool viewOnly, const Services& sv, QWidget* parent)
+    : EntryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint),
+      m_viewOnly(viewOnly), m_sv(sv)
+{
+    setObjectName(QStringLiteral("FrmPart"));
+    setWindowTitle(QStringLiteral("Data for System Capacity under < Partial Load > Conditions ..."));
+    FixSizeTwips(this, 8640, 3480);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    PlaceTwips(Frame1, 120, 60, 8400, 2400);
+    Label1 = RowLabel(Frame1, "Label1", QStringLiteral("Minimum (estimated) System Capacity under < Partial Load > conditions"));
+    Label2 = RowLabel(Frame1, "Label2", QStringLiteral("Refrigerant's Evaporating Temperature, under < Partial Load > conditions"));
+    Label3 = RowLabel(Frame1, "Label3", QStringLiteral("Refrigerant's Condensing Temperature, under < Partial Load > conditions"));
+    // The capacity takes a decimal part; the temperatures also a minus sign (evaporating
+    // temperatures are mostly below zero).
+    Text1 = EntryNumberBox(Frame1, "Text1", false, true);
+    Text2 = EntryNumberBox(Frame1, "Text2", true, true);
+    Text3 = EntryNumberBox(Frame1, "Text3", true, true);
+    Text4 = EntryCaptionBox(Frame1, "Text4", QString());
+    Text5 = EntryCaptionBox(Frame1, "Text5", QString());
+    Text6 = EntryCaptionBox(Frame1, "Text6", QString());
+    const int tops[] = {180, 900, 1620};
+    QLabel* labels[] = {Label1, Label2, Label3};
+    QLineEdit* values[] = {Text1, Text2, Text3};
+    QLineEdit* units[] = {Text4, Text5, Text6};
+    for (int i = 0; i < 3; ++i) {
+        PlaceTwips(labels[i], 120, tops[i], 5040, 600);
+        PlaceTwips(values[i], 5280, tops[i] + 135, 1440, 330);
+        PlaceTwips(units[i], 6840, tops[i] + 135, 1380, 330);
+        SetColors(units[i], QColor(0, 0, 128), QColor(192, 192, 192));
+    }
+
+    SSCommand1 = new QPushButton(QStringLiteral("Accept Data"), this);
+    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+    SSCommand1->setFont(EntryFont(9.75, true));
+    SSCommand1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    SSCommand1->setIconSize(QSize(24, 24));
+    SetColors(SSCommand1, QColor(0, 128, 0), palette().color(QPalette::Button));
+    SSCommand1->setAutoDefault(false);
+    PlaceTwips(SSCommand1, 3000, 2580, 2640, 720);
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { AcceptData(); });
+
+    AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick);
+
+    const ProjectState& st = TheState();
+    Text4->setText(CapacityUnitText(st.CapacityUnit));
+    Text5->setText(TemperatureUnitText(st.EvapTempUnit));
+    Text6->setText(TemperatureUnitText(st.CondTempUnit));
+    PartialValues shown;
+    if (m_viewOnly) {
+        shown.capacity = st.PartialCapacity;
+        shown.evap = st.PartialEvapTemp;
+        shown.cond = st.PartialCondTemp;
+    } else {
+        shown = PartialSuggestions(st);
+    }
+    Text1->setText(PartialValueText(shown.capacity));
+    Text2->setText(PartialValueText(shown.evap));
+    Text3->setText(PartialValueText(shown.cond));
+    if (m_viewOnly) {
+        for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6})
+            box->setReadOnly(true);
+    }
+}
+
+PartialValues FrmPart::values() const
+{
+    PartialValues v;
+    v.capacity = float(TextToNumber(Text1->text()));
+    v.evap = float(TextToNumber(Text2->text()));
+    v.cond = float(TextToNumber(Text3->text()));
+    return v;
+}
+
+bool FrmPart::AcceptData()
+{
+    if (m_finished)
+        return true;
+    if (m_viewOnly) {
+        finish();
+        return true;
+    }
+    ProjectState& st = TheState();
+    const PartialValues v = values();
+    const int failed = CheckPartialLoad(st, v);
+    if (failed != 0) {
+        // The value is refused and the form stays open for its correction.
+        PartialLoadMessage(failed);
+        QLineEdit* box = failed == 1 ? Text1 : failed == 2 ? Text2 : Text3;
+        box->setFocus();
+        return false;
+    }
+    QString error;
+    if (!StorePartialLoad(st, v, &error)) {
+        MsgBox(QStringLiteral("!! The Work File of the Project cannot be used !!") + QLatin1Char('\r') + error, MsgStop,
+               QStringLiteral("!! ATTENTION !!"));
+        return false;
+    }
+    m_stored = true;
+    finish();
+    return true;
+}
+
+void FrmPart::finish()
+{
+    m_finished = true;
+    done(m_stored ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void FrmPart::reject()
+{
+    close();
+}
+
+void FrmPart::showEvent(QShowEvent* e)
+{
+    EntryDialog::showEvent(e);
+    EntryCenter(this, m_sv);
+}
+
+void FrmPart::closeEvent(QCloseEvent* e)
+{
+    if (m_finished || m_viewOnly) {
+        m_finished = true;
+        e->accept();
+        return;
+    }
+    e->ignore();
+    ProjectState& st = TheState();
+    const PartialValues v = values();
+    const int failed = CheckPartialLoad(st, v);
+    if (failed == 0) {
+        AcceptData(); // values that pass are stored however the form is closed
+        return;
+    }
+    // The way out with a refused value: told which, asked, then no partial-load point.
+    PartialLoadMessage(failed);
+    FourBeeps();
+    const int answer = MsgBox(QStringLiteral("!! The Partial Load data are not acceptable !!") + QLatin1Char('\r')
+                                  + QStringLiteral("   Close without Partial Load data ?   "),
+                              MsgStopYesNo, QStringLiteral("Hint : New value"));
+    if (answer != AnswerYes)
+        return;
+    QString error;
+    StorePartialLoad(st, PartialValues{}, &error);
+    finish();
+}
+
+bool EnterPartialLoad(QWidget* parent, const Services& sv)
+{
+    FrmPart form(false, sv, parent);
+    form.exec();
+    return form.stored();
+}
+
+void ShowPartialLoadViewOnly(QWidget* parent, const Services& sv)
+{
+    ProjectState& st = TheState();
+    st.PartialFromResults = -1;
+    FrmPart form(true, sv, parent);
+    form.exec();
+    st.PartialFromResults = 0;
+}

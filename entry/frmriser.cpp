@@ -1,0 +1,266 @@
+#include "entry/frmriser.h"
+
+#include "common/helpers.h"
+#include "common/ui/formhelpers.h"
+#include "common/ui/versionbox.h"
+#include "entry/entryformkit.h"
+#include "entry/entryshell.h"
+#include "entry/frmlines.h"
+#include "entry/linesdata.h"
+#include "common/ui/twips.h"
+#include "project/projectstate.h"
+#include "project/sectionfile.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+const QColor kGreen(0, 192, 0);
+
+// Top to bottom; the globe-valve row stands fifth but fills the ninth count. The two free
+// rows name what the calculation reads (mm of water column, equivalent metres of pipe).
+struct Row
+{
+    const char* label;
+    int index; // RisersArray index, 0-based
+};
+const Row kRows[12] = {
+    {"ANGLES of 90°, in [pcs]", 0},
+    {"ANGLES of 45°, in [pcs]", 1},
+    {"ELBOWS of 90° - NORMAL RADIUS, in [pcs]", 2},
+    {"ELBOWS of 90° - BIG RADIUS, in [pcs]", 3},
+    {"GLOBE VALVES - GATE VALVES - ANGLE VALVES, in [pcs]", 8},
+    {"STANDARD < Tees > WITHOUT REDUCTION OF DIAMETER, in [pcs]", 4},
+    {"STANDARD < Tees > WITH DIAMETER REDUCTION of 1/2 , in [pcs]", 5},
+    {"STANDARD < Tees > WITH DIAMETER REDUCTION of 1/4 , in [pcs]", 6},
+    {"\"BRANCHING\" < Tees >, in [pcs]", 7},
+    {"CHECK VALVES, in [pcs]", 9},
+    {"OTHER KIND OF PRESSURE DROP (TOTAL), in [mm]", 10},
+    {"OTHER KIND OF PRESSURE DROP (TOTAL), in EQUIVALENT [m] OF PIPE", 11},
+};
+
+QPixmap CloseButtonPicture(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(220, 0, 0), size / 7.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(size / 5, size / 5, size * 4 / 5, size * 4 / 5);
+    p.drawLine(size * 4 / 5, size / 5, size / 5, size * 4 / 5);
+    return pm;
+}
+
+} // namespace
+
+FrmRiser::FrmRiser(FrmLines* editor)
+    : QDialog(editor, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    ProjectState& st = TheState();
+    setObjectName(QStringLiteral("FrmRiser"));
+    setModal(true);
+    setFixedSize(EntryTwx(8655, this), EntryTwy(5940, this));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+
+    Text31 = EntryLabelBox(this, "Text31", QStringLiteral("Current Section Number : "), QColor(0, 128, 0),
+                           QColor(255, 255, 0));
+    EntryPlace(Text31, 2700, 120, 2532, 288);
+    Text32 = EntryLabelBox(this, "Text32", editor->Text32->text(), QColor(0, 128, 0), QColor(255, 255, 0));
+    Text32->setAlignment(Qt::AlignCenter);
+    EntryPlace(Text32, 5220, 120, 675, 288);
+
+    const int kind = st.CurrentLineKind;
+    Text1 = EntryLabelBox(this, "Text1",
+                          kind == 1 ? QStringLiteral("CURRENT SECTION NAME / NAME OF SECTION, THAT IT < FEEDS >")
+                                    : QStringLiteral("CURRENT SECTION NAME / NAME OF SECTION, THAT IS < FEEDED FROM >"),
+                          kWhite, kBlack);
+    EntryPlace(Text1, 120, 480, 7395, 288);
+    Text2 = EntryLabelBox(this, "Text2", editor->Text34->text() + QLatin1Char('/') + editor->Text2->text(), kGreen,
+                          kBlack);
+    Text2->setAlignment(Qt::AlignCenter);
+    EntryPlace(Text2, 7560, 480, 972, 288);
+    Text3 = EntryLabelBox(this, "Text3", QStringLiteral("TOTAL SECTION's LENGTH, in [m]"), kWhite, kBlack);
+    EntryPlace(Text3, 120, 840, 7395, 288);
+    Text4 = EntryLabelBox(this, "Text4", editor->Text4->text(), kGreen, kBlack);
+    Text4->setAlignment(Qt::AlignCenter);
+    EntryPlace(Text4, 7560, 840, 972, 288);
+    Text5 = EntryLabelBox(this, "Text5", QStringLiteral("TOTAL RISER's LENGTH FOR CURRENT SECTION, in [m]"), kWhite,
+                          kBlack);
+    EntryPlace(Text5, 120, 1200, 7395, 288);
+    Text6 = EntryLabelBox(this, "Text6", editor->Text6->text(), kGreen, kBlack);
+    Text6->setAlignment(Qt::AlignCenter);
+    EntryPlace(Text6, 7560, 1200, 972, 288);
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(EntryTwx(60, this), EntryTwy(1560, this), EntryTwx(8535, this), 4);
+
+    for (int k = 0; k < 12; ++k) {
+        const int top = 1680 + 240 * k;
+        const QByteArray labelName = "Text" + QByteArray::number(7 + 2 * k);
+        const QByteArray boxName = "Text" + QByteArray::number(8 + 2 * k);
+        CountLabels[size_t(k)] = EntryLabelBox(this, labelName.constData(), QString::fromUtf8(kRows[k].label), kWhite, kBlack);
+        EntryPlace(CountLabels[size_t(k)], 120, top, 7395, 240);
+        CountBoxes[size_t(k)] = EntryValueBox(this, boxName.constData());
+        CountBoxes[size_t(k)]->setMaxLength(5);
+        EntryPlace(CountBoxes[size_t(k)], 7560, top, 972, 240);
+        CountBoxes[size_t(k)]->installEventFilter(this);
+        if (k > 0)
+            setTabOrder(CountBoxes[size_t(k - 1)], CountBoxes[size_t(k)]);
+    }
+
+    SSCmd1 = new QPushButton(QStringLiteral("Close Form && Return"), this);
+    SSCmd1->setObjectName(QStringLiteral("SSCmd1"));
+    SSCmd1->setFont(EntryArialFont(8.25, true));
+    SSCmd1->setIcon(QIcon(CloseButtonPicture(32)));
+    SSCmd1->setIconSize(QSize(28, 28));
+    SSCmd1->setAutoDefault(false);
+    EntryPlace(SSCmd1, 120, 4740, 2775, 600);
+    setTabOrder(CountBoxes[11], SSCmd1);
+    connect(SSCmd1, &QPushButton::clicked, this, &FrmRiser::SSCmd1_Click);
+
+    LblLineKind = new QLabel(this);
+    LblLineKind->setObjectName(QStringLiteral("LblLineKind"));
+    LblLineKind->setFont(EntryArialFont(9, true));
+    LblLineKind->setAlignment(Qt::AlignCenter);
+    EntryPlace(LblLineKind, 3060, 4880, 2535, 315);
+    QColor back;
+    QColor text;
+    switch (kind) {
+    case 2:
+        setWindowTitle(QStringLiteral("DISCHARGE LINE < Risers > Data"));
+        back = QColor(255, 0, 0);
+        text = QColor(255, 255, 0);
+        LblLineKind->setText(QStringLiteral("DISCHARGE LINE"));
+        break;
+    case 3:
+        setWindowTitle(QStringLiteral("LIQUID LINES < Risers > Data"));
+        back = QColor(128, 255, 255);
+        text = QColor(0, 0, 192);
+        LblLineKind->setText(QStringLiteral("LIQUID LINES"));
+        break;
+    default:
+        setWindowTitle(QStringLiteral("SUCTION LINES < Risers > Data"));
+        back = QApplication::palette().color(QPalette::ButtonText);
+        text = QColor(0, 255, 0);
+        LblLineKind->setText(QStringLiteral("SUCTION LINES"));
+        break;
+    }
+    LblLineKind->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; border: 1px solid black; }")
+                                   .arg(back.name(), text.name()));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFrameShape(QFrame::Box);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setFont(EntryArialFont(11, true));
+    Image1->setText(QStringLiteral("< Duvalon Pro >"));
+    Image1->setStyleSheet(QStringLiteral("QLabel { background-color: #000060; color: #ffff00; }"));
+    Image1->installEventFilter(this);
+    EntryPlace(Image1, 5760, 4740, 2775, 600);
+
+    Text33 = EntryLabelBox(this, "Text33",
+                           QStringLiteral("< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM"),
+                           QColor(0, 0, 128), QColor(255, 255, 0));
+    Text33->setAlignment(Qt::AlignCenter);
+    EntryPlace(Text33, 120, 5520, 8415, 285);
+
+    CenterFormWithOffsets(this, qint16(EntryToolbarHeightTwips()));
+
+    // Entering: empty boxes; correcting: the counts the editor holds.
+    const EntryState& es = TheEntryState();
+    for (int k = 0; k < 12; ++k) {
+        if (st.EntryMode == -1)
+            CountBoxes[size_t(k)]->setText(NumberToText(es.RisersArray[size_t(kRows[k].index)]));
+        else
+            CountBoxes[size_t(k)]->clear();
+    }
+    UpdateRisersCheckArray();
+    CountBoxes[0]->setFocus();
+}
+
+std::array<float, 12> FrmRiser::readCounts() const
+{
+    std::array<float, 12> v{};
+    for (int k = 0; k < 12; ++k)
+        v[size_t(kRows[k].index)] = float(TextToNumber(CountBoxes[size_t(k)]->text()));
+    return v;
+}
+
+void FrmRiser::UpdateRisersCheckArray()
+{
+    m_check = readCounts();
+}
+
+void FrmRiser::SSCmd1_Click()
+{
+    ProjectState& st = TheState();
+    EntryState& es = TheEntryState();
+    es.RisersArray = readCounts();
+    if (st.EntryMode == -1) {
+        if (es.RisersArray != m_check) {
+            st.DataModified = -1;
+            st.RecalcNeeded = -1;
+        }
+        for (int i = 0; i < 12; ++i)
+            st.SectionRec.setRiserFittingCount(i, RoundCount(es.RisersArray[size_t(i)]));
+        // Written at once, but never while an insertion keeps the work file aside, and
+        // only over a record the file holds.
+        const int pos = st.SectionRec.RecordNumber;
+        const int n = LinesRecordCount();
+        if (st.InsertInProgress != -1 && pos >= 1 && pos <= n)
+            WriteSectionRecord(LinesWorkFile(), pos, st.SectionRec);
+    }
+    accept();
+}
+
+bool FrmRiser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick) {
+        EntryShowCurrentFileData();
+        return true;
+    }
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        NumericRule rule;
+        rule.maxValue = kMaxFittingCount;
+        return DropNumericKey(box, e, rule);
+    }
+    if (event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus())
+                SelectAllText(box);
+        });
+    return false;
+}
+
+void FrmRiser::paintEvent(QPaintEvent*)
+{
+    EntryDrawSunkenEdge(this);
+}
+
+void FrmRiser::mouseDoubleClickEvent(QMouseEvent*)
+{
+    ShowRegisteredVersionBox(this);
+}

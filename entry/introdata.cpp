@@ -1,0 +1,363 @@
+#include "entry/introdata.h"
+
+#include "common/helpers.h"
+#include "engine/conversions.h"
+#include "platform/filelookup.h"
+#include "project/projectstate.h"
+#include "project/refrigerantrecord.h"
+#include "project/sectionfile.h"
+#include "project/tuberecord.h"
+#include "project/workfile.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace {
+
+const QString kCelsius = QStringLiteral("[ °C ]");
+const QString kFahrenheit = QStringLiteral("[ °F ]");
+
+// The table number of a tube table's file name: "0003.RPT" gives 3; 0 for any name
+// that is not four digits and ".RPT".
+int TubeTableNumber(const QString& name)
+{
+    if (name.size() != 8 || name.right(4).compare(QLatin1String(".RPT"), Qt::CaseInsensitive) != 0)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QChar c = name.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
+bool InRange(double v, double low, double high)
+{
+    return v >= low && v <= high;
+}
+
+} // namespace
+
+QVector<TableListEntry> ListRefrigerantTables(ProjectState& st)
+{
+    ListTblFiles(st);
+    const QStringList names = ListFilesNoCase(st.AppFolder, st.FilePattern);
+    if (names.isEmpty())
+        st.RefrigerantFiles = QStringList{QString()};
+    QVector<TableListEntry> out;
+    for (const QString& name : names) {
+        QVector<RefrigerantRecord> rows;
+        if (!ReadRefrigerantTable(st.AppFolder + name, rows) || rows.isEmpty())
+            continue;
+        TableListEntry e;
+        e.number = int(out.size()) + 1;
+        e.fileName = name;
+        e.title = rows.first().RefKind.trimmed();
+        out << e;
+    }
+    return out;
+}
+
+QVector<TableListEntry> ListTubeSystems(ProjectState& st)
+{
+    RefreshAppFolder(st);
+    st.FilePattern = QStringLiteral("*.RPT");
+    QVector<TableListEntry> out;
+    for (const QString& name : ListFilesNoCase(st.AppFolder, st.FilePattern)) {
+        const int number = TubeTableNumber(name);
+        if (number <= 0)
+            continue; // "0000.RPT" (any letter case) and names that are no table number
+        bool seen = false;
+        for (const TableListEntry& e : out)
+            seen = seen || e.number == number;
+        if (seen)
+            continue; // the same number in another letter case: the first spelling is opened
+        QVector<TubeRecord> tubes;
+        if (!ReadTubeTable(st.AppFolder + name, tubes) || tubes.isEmpty())
+            continue;
+        TableListEntry e;
+        e.number = number;
+        e.fileName = name;
+        e.title = tubes.first().PipeType.trimmed();
+        e.material = tubes.first().Material.trimmed();
+        out << e;
+    }
+    std::sort(out.begin(), out.end(), [](const TableListEntry& a, const TableListEntry& b) { return a.number < b.number; });
+    return out;
+}
+
+bool IsCopperSystem(const TableListEntry& tubes)
+{
+    return tubes.material == QStringLiteral("ΧΑΛΚΟΣ");
+}
+
+bool IsAmmonia(const QString& refrigerantName)
+{
+    return refrigerantName.contains(QLatin1String("717"));
+}
+
+QString TemperatureUnitText(int code)
+{
+    return code == 2 ? kFahrenheit : kCelsius;
+}
+
+QString CapacityUnitText(int code)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("[ RT ]");
+    case 2:
+        return QStringLiteral("[ Kcal/h ]");
+    case 3:
+        return QStringLiteral("[ Kw ]");
+    case 4:
+        return QStringLiteral("[ Btu/h ]");
+    default:
+        return QString();
+    }
+}
+
+qint16 TemperatureUnitCode(const QString& unitText)
+{
+    return unitText.contains(QLatin1Char('C')) ? 1 : 2;
+}
+
+IntroCheckResult CheckIntroInput(const IntroInput& in)
+{
+    using R = IntroCheckResult;
+    const int unit = TemperatureUnitCode(in.tempUnitText);
+    const double evap = TextToNumber(in.evapText);
+    const double cond = TextToNumber(in.condText);
+    const double drop = TextToNumber(in.dropText);
+    if (!(unit == 1 ? InRange(evap, -60, 10) : InRange(evap, -76, 50)))
+        return {6, R::FocusEvap};
+    if (!(unit == 1 ? InRange(cond, 25, 60) : InRange(cond, 77, 140)))
+        return {7, R::FocusCond};
+    if (in.evapText.trimmed().isEmpty())
+        return {1, R::FocusEvap};
+    if (in.dropText.trimmed().isEmpty() || drop == 0)
+        return {3, R::FocusDrop};
+    if (in.pipeFileNumber == 0 || in.pipeTitle.isEmpty())
+        return {8, R::FocusNone};
+    if (in.refrigerantPos == 0 || in.refrigerantName.isEmpty())
+        return {9, R::FocusNone};
+    if (cond < evap + (unit == 1 ? 20 : 36))
+        return {4, R::FocusNone};
+    if (in.dropUnitText == kCelsius && !InRange(drop, 0.5, 2))
+        return {10, R::FocusNone};
+    if (in.dropUnitText == kFahrenheit && !InRange(drop, 0.9, 3.6))
+        return {10, R::FocusNone};
+    return {};
+}
+
+QString IntroMessageText(int code, int evapUnit, const QString& dropUnitText)
+{
+    const bool celsius = evapUnit == 1;
+    switch (code) {
+    case 1:
+        return QStringLiteral("!! Enter a value for the Evaporating Temperature !!");
+    case 3:
+        return QStringLiteral("!! Enter a value for the < Equivalent Temperature Drop > !!");
+    case 4:
+        return celsius ? QStringLiteral("!! MUST : Condensing Temperature >= 20 + Evaporating Temperature !!")
+                       : QStringLiteral("!! MUST : Condensing Temperature >= 36 + Evaporating Temperature !!");
+    case 6:
+        return celsius ? QStringLiteral("!! UNACCEPTABLE Value for Evaporating Temperature (-60 ... +10) !!")
+                       : QStringLiteral("!! UNACCEPTABLE Value for Evaporating Temperature (-76 ... +50) !!");
+    case 7:
+        return celsius ? QStringLiteral("!! UNACCEPTABLE Value for Condensing Temperature (25<= Tc <=60) !!")
+                       : QStringLiteral("!! UNACCEPTABLE Value for Condensing Temperature (77<= Tc <=140) !!");
+    case 8:
+        return QStringLiteral("!! Select Piping System to be used !!");
+    case 9:
+        return QStringLiteral("!! Select Refrigerant for your Project !!");
+    case 10:
+        if (dropUnitText == kCelsius || celsius)
+            return QStringLiteral("!! UNACCEPTABLE Value for < Equivalent Temperature Drop > (0.5<= Teq <=2) !!");
+        return QStringLiteral("!! UNACCEPTABLE Value for < Equivalent Temperature Drop > (0.9<= Teq <=3.6) !!");
+    case 11:
+        return NoTubeTablesMessageText();
+    default:
+        return QString();
+    }
+}
+
+QString NoTubeTablesMessageText()
+{
+    return QStringLiteral("... Pipe < Libraries > Missing or Improper ...");
+}
+
+QString NoTubeTablesMessageTitle()
+{
+    return QStringLiteral("! ΠΡΟΣΟΧΗ !");
+}
+
+QString MaterialWarningText()
+{
+    return QStringLiteral("!!  No Copper Tubes are permitted with Ammonia  !!");
+}
+
+QString MaterialWarningTitle()
+{
+    return QStringLiteral("Technically Incompatible Data");
+}
+
+void AcceptIntroInput(ProjectState& st, const IntroInput& in)
+{
+    st.DataPresent = -1;
+    st.RefrigerantName = in.refrigerantName;
+    st.RefrigerantIndex = qint16(in.refrigerantPos);
+    st.PipeSystemName = in.pipeTitle;
+    st.PipeTypeTitle = in.pipeTitle;
+    st.PipeFileNumber = qint16(in.pipeFileNumber);
+    st.EvapTempUnit = TemperatureUnitCode(in.tempUnitText);
+    st.EvapTemperature = float(TextToNumber(in.evapText));
+    st.EvapTemperatureText = NumberToText(st.EvapTemperature);
+    st.CondTemperature = float(TextToNumber(in.condText));
+    st.CondTemperatureText = NumberToText(st.CondTemperature);
+    if (in.condUnitText == kCelsius)
+        st.CondTempUnit = 1;
+    else if (in.condUnitText == kFahrenheit)
+        st.CondTempUnit = 2;
+    st.CapacityUnit = qint16(in.capacityUnit);
+    st.DesignTempDrop = float(TextToNumber(in.dropText));
+    if (in.dropUnitText == kCelsius)
+        st.TempDropUnit = 1;
+    else if (in.dropUnitText == kFahrenheit)
+        st.TempDropUnit = 2;
+}
+
+std::array<float, 10> IntroSnapshotOf(const IntroInput& in)
+{
+    std::array<float, 10> a{};
+    a[1] = float(in.refrigerantPos);
+    a[2] = float(in.pipeFileNumber);
+    a[3] = float(TextToNumber(in.evapText));
+    a[4] = float(in.tempUnitPos);
+    a[5] = float(TextToNumber(in.condText));
+    a[6] = a[4];
+    a[7] = float(in.capacityUnit);
+    a[8] = float(TextToNumber(in.dropText));
+    a[9] = a[4];
+    return a;
+}
+
+void UpdateIntroCheckArray(ProjectState& st, const IntroInput& in)
+{
+    st.IntroCheckArray = IntroSnapshotOf(in);
+}
+
+bool CheckIntroForChanges(ProjectState& st, const IntroInput& in)
+{
+    const std::array<float, 10> now = IntroSnapshotOf(in);
+    for (size_t i = 1; i <= 9; ++i) {
+        if (now[i] != st.IntroCheckArray[i]) {
+            st.StatusCode = -1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UpdateSections(ProjectState& st, QString* error)
+{
+    RefreshAppFolder(st);
+    st.DesignCapacityText = NumberToText(st.DesignCapacity);
+    const QString path = WorkFilePath();
+    QVector<SectionRecord> recs;
+    if (!ReadSectionFile(path, recs, error))
+        return false;
+    for (SectionRecord& r : recs) {
+        r.RefKind = st.RefrigerantName;
+        r.EvapTemp = st.EvapTemperature;
+        r.CondTemp = st.CondTemperature;
+        r.DesignDrop = st.DesignTempDrop;
+        r.GradEv = st.EvapTempUnit;
+        r.GradCon = st.CondTempUnit;
+        r.GradDrop = st.TempDropUnit;
+        r.UnitsC = st.CapacityUnit;
+        r.TotalCapacity = st.DesignCapacity;
+        r.PipeFileNo = st.PipeFileNumber;
+        r.PipeType = st.PipeTypeTitle.trimmed();
+    }
+    return WriteSectionFile(path, recs, error);
+}
+
+bool ChangeCapacityUnit(ProjectState& st, qint16 newUnit, QString* error)
+{
+    const qint16 oldUnit = st.CapacityUnit;
+    if (newUnit == oldUnit || newUnit < 1 || newUnit > 4 || oldUnit < 1 || oldUnit > 4)
+        return true;
+    const double factor = double(CapacityFactor(oldUnit, newUnit));
+    auto conv = [factor](float v) { return float(double(v) * factor); };
+
+    RefreshAppFolder(st);
+    const QString path = WorkFilePath();
+    if (QFile::exists(path)) {
+        QVector<SectionRecord> recs;
+        if (!ReadSectionFile(path, recs, error))
+            return false;
+        for (SectionRecord& r : recs) {
+            r.Capacity = conv(r.Capacity);
+            r.TotalCapacity = conv(r.TotalCapacity);
+            r.MinCapacity = conv(r.MinCapacity);
+            r.UnitsC = newUnit;
+        }
+        if (!WriteSectionFile(path, recs, error))
+            return false;
+    }
+    st.TotalCoolerCapacity = conv(st.TotalCoolerCapacity);
+    st.DesignCapacity = conv(st.DesignCapacity);
+    st.DesignCapacityText = NumberToText(st.DesignCapacity);
+    st.PartialCapacity = conv(st.PartialCapacity);
+    st.CapacityUnit = newUnit;
+    return true;
+}
+
+double ConvertTemperature(double value, int fromUnit, int toUnit, bool difference)
+{
+    double x = value;
+    if (fromUnit == 2 && toUnit == 1)
+        x = difference ? value * 5.0 / 9.0 : (value - 32.0) * 5.0 / 9.0;
+    else if (fromUnit == 1 && toUnit == 2)
+        x = difference ? value * 9.0 / 5.0 : value * 9.0 / 5.0 + 32.0;
+    return std::floor(x * 10.0 + 0.5) / 10.0;
+}
+
+QString FormatGrouped(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::floor(value * scale + 0.5) / scale;
+    QString digits = QString::number(std::fabs(rounded), 'f', decimals);
+    const NumberSeparators& sep = Separators();
+    QString frac;
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        frac = QChar(sep.DecimalChar) + digits.mid(dot + 1);
+        digits.truncate(dot);
+    }
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QChar(sep.ThousandsChar));
+    const bool negative = rounded < 0;
+    return (negative ? QStringLiteral("-") : QString()) + digits + frac;
+}
+
+QString FahrenheitLabel(const QString& boxText, bool difference)
+{
+    const QString t = boxText.trimmed();
+    if (t.isEmpty() || (!difference && t == QLatin1String("-")))
+        return QString();
+    const double v = TextToNumber(boxText);
+    const double f = difference ? v * 9.0 / 5.0 : v * 9.0 / 5.0 + 32.0;
+    return FormatGrouped(f, 2) + QStringLiteral("  [°F]");
+}
+
+QString TotalCapacityLine(float total, const QString& unitText)
+{
+    if (total == 0)
+        return QString();
+    return QStringLiteral("TOTAL NETWORK CAPACITY = ") + FormatGrouped(total, 1) + QLatin1Char(' ') + unitText;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The section editor's data, without widgets: the fifteen value boxes as texts, their
+// pairing with the fields of a section record, building and updating a record from
+// them, change tracking, the carrying of edits between the paired suction and liquid
+// lines, and the navigation bounds. The form (frmlines.*) and the tests use these.
+
+#include "project/sectionrecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+struct ProjectState;
+
+// The boxes of the editor as texts: Text34 own number, Text2 fed number, Text4 length,
+// Text6 riser length and the twelve fitting boxes Text8, Text10 ... Text30 top to bottom.
+struct LinesBoxes
+{
+    QString own;
+    QString fed;
+    QString length;
+    QString riser;
+    std::array<QString, 12> fittings;
+};
+
+// The field (0-based, record order Corners90 ... OtherEquim) each fitting box holds, in
+// box order: the globe-valve box stands fifth but is the ninth field.
+constexpr std::array<int, 12> kBoxFittingField = {0, 1, 2, 3, 8, 4, 5, 6, 7, 9, 10, 11};
+
+// The largest own or fed number (the name holds three digits) and the largest count a
+// 16-bit fitting field holds.
+constexpr int kMaxSections = 999;
+constexpr int kMaxFittingCount = 32767;
+
+// What belongs to the editor while it is open: the riser counts of the shown section, the
+// snapshot of its boxes, and the suction names a new entry's liquid line follows.
+struct EntryState
+{
+    std::array<float, 12> RisersArray{}; // riser field order RCorners90 ... ROtherEquim
+    std::array<float, 15> CheckArray{};  // Text2, Text4, Text6, Text8 ... Text30
+    QStringList SuctionNames;            // element i - 1 is suction section i
+};
+EntryState& TheEntryState();
+
+// Own number right-aligned in three, "/", the fed part left-aligned in three.
+QString ComposeSectionName(const QString& own, const QString& fed);
+// A box's text as a 16-bit field: TextToNumber, halves to the even neighbour, kept
+// inside the 16-bit range.
+qint16 CountFromText(const QString& text);
+// A count as the riser and fitting fields hold it (halves to even, 16-bit range).
+qint16 RoundCount(double value);
+
+// "COM" or "REC", exactly as the program writes them.
+bool IsEndName(const QString& fed);
+// The name check of the navigation: a number other than 0, or "COM"/"REC".
+bool FedNumberValid(const QString& fed);
+// The fed box names the section itself.
+bool FedNamesItself(const LinesBoxes& b);
+
+// The record into the boxes (PutDataValues without the captions).
+void BoxesFromRecord(const SectionRecord& rec, LinesBoxes& b);
+// The fifteen values of the boxes in snapshot order ("COM" and "REC" read 0).
+std::array<float, 15> CheckValues(const LinesBoxes& b);
+
+// The owner name a new record carries: the text of ClientLine after its first ":",
+// trimmed; a name with a refused character gives the default owner name.
+QString OwnerNameForRecord(const ProjectState& st);
+
+// GetDataValues: a complete new record from the boxes, the riser counts and the project
+// values into st.SectionRec (fields it does not set keep their values). A liquid record
+// takes capacity and air-cooler mark from the suction record of the same name in the
+// work file ("1/REC" matches "1/COM").
+void GetDataValues(ProjectState& st, const LinesBoxes& b);
+// UpDateDuvalon: the boxes over st.SectionRec as read from the work file.
+void UpDateDuvalon(ProjectState& st, const LinesBoxes& b);
+// CheckForChanges: compares the boxes with the snapshot and sets DataModified,
+// RecalcNeeded and (a changed fed number) CoolersReviewNeeded; a changed suction name is
+// carried into its liquid twin.
+void CheckForChanges(ProjectState& st, const LinesBoxes& b);
+// UpDateLiquidToo: writes st.SectionRec's name into the liquid twin of the shown suction
+// section. Only while suction sections are corrected, and only at a position inside the
+// work file; false when nothing was written.
+bool UpDateLiquidToo(ProjectState& st);
+
+// ChangeLinesAccordingly: copies names (not of section 1), lengths and the twelve fitting
+// counts from the corrected line (CurrentLineKind 1 suction, 3 liquid) to the other one.
+// Riser data and the discharge record are never touched. False when nothing was done.
+bool ChangeLinesAccordingly(ProjectState& st, bool names, bool lengths, bool accessories);
+
+// Navigation in correction: the position shown after a press, `current` when it stays.
+enum class NavButton { First, Previous, Next, Last };
+int NavigationTarget(NavButton button, int lineKind, int current, int s, int n);
+// The number within its line of the section at `position` (Text32).
+int NumberWithinLine(int lineKind, int position, int s, int n);
+
+// The work file "PRNFILE.TMP" of the program folder, and its count of whole records
+// (-1 when missing or damaged).
+QString LinesWorkFile();
+int LinesRecordCount();

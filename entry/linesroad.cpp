@@ -1,0 +1,129 @@
+#include "entry/linesroad.h"
+
+#include "common/helpers.h"
+#include "entry/entryshell.h"
+#include "entry/frmlines.h"
+#include "entry/frmwhatuwannado.h"
+#include "entry/linesdata.h"
+#include "platform/appfolder.h"
+#include "platform/messages.h"
+#include "project/projectstate.h"
+#include "project/sectionfile.h"
+#include "project/workfile.h"
+
+#include <QFile>
+#include <memory>
+
+namespace {
+
+void DeleteIndexFile()
+{
+    QFile::remove(AppFile(QStringLiteral("INDEXFL.@@@")));
+}
+
+} // namespace
+
+bool RunLinesCorrection()
+{
+    ProjectState& st = TheState();
+    const int kind = st.CurrentLineKind;
+    FrmLines::Outcome outcome = FrmLines::Outcome::Open;
+    {
+        FrmLines form(EntryMainWindow());
+        form.exec();
+        outcome = form.outcome();
+    }
+    // The follow-up forms open once the editor has gone.
+    if (outcome == FrmLines::Outcome::LeftCorrection)
+        LeaveCorrectionFollowUps(st, kind);
+    return true;
+}
+
+void LeaveCorrectionFollowUps(ProjectState& st, int lineKind)
+{
+    if (st.DataModified != -1) {
+        EntryShowMenu();
+        return;
+    }
+    if ((lineKind == 1 || lineKind == 3) && st.RecalcNeeded == -1) {
+        const qint16 kind = st.CurrentLineKind;
+        st.CurrentLineKind = qint16(lineKind);
+        FrmWhatUWannaDo carry(EntryMainWindow());
+        carry.exec();
+        st.CurrentLineKind = kind;
+    }
+    if (st.CoolersReviewNeeded == -1) {
+        st.CoolersReviewNeeded = 0;
+        EntryShowCoolersForm();
+    }
+    if (st.RecalcNeeded == -1 && CheckFileExists(WorkFilePath()) == -1)
+        RecalculateAfterCorrection(st);
+    EntryShowMenu();
+}
+
+void RecalculateAfterCorrection(ProjectState& st)
+{
+    st.NetworkWeight = 0;
+    st.NetworkPresDrop = 0;
+    st.NetworkSubCooling = 0;
+    st.CoolerCount = 0;
+    QString error;
+    if (!NormalizeSections(st, &error) && !error.isEmpty())
+        MsgBox(QStringLiteral("!! The Work File of the Project cannot be used !!") + QLatin1Char('\r') + error, MsgStop,
+               QStringLiteral("!! ATTENTION !!"));
+    EntryRecalculate();
+    DeleteIndexFile();
+    switch (st.StatusCode) {
+    case -300:
+        st.StatusCode = 0;
+        st.RecalcNeeded = -1;
+        st.CalcState = CalcNeeded;
+        EntrySetWaitLabelsVisible(false);
+        break;
+    case -1951:
+        EntryShowInsufficientTubes();
+        break;
+    default:
+        st.RecalcNeeded = 0;
+        break;
+    }
+    EntryCloseIntroForm();
+}
+
+void RecalculateAfterEntry(ProjectState& st)
+{
+    EntryRecalculate();
+    DeleteIndexFile();
+    if (st.StatusCode == -300) {
+        // The list of network errors was shown: the project still wants a calculation.
+        st.RecalcNeeded = -1;
+        st.CalcState = CalcNeeded;
+    }
+}
+
+void AdvanceLineKind()
+{
+    ProjectState& st = TheState();
+    if (st.CurrentLineKind == 1) {
+        QVector<SectionRecord> recs;
+        QStringList names;
+        if (ReadSectionFile(WorkFilePath(), recs))
+            for (const SectionRecord& r : recs)
+                names << r.SectionName;
+        TheEntryState().SuctionNames = names;
+        EntryShowCoolersForm();
+    }
+    st.CurrentLineKind = qint16(st.CurrentLineKind + 1);
+    FrmLines* open = OpenLinesForm();
+    if (st.CurrentLineKind == 1 && !open) {
+        std::unique_ptr<FrmLines> form(new FrmLines(EntryMainWindow()));
+        form->PrepareLinesForm();
+        form->exec();
+        form.reset();
+        EntryShowMenu();
+    } else if (open) {
+        open->PrepareLinesForm();
+    }
+    if (st.StatusCode == -1951)
+        EntryShowInsufficientTubes();
+}

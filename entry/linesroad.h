@@ -1,0 +1,37 @@
+#pragma once
+// The roads through the section editor: the three correction commands (the editor, then
+// the carry question, the air-cooler review and the recalculation once it has closed),
+// the data-entry sequence of a new project (AdvanceLineKind), and the two recalculation
+// variants.
+
+class FrmLines;
+struct ProjectState;
+
+// The correction commands, after the command layer has set EntryMode -1, CurrentLineKind,
+// the section counts and CurrentRecord: shows the editor modally, then the follow-up
+// forms and the recalculation the edits call for, and the menu form. True when shown.
+bool RunLinesCorrection();
+
+// What follows once the editor has left correction of `lineKind`: the carry question
+// (suction and liquid lines with RecalcNeeded), the air-cooler review (CoolersReviewNeeded),
+// the recalculation (RecalcNeeded and a work file), then the menu form.
+void LeaveCorrectionFollowUps(ProjectState& st, int lineKind);
+
+// The recalculation after a correction: totals and CoolerCount cleared, the sections
+// normalized, the calculation, then by its status: -300 leaves RecalcNeeded set and hides
+// the wait labels, -1951 gives the "! FATAL PROBLEM !" answer, anything else clears
+// RecalcNeeded. "INDEXFL.@@@" is deleted and the introductory form closed.
+void RecalculateAfterCorrection(ProjectState& st);
+
+// The calculation that ends a new project's entry (the editor shows its wait box around
+// it); StatusCode is left as the calculation set it. "INDEXFL.@@@" is deleted.
+void RecalculateAfterEntry(ProjectState& st);
+
+// The step between the stages of a new project's entry: CurrentLineKind moved on by one,
+// the suction names taken and the air coolers asked for after the suction line, the
+// open editor set up for the new line kind; the first run shows the editor and returns
+// when the entry has ended. Reports status -1951 at the end of every run.
+void AdvanceLineKind();
+
+// The editor while it is open (null otherwise).
+FrmLines* OpenLinesForm();

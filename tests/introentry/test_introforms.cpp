@@ -1,0 +1,604 @@
+// The forms of the introductory data, the air coolers and the partial load, driven as a
+// user drives them (typing and clicking), and the command layer's steps after them on the
+// sample project with the shipped tables.
+
+#include "app/module2.h"
+#include "app/shellfixture.h"
+#include "common/helpers.h"
+#include "entry/frmcoolers.h"
+#include "entry/frmintro.h"
+#include "entry/frmpart.h"
+#include "introfixtures.h"
+#include "project/projectload.h"
+#include "project/projectstate.h"
+#include "project/workfile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+using namespace introfx;
+
+namespace {
+
+const QString kData = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/");
+
+// Saves a grab when DUVALON_GRAB_DIR names a folder.
+void Grab(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("DUVALON_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name);
+}
+
+// Runs `f` on the modal form of that object name once it shows (polling; gives up after
+// 10 s so that a test fails instead of hanging).
+void WhenModal(const QString& name, std::function<void(QWidget*)> f, int tries = 500)
+{
+    QTimer::singleShot(20, [name, f, tries] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == name && w->isVisible()) {
+            f(w);
+            return;
+        }
+        if (tries > 0)
+            WhenModal(name, f, tries - 1);
+    });
+}
+
+// Types the characters one by one, as key presses carrying their text.
+void Type(QWidget* w, const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(w, c.toLatin1());
+}
+
+void Retype(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    Type(box, text);
+}
+
+QStringList Boxes(const MessageCapture& c)
+{
+    QStringList out;
+    for (const auto& b : c.boxes())
+        out << b.title + QLatin1Char('|') + b.text;
+    return out;
+}
+
+QVector<SectionRecord> WorkRecords()
+{
+    QVector<SectionRecord> recs;
+    ReadSectionFile(WorkFilePath(), recs);
+    return recs;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Tube tables 0001 (copper), 0002 (not whole records), 0003 (steel) and the
+// refrigerants R-404A and R-717.
+bool WriteSmallTables(const TempProgramFolder& folder)
+{
+    return writeTubes(folder, QStringLiteral("0001.RPT"), QStringLiteral("Copper tubes type L"))
+           && folder.write(QStringLiteral("0002.RPT"), QByteArray(100, 'x'))
+           && writeTubes(folder, QStringLiteral("0003.RPT"), QStringLiteral("Steel tubes schedule 40"),
+                         QStringLiteral("STEEL"))
+           && writeRefrigerant(folder, QStringLiteral("R0001.tbl"), QStringLiteral("R-404A"))
+           && writeRefrigerant(folder, QStringLiteral("R0002.tbl"), QStringLiteral("R-717"));
+}
+
+// The four-section project on steel table 3, loaded into the state.
+bool WriteSmallProject(const TempProgramFolder& folder)
+{
+    QVector<SectionRecord> recs = fourSectionNetwork();
+    for (SectionRecord& r : recs) {
+        r.Thema = QStringLiteral("Cold store Kifissia");
+        r.RefKind = QStringLiteral("R-404A");
+        r.PipeFileNo = 3;
+        r.PipeType = QStringLiteral("Steel tubes schedule 40");
+        r.DesignDrop = 1;
+        r.GradEv = r.GradCon = r.GradDrop = 1;
+        r.UnitsC = 3;
+        r.MinEvapTemp = -20;
+        r.MinCondTemp = 35;
+    }
+    if (!WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), recs))
+        return false;
+    ProjectState& st = TheState();
+    TakeProjectValues(st, recs.first());
+    st.PipeTypeTitle = recs.first().PipeType;
+    st.TotalCoolerCapacity = 20;
+    st.SectionCount = st.SectionCount2 = 4;
+    MakeIntroCheckArray(st);
+    return true;
+}
+
+// What duvalon-calc prints for a project: the tube of each line, by line and section.
+QStringList CalcTubes(const TempProgramFolder& folder, const QString& project)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(DUVALON_PROGRAM_DIR) + QStringLiteral("/duvalon-calc"), {project});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {QStringLiteral("duvalon-calc failed")};
+    QStringList out;
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& l : lines) {
+        const QStringList cols = l.split(QLatin1Char('\t'));
+        if (cols.size() >= 8 && (cols[0] == QLatin1String("SUCTION") || cols[0] == QLatin1String("DISCHARGE")
+                                 || cols[0] == QLatin1String("LIQUID")))
+            out << cols[0] + QLatin1Char(' ') + cols[1] + QLatin1Char(' ') + cols[3] + QLatin1Char(' ') + cols[7];
+    }
+    return out;
+}
+
+// The same from the records of the work file.
+QStringList WorkTubes()
+{
+    QStringList out;
+    for (const SectionRecord& r : WorkRecords()) {
+        QString name = r.SectionName;
+        name.remove(QLatin1Char(' '));
+        out << r.LineName.trimmed() + QLatin1Char(' ') + name + QLatin1Char(' ') + r.NomiDiameter.trimmed()
+                   + QLatin1Char(' ') + r.RiserNomiDiameter.trimmed();
+    }
+    return out;
+}
+
+} // namespace
+
+class TestIntroForms : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        ResetShell();
+        Separators() = NumberSeparators{};
+        SetIntroHandOver(nullptr);
+    }
+
+    // A new project: the lists, the defaults, the ammonia refusal, the keys, the °F
+    // labels; the accept asks for the tube system the refusal cleared, then takes the
+    // snapshot with the table number and hands over.
+    void enteringNewProject()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallTables(folder));
+        TheState().ProjectTitle = QStringLiteral("  Cold store Kifissia ");
+        int handedOver = 0;
+        SetIntroHandOver([&] { ++handedOver; });
+        MessageCapture capture;
+        QVERIFY(EnterIntroForm(nullptr));
+        FrmIntro* f = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* i = qobject_cast<FrmIntro*>(w))
+                f = i;
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Entering Introductory Data"));
+        QCOMPARE(f->TxtThema->text(), QStringLiteral("Cold store Kifissia"));
+        QCOMPARE(f->CboKryon->count(), 2);
+        QCOMPARE(f->CboPipes->count(), 2);
+        QCOMPARE(f->CboPipes->itemText(1), QStringLiteral("Steel tubes schedule 40"));
+        // The last refrigerant is ammonia, the first tube system copper: refused at load.
+        QCOMPARE(f->CboKryon->currentText(), QStringLiteral("R-717"));
+        QCOMPARE(f->CboPipes->currentIndex(), -1);
+        QCOMPARE(Boxes(capture), QStringList{QStringLiteral(
+                                     "Technically Incompatible Data|!!  No Copper Tubes are permitted with Ammonia  !!")});
+        QCOMPARE(capture.beeps(), 4);
+        QCOMPARE(f->CboUnits3->currentText(), QStringLiteral("[ Kw ]"));
+        QCOMPARE(f->Text10->text(), QStringLiteral("1.11"));
+        QVERIFY(f->TxtUnits4->isReadOnly());
+        QVERIFY(f->LblCapacity->isHidden());
+
+        Type(f->Text8, QStringLiteral("x-1o0"));
+        QCOMPARE(f->Text8->text(), QStringLiteral("-10"));
+        Type(f->Text9, QStringLiteral("-40"));
+        QCOMPARE(f->Text9->text(), QStringLiteral("40"));
+        QCOMPARE(f->LblEvaT->text(), QStringLiteral("14.00  [°F]"));
+        QCOMPARE(f->LblEvaC->text(), QStringLiteral("104.00  [°F]"));
+        QCOMPARE(f->LblDropT->text(), QStringLiteral("2.00  [°F]"));
+        Grab(f, QStringLiteral("FrmIntro_entering.png"));
+
+        capture.clear();
+        f->SSCmd2->click();
+        QCOMPARE(Boxes(capture), QStringList{QStringLiteral("|!! Select Piping System to be used !!")});
+        QVERIFY(f->isVisible());
+        QCOMPARE(TheState().DataPresent, qint16(0)); // nothing taken before the checks pass
+
+        // Copper again with ammonia: refused again; then steel, the second entry: table 3.
+        QTest::keyClick(f->CboPipes, Qt::Key_Down);
+        QCOMPARE(f->CboPipes->currentIndex(), -1);
+        QCOMPARE(capture.boxes().size(), 2);
+        QTest::keyClick(f->CboPipes, 's'); // the first letter of the steel system
+        QCOMPARE(f->CboPipes->currentIndex(), 1);
+        QPointer<FrmIntro> alive(f);
+        f->SSCmd2->click();
+        QApplication::processEvents();
+        QCOMPARE(handedOver, 1);
+        const ProjectState& st = TheState();
+        QCOMPARE(st.PipeFileNumber, qint16(3));
+        QCOMPARE(st.IntroCheckArray[2], 3.0f);
+        QCOMPARE(st.IntroCheckArray[1], 2.0f);
+        QCOMPARE(st.RefrigerantName, QStringLiteral("R-717"));
+        QCOMPARE(st.CapacityUnit, qint16(3));
+        QCOMPARE(st.DesignTempDrop, 1.11f);
+        QCOMPARE(st.DataPresent, qint16(-1));
+        QCOMPARE(st.CurrentRecord, qint16(1));
+        QTRY_VERIFY(alive.isNull() || !alive->isVisible());
+
+        // Cancel, and the road's close: nothing taken.
+        TheState() = ProjectState{};
+        QVERIFY(EnterIntroForm(nullptr));
+        CloseIntroForm();
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<FrmIntro*>(w) && w->isVisible()));
+        QCOMPARE(TheState().DataPresent, qint16(0));
+        QCOMPARE(TheState().IntroCheckArray[2], 0.0f);
+    }
+
+    // Correction: the stored values shown; the close box runs the checks and a refused
+    // value keeps the form open; a change is stored in every record with -3000.
+    void presentingStoresChanges()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallTables(folder));
+        QVERIFY(WriteSmallProject(folder));
+        MessageCapture capture;
+        bool driven = false;
+        WhenModal(QStringLiteral("FrmIntro"), [&](QWidget* w) {
+            auto* f = static_cast<FrmIntro*>(w);
+            driven = true;
+            QCOMPARE(f->windowTitle(), QStringLiteral("Presentation & Correction of Introductory Data"));
+            QCOMPARE(f->SSCmd1->text(), QStringLiteral("Accept Data-Return Back"));
+            QCOMPARE(f->CboPipes->currentText(), QStringLiteral("Steel tubes schedule 40"));
+            QCOMPARE(f->CboKryon->currentText(), QStringLiteral("R-404A"));
+            QCOMPARE(f->Text8->text(), QStringLiteral("-10"));
+            QCOMPARE(f->LblCapacity->text(), QStringLiteral("TOTAL NETWORK CAPACITY = 20.0 [ Kw ]"));
+            Grab(f, QStringLiteral("FrmIntro_presenting.png"));
+            Retype(f->Text9, QStringLiteral("70"));
+            f->close();
+            QVERIFY(f->isVisible());
+            QCOMPARE(Boxes(capture).value(0),
+                     QStringLiteral("|!! UNACCEPTABLE Value for Condensing Temperature (25<= Tc <=60) !!"));
+            QCOMPARE(WorkRecords().at(0).CondTemp, 40.0f);
+            Retype(f->Text9, QStringLiteral("45"));
+            f->close();
+        });
+        QVERIFY(PresentIntroForm(nullptr));
+        QVERIFY(driven);
+        ProjectState& st = TheState();
+        QCOMPARE(st.StatusCode, qint16(-3000));
+        QCOMPARE(st.DataModified, qint16(-1));
+        QCOMPARE(st.EntryMode, qint16(0));
+        QCOMPARE(st.IntroCheckArray[5], 45.0f);
+        for (const SectionRecord& r : WorkRecords()) {
+            QCOMPARE(r.CondTemp, 45.0f);
+            QCOMPARE(r.PipeFileNo, qint16(3));
+        }
+
+        // Nothing changed: no status, nothing written.
+        st.StatusCode = 0;
+        const QByteArray before = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
+        WhenModal(QStringLiteral("FrmIntro"), [](QWidget* w) { static_cast<FrmIntro*>(w)->SSCmd1->click(); });
+        QVERIFY(PresentIntroForm(nullptr));
+        QCOMPARE(st.StatusCode, qint16(0));
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), before);
+    }
+
+    // The air-cooler walk over sections 3 and 4, correcting; the marks stay in memory;
+    // Back stores and opens the partial-load form, whose refused value keeps it open.
+    void coolerWalkThenPartialLoad()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallTables(folder));
+        QVERIFY(WriteSmallProject(folder));
+        ProjectState& st = TheState();
+        st.EntryMode = -1;
+        MessageCapture capture;
+        bool walked = false, partial = false;
+        WhenModal(QStringLiteral("FrmCoolers"), [&](QWidget* w) {
+            auto* f = static_cast<FrmCoolers*>(w);
+            walked = true;
+            QCOMPARE(f->windowTitle(), QStringLiteral("Air-Coolers Data  (20.00 in [Kw])"));
+            QCOMPARE(f->Text1->text(), QStringLiteral("3"));
+            QCOMPARE(f->Text3->text(), QStringLiteral("12.5"));
+            QVERIFY(!f->SSCmdBack->isEnabled());
+            Retype(f->Text3, QStringLiteral("0"));
+            f->SSCmdNext->click(); // 0 is refused without a message
+            QCOMPARE(f->Text1->text(), QStringLiteral("3"));
+            Retype(f->Text3, QStringLiteral("10a"));
+            f->SSCmdNext->click();
+            QCOMPARE(f->Text1->text(), QStringLiteral("4"));
+            QCOMPARE(f->Text2->text(), QStringLiteral("  4/2  "));
+            QCOMPARE(f->LblCoolersNow->text(), QStringLiteral("1"));
+            QCOMPARE(f->LblCoolersTotal->text(), QStringLiteral("2"));
+            QCOMPARE(f->List1->item(0)->text(), QStringLiteral("No : 3 --> Name :   3/1   --> 10.0"));
+            QCOMPARE(f->windowTitle(), QStringLiteral("Air-Coolers Data  (10.00 in [Kw])"));
+            QCOMPARE(f->shownCoolerRecord(), 4);
+            QCOMPARE(WorkRecords().at(3).AeroCooler, qint16(0)); // no mark written during the walk
+            QCOMPARE(st.RecalcNeeded, qint16(-1));
+            Grab(f, QStringLiteral("FrmCoolers_2of2.png"));
+            Retype(f->Text3, QStringLiteral("5"));
+            QTest::keyClick(f->Text3, Qt::Key_Return); // Enter presses Next
+            QVERIFY(!f->SSCmdNext->isEnabled());
+            QVERIFY(f->SSCmdBack->isEnabled());
+            QVERIFY(f->Text1->text().isEmpty());
+            f->close();
+            QVERIFY(f->isVisible()); // no close box: Back is the way out
+            WhenModal(QStringLiteral("FrmPart"), [&](QWidget* pw) {
+                auto* p = static_cast<FrmPart*>(pw);
+                partial = true;
+                QCOMPARE(p->Text1->text(), QStringLiteral(" 7.5"));
+                QCOMPARE(p->Text2->text(), QStringLiteral("-20"));
+                QCOMPARE(p->Text3->text(), QStringLiteral(" 35"));
+                QCOMPARE(p->Text4->text(), QStringLiteral("[ Kw ]"));
+                capture.clear();
+                Retype(p->Text1, QStringLiteral("15"));
+                p->SSCommand1->click();
+                QVERIFY(p->isVisible());
+                QCOMPARE(Boxes(capture), QStringList{QStringLiteral(
+                                             "Hint : New value|!!  Unacceptable value for the < Capacity under Partial Load >  !!")});
+                Retype(p->Text1, QStringLiteral("6.5"));
+                Retype(p->Text2, QStringLiteral("-25"));
+                p->SSCommand1->click();
+            });
+            f->SSCmdBack->click();
+        });
+        QVERIFY(ShowCoolersWalk(nullptr));
+        QVERIFY(walked);
+        QVERIFY(partial);
+        QCOMPARE(st.EntryMode, qint16(0));
+        QCOMPARE(st.DesignCapacity, 15.0f);
+        QCOMPARE(st.PartialCapacity, 6.5f);
+        QCOMPARE(st.PartialEvapTemp, -25.0f);
+        const QVector<SectionRecord> recs = WorkRecords();
+        QCOMPARE(recs.at(2).Capacity, 10.0f);
+        QCOMPARE(recs.at(3).Capacity, 5.0f);
+        QCOMPARE(recs.at(3).AeroCooler, qint16(1));
+        QCOMPARE(recs.at(0).AeroCooler, qint16(0));
+        for (const SectionRecord& r : recs) {
+            QCOMPARE(r.TotalCapacity, 15.0f);
+            QCOMPARE(r.MinCapacity, 6.5f);
+            QCOMPARE(r.MinCondTemp, 35.0f);
+        }
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("COILS.TMP"))).size(), 26);
+    }
+
+    // Capacities kept as shown: only another partial-load point asks for a recalculation.
+    void partialLoadPointAloneAsksForRecalculation()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallProject(folder));
+        ProjectState& st = TheState();
+        for (float expectedPartial : {10.0f, 10.0f}) {
+            st.EntryMode = -1;
+            st.RecalcNeeded = st.DataModified = 0;
+            const float before = st.PartialCapacity;
+            WhenModal(QStringLiteral("FrmCoolers"), [](QWidget* w) {
+                auto* f = static_cast<FrmCoolers*>(w);
+                while (f->SSCmdNext->isEnabled())
+                    QTest::keyClick(f->Text3, Qt::Key_Return);
+                WhenModal(QStringLiteral("FrmPart"), [](QWidget* p) { static_cast<FrmPart*>(p)->SSCommand1->click(); });
+                f->SSCmdBack->click();
+            });
+            QVERIFY(ShowCoolersWalk(nullptr));
+            QCOMPARE(st.PartialCapacity, expectedPartial);
+            QCOMPARE(st.RecalcNeeded, qint16(before != expectedPartial ? -1 : 0));
+            QCOMPARE(st.DataModified, st.RecalcNeeded);
+        }
+    }
+
+    // No tube table of whole records: message 11, and the form does not open.
+    void noTubeTables()
+    {
+        TempProgramFolder folder;
+        QVERIFY(folder.write(QStringLiteral("0001.RPT"), QByteArray(10, 'x')));
+        QVERIFY(writeRefrigerant(folder, QStringLiteral("R0001.tbl"), QStringLiteral("R-22")));
+        MessageCapture capture;
+        QVERIFY(!EnterIntroForm(nullptr));
+        QCOMPARE(Boxes(capture), QStringList{QStringLiteral("! ΠΡΟΣΟΧΗ !|... Pipe < Libraries > Missing or Improper ...")});
+        QCOMPARE(capture.boxes().at(0).style, int(MsgStop));
+        QCOMPARE(capture.beeps(), 4);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<FrmIntro*>(w) && w->isVisible()));
+    }
+
+    // A loop of sections: a message and nothing written.
+    void noAirCoolerFound()
+    {
+        TempProgramFolder folder;
+        QVector<SectionRecord> recs = {section(1, QStringLiteral("SUCTION"), QStringLiteral("  1/2  "), 5),
+                                       section(2, QStringLiteral("SUCTION"), QStringLiteral("  2/1  "), 5)};
+        QVERIFY(WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), recs));
+        const QByteArray before = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
+        MessageCapture capture;
+        QVERIFY(!ShowCoolersWalk(nullptr));
+        QCOMPARE(capture.boxes().size(), 1);
+        QVERIFY(capture.boxes().at(0).text.startsWith(QStringLiteral("!! No Air-Cooler found")));
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), before);
+    }
+
+    // From the results: the stored values, locked; closing stores nothing.
+    void partialLoadViewOnly()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallProject(folder));
+        ProjectState& st = TheState();
+        QCOMPARE(st.PartialCapacity, 8.0f);
+        const QByteArray before = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
+        bool seen = false;
+        WhenModal(QStringLiteral("FrmPart"), [&](QWidget* w) {
+            auto* p = static_cast<FrmPart*>(w);
+            seen = true;
+            QCOMPARE(st.PartialFromResults, qint16(-1));
+            QCOMPARE(p->Text1->text(), QStringLiteral(" 8"));
+            QCOMPARE(p->Text2->text(), QStringLiteral("-20"));
+            for (QLineEdit* b : {p->Text1, p->Text2, p->Text3, p->Text4, p->Text5, p->Text6})
+                QVERIFY(b->isReadOnly());
+            Grab(p, QStringLiteral("FrmPart_viewonly.png"));
+            Type(p->Text1, QStringLiteral("9"));
+            p->close();
+        });
+        MessageCapture capture;
+        ShowPartialLoadViewOnly(nullptr);
+        QVERIFY(seen);
+        QCOMPARE(st.PartialFromResults, qint16(0));
+        QCOMPARE(st.PartialCapacity, 8.0f);
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), before);
+        QVERIFY(capture.boxes().isEmpty());
+    }
+
+    // Entry way, close box with a refused value: told, asked; No stays, Yes leaves no
+    // partial-load point.
+    void partialLoadCloseBoxAsks()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallProject(folder));
+        ProjectState& st = TheState();
+        MessageCapture capture;
+        capture.answerNext(AnswerOk);
+        capture.answerNext(AnswerNo);
+        capture.answerNext(AnswerOk);
+        capture.answerNext(AnswerYes);
+        WhenModal(QStringLiteral("FrmPart"), [&](QWidget* w) {
+            auto* p = static_cast<FrmPart*>(w);
+            Retype(p->Text3, QStringLiteral("40"));
+            p->close();
+            QVERIFY(p->isVisible());
+            p->close();
+        });
+        QVERIFY(!EnterPartialLoad(nullptr));
+        QCOMPARE(capture.boxes().size(), 4);
+        QCOMPARE(capture.boxes().at(0).text,
+                 QStringLiteral("!!  Unacceptable value for < Condensing Temperature under Partial Load >  !!"));
+        QCOMPARE(st.PartialCapacity, 0.0f);
+        QCOMPARE(WorkRecords().at(0).MinCapacity, 0.0f);
+    }
+
+    // The command on the sample project: the condensing temperature corrected and
+    // accepted recalculates, and duvalon-calc on the saved project gives the same sizes;
+    // the capacity unit to kcal/h and back leaves the sized results as they were.
+    void commandRecalculatesTheSample()
+    {
+        TempProgramFolder folder;
+        QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+        QVERIFY(QFile::copy(kData + QStringLiteral("sample404a.dvf"), folder.file(QStringLiteral("SAMPLE.DVF"))));
+        FrmBsMnu* menu = BringUpMenuForm();
+        ProjectState& st = TheState();
+        st.ProjectPath = folder.file(QStringLiteral("SAMPLE.DVF"));
+        QVERIFY(LoadProjectFile(st).ok);
+        const QStringList sized = WorkTubes();
+        QCOMPARE(sized.size(), 11);
+        MessageCapture capture;
+
+        WhenModal(QStringLiteral("FrmIntro"), [](QWidget* w) {
+            auto* f = static_cast<FrmIntro*>(w);
+            Retype(f->Text9, QStringLiteral("50"));
+            f->SSCmd2->click();
+        });
+        menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Intro"))->trigger();
+        QCOMPARE(Boxes(capture), QStringList());
+        QCOMPARE(st.CondTemperature, 50.0f);
+        QCOMPARE(st.CalcState, qint16(10));
+        QVERIFY(menu->SSCmdCalc->isHidden());
+        QVERIFY(!menu->SSCmdResPres->isHidden());
+        QCOMPARE(WorkRecords().at(0).CondTemp, 50.0f);
+        const QStringList at50 = WorkTubes();
+        QVERIFY(at50 != sized);
+        QVERIFY(QFile::copy(WorkFilePath(), folder.file(QStringLiteral("AT50.DVF"))));
+        QCOMPARE(CalcTubes(folder, folder.file(QStringLiteral("AT50.DVF"))), at50);
+
+        for (int unit : {2, 3}) {
+            WhenModal(QStringLiteral("FrmIntro"), [unit](QWidget* w) {
+                auto* f = static_cast<FrmIntro*>(w);
+                f->CboUnits3->setFocus();
+                QTest::keyClick(f->CboUnits3, unit == 2 ? Qt::Key_Up : Qt::Key_Down);
+                QCOMPARE(f->CboUnits3->currentIndex(), unit - 1);
+                f->SSCmd2->click();
+            });
+            menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Intro"))->trigger();
+            QCOMPARE(st.CapacityUnit, qint16(unit));
+            QCOMPARE(WorkRecords().at(0).UnitsC, qint16(unit));
+            QCOMPARE(WorkTubes(), at50);
+        }
+        QVERIFY(qAbs(st.DesignCapacity - 20.0f) < 1e-4f);
+        QCOMPARE(Boxes(capture), QStringList());
+
+        // Unchanged: no recalculation, but the inner diameters still follow the tube table.
+        QVector<SectionRecord> recs = WorkRecords();
+        const float inside = recs[0].Indiameter;
+        QVERIFY(inside > 0);
+        recs[0].Indiameter = 0;
+        QVERIFY(WriteSectionFile(WorkFilePath(), recs));
+        WhenModal(QStringLiteral("FrmIntro"), [](QWidget* w) { static_cast<FrmIntro*>(w)->SSCmd1->click(); });
+        menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Intro"))->trigger();
+        QCOMPARE(WorkRecords().at(0).Indiameter, inside);
+        QCOMPARE(WorkTubes(), at50);
+    }
+
+    // The air-cooler command on the sample: a changed capacity recalculates after the
+    // walk and the partial-load form; the saved project sizes the same in duvalon-calc.
+    void coolersCommandRecalculates()
+    {
+        TempProgramFolder folder;
+        QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+        QVERIFY(QFile::copy(kData + QStringLiteral("sample404a.dvf"), folder.file(QStringLiteral("SAMPLE.DVF"))));
+        FrmBsMnu* menu = BringUpMenuForm();
+        ProjectState& st = TheState();
+        st.ProjectPath = folder.file(QStringLiteral("SAMPLE.DVF"));
+        QVERIFY(LoadProjectFile(st).ok);
+        st.StatusCode = 0;
+        MessageCapture capture;
+        int coolers = 0;
+        WhenModal(QStringLiteral("FrmCoolers"), [&](QWidget* w) {
+            auto* f = static_cast<FrmCoolers*>(w);
+            coolers = int(f->coils().size());
+            Retype(f->Text3, QStringLiteral("10"));
+            QTest::keyClick(f->Text3, Qt::Key_Return);
+            while (f->SSCmdNext->isEnabled())
+                QTest::keyClick(f->Text3, Qt::Key_Return); // the stored capacities as shown
+            WhenModal(QStringLiteral("FrmPart"), [](QWidget* p) { static_cast<FrmPart*>(p)->SSCommand1->click(); });
+            QTest::keyClick(f, Qt::Key_Return); // Back is now the default button
+        });
+        menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Coolers"))->trigger();
+        QCOMPARE(coolers, 3);
+        QCOMPARE(Boxes(capture), QStringList());
+        QCOMPARE(st.EntryMode, qint16(0));
+        QCOMPARE(st.RecalcNeeded, qint16(0));
+        QCOMPARE(st.CalcState, qint16(10));
+        QCOMPARE(st.DesignCapacity, 22.0f);
+        QCOMPARE(st.PartialCapacity, 11.0f);
+        const QVector<SectionRecord> recs = WorkRecords();
+        QCOMPARE(recs.at(0).TotalCapacity, 22.0f);
+        QCOMPARE(recs.at(0).MinCapacity, 11.0f);
+        QVERIFY(QFile::copy(WorkFilePath(), folder.file(QStringLiteral("C22.DVF"))));
+        QCOMPARE(CalcTubes(folder, folder.file(QStringLiteral("C22.DVF"))), WorkTubes());
+    }
+};
+
+QTEST_MAIN(TestIntroForms)
+#include "test_introforms.moc"

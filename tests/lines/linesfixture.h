@@ -1,0 +1,153 @@
+#pragma once
+// Helpers of the section-editor tests: the 5-section sample project in a program folder
+// with the shipped tables, a driver that acts on modal forms as they show, typing into a
+// box as a user does, and grabs.
+
+#include "app/shellfixture.h"
+#include "common/helpers.h"
+#include "entry/entryshell.h"
+#include "entry/frmlines.h"
+#include "entry/linesdata.h"
+#include "project/projectload.h"
+#include "project/projectstate.h"
+#include "project/sectionfile.h"
+#include "project/workfile.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace linesfx {
+
+inline const QString kSample = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf");
+
+// The shipped tables of the build's program folder copied into `folder`.
+inline bool CopyShippedTables(const TempProgramFolder& folder)
+{
+    const QDir bin(QStringLiteral(DUVALON_PROGRAM_DIR));
+    const QStringList names = bin.entryList(
+        {QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*")}, QDir::Files);
+    if (names.isEmpty())
+        return false;
+    for (const QString& n : names)
+        if (!QFile::copy(bin.filePath(n), folder.file(n)))
+            return false;
+    return true;
+}
+
+// The sample project loaded into the work file as the open dialog loads it.
+inline bool LoadSample(const TempProgramFolder& folder)
+{
+    const QString path = folder.file(QStringLiteral("SAMPLE.DVF"));
+    if (!QFile::copy(kSample, path))
+        return false;
+    ProjectState& st = TheState();
+    DeleteWorkFiles(st);
+    ResetProjectGlobals(st);
+    st.ProjectPath = path;
+    return LoadProjectCore(st, OpenRoad::Classic).ok;
+}
+
+inline QVector<SectionRecord> WorkRecords()
+{
+    QVector<SectionRecord> recs;
+    ReadSectionFile(WorkFilePath(), recs);
+    return recs;
+}
+
+inline QByteArray WorkBytes()
+{
+    QFile f(WorkFilePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The state the correction commands leave before the editor opens.
+inline void CorrectionState(int kind, int record)
+{
+    ProjectState& st = TheState();
+    const int s = SectionRecordCount(WorkFilePath()) / 2;
+    st.EntryMode = -1;
+    st.CurrentLineKind = qint16(kind);
+    st.SectionCount = qint16(s);
+    st.SectionCount2 = qint16(s);
+    st.CurrentRecord = qint16(record);
+}
+
+// Clicks into a box (its text is selected as it takes the focus) and types over it.
+inline void TypeInto(QLineEdit* box, const QString& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QApplication::processEvents();
+    box->selectAll(); // what the box's focus selection does; a click may leave the cursor
+    QTest::keyClicks(box, text);
+    QApplication::processEvents();
+}
+
+inline void Click(QPushButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// Acts on modal forms as they show: each armed action runs once, when a modal widget
+// with its object name is up. Each action polls with a timer of its own, so that an
+// action that opens further modal forms lets their actions run. Unused actions are
+// dropped with the driver.
+class ModalDriver
+{
+public:
+    void on(const QString& objectName, std::function<void(QWidget*)> act)
+    {
+        auto a = std::make_unique<Action>();
+        a->name = objectName;
+        a->act = std::move(act);
+        Action* raw = a.get();
+        a->timer.setInterval(5);
+        QObject::connect(&a->timer, &QTimer::timeout, [raw] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (raw->done || !w || w->objectName() != raw->name)
+                return;
+            raw->done = true;
+            raw->timer.stop();
+            raw->act(w);
+        });
+        a->timer.start();
+        m_actions.push_back(std::move(a));
+    }
+    bool ran(const QString& objectName) const
+    {
+        for (const auto& a : m_actions)
+            if (a->name == objectName && a->done)
+                return true;
+        return false;
+    }
+
+private:
+    struct Action
+    {
+        QString name;
+        std::function<void(QWidget*)> act;
+        bool done = false;
+        QTimer timer;
+    };
+    std::vector<std::unique_ptr<Action>> m_actions;
+};
+
+inline void Grab(QWidget* w, const QString& name)
+{
+    QByteArray dir = qgetenv("DUVALON_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name);
+}
+
+} // namespace linesfx

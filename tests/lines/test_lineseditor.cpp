@@ -1,0 +1,447 @@
+// The section editor on the 5-section sample project: navigation, names, change
+// tracking, the liquid correction, the key rules of the boxes, the riser dialog and the
+// carrying of edits, driven through clicks and keys.
+
+#include "linesfixture.h"
+
+#include "app/neighbours.h"
+#include "entry/frmriser.h"
+#include "entry/frmwhatuwannado.h"
+#include "entry/linesroad.h"
+#include "entry/sectionedit.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QtTest>
+
+using namespace linesfx;
+
+class TestLinesEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+    int m_endCalls = 0;
+
+    std::unique_ptr<FrmLines> openEditor(int kind, int record)
+    {
+        CorrectionState(kind, record);
+        auto f = std::make_unique<FrmLines>();
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ResetShell(&m_endCalls);
+        m_endCalls = 0;
+        TheEntryState() = EntryState{};
+        m_folder = std::make_unique<TempProgramFolder>();
+        QVERIFY(LoadSample(*m_folder));
+        InstallEntryShell();
+    }
+    void cleanup()
+    {
+        m_folder.reset();
+        ResetShell();
+    }
+
+    void sectionNames_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("fed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("12/3") << "12" << "3" << " 12/3  ";
+        QTest::newRow("1/COM") << "1" << "COM" << "  1/COM";
+        QTest::newRow("999/998") << "999" << "998" << "999/998";
+        QTest::newRow("blanks trimmed") << " 5 " << " 4" << "  5/4  ";
+    }
+    void sectionNames()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, fed);
+        QFETCH(QString, name);
+        QCOMPARE(ComposeSectionName(own, fed), name);
+    }
+
+    // From suction and liquid positions of the 5-section sample (11 records): the record
+    // stored (its length typed as 77), the record shown and the number in Text32.
+    void navigation_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("button"); // 1 First, 2 Previous, 3 Next, 4 Last
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("text32");
+        QTest::newRow("suction 1 First stays") << 1 << 1 << 1 << 1 << "1";
+        QTest::newRow("suction 1 Previous stays") << 1 << 1 << 2 << 1 << "1";
+        QTest::newRow("suction 1 Next") << 1 << 1 << 3 << 2 << "2";
+        QTest::newRow("suction 1 Last") << 1 << 1 << 4 << 5 << "5";
+        QTest::newRow("suction 3 First") << 1 << 3 << 1 << 1 << "1";
+        QTest::newRow("suction 3 Previous") << 1 << 3 << 2 << 2 << "2";
+        QTest::newRow("suction 5 Next stays") << 1 << 5 << 3 << 5 << "5";
+        QTest::newRow("liquid 3 First") << 3 << 9 << 1 << 7 << "1";
+        QTest::newRow("liquid 3 Previous") << 3 << 9 << 2 << 8 << "2";
+        QTest::newRow("liquid 3 Next") << 3 << 9 << 3 << 10 << "4";
+        QTest::newRow("liquid 3 Last") << 3 << 9 << 4 << 11 << "5";
+        QTest::newRow("liquid 1 Previous stays") << 3 << 7 << 2 << 7 << "1";
+        QTest::newRow("liquid 5 Next stays") << 3 << 11 << 3 << 11 << "1";
+    }
+    void navigation()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, start);
+        QFETCH(int, button);
+        QFETCH(int, shown);
+        QFETCH(QString, text32);
+        MessageCapture capture;
+        auto f = openEditor(kind, start);
+        TypeInto(f->Text4, QStringLiteral("77"));
+        QPushButton* buttons[] = {f->SSCmd1, f->SSCmd2, f->SSCmd3, f->SSCmd4};
+        Click(buttons[button - 1]);
+        QCOMPARE(capture.boxes().size(), 0);
+        QCOMPARE(int(TheState().CurrentRecord), shown);
+        const QVector<SectionRecord> recs = WorkRecords();
+        QCOMPARE(recs.size(), 11);
+        QCOMPARE(recs[start - 1].Length, 77.0f);
+        QCOMPARE(f->Text34->text(), recs[shown - 1].SectionName.left(3).trimmed());
+        if (shown != start) {
+            QCOMPARE(f->Text4->text(), NumberToText(recs[shown - 1].Length));
+            QCOMPARE(f->Text32->text(), text32);
+        }
+        // The fed box is locked on section 1 only.
+        QCOMPARE(f->Text2->isReadOnly(), f->Text34->text() == QLatin1String("1"));
+        QCOMPARE(TheState().DataModified, qint16(-1));
+    }
+
+    void pagingKeysMove()
+    {
+        auto f = openEditor(1, 1);
+        f->Text4->setFocus();
+        QTest::keyClick(f->Text4, Qt::Key_PageDown);
+        QCOMPARE(int(TheState().CurrentRecord), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(int(TheState().CurrentRecord), 5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(int(TheState().CurrentRecord), 4);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(int(TheState().CurrentRecord), 1);
+        // Nothing was typed: nothing changed.
+        QCOMPARE(TheState().DataModified, qint16(0));
+    }
+
+    void dischargeHasNoNavigation()
+    {
+        auto f = openEditor(2, 6);
+        for (QPushButton* b : {f->SSCmd1, f->SSCmd2, f->SSCmd3, f->SSCmd4, f->SSCmdIns, f->SSCmdDel, f->SSCmd6})
+            QVERIFY(!b->isEnabled());
+        QCOMPARE(f->SSCmd5->text(), QStringLiteral("Return to Menu"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Data Correction for Discharge Line"));
+        f->Text4->setFocus();
+        const QByteArray before = WorkBytes();
+        for (auto key : {Qt::Key_PageDown, Qt::Key_PageUp})
+            QTest::keyClick(f->Text4, key);
+        QCOMPARE(int(TheState().CurrentRecord), 6);
+        QCOMPARE(WorkBytes(), before);
+    }
+
+    void changeTracking_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("coolersReview");
+        QTest::addColumn<QString>("liquidTwinName");
+        QTest::newRow("fitting count only") << "Text16" << "3" << false << "  5/2  ";
+        QTest::newRow("fed number 2 -> 1") << "Text2" << "1" << true << "  5/1  ";
+    }
+    void changeTracking()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(bool, coolersReview);
+        QFETCH(QString, liquidTwinName);
+        auto f = openEditor(1, 5);
+        TypeInto(f->findChild<QLineEdit*>(box), text);
+        Click(f->SSCmd2);
+        ProjectState& st = TheState();
+        QCOMPARE(st.DataModified, qint16(-1));
+        QCOMPARE(st.RecalcNeeded, qint16(-1));
+        QCOMPARE(st.CoolersReviewNeeded, qint16(coolersReview ? -1 : 0));
+        const QVector<SectionRecord> recs = WorkRecords();
+        QCOMPARE(recs[10].SectionName, liquidTwinName);
+        if (box == QLatin1String("Text16"))
+            QCOMPARE(recs[4].GlobeValve, qint16(3)); // the globe-valve box is the ninth field
+    }
+
+    // Correcting a liquid section's fed number never writes past the end of the work file.
+    void liquidCorrectionNeverGrowsTheFile()
+    {
+        const qint64 before = QFileInfo(WorkFilePath()).size();
+        auto f = openEditor(3, 11);
+        TypeInto(f->Text2, QStringLiteral("1"));
+        Click(f->SSCmd2);
+        QCOMPARE(QFileInfo(WorkFilePath()).size(), before);
+        QCOMPARE(WorkRecords()[10].SectionName, QStringLiteral("  5/1  "));
+        QCOMPARE(WorkRecords()[4].SectionName, QStringLiteral("  5/2  ")); // the suction twin is left alone
+        QCOMPARE(TheState().CoolersReviewNeeded, qint16(-1));
+    }
+
+    void keyRules()
+    {
+        auto f = openEditor(1, 3);
+        TypeInto(f->Text2, QStringLiteral("1.5"));
+        QCOMPARE(f->Text2->text(), QStringLiteral("15")); // digits only
+        TypeInto(f->Text2, QStringLiteral("1234"));
+        QCOMPARE(f->Text2->text(), QStringLiteral("123")); // three digits
+        TypeInto(f->FittingBoxes[0], QStringLiteral("2.5"));
+        QCOMPARE(f->FittingBoxes[0]->text(), QStringLiteral("25"));
+        TypeInto(f->FittingBoxes[0], QStringLiteral("327680"));
+        QCOMPARE(f->FittingBoxes[0]->text(), QStringLiteral("32760")); // the 8 of 32768 does not fit 16 bits
+        TypeInto(f->FittingBoxes[10], QStringLiteral("2.5"));
+        QCOMPARE(f->FittingBoxes[10]->text(), QStringLiteral("2.5"));
+        TypeInto(f->Text4, QStringLiteral("a1b2.5"));
+        QCOMPARE(f->Text4->text(), QStringLiteral("12.5"));
+        // The free boxes are labelled by what the calculation reads.
+        QCOMPARE(f->FittingLabels[10]->text(), QStringLiteral("OTHER KIND OF PRESSURE DROP (TOTAL), in [mm]"));
+        QCOMPARE(f->FittingLabels[11]->text(),
+                 QStringLiteral("OTHER KIND OF PRESSURE DROP (TOTAL), in EQUIVALENT [m] OF PIPE"));
+        // 2.5 in the pressure-loss box stores 2, 3.5 stores 4 (halves to even).
+        QCOMPARE(CountFromText(QStringLiteral("2.5")), qint16(2));
+        QCOMPARE(CountFromText(QStringLiteral("3.5")), qint16(4));
+    }
+
+    // A fed number naming the section itself: leaving the box, or PgDn from it, beeps and
+    // keeps the focus there; nothing moves.
+    void selfReferenceRefused()
+    {
+        MessageCapture capture;
+        auto f = openEditor(3, 9);
+        TypeInto(f->Text2, QStringLiteral("3"));
+        QTest::keyClick(f->Text2, Qt::Key_PageDown);
+        QApplication::processEvents();
+        QCOMPARE(int(TheState().CurrentRecord), 9);
+        QCOMPARE(capture.beeps(), 2);
+        QCOMPARE(QApplication::focusWidget(), f->Text2);
+        QTest::keyClick(f->Text2, Qt::Key_Tab);
+        QApplication::processEvents();
+        QCOMPARE(capture.beeps(), 4);
+        QCOMPARE(QApplication::focusWidget(), f->Text2);
+        TypeInto(f->Text2, QStringLiteral("4"));
+        QTest::keyClick(f->Text2, Qt::Key_PageDown);
+        QCOMPARE(int(TheState().CurrentRecord), 10);
+    }
+
+    void riserDialogInCorrectionWritesThrough()
+    {
+        auto f = openEditor(1, 3); // riser 1.5 m
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmRiser"), [](QWidget* w) {
+            auto* r = static_cast<FrmRiser*>(w);
+            TypeInto(r->CountBoxes[4], QStringLiteral("2")); // globe valves, the ninth count
+            Click(r->SSCmd1);
+        });
+        Click(f->SSCmd6);
+        QVERIFY(driver.ran(QStringLiteral("FrmRiser")));
+        QCOMPARE(TheEntryState().RisersArray[8], 2.0f);
+        QCOMPARE(WorkRecords()[2].RGlobeValve, qint16(2));
+        QCOMPARE(TheState().DataModified, qint16(-1));
+        QCOMPARE(TheState().RecalcNeeded, qint16(-1));
+    }
+
+    void riserDialogUnchangedSetsNoFlag()
+    {
+        auto f = openEditor(1, 3);
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmRiser"), [](QWidget* w) { Click(static_cast<FrmRiser*>(w)->SSCmd1); });
+        Click(f->SSCmd6);
+        QVERIFY(driver.ran(QStringLiteral("FrmRiser")));
+        QCOMPARE(TheState().DataModified, qint16(0));
+        QCOMPARE(TheState().RecalcNeeded, qint16(0));
+    }
+
+    void riserDialogWritesNothingInNewEntryOrDuringAnInsertion_data()
+    {
+        QTest::addColumn<bool>("insertion");
+        QTest::newRow("new entry") << false;
+        QTest::newRow("insertion open") << true;
+    }
+    void riserDialogWritesNothingInNewEntryOrDuringAnInsertion()
+    {
+        QFETCH(bool, insertion);
+        std::unique_ptr<FrmLines> f;
+        if (insertion) {
+            f = openEditor(1, 3);
+            MessageCapture capture;
+            Click(f->SSCmdIns);
+            QCOMPARE(TheState().InsertInProgress, qint16(-1));
+            QVERIFY(!f->SSCmd6->isEnabled()); // no riser dialog while the work file is aside
+        } else {
+            TheState().EntryMode = 0;
+            TheState().CurrentLineKind = 1;
+            f = std::make_unique<FrmLines>();
+            f->PrepareLinesForm();
+            f->show();
+        }
+        const QString file = insertion ? HeldWorkFilePath() : WorkFilePath();
+        const QByteArray before = WorkBytes();
+        const QByteArray heldBefore = [&] {
+            QFile h(file);
+            return h.open(QIODevice::ReadOnly) ? h.readAll() : QByteArray();
+        }();
+        TypeInto(f->Text6, QStringLiteral("2"));
+        // The dialog itself, accepted with a count, writes into no file either.
+        FrmRiser r(f.get());
+        TypeInto(r.CountBoxes[0], QStringLiteral("3"));
+        r.SSCmd1_Click();
+        QCOMPARE(TheEntryState().RisersArray[0], 3.0f);
+        QCOMPARE(WorkBytes(), before);
+        QFile h(file);
+        QVERIFY(h.open(QIODevice::ReadOnly));
+        QCOMPARE(h.readAll(), heldBefore);
+        if (insertion)
+            QVERIFY(!QFileInfo::exists(WorkFilePath()));
+    }
+
+    void carryLengthsOnly()
+    {
+        // Suction lengths made different from the liquid ones first.
+        QVector<SectionRecord> recs = WorkRecords();
+        for (int i = 0; i < 5; ++i) {
+            recs[i].Length = 100.0f + float(i);
+            recs[i].SectionName = recs[i].SectionName.left(4) + QStringLiteral("9  ");
+            recs[i].Corners90 = 7;
+        }
+        QVERIFY(WriteSectionFile(WorkFilePath(), recs));
+        const QVector<SectionRecord> before = WorkRecords();
+        TheState().CurrentLineKind = 1;
+        FrmWhatUWannaDo w;
+        w.show();
+        QCOMPARE(w.LblChangeLine->text(),
+                 QStringLiteral("REPLACE LIQUID LINE DATA, ACCORDING TO RELEVANT SUCTION LINE DATA"));
+        QVERIFY(w.Check1->isChecked() && w.Check2->isChecked() && w.Check3->isChecked());
+        QTest::mouseClick(w.Check1, Qt::LeftButton, {}, QPoint(5, w.Check1->height() / 2));
+        QTest::mouseClick(w.Check3, Qt::LeftButton, {}, QPoint(5, w.Check3->height() / 2));
+        QVERIFY(!w.Check1->isChecked() && w.Check2->isChecked() && !w.Check3->isChecked());
+        Click(w.CmdGo);
+        const QVector<SectionRecord> after = WorkRecords();
+        QCOMPARE(after[5].toBytes(), before[5].toBytes()); // the discharge record
+        for (int i = 1; i <= 5; ++i) {
+            const SectionRecord& liquid = after[5 + i];
+            const SectionRecord& old = before[5 + i];
+            QCOMPARE(liquid.Length, 100.0f + float(i - 1));
+            QCOMPARE(liquid.SectionName, old.SectionName);
+            QCOMPARE(liquid.Corners90, old.Corners90);
+            QCOMPARE(liquid.RiserLength, old.RiserLength);
+            for (int k = 0; k < 12; ++k)
+                QCOMPARE(liquid.riserFittingCount(k), old.riserFittingCount(k));
+        }
+    }
+
+    void escAnsweredNoKeepsEverything()
+    {
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerNo);
+        auto f = openEditor(1, 2);
+        const QByteArray before = WorkBytes();
+        TypeInto(f->Text4, QStringLiteral("5"));
+        QTest::keyClick(f->Text4, Qt::Key_Escape);
+        QCOMPARE(capture.boxes().size(), 1);
+        QCOMPARE(capture.boxes()[0].title, QStringLiteral("!!   ATTENTION   !!"));
+        QCOMPARE(capture.boxes()[0].text,
+                 QStringLiteral("!! There are - already - Data !!\r          Delete them ?         \r"));
+        QCOMPARE(capture.beeps(), 4);
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->Text4->text(), QStringLiteral("5"));
+        QCOMPARE(WorkBytes(), before);
+    }
+
+    void bannerDoubleClickAsksBeforeUnsavedDataGo_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("saved: ends at once") << false << int(AnswerNo) << true;
+        QTest::newRow("unsaved, No") << true << int(AnswerNo) << false;
+        QTest::newRow("unsaved, Yes") << true << int(AnswerYes) << true;
+    }
+    void bannerDoubleClickAsksBeforeUnsavedDataGo()
+    {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(bool, ends);
+        MessageCapture capture;
+        capture.setYesNoAnswer(answer);
+        auto f = openEditor(1, 1);
+        TheState().DataModified = modified ? -1 : 0;
+        QTest::mouseDClick(f->Text33, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(capture.boxes().size(), modified ? 1 : 0);
+        if (modified)
+            QCOMPARE(capture.boxes()[0].style, int(MsgStopYesNo));
+        QCOMPARE(m_endCalls, ends ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(WorkFilePath()), !ends);
+        QCOMPARE(f->outcome() == FrmLines::Outcome::ProgramEnded, ends);
+    }
+
+    // The looks of the Part's tables, grabbed when DUVALON_GRAB_DIR is set.
+    void looks()
+    {
+        ProjectState& st = TheState();
+        {
+            st.EntryMode = 0;
+            st.CurrentLineKind = 1;
+            FrmLines f;
+            f.PrepareLinesForm();
+            f.show();
+            QApplication::processEvents();
+            QCOMPARE(f.windowTitle(), QStringLiteral("Entering Data for Suction Lines"));
+            QCOMPARE(f.LblLineKind->text(), QStringLiteral("SUCTION LINES"));
+            QCOMPARE(f.Text2->text(), QStringLiteral("COM"));
+            QVERIFY(f.Text2->isReadOnly());
+            QCOMPARE(f.Text4->text(), QString());
+            QCOMPARE(QApplication::focusWidget(), f.Text4);
+            QVERIFY(!f.SSCmd1->isEnabled() && !f.SSCmd2->isEnabled() && f.SSCmd3->isEnabled());
+            QVERIFY(!f.SSCmd4->isEnabled() && f.SSCmd5->isEnabled() && !f.SSCmdIns->isEnabled());
+            QVERIFY(f.SSCmdOK->isHidden() && f.Text35->isHidden());
+            Grab(&f, QStringLiteral("FrmLines-suction-new-entry.png"));
+            st.CurrentLineKind = 2;
+            f.PrepareLinesForm();
+            QApplication::processEvents();
+            QCOMPARE(f.windowTitle(), QStringLiteral("Entering Data for Discharge Line"));
+            QCOMPARE(f.LblLineKind->text(), QStringLiteral("DISCHARGE LINE"));
+            QVERIFY(!f.SSCmd3->isEnabled() && f.SSCmd5->isEnabled() && f.SSCmd5->isDefault());
+            Grab(&f, QStringLiteral("FrmLines-discharge-new-entry.png"));
+        }
+        {
+            auto f = openEditor(3, 9);
+            QCOMPARE(f->windowTitle(), QStringLiteral("Data Correction for Liquid Lines"));
+            QCOMPARE(f->LblLineKind->text(), QStringLiteral("LIQUID LINES"));
+            QCOMPARE(f->Text1->text(),
+                     QStringLiteral("CURRENT SECTION NAME / NAME OF SECTION, THAT IS < FEEDED FROM >"));
+            QCOMPARE(f->Text2->text(), QStringLiteral("1"));
+            QCOMPARE(f->Text4->text(), QStringLiteral("9"));
+            QCOMPARE(f->SSCmd5->text(), QStringLiteral("Return to Menu"));
+            QVERIFY(!f->SSCmdIns->isEnabled() && f->SSCmd6->isEnabled());
+            Grab(f.get(), QStringLiteral("FrmLines-liquid-correction.png"));
+            Click(f->SSCmd3); // liquid 4: an air cooler, named in the caption
+            QCOMPARE(f->windowTitle(),
+                     QStringLiteral("Data Correction For Liquid Lines (Air-Cooler with Capacity : 6 [Kw])"));
+        }
+        {
+            auto f = openEditor(1, 3);
+            FrmRiser r(f.get());
+            r.show();
+            QApplication::processEvents();
+            QCOMPARE(r.windowTitle(), QStringLiteral("SUCTION LINES < Risers > Data"));
+            QCOMPARE(r.Text2->text(), QStringLiteral("3/1"));
+            QCOMPARE(r.Text6->text(), QStringLiteral("1.5"));
+            Grab(&r, QStringLiteral("FrmRiser-suction-correction.png"));
+        }
+    }
+};
+
+QTEST_MAIN(TestLinesEditor)
+#include "test_lineseditor.moc"
