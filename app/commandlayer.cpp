@@ -1,15 +1,18 @@
 #include "app/commandlayer.h"
 
+#include "app/commandtable.h"
 #include "app/neighbours.h"
 #include "app/shell.h"
 #include "common/helpers.h"
 #include "common/mainhelpers.h"
 #include "engine/conversions.h"
+#include "engine/recalculate.h"
 #include "engine/sidefiles.h"
 #include "platform/appfolder.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
 #include "platform/settings.h"
+#include "project/forms/projectcommands.h"
 #include "project/forms/services.h"
 #include "project/forms/shellview.h"
 #include "project/projectstate.h"
@@ -246,13 +249,14 @@ void ExitProgram()
 
 void PresentIntroData()
 {
+    RunCommand(CommandId::IntroData, nullptr);
+}
+
+namespace {
+
+void IntroDataSteps(QWidget*)
+{
     ProjectState& st = State();
-    if (!CheckSections())
-        return;
-    CommandSound();
-    if (!CheckWorkFile())
-        return;
-    LockTitleBox();
     if (!IntroSnapshotPresent())
         return;
 
@@ -274,51 +278,39 @@ void PresentIntroData()
         WorkFileMessage(error);
 }
 
-void PresentSuctionLines()
+void LineSteps(qint16 kind)
 {
-    if (!CheckSections() || !CheckWorkFile())
-        return;
-    CommandSound();
-    LockTitleBox();
-    if (PrepareLineCommand(1))
-        ShowLinesForm();
-}
-
-namespace {
-
-// The discharge and liquid commands: the sound comes between the two checks.
-void PresentLineOfKind(int kind)
-{
-    if (!CheckSections())
-        return;
-    CommandSound();
-    if (!CheckWorkFile())
-        return;
-    LockTitleBox();
     if (PrepareLineCommand(kind))
         ShowLinesForm();
 }
 
 } // namespace
 
+void PresentSuctionLines()
+{
+    RunCommand(CommandId::SuctionLines, nullptr);
+}
+
 void PresentDischargeLine()
 {
-    PresentLineOfKind(2);
+    RunCommand(CommandId::DischargeLine, nullptr);
 }
 
 void PresentLiquidLines()
 {
-    PresentLineOfKind(3);
+    RunCommand(CommandId::LiquidLines, nullptr);
 }
 
 void PresentAirCoolers()
 {
+    RunCommand(CommandId::AirCoolers, nullptr);
+}
+
+namespace {
+
+void AirCoolersSteps(QWidget*)
+{
     ProjectState& st = State();
-    if (!CheckSections())
-        return;
-    CommandSound();
-    if (!CheckWorkFile())
-        return;
     st.EntryMode = -1;
     const bool shown = ShowCoolersForm();
     st.EntryMode = 0;
@@ -333,39 +325,22 @@ void PresentAirCoolers()
         ShowInsufficientTubes();
 }
 
+void PrintSteps(qint16 printKind)
+{
+    if (PreparePrint(printKind))
+        ShowPrintForm();
+}
+
+} // namespace
+
 void PrintData()
 {
-    ProjectState& st = State();
-    if (!CheckSections())
-        return;
-    if (st.ProjectPath.isEmpty())
-        st.DataModified = -1;
-    CommandSound();
-    if (!CheckWorkFile())
-        return;
-    LockTitleBox();
-    if (PreparePrint(1))
-        ShowPrintForm();
+    RunCommand(CommandId::PrintData, nullptr);
 }
 
 void PrintResults()
 {
-    ProjectState& st = State();
-    if (!CheckSections())
-        return;
-    if (Shell().problemLabelVisible()) {
-        MsgBox(QStringLiteral("! NO RESULTS !"), MsgStop, QStringLiteral("! ATTENTION !"));
-        return;
-    }
-    if (st.ProjectPath.isEmpty())
-        st.DataModified = -1;
-    CommandSound();
-    RefreshAppFolder(st);
-    if (!CheckWorkFile())
-        return;
-    LockTitleBox();
-    if (PreparePrint(2))
-        ShowPrintForm();
+    RunCommand(CommandId::PrintResults, nullptr);
 }
 
 void NewStudy()
@@ -451,24 +426,12 @@ void EditProjectTitle()
 void RecalculateProject()
 {
     ProjectState& st = State();
-    st.HammerResultsReady = 0;
-    st.NetworkWeight = 0;
-    st.NetworkPresDrop = 0;
-    st.NetworkSubCooling = 0;
-    SetDotSeparators();
-    QString error;
-    if (!ConvertCapacitiesToKw(st, &error)) {
-        RestoreSeparators();
-        WorkFileMessage(error);
-        return;
-    }
-    Shell().setProblemLabelVisible(false);
-    st.TubeAccepted = 0;
-    st.StatusCode = 0;
-    Shell().calculateNetwork(st);
-    RestoreSeparators();
-    if (!ConvertCapacitiesBack(st, &error))
-        WorkFileMessage(error);
+    const RecalcOutcome outcome = RecalculateNetwork(st, [&st] {
+        Shell().setProblemLabelVisible(false);
+        Shell().calculateNetwork(st);
+    });
+    if (!outcome.ok())
+        WorkFileMessage(outcome.error);
     Shell().showCalcButtonForState(); // the Calc button follows the calculation's outcome
 }
 
@@ -482,4 +445,157 @@ void ShowInsufficientTubes()
            MsgStop, QStringLiteral("! FATAL PROBLEM !"));
     shell.setResultsButtonVisible(false);
     shell.setProblemLabelVisible(true);
+}
+
+void OpenProjectSteps(QWidget* parent)
+{
+    ProjectState& st = State();
+    ShellView& shell = Shell();
+    if (!OpenProjectCommand(parent, ProgramServices())) {
+        // The user kept the data present: nothing was opened and nothing changes.
+        st.StatusCode = 0;
+        return;
+    }
+    const QString path = st.ProjectPath.trimmed();
+    if (path.isEmpty() || path.startsWith(QLatin1Char('.'))) {
+        shell.setResultsButtonVisible(false);
+        shell.setProblemLabelVisible(false);
+    }
+    // A road that reset the project without loading one leaves nothing to calculate.
+    shell.showCalcButtonForState();
+}
+
+void RecentFilesSteps(QWidget* parent)
+{
+    RecentFilesCommand(parent, ProgramServices());
+    Shell().showCalcButtonForState();
+}
+
+void NewProjectWithTitleAndData()
+{
+    ProjectState& st = State();
+    if (st.TitlePending != 0) {
+        st.TitlePending = 0;
+    } else if (!NewProjectCommand()) {
+        return;
+    }
+    if (st.ProjectTitle.isEmpty())
+        EditProjectTitle();
+    InsertData();
+}
+
+// ---- the command table ------------------------------------------------------------------
+
+bool RunCheck(Check c)
+{
+    ProjectState& st = State();
+    switch (c) {
+    case Check::Sections:
+        return CheckSections();
+    case Check::WorkFile:
+        return CheckWorkFile();
+    case Check::Sound:
+        CommandSound();
+        return true;
+    case Check::LockTitle:
+        LockTitleBox();
+        return true;
+    case Check::ResultsPresent:
+        if (Shell().problemLabelVisible()) {
+            MsgBox(QStringLiteral("! NO RESULTS !"), MsgStop, QStringLiteral("! ATTENTION !"));
+            return false;
+        }
+        return true;
+    case Check::UnsavedWithoutFile:
+        if (st.ProjectPath.isEmpty())
+            st.DataModified = -1;
+        return true;
+    case Check::RefreshFolder:
+        RefreshAppFolder(st);
+        return true;
+    }
+    return true;
+}
+
+const QList<CommandSpec>& CommandTable()
+{
+    using C = Check;
+    // clang-format off
+    static const QList<CommandSpec> table = {
+        {.id = CommandId::Title, .checks = {},
+         .steps = [](QWidget*) { EditProjectTitle(); },
+         .menu = {"Mnu_File_Title", "&Subject-Title of Current Project", Qt::CTRL | Qt::Key_T},
+         .popup = {"mnuPUForm_Thema", "Subject-Title of Current Project"},
+         .toolbar = {"CmdThema", nullptr, "TITLE", " Enter or Correct the < Subject-Title > "}},
+        {.id = CommandId::InsertData, .checks = {},
+         .steps = [](QWidget*) { InsertData(); },
+         .menu = {"Mnu_File_New", "&Insert Data", Qt::CTRL | Qt::Key_D},
+         .toolbar = {"CmdEnterData", nullptr, "ENTERING DATA", nullptr}},
+        {.id = CommandId::Open, .checks = {},
+         .steps = [](QWidget* parent) { OpenProjectSteps(parent); },
+         .menu = {"Mnu_File_Open", "&Open File", Qt::CTRL | Qt::Key_O},
+         .popup = {"mnuPUForm_Open", "Open File..."},
+         .toolbar = {"SSCmdOpen", "open", nullptr, " Open File "}},
+        {.id = CommandId::SaveAs, .checks = {},
+         .steps = [](QWidget* parent) { SaveProjectAsCommand(parent, ProgramServices()); },
+         .menu = {"Mnu_File_Save", "&Save As", Qt::CTRL | Qt::Key_S},
+         .popup = {"mnuPUForm_Save", "Save As File..."},
+         .toolbar = {"SSCmdSave", "save", nullptr, " Save As File "}},
+        {.id = CommandId::NewProject, .checks = {},
+         .steps = [](QWidget*) { NewProjectCommand(); },
+         .menu = {"Mnu_File_NewStudy", "&New Project", Qt::CTRL | Qt::Key_N}},
+        {.id = CommandId::RecentFiles, .checks = {},
+         .steps = [](QWidget* parent) { RecentFilesSteps(parent); },
+         .menu = {"Mnu_File_RecentFiles", "Recent Files ...", Qt::CTRL | Qt::Key_F2}},
+        {.id = CommandId::Exit, .checks = {},
+         .steps = [](QWidget*) { ExitProgram(); },
+         .menu = {"Mnu_File_Quit", "&Exit Program", Qt::CTRL | Qt::Key_X},
+         .toolbar = {"SSCmdExit", "exit", nullptr, " Exit Program "}},
+        {.id = CommandId::IntroData, .checks = {C::Sections, C::Sound, C::WorkFile, C::LockTitle},
+         .steps = IntroDataSteps,
+         .menu = {"Mnu_PRCOR_Intro", "Introductory Data Presentation and Correction"},
+         .popup = {"mnuPUForm_Intro", "Introductory Data Presentation and Correction..."},
+         .toolbar = {"SSCmdPresG", "intro", nullptr, " Introductory Data Presentation & Correction "}},
+        {.id = CommandId::SuctionLines, .checks = {C::Sections, C::WorkFile, C::Sound, C::LockTitle},
+         .steps = [](QWidget*) { LineSteps(1); },
+         .menu = {"Mnu_PRCOR_LinesS", "Suction Lines"},
+         .popup = {"mnuPUForm_Suction", "Presentation and Correction of Suction Lines..."},
+         .toolbar = {"SSCmdPresS", "suction", nullptr, " Suction Lines Presentation & Correction "}},
+        {.id = CommandId::DischargeLine, .checks = {C::Sections, C::Sound, C::WorkFile, C::LockTitle},
+         .steps = [](QWidget*) { LineSteps(2); },
+         .menu = {"Mnu_PRCOR_LinesD", "Discharge Line"},
+         .popup = {"mnuPUForm_Discharge", "Presentation and Correction of Discharge Line..."},
+         .toolbar = {"SSCmdPresD", "discharge", nullptr, " Discharge Line Presentation & Correction "}},
+        {.id = CommandId::LiquidLines, .checks = {C::Sections, C::Sound, C::WorkFile, C::LockTitle},
+         .steps = [](QWidget*) { LineSteps(3); },
+         .menu = {"Mnu_PRCOR_LinesL", "Liquid Lines"},
+         .popup = {"mnuPUForm_Liquid", "Presentation and Correction of Liquid Lines..."},
+         .toolbar = {"SSCmdPresL", "liquid", nullptr, " Liquid Lines Presentation & Correction "}},
+        {.id = CommandId::AirCoolers, .checks = {C::Sections, C::Sound, C::WorkFile},
+         .steps = AirCoolersSteps,
+         .menu = {"Mnu_PRCOR_Coolers", "Presentation and Correction od Air Coolers Data"},
+         .popup = {"mnuPUForm_Coolers", "Presentation and Correction of Air Coolers Data..."},
+         .toolbar = {"SSCmdPresAC", "coolers", nullptr, " Presentation & Correction of Air-Coolers Data "}},
+        {.id = CommandId::PrintData, .checks = {C::Sections, C::UnsavedWithoutFile, C::Sound, C::WorkFile, C::LockTitle},
+         .steps = [](QWidget*) { PrintSteps(1); },
+         .menu = {"Mnu_Prn_Data", "&Data Print"},
+         .popup = {"mnuPUForm_PrintD", "Print Data..."},
+         .toolbar = {"SSCmdPrintD", "printdata", nullptr, " Print Data "}},
+        {.id = CommandId::PrintResults,
+         .checks = {C::Sections, C::ResultsPresent, C::UnsavedWithoutFile, C::Sound, C::RefreshFolder, C::WorkFile,
+                    C::LockTitle},
+         .steps = [](QWidget*) { PrintSteps(2); },
+         .menu = {"Mnu_Prn_Results", "&Results Print"},
+         .popup = {"mnuPUForm_PrintR", "Print Results..."},
+         .toolbar = {"SSCmdPrintR", "printresults", nullptr, " Print Results "}},
+        {.id = CommandId::AutoCalc, .checks = {}, .steps = nullptr,
+         .menu = {"Mnu_CalcL", "Automatic Calculation of Pipes Diameters", {}, true}},
+        {.id = CommandId::NewProjectAndData, .checks = {},
+         .steps = [](QWidget*) { NewProjectWithTitleAndData(); },
+         .toolbar = {"SSCmdNew", "new", nullptr, " New Project "}},
+        {.id = CommandId::CenterForm, .checks = {}, .steps = nullptr,
+         .toolbar = {"SSCmd_Center", "center", nullptr, " \"Centering\" Basic Selections Form "}},
+    };
+    // clang-format on
+    return table;
 }

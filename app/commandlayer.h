@@ -1,11 +1,14 @@
 #pragma once
-// The command layer of the main program: one procedure for each command that the menus
-// and the right-click menu of the menu form and the toolbar of the main window offer
-// (Open, Save As, Recent Files, Calc and the results button excepted), and the deletion
-// of the work files. The procedures work on TheState() and on the menu form when it is
-// loaded; outcomes travel through StatusCode and the flags of the state.
+// The command layer of the main program: the steps of each command that the menus and the
+// right-click menu of the menu form and the toolbar of the main window offer, run through
+// the command table (app/commandtable.h: each command's checks in order, then its steps),
+// and the deletion of the work files. The commands work on the program's services
+// (ProgramServices(): the state and the shell's intents); outcomes travel through
+// StatusCode and the flags of the state.
 
 #include <QString>
+
+class QWidget;
 
 void ExitProgram();
 void PresentIntroData();
@@ -31,8 +34,9 @@ bool NewProjectCommand();
 // may end (no unsaved changes, or the user answered Yes).
 bool ConfirmExitWithoutSaving();
 
-// The recalculation after a correction: totals cleared, separators "." and ",", the
-// capacities in kW, the calculation, then all put back.
+// The recalculation after a correction: the engine's RecalculateNetwork (totals cleared,
+// the dot separators while it runs, capacities in kW, the calculation with the menu
+// form's wait labels, all put back), a message when the work file cannot be converted.
 void RecalculateProject();
 // Status -1951 after a calculation: the message, wait labels and results button hidden,
 // the problem label shown.
@@ -52,3 +56,11 @@ bool WriteTitleToWorkFile(const QString& title);
 // The owner name of the report heading when no project manager has been chosen: the
 // setting "Printing/DefaultOwnerName" of the suite's settings file.
 QString DefaultOwnerName();
+
+// Open: the project list (or the classic dialog) from `parent`, then the menu form's
+// buttons after what was or was not loaded.
+void OpenProjectSteps(QWidget* parent);
+// Recent Files: the list of recent projects, then the Calc button after the state.
+void RecentFilesSteps(QWidget* parent);
+// The toolbar's new project: a new project (unless a title is pending), its title, its data.
+void NewProjectWithTitleAndData();

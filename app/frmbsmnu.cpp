@@ -5,6 +5,7 @@
 #include "app/frmcurfl.h"
 #include "app/frmvers.h"
 #include "app/commandlayer.h"
+#include "app/commandtable.h"
 #include "app/neighbours.h"
 #include "app/shell.h"
 #include "app/shellart.h"
@@ -106,20 +107,6 @@ const ControlSpec kMenuControls[] = {
 };
 // clang-format on
 
-QAction* MakeItem(QMenu* menu, const char* name, const QString& text, const QKeySequence& key = {})
-{
-    QAction* a = menu->addAction(text);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty())
-        a->setShortcut(key);
-    return a;
-}
-
-void MakeSeparator(QMenu* menu, const char* name)
-{
-    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
-}
-
 QMenu* MakeSpacer(QWidget* parent, const char* name)
 {
     auto* m = new QMenu(QStringLiteral("     "), parent);
@@ -145,7 +132,9 @@ QString StartFolder()
 
 } // namespace
 
-FrmBsMnu::FrmBsMnu(QWidget* parent) : SunkenForm(parent)
+FrmBsMnu::FrmBsMnu(QWidget* parent) : FrmBsMnu(ProgramServices(), parent) {}
+
+FrmBsMnu::FrmBsMnu(const Services& sv, QWidget* parent) : SunkenForm(parent), m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmBsMnu"));
     setWindowTitle(QStringLiteral("  Duvalon Pro - Basic Selections MENU"));
@@ -234,8 +223,8 @@ void FrmBsMnu::buildControls()
     connect(Opt_ErgDn, &QRadioButton::clicked, this, &FrmBsMnu::optErgDnClick);
     connect(SSCmdCalc, &QPushButton::clicked, this, &FrmBsMnu::SSCmdCalc_Click);
     connect(SSCmdResPres, &QPushButton::clicked, this, &FrmBsMnu::SSCmdResPres_Click);
-    connect(CmdCopyFiles, &QPushButton::clicked, this, [this] { CopyProjectsCommand(this, ProgramServices()); });
-    connect(CmdFF, &QPushButton::clicked, this, [this] { DefaultFolderCommand(this, ProgramServices()); });
+    connect(CmdCopyFiles, &QPushButton::clicked, this, [this] { CopyProjectsCommand(this, m_sv); });
+    connect(CmdFF, &QPushButton::clicked, this, [this] { DefaultFolderCommand(this, m_sv); });
     connect(CmdManual, &QPushButton::clicked, this, &FrmBsMnu::CmdManual_Click);
     connect(SSOption1, &QRadioButton::clicked, this, &FrmBsMnu::optManualClick);
     connect(SSOption2, &QRadioButton::clicked, this, &FrmBsMnu::optAutoClick);
@@ -243,95 +232,59 @@ void FrmBsMnu::buildControls()
 
 void FrmBsMnu::buildMenus()
 {
-    Mnu_File = new QMenu(QStringLiteral("&Files and Data"), this);
-    Mnu_File->setObjectName(QStringLiteral("Mnu_File"));
-    Mnu_File_Title = MakeItem(Mnu_File, "Mnu_File_Title", QStringLiteral("&Subject-Title of Current Project"),
-                              QKeySequence(Qt::CTRL | Qt::Key_T));
-    Mnu_File_New = MakeItem(Mnu_File, "Mnu_File_New", QStringLiteral("&Insert Data"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    MakeSeparator(Mnu_File, "Pavla1");
-    Mnu_File_Open = MakeItem(Mnu_File, "Mnu_File_Open", QStringLiteral("&Open File"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    Mnu_File_Save = MakeItem(Mnu_File, "Mnu_File_Save", QStringLiteral("&Save As"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    MakeSeparator(Mnu_File, "Pavla2");
-    Mnu_File_NewStudy = MakeItem(Mnu_File, "Mnu_File_NewStudy", QStringLiteral("&New Project"),
-                                 QKeySequence(Qt::CTRL | Qt::Key_N));
-    MakeSeparator(Mnu_File, "Pavla3");
-    Mnu_File_RecentFiles = MakeItem(Mnu_File, "Mnu_File_RecentFiles", QStringLiteral("Recent Files ..."),
-                                    QKeySequence(Qt::CTRL | Qt::Key_F2));
-    MakeSeparator(Mnu_File, "Pavla03");
-    Mnu_File_Quit = MakeItem(Mnu_File, "Mnu_File_Quit", QStringLiteral("&Exit Program"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    using enum CommandId;
+    auto menu = [this](const QString& title, const char* name) {
+        auto* m = new QMenu(title, this);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+
+    // The menus and the pop-up menu hold the items of the command table.
+    Mnu_File = menu(QStringLiteral("&Files and Data"), "Mnu_File");
+    const auto file = AddMenuItems(Mnu_File,
+                                   {Item(Title), Item(InsertData), Separator("Pavla1"), Item(Open), Item(SaveAs),
+                                    Separator("Pavla2"), Item(NewProject), Separator("Pavla3"), Item(RecentFiles),
+                                    Separator("Pavla03"), Item(Exit)},
+                                   this);
+    Mnu_File_Title = file.value(Title);
+    Mnu_File_New = file.value(InsertData);
+    Mnu_File_Open = file.value(Open);
+    Mnu_File_Save = file.value(SaveAs);
+    Mnu_File_NewStudy = file.value(NewProject);
+    Mnu_File_RecentFiles = file.value(RecentFiles);
+    Mnu_File_Quit = file.value(Exit);
 
     Mnu_Nothing1 = MakeSpacer(this, "Mnu_Nothing1");
 
-    Mnu_PRCOR = new QMenu(QStringLiteral("&Data Presentation and Correction"), this);
-    Mnu_PRCOR->setObjectName(QStringLiteral("Mnu_PRCOR"));
-    Mnu_PRCOR_Intro = MakeItem(Mnu_PRCOR, "Mnu_PRCOR_Intro", QStringLiteral("Introductory Data Presentation and Correction"));
+    Mnu_PRCOR = menu(QStringLiteral("&Data Presentation and Correction"), "Mnu_PRCOR");
+    Mnu_PRCOR_Intro = AddMenuItems(Mnu_PRCOR, {Item(IntroData)}, this).value(IntroData);
     Mnu_PRCOR_Lines = Mnu_PRCOR->addMenu(QStringLiteral("Presentation and Correction of < Refrigerant Lines >"));
     Mnu_PRCOR_Lines->setObjectName(QStringLiteral("Mnu_PRCOR_Lines"));
-    Mnu_PRCOR_LinesS = MakeItem(Mnu_PRCOR_Lines, "Mnu_PRCOR_LinesS", QStringLiteral("Suction Lines"));
-    Mnu_PRCOR_LinesD = MakeItem(Mnu_PRCOR_Lines, "Mnu_PRCOR_LinesD", QStringLiteral("Discharge Line"));
-    Mnu_PRCOR_LinesL = MakeItem(Mnu_PRCOR_Lines, "Mnu_PRCOR_LinesL", QStringLiteral("Liquid Lines"));
-    Mnu_PRCOR_Coolers = MakeItem(Mnu_PRCOR, "Mnu_PRCOR_Coolers",
-                                 QStringLiteral("Presentation and Correction od Air Coolers Data"));
+    const auto lines = AddMenuItems(Mnu_PRCOR_Lines, {Item(SuctionLines), Item(DischargeLine), Item(LiquidLines)}, this);
+    Mnu_PRCOR_LinesS = lines.value(SuctionLines);
+    Mnu_PRCOR_LinesD = lines.value(DischargeLine);
+    Mnu_PRCOR_LinesL = lines.value(LiquidLines);
+    Mnu_PRCOR_Coolers = AddMenuItems(Mnu_PRCOR, {Item(AirCoolers)}, this).value(AirCoolers);
 
     Mnu_Nothing2 = MakeSpacer(this, "Mnu_Nothing2");
 
-    Mnu_Prn = new QMenu(QStringLiteral("&Print"), this);
-    Mnu_Prn->setObjectName(QStringLiteral("Mnu_Prn"));
-    Mnu_Prn_Data = MakeItem(Mnu_Prn, "Mnu_Prn_Data", QStringLiteral("&Data Print"));
-    Mnu_Prn_Results = MakeItem(Mnu_Prn, "Mnu_Prn_Results", QStringLiteral("&Results Print"));
+    Mnu_Prn = menu(QStringLiteral("&Print"), "Mnu_Prn");
+    const auto prn = AddMenuItems(Mnu_Prn, {Item(PrintData), Item(PrintResults)}, this);
+    Mnu_Prn_Data = prn.value(PrintData);
+    Mnu_Prn_Results = prn.value(PrintResults);
 
     Mnu_Nothing3 = MakeSpacer(this, "Mnu_Nothing3");
 
-    Mnu_Calc = new QMenu(QStringLiteral("&Calculations"), this);
-    Mnu_Calc->setObjectName(QStringLiteral("Mnu_Calc"));
-    Mnu_CalcL = MakeItem(Mnu_Calc, "Mnu_CalcL", QStringLiteral("Automatic Calculation of Pipes Diameters"));
-    Mnu_CalcL->setCheckable(true);
-    Mnu_CalcL->setChecked(true);
+    Mnu_Calc = menu(QStringLiteral("&Calculations"), "Mnu_Calc");
+    Mnu_CalcL = AddMenuItems(Mnu_Calc, {Item(AutoCalc)}, this).value(AutoCalc);
+    connect(Mnu_CalcL, &QAction::triggered, this, [this] { mnuCalcLClick(); });
 
-    mnuPUForm = new QMenu(QStringLiteral("Form PopUp"), this);
-    mnuPUForm->setObjectName(QStringLiteral("mnuPUForm"));
-    QAction* puThema = MakeItem(mnuPUForm, "mnuPUForm_Thema", QStringLiteral("Subject-Title of Current Project"));
-    MakeSeparator(mnuPUForm, "Pavla4");
-    QAction* puOpen = MakeItem(mnuPUForm, "mnuPUForm_Open", QStringLiteral("Open File..."));
-    QAction* puSave = MakeItem(mnuPUForm, "mnuPUForm_Save", QStringLiteral("Save As File..."));
-    MakeSeparator(mnuPUForm, "Pavla5");
-    QAction* puIntro = MakeItem(mnuPUForm, "mnuPUForm_Intro", QStringLiteral("Introductory Data Presentation and Correction..."));
-    MakeSeparator(mnuPUForm, "Pavla6");
-    QAction* puSuction = MakeItem(mnuPUForm, "mnuPUForm_Suction", QStringLiteral("Presentation and Correction of Suction Lines..."));
-    QAction* puLiquid = MakeItem(mnuPUForm, "mnuPUForm_Liquid", QStringLiteral("Presentation and Correction of Liquid Lines..."));
-    QAction* puDischarge = MakeItem(mnuPUForm, "mnuPUForm_Discharge", QStringLiteral("Presentation and Correction of Discharge Line..."));
-    MakeSeparator(mnuPUForm, "Pavla7");
-    QAction* puCoolers = MakeItem(mnuPUForm, "mnuPUForm_Coolers", QStringLiteral("Presentation and Correction of Air Coolers Data..."));
-    MakeSeparator(mnuPUForm, "Pavla8");
-    QAction* puPrintD = MakeItem(mnuPUForm, "mnuPUForm_PrintD", QStringLiteral("Print Data..."));
-    QAction* puPrintR = MakeItem(mnuPUForm, "mnuPUForm_PrintR", QStringLiteral("Print Results..."));
-
-    auto on = [this](QAction* a, auto fn) { connect(a, &QAction::triggered, this, fn); };
-    on(Mnu_File_Title, [] { EditProjectTitle(); });
-    on(Mnu_File_New, [] { InsertData(); });
-    on(Mnu_File_Open, [this] { OpenSteps(); });
-    on(Mnu_File_Save, [this] { SaveProjectAsCommand(this, ProgramServices()); });
-    on(Mnu_File_NewStudy, [] { NewProjectCommand(); });
-    on(Mnu_File_RecentFiles, [this] { RecentFilesSteps(); });
-    on(Mnu_File_Quit, [] { ExitProgram(); });
-    on(Mnu_PRCOR_Intro, [] { PresentIntroData(); });
-    on(Mnu_PRCOR_LinesS, [] { PresentSuctionLines(); });
-    on(Mnu_PRCOR_LinesD, [] { PresentDischargeLine(); });
-    on(Mnu_PRCOR_LinesL, [] { PresentLiquidLines(); });
-    on(Mnu_PRCOR_Coolers, [] { PresentAirCoolers(); });
-    on(Mnu_Prn_Data, [] { PrintData(); });
-    on(Mnu_Prn_Results, [] { PrintResults(); });
-    on(Mnu_CalcL, [this] { mnuCalcLClick(); });
-    on(puThema, [] { EditProjectTitle(); });
-    on(puOpen, [this] { OpenSteps(); });
-    on(puSave, [this] { SaveProjectAsCommand(this, ProgramServices()); });
-    on(puIntro, [] { PresentIntroData(); });
-    on(puSuction, [] { PresentSuctionLines(); });
-    on(puLiquid, [] { PresentLiquidLines(); });
-    on(puDischarge, [] { PresentDischargeLine(); });
-    on(puCoolers, [] { PresentAirCoolers(); });
-    on(puPrintD, [] { PrintData(); });
-    on(puPrintR, [] { PrintResults(); });
+    mnuPUForm = menu(QStringLiteral("Form PopUp"), "mnuPUForm");
+    AddMenuItems(mnuPUForm,
+                 {Item(Title), Separator("Pavla4"), Item(Open), Item(SaveAs), Separator("Pavla5"), Item(IntroData),
+                  Separator("Pavla6"), Item(SuctionLines), Item(LiquidLines), Item(DischargeLine), Separator("Pavla7"),
+                  Item(AirCoolers), Separator("Pavla8"), Item(PrintData), Item(PrintResults)},
+                 this, true);
 }
 
 QList<QMenu*> FrmBsMnu::barMenus() const
@@ -341,7 +294,7 @@ QList<QMenu*> FrmBsMnu::barMenus() const
 
 void FrmBsMnu::prepareSettingsFile()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     const QString folder = StartFolder();
     st.AppFolder = folder;
     QDir::setCurrent(folder);
@@ -366,8 +319,8 @@ void FrmBsMnu::prepareSettingsFile()
 
 void FrmBsMnu::Form_Load()
 {
-    ProjectState& st = TheState();
-    CenterFormWithOffsets(this, qint16(qRound(ProgramServices().shell().toolbarHeightTwips())));
+    ProjectState& st = m_sv.state();
+    CenterFormWithOffsets(this, qint16(qRound(m_sv.shell().toolbarHeightTwips())));
 
     prepareSettingsFile();
     st.FilePattern = QStringLiteral("*.DVF");
@@ -402,7 +355,7 @@ void FrmBsMnu::Form_Load()
     RefreshAppFolder(st);
 
     QCoreApplication::processEvents();
-    ProgramServices().shell().unloadStartForm();
+    m_sv.shell().unloadStartForm();
     QCoreApplication::processEvents();
 
     st.ToolbarAtBottom = 0;
@@ -410,7 +363,7 @@ void FrmBsMnu::Form_Load()
     optErgUpClick();
 
     if (st.ReviveOldStudy != 0) {
-        ProgramServices().shell().unloadStartForm();
+        m_sv.shell().unloadStartForm();
         const ReviveOutcome outcome = ReviveStudy(st);
         if (!outcome.ok) {
             MsgBox(QStringLiteral("!! The unfinished Project could not be revived !!") + QLatin1Char('\r') + outcome.error,
@@ -433,7 +386,7 @@ void FrmBsMnu::Form_Load()
 
 void FrmBsMnu::ShowCalcButtonForState()
 {
-    const qint16 calcState = TheState().CalcState;
+    const qint16 calcState = m_sv.state().CalcState;
     if (calcState == 0 || calcState == 10) {
         SSCmdCalc->hide();
         Shape1->hide();
@@ -445,9 +398,9 @@ void FrmBsMnu::ShowCalcButtonForState()
 
 void FrmBsMnu::Form_Activate()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     QCoreApplication::processEvents();
-    ProgramServices().shell().setToolbarVisible(true);
+    m_sv.shell().setToolbarVisible(true);
     if (st.ToolbarAtBottom == -1) {
         Opt_ErgDn->setChecked(true);
         dockToolbar(true);
@@ -480,18 +433,18 @@ void FrmBsMnu::closeEvent(QCloseEvent* e)
 
 void FrmBsMnu::dockToolbar(bool bottom)
 {
-    ProgramServices().shell().dockToolbar(bottom);
+    m_sv.shell().dockToolbar(bottom);
 }
 
 void FrmBsMnu::optErgUpClick()
 {
-    TheState().ToolbarAtBottom = 0;
+    m_sv.state().ToolbarAtBottom = 0;
     dockToolbar(false);
 }
 
 void FrmBsMnu::optErgDnClick()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     if (st.MenuShown == -1) {
         st.ToolbarAtBottom = -1;
         dockToolbar(true);
@@ -504,14 +457,14 @@ void FrmBsMnu::optErgDnClick()
 void FrmBsMnu::optManualClick()
 {
     SSOption1->setChecked(true);
-    TheState().AutoCalc = 0;
+    m_sv.state().AutoCalc = 0;
     Mnu_CalcL->setChecked(false);
 }
 
 void FrmBsMnu::optAutoClick()
 {
     SSOption2->setChecked(true);
-    TheState().AutoCalc = -1;
+    m_sv.state().AutoCalc = -1;
     Mnu_CalcL->setChecked(true);
 }
 
@@ -519,7 +472,7 @@ void FrmBsMnu::mnuCalcLClick()
 {
     // The item only shows the choice of the two options; clicking it does not change it.
     Mnu_CalcL->setChecked(SSOption2->isChecked());
-    const ProjectState& st = TheState();
+    const ProjectState& st = m_sv.state();
     if (st.SectionCount != 0 || st.SectionCount2 != 0)
         TxtThema->setReadOnly(true);
     else
@@ -558,30 +511,17 @@ void FrmBsMnu::SetProblemLabelVisible(bool visible)
 
 void FrmBsMnu::OpenSteps()
 {
-    ProjectState& st = TheState();
-    if (!OpenProjectCommand(this, ProgramServices())) {
-        // The user kept the data present: nothing was opened and nothing changes.
-        st.StatusCode = 0;
-        return;
-    }
-    const QString path = st.ProjectPath.trimmed();
-    if (path.isEmpty() || path.startsWith(QLatin1Char('.'))) {
-        SetResultsButtonVisible(false);
-        SetProblemLabelVisible(false);
-    }
-    // A road that reset the project without loading one leaves nothing to calculate.
-    ShowCalcButtonForState();
+    RunCommand(CommandId::Open, this);
 }
 
 void FrmBsMnu::RecentFilesSteps()
 {
-    RecentFilesCommand(this, ProgramServices());
-    ShowCalcButtonForState();
+    RunCommand(CommandId::RecentFiles, this);
 }
 
 void FrmBsMnu::SSCmdCalc_Click()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     SetProblemLabelVisible(false);
     st.TubeAccepted = 0;
     st.StatusCode = 0;
@@ -598,7 +538,7 @@ void FrmBsMnu::SSCmdCalc_Click()
 
 void FrmBsMnu::SSCmdResPres_Click()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     if (st.SoundOn == -1)
         PlayCommandSound();
     const int s = WorkFileSectionCount();
@@ -614,7 +554,7 @@ void FrmBsMnu::SSCmdResPres_Click()
 
 void FrmBsMnu::CmdTitlos_Click()
 {
-    ProjectState& st = TheState();
+    ProjectState& st = m_sv.state();
     st.ProjectTitle = TxtThema->text().trimmed();
     if (st.ProjectTitle.isEmpty()) {
         Beep();
@@ -714,7 +654,7 @@ bool FrmBsMnu::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::FocusOut:
         if (watched == TxtThema)
-            TheState().ProjectTitle = TxtThema->text().trimmed();
+            m_sv.state().ProjectTitle = TxtThema->text().trimmed();
         break;
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(event);

@@ -6,6 +6,7 @@
 
 #include "common/ui/formbase.h"
 #include "app/mdichild.h"
+#include "project/forms/services.h"
 
 class QAction;
 class QFrame;
@@ -22,7 +23,9 @@ class FrmBsMnu : public SunkenForm, public MdiMenuOwner
 {
     Q_OBJECT
 public:
+    // The form works on the services it is given (the program's by default).
     explicit FrmBsMnu(QWidget* parent = nullptr);
+    explicit FrmBsMnu(const Services& sv, QWidget* parent = nullptr);
     ~FrmBsMnu() override;
 
     // Controls, under the names the other forms use.
@@ -152,5 +155,6 @@ private:
     void lblThemaClick();
     void prepareSettingsFile();
 
+    Services m_sv;
     bool m_unloading = false;
 };

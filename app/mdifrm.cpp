@@ -5,6 +5,7 @@
 #include "app/frmstart.h"
 #include "app/mdichild.h"
 #include "app/commandlayer.h"
+#include "app/commandtable.h"
 #include "app/shell.h"
 #include "app/shellart.h"
 #include "common/helpers.h"
@@ -151,56 +152,27 @@ void MDIFrm::buildToolbar()
     SSPanelD->setIconSize(QSize(28, 28));
     addToolBar(Qt::TopToolBarArea, SSPanelD);
 
-    auto picture = [this](const char* name, const char* icon, const QString& tip, auto slot) {
-        auto* b = new QToolButton(SSPanelD);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(ButtonIcon(QString::fromLatin1(icon)));
-        b->setToolTip(tip);
-        b->setAutoRaise(false);
-        connect(b, &QToolButton::clicked, this, slot);
-        SSPanelD->addWidget(b);
-        return b;
-    };
-    auto text = [this](const char* name, const QString& caption, auto slot) {
-        auto* b = new QPushButton(caption, SSPanelD);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFont([] {
-            QFont f(QStringLiteral("Liberation Sans"));
-            f.setPointSizeF(8);
-            f.setBold(true);
-            return f;
-        }());
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        SSPanelD->addWidget(b);
-        return b;
-    };
-
-    SSCmdNew = picture("SSCmdNew", "new", QStringLiteral(" New Project "), [this] { SSCmdNew_Click(); });
-    SSCmdOpen = picture("SSCmdOpen", "open", QStringLiteral(" Open File "), [this] { SSCmdOpen_Click(); });
-    SSCmdSave = picture("SSCmdSave", "save", QStringLiteral(" Save As File "),
-                        [this] { SaveProjectAsCommand(this, ProgramServices()); });
-    SSPanelD->addSeparator();
-    CmdThema = text("CmdThema", QStringLiteral("TITLE"), [] { EditProjectTitle(); });
-    CmdThema->setToolTip(QStringLiteral(" Enter or Correct the < Subject-Title > "));
-    CmdEnterData = text("CmdEnterData", QStringLiteral("ENTERING DATA"), [] { InsertData(); });
-    SSPanelD->addSeparator();
-    SSCmdPresG = picture("SSCmdPresG", "intro", QStringLiteral(" Introductory Data Presentation & Correction "),
-                         [] { PresentIntroData(); });
-    SSCmdPresS = picture("SSCmdPresS", "suction", QStringLiteral(" Suction Lines Presentation & Correction "),
-                         [] { PresentSuctionLines(); });
-    SSCmdPresD = picture("SSCmdPresD", "discharge", QStringLiteral(" Discharge Line Presentation & Correction "),
-                         [] { PresentDischargeLine(); });
-    SSCmdPresL = picture("SSCmdPresL", "liquid", QStringLiteral(" Liquid Lines Presentation & Correction "),
-                         [] { PresentLiquidLines(); });
-    SSCmdPresAC = picture("SSCmdPresAC", "coolers", QStringLiteral(" Presentation & Correction of Air-Coolers Data "),
-                          [] { PresentAirCoolers(); });
-    SSPanelD->addSeparator();
-    SSCmdPrintD = picture("SSCmdPrintD", "printdata", QStringLiteral(" Print Data "), [] { PrintData(); });
-    SSCmdPrintR = picture("SSCmdPrintR", "printresults", QStringLiteral(" Print Results "), [] { PrintResults(); });
-    SSPanelD->addSeparator();
-    SSCmdExit = picture("SSCmdExit", "exit", QStringLiteral(" Exit Program "), [] { ExitProgram(); });
-    SSPanelD->addSeparator();
+    // The buttons of the command table, in the toolbar's order.
+    using enum CommandId;
+    const auto buttons = AddToolbarButtons(
+        SSPanelD,
+        {Item(NewProjectAndData), Item(Open), Item(SaveAs), Separator("-"), Item(Title), Item(InsertData),
+         Separator("-"), Item(IntroData), Item(SuctionLines), Item(DischargeLine), Item(LiquidLines), Item(AirCoolers),
+         Separator("-"), Item(PrintData), Item(PrintResults), Separator("-"), Item(Exit), Separator("-")},
+        this);
+    SSCmdNew = qobject_cast<QToolButton*>(buttons.value(NewProjectAndData));
+    SSCmdOpen = qobject_cast<QToolButton*>(buttons.value(Open));
+    SSCmdSave = qobject_cast<QToolButton*>(buttons.value(SaveAs));
+    CmdThema = qobject_cast<QPushButton*>(buttons.value(Title));
+    CmdEnterData = qobject_cast<QPushButton*>(buttons.value(InsertData));
+    SSCmdPresG = qobject_cast<QToolButton*>(buttons.value(IntroData));
+    SSCmdPresS = qobject_cast<QToolButton*>(buttons.value(SuctionLines));
+    SSCmdPresD = qobject_cast<QToolButton*>(buttons.value(DischargeLine));
+    SSCmdPresL = qobject_cast<QToolButton*>(buttons.value(LiquidLines));
+    SSCmdPresAC = qobject_cast<QToolButton*>(buttons.value(AirCoolers));
+    SSCmdPrintD = qobject_cast<QToolButton*>(buttons.value(PrintData));
+    SSCmdPrintR = qobject_cast<QToolButton*>(buttons.value(PrintResults));
+    SSCmdExit = qobject_cast<QToolButton*>(buttons.value(Exit));
 
     ChkSound = new QCheckBox(SSPanelD);
     ChkSound->setObjectName(QStringLiteral("ChkSound"));
@@ -212,8 +184,8 @@ void MDIFrm::buildToolbar()
             [this] { TheState().SoundOn = ChkSound->isChecked() ? qint16(-1) : qint16(0); });
     SSPanelD->addWidget(ChkSound);
 
-    SSCmd_Center = picture("SSCmd_Center", "center", QStringLiteral(" \"Centering\" Basic Selections Form "),
-                           [this] { SSCmd_Center_Click(); });
+    SSCmd_Center = qobject_cast<QToolButton*>(AddToolbarButtons(SSPanelD, {Item(CenterForm)}, this).value(CenterForm));
+    connect(SSCmd_Center, &QToolButton::clicked, this, [this] { SSCmd_Center_Click(); });
 
     LblWatch_D = new QLabel(SSPanelD);
     LblWatch_D->setObjectName(QStringLiteral("LblWatch_D"));
@@ -326,23 +298,12 @@ bool MDIFrm::ToolbarAtBottom() const
 
 void MDIFrm::SSCmdNew_Click()
 {
-    ProjectState& st = TheState();
-    if (st.TitlePending != 0) {
-        st.TitlePending = 0;
-    } else if (!NewProjectCommand()) {
-        return;
-    }
-    if (st.ProjectTitle.isEmpty())
-        EditProjectTitle();
-    InsertData();
+    RunCommand(CommandId::NewProjectAndData, this);
 }
 
 void MDIFrm::SSCmdOpen_Click()
 {
-    if (FrmBsMnu* menu = Forms().Menu)
-        menu->OpenSteps();
-    else
-        OpenProjectCommand(this, ProgramServices());
+    RunCommand(CommandId::Open, this);
 }
 
 void MDIFrm::SSCmd_Center_Click()

@@ -460,3 +460,10 @@ ControlMap BuildControls(QWidget* form, std::span<const ControlSpec> table)
         s->lower();
     return map;
 }
+
+void PlaceControl(QWidget* w, QWidget* parent, const char* name, const TwipsRect& r)
+{
+    w->setParent(parent);
+    w->setObjectName(QString::fromUtf8(name));
+    PlaceTwips(w, r);
+}

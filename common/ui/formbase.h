@@ -222,3 +222,7 @@ void TakeControl(const ControlMap& map, T*& member, const char* name)
 {
     member = Control<T>(map, name);
 }
+
+// Puts `w` into `parent` under the objectName `name` (UTF-8) at the rectangle in twips:
+// the one line a form writes per control it builds by hand.
+void PlaceControl(QWidget* w, QWidget* parent, const char* name, const TwipsRect& r);

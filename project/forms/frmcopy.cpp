@@ -4,6 +4,7 @@
 #include "common/mainhelpers.h"
 #include "common/systemhelpers.h"
 #include "common/ui/dlopbar.h"
+#include "common/ui/formbase.h"
 #include "common/ui/formhelpers.h"
 #include "common/ui/twips.h"
 #include "platform/messages.h"
@@ -51,12 +52,6 @@ FrmCopy::FrmCopy(const Services& sv, QWidget* parent)
     setWindowTitle(m_baseCaption);
     setFixedSize(TwipsToPixelsX(11145 - 120, this), TwipsToPixelsY(7095 - 300, this));
 
-    auto place = [this](QWidget* w, QWidget* parentWidget, const char* name, double l, double t, double wd,
-                        double h) {
-        w->setParent(parentWidget);
-        w->setObjectName(QString::fromUtf8(name));
-        w->setGeometry(TwipsToPixelsX(l, this), TwipsToPixelsY(t, this), TwipsToPixelsX(wd, this), TwipsToPixelsY(h, this));
-    };
 
     auto* edge = new QFrame(this);
     edge->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -64,73 +59,73 @@ FrmCopy::FrmCopy(const Services& sv, QWidget* parent)
 
     // Source.
     Frame1 = new QGroupBox(QStringLiteral(" Source Path (From) "));
-    place(Frame1, this, "Frame1", 120, 60, 6360, 4740);
+    PlaceControl(Frame1, this, "Frame1", {120, 60, 6360, 4740});
     DriveList1 = new DriveListBox;
-    place(DriveList1, Frame1, "DriveList1", 120, 300, 2900, 315);
+    PlaceControl(DriveList1, Frame1, "DriveList1", {120, 300, 2900, 315});
     DirList1 = new FolderListBox;
-    place(DirList1, Frame1, "DirList1", 120, 720, 2900, 3840);
+    PlaceControl(DirList1, Frame1, "DirList1", {120, 720, 2900, 3840});
     CboPattern = new QComboBox;
-    place(CboPattern, Frame1, "CboPattern", 3180, 300, 3060, 315);
+    PlaceControl(CboPattern, Frame1, "CboPattern", {3180, 300, 3060, 315});
     FileList = new FileListBox;
-    place(FileList, Frame1, "FileList", 3180, 720, 3060, 3360);
+    PlaceControl(FileList, Frame1, "FileList", {3180, 720, 3060, 3360});
     FileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     CboTitles = new QComboBox;
-    place(CboTitles, Frame1, "CboTitles", 3180, 4200, 3060, 315);
+    PlaceControl(CboTitles, Frame1, "CboTitles", {3180, 4200, 3060, 315});
     CboTitles->setToolTip(QStringLiteral(" Titles of the selected Projects "));
 
     // Destination.
     Frame2 = new QGroupBox(QStringLiteral(" Destination Path (To) "));
-    place(Frame2, this, "Frame2", 6600, 60, 4305, 4740);
+    PlaceControl(Frame2, this, "Frame2", {6600, 60, 4305, 4740});
     DriveList2 = new DriveListBox;
-    place(DriveList2, Frame2, "DriveList2", 120, 300, 4065, 315);
+    PlaceControl(DriveList2, Frame2, "DriveList2", {120, 300, 4065, 315});
     DirList2 = new FolderListBox;
-    place(DirList2, Frame2, "DirList2", 120, 720, 4065, 3840);
+    PlaceControl(DirList2, Frame2, "DirList2", {120, 720, 4065, 3840});
 
     Label1 = new QLabel(QStringLiteral("Copy From "));
-    place(Label1, this, "Label1", 120, 4920, 1200, 285);
+    PlaceControl(Label1, this, "Label1", {120, 4920, 1200, 285});
     TxtFrom = new QLineEdit;
-    place(TxtFrom, this, "TxtFrom", 1320, 4890, 9585, 315);
+    PlaceControl(TxtFrom, this, "TxtFrom", {1320, 4890, 9585, 315});
     Label2 = new QLabel(QStringLiteral("Copy To "));
-    place(Label2, this, "Label2", 120, 5310, 1200, 285);
+    PlaceControl(Label2, this, "Label2", {120, 5310, 1200, 285});
     TxtTo = new QLineEdit;
-    place(TxtTo, this, "TxtTo", 1320, 5280, 9585, 315);
+    PlaceControl(TxtTo, this, "TxtTo", {1320, 5280, 9585, 315});
     for (QLineEdit* box : {TxtFrom, TxtTo})
         box->setReadOnly(true);
 
     CmdGo = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Go"));
-    place(CmdGo, this, "CmdGo", 120, 5760, 1800, 615);
+    PlaceControl(CmdGo, this, "CmdGo", {120, 5760, 1800, 615});
     CmdGo->setToolTip(QStringLiteral(" Go - Copy "));
     CmdCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"));
-    place(CmdCancel, this, "CmdCancel", 9105, 5760, 1800, 615);
+    PlaceControl(CmdCancel, this, "CmdCancel", {9105, 5760, 1800, 615});
     CmdCancel->setToolTip(QStringLiteral(" UnDo - Cancel "));
     CmdFormat = new QPushButton(QStringLiteral("Format Drive A:\\"));
-    place(CmdFormat, this, "CmdFormat", 2040, 5760, 1800, 615);
+    PlaceControl(CmdFormat, this, "CmdFormat", {2040, 5760, 1800, 615});
     CmdFormat->hide(); // formatting a diskette is not offered here
     for (QPushButton* b : {CmdGo, CmdCancel, CmdFormat})
         b->setAutoDefault(false);
 
     LblWait = new QLabel(QStringLiteral("... Please Wait ..."));
-    place(LblWait, this, "LblWait", 4200, 5640, 2835, 285);
+    PlaceControl(LblWait, this, "LblWait", {4200, 5640, 2835, 285});
     LblWait->setAlignment(Qt::AlignCenter);
     LblWait->setStyleSheet(QStringLiteral("background: red; color: yellow; font-weight: bold;"));
     LblWait->hide();
     DLOpbar1 = new DLOpbar;
     DLOpbar1->setBarKind(0);
-    place(DLOpbar1, this, "DLOpbar1", 4200, 6000, 2835, 195);
+    PlaceControl(DLOpbar1, this, "DLOpbar1", {4200, 6000, 2835, 195});
     DLOpbar1->hide();
     LblBarValue = new QLabel;
-    place(LblBarValue, this, "LblBarValue", 4200, 6240, 2835, 255);
+    PlaceControl(LblBarValue, this, "LblBarValue", {4200, 6240, 2835, 255});
     LblBarValue->setAlignment(Qt::AlignCenter);
     LblBarValue->hide();
     LblPerCent = new QLabel;
-    place(LblPerCent, this, "LblPerCent", 7140, 5820, 1980, 495);
+    PlaceControl(LblPerCent, this, "LblPerCent", {7140, 5820, 1980, 495});
     QFont big = LblPerCent->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.8);
     LblPerCent->setFont(big);
     LblPerCent->hide();
     LblCopyWhat = new QLabel;
-    place(LblCopyWhat, this, "LblCopyWhat", 120, 6480, 10785, 255);
+    PlaceControl(LblCopyWhat, this, "LblCopyWhat", {120, 6480, 10785, 255});
     LblCopyWhat->hide();
 
     connect(CmdGo, &QPushButton::clicked, this, &FrmCopy::copyFiles);

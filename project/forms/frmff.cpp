@@ -1,5 +1,6 @@
 #include "project/forms/frmff.h"
 
+#include "common/ui/formbase.h"
 #include "common/ui/formhelpers.h"
 #include "common/ui/twips.h"
 #include "platform/messages.h"
@@ -30,11 +31,6 @@ FrmFF::FrmFF(const Services& sv, QWidget* parent)
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     frame->setGeometry(2, 2, width() - 4, height() - 4);
 
-    auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
-        w->setParent(this);
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(TwipsToPixelsX(l, this), TwipsToPixelsY(t, this), TwipsToPixelsX(wd, this), TwipsToPixelsY(h, this));
-    };
     auto box = [](const QColor& background) {
         auto* b = new QPlainTextEdit;
         b->setReadOnly(true);
@@ -46,24 +42,24 @@ FrmFF::FrmFF(const Services& sv, QWidget* parent)
     };
 
     Label1 = new QLabel(QStringLiteral("Current Default Folder, for Saving/Opening Files"));
-    place(Label1, "Label1", 120, 90, 8310, 255);
+    PlaceControl(Label1, this, "Label1", {120, 90, 8310, 255});
     Label1->setAlignment(Qt::AlignCenter);
     Txt_OldFolder = box(QColor(255, 255, 0));
-    place(Txt_OldFolder, "Txt_OldFolder", 120, 360, 8250, 420);
+    PlaceControl(Txt_OldFolder, this, "Txt_OldFolder", {120, 360, 8250, 420});
 
     Label2 = new QLabel(QStringLiteral("New Default Folder, for Saving/Opening Files"));
-    place(Label2, "Label2", 120, 840, 8310, 255);
+    PlaceControl(Label2, this, "Label2", {120, 840, 8310, 255});
     Label2->setAlignment(Qt::AlignCenter);
     Txt_NewFolder = box(QColor(0, 255, 0));
-    place(Txt_NewFolder, "Txt_NewFolder", 120, 1110, 7680, 420);
+    PlaceControl(Txt_NewFolder, this, "Txt_NewFolder", {120, 1110, 7680, 420});
     Cmd_NewFolder = new QPushButton(QStringLiteral("..."));
-    place(Cmd_NewFolder, "Cmd_NewFolder", 7860, 1110, 510, 420);
+    PlaceControl(Cmd_NewFolder, this, "Cmd_NewFolder", {7860, 1110, 510, 420});
     Cmd_NewFolder->setToolTip(QStringLiteral(" Browse ... "));
 
     Check1 = new QCheckBox(QStringLiteral("Write New Default Folder."));
-    place(Check1, "Check1", 120, 1620, 4000, 300);
+    PlaceControl(Check1, this, "Check1", {120, 1620, 4000, 300});
     Cmd_Go = new QPushButton(QStringLiteral("!! Go !!"));
-    place(Cmd_Go, "Cmd_Go", 6060, 1590, 2310, 380);
+    PlaceControl(Cmd_Go, this, "Cmd_Go", {6060, 1590, 2310, 380});
     QFont goFont = Cmd_Go->font();
     goFont.setBold(true);
     Cmd_Go->setFont(goFont);

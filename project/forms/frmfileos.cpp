@@ -121,14 +121,9 @@ void FrmFileOS::buildControls()
     Frame3D1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Frame3D1->setGeometry(0, 0, width(), height());
 
-    auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
-        w->setParent(Frame3D1);
-        w->setObjectName(QString::fromUtf8(name));
-        w->setGeometry(TwipsToPixelsX(l, this), TwipsToPixelsY(t, this), TwipsToPixelsX(wd, this), TwipsToPixelsY(h, this));
-    };
-    auto label = [&](const char* name, const QString& text, double l, double t, double wd, double h) {
+    auto label = [&](const char* name, const QString& text, int l, int t, int wd, int h) {
         auto* lbl = new QLabel(text);
-        place(lbl, name, l, t, wd, h);
+        PlaceControl(lbl, Frame3D1, name, {l, t, wd, h});
         return lbl;
     };
 
@@ -139,7 +134,7 @@ void FrmFileOS::buildControls()
     LblPathName->setStyleSheet(QStringLiteral("color: #000080;"));
 
     Cmd_DefaultPath = new QPushButton(style()->standardIcon(QStyle::SP_DirHomeIcon), QString());
-    place(Cmd_DefaultPath, "Cmd_DefaultPath", 7020, 720, 855, 495);
+    PlaceControl(Cmd_DefaultPath, Frame3D1, "Cmd_DefaultPath", {7020, 720, 855, 495});
     Cmd_DefaultPath->setToolTip(QStringLiteral("Original  Folder"));
     Cmd_DefaultPath->setIconSize(QSize(TwipsToPixelsX(300, this), TwipsToPixelsY(300, this)));
     auto* defCaption = label("LblDefaultPath", QStringLiteral("Original  Folder"), 5460, 780, 1500, 255);
@@ -147,25 +142,25 @@ void FrmFileOS::buildControls()
 
     Label5 = label("Label5", QStringLiteral("Files' Extension :"), 120, 840, 4695, 255);
     TxtFileName = new QLineEdit;
-    place(TxtFileName, "TxtFileName", 120, 1080, 4695, 288);
+    PlaceControl(TxtFileName, Frame3D1, "TxtFileName", {120, 1080, 4695, 288});
     TxtFileName->setValidator(new FileNameValidator(TxtFileName));
     TxtFileName->installEventFilter(this);
 
     Label6 = label("Label6", QStringLiteral("Previous Path"), 5460, 1380, 2535, 255);
     Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     CmdPrePath = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogToParent), QString());
-    place(CmdPrePath, "CmdPrePath", 7980, 1260, 495, 495);
+    PlaceControl(CmdPrePath, Frame3D1, "CmdPrePath", {7980, 1260, 495, 495});
 
     Label2 = label("Label2", QStringLiteral("Files' Names :"), 120, 1560, 4635, 255);
     FilList = new FileListBox;
-    place(FilList, "FilList", 120, 1800, 4695, 4380);
+    PlaceControl(FilList, Frame3D1, "FilList", {120, 1800, 4695, 4380});
     FilList->installEventFilter(this);
     DirList = new FolderListBox;
-    place(DirList, "DirList", 5100, 1800, 3375, 3690);
+    PlaceControl(DirList, Frame3D1, "DirList", {5100, 1800, 3375, 3690});
     DirList->installEventFilter(this);
     Label4 = label("Label4", QStringLiteral("Discs :"), 5100, 5580, 3375, 255);
     DrvList = new DriveListBox;
-    place(DrvList, "DrvList", 5100, 5820, 3375, 315);
+    PlaceControl(DrvList, Frame3D1, "DrvList", {5100, 5820, 3375, 315});
     DrvList->installEventFilter(this);
     AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick);
 
@@ -177,13 +172,13 @@ void FrmFileOS::buildControls()
     LblThema->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
 
     CmdOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));
-    place(CmdOK, "CmdΟΚ", 480, 6900, 2535, 735);
+    PlaceControl(CmdOK, Frame3D1, "CmdΟΚ", {480, 6900, 2535, 735});
     CmdClassic = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString());
-    place(CmdClassic, "CmdClassic", 3960, 6960, 615, 615);
+    PlaceControl(CmdClassic, Frame3D1, "CmdClassic", {3960, 6960, 615, 615});
     CmdClassic->setToolTip(QStringLiteral(" List with Project TITLES "));
     CmdClassic->setIconSize(QSize(TwipsToPixelsX(400, this), TwipsToPixelsY(400, this)));
     CmdExit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"));
-    place(CmdExit, "CmdExit", 5460, 6900, 2535, 735);
+    PlaceControl(CmdExit, Frame3D1, "CmdExit", {5460, 6900, 2535, 735});
     for (QPushButton* b : {CmdOK, CmdExit})
         b->setIconSize(QSize(TwipsToPixelsX(360, this), TwipsToPixelsY(360, this)));
     CmdOK->setAutoDefault(false);

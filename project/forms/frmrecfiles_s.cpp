@@ -1,6 +1,7 @@
 #include "project/forms/frmrecfiles_s.h"
 
 #include "common/helpers.h"
+#include "common/ui/formbase.h"
 #include "common/ui/formhelpers.h"
 #include "common/ui/twips.h"
 #include "common/mainhelpers.h"
@@ -33,21 +34,16 @@ FrmRecFiles_S::FrmRecFiles_S(const Services& sv, QWidget* parent)
     setWindowTitle(QStringLiteral("Recent Opened Files   (< F2 > --> File Name & Folder, if the are not fully revealed) "));
     setFixedSize(TwipsToPixelsX(10515 - 120, this), TwipsToPixelsY(8265, this)); // the picture reaches 8175 twips down
 
-    auto place = [this](QWidget* w, const char* name, double l, double t, double wd, double h) {
-        w->setParent(this);
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(TwipsToPixelsX(l, this), TwipsToPixelsY(t, this), TwipsToPixelsX(wd, this), TwipsToPixelsY(h, this));
-    };
 
     Label1 = new QLabel(QStringLiteral("From the Newest (with No 1), to the Oldest"));
-    place(Label1, "Label1", 180, 60, 10095, 195);
+    PlaceControl(Label1, this, "Label1", {180, 60, 10095, 195});
     Label1->setAlignment(Qt::AlignCenter);
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
 
     fpSpread1 = new QTableWidget(0, 2);
-    place(fpSpread1, "fpSpread1", 120, 300, 10275, 6495);
+    PlaceControl(fpSpread1, this, "fpSpread1", {120, 300, 10275, 6495});
     fpSpread1->setHorizontalHeaderLabels({QStringLiteral("FILE NAME"), QStringLiteral("FOLDER")});
     fpSpread1->setSelectionBehavior(QAbstractItemView::SelectRows);
     fpSpread1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -57,19 +53,19 @@ FrmRecFiles_S::FrmRecFiles_S(const Services& sv, QWidget* parent)
     fpSpread1->installEventFilter(this);
 
     LblThema = new QLabel;
-    place(LblThema, "LblThema", 120, 6900, 10275, 255);
+    PlaceControl(LblThema, this, "LblThema", {120, 6900, 10275, 255});
     LblThema->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold;"));
 
     CmdRecall = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Recall"));
-    place(CmdRecall, "CmdRecall", 120, 7380, 2235, 615);
+    PlaceControl(CmdRecall, this, "CmdRecall", {120, 7380, 2235, 615});
     Image1 = new QLabel;
-    place(Image1, "Image1", 3000, 7260, 4515, 915);
+    PlaceControl(Image1, this, "Image1", {3000, 7260, 4515, 915});
     Image1->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(TwipsToPixelsY(500, this)));
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setToolTip(QStringLiteral(" Double-click (or Ctrl+Delete): remove the entry from the list "));
     Image1->installEventFilter(this);
     CmdCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"));
-    place(CmdCancel, "CmdCancel", 8100, 7380, 2235, 615);
+    PlaceControl(CmdCancel, this, "CmdCancel", {8100, 7380, 2235, 615});
     for (QPushButton* b : {CmdRecall, CmdCancel}) {
         b->setIconSize(QSize(TwipsToPixelsX(360, this), TwipsToPixelsY(360, this)));
         b->setAutoDefault(false);

@@ -8,7 +8,7 @@
 
 #include "common/helpers.h"
 #include "engine/calculate.h"
-#include "engine/conversions.h"
+#include "engine/recalculate.h"
 #include "engine/engineui.h"
 #include "platform/appfolder.h"
 #include "project/projectload.h"
@@ -97,21 +97,9 @@ int main(int argc, char** argv)
 
     // The calculation as the data-entry commands run it.
     HeadlessEngineUi ui;
-    st.HammerResultsReady = 0;
-    st.NetworkWeight = 0;
-    st.NetworkPresDrop = 0;
-    st.NetworkSubCooling = 0;
-    SetDotSeparators();
-    QString convError;
-    const bool toKw = ConvertCapacitiesToKw(st, &convError);
-    st.TubeAccepted = 0;
-    st.StatusCode = 0;
-    if (toKw)
-        CalculateNetwork(st, ui);
-    RestoreSeparators();
-    ConvertCapacitiesBack(st, &convError);
-    if (!toKw) {
-        err << "duvalon-calc: " << convError << "\n";
+    const RecalcOutcome recalc = RecalculateNetwork(st, ui);
+    if (!recalc.converted) {
+        err << "duvalon-calc: " << recalc.error << "\n";
         return 1;
     }
 

@@ -1,0 +1,42 @@
+#include "engine/recalculate.h"
+
+#include "common/helpers.h"
+#include "engine/calculate.h"
+#include "engine/conversions.h"
+#include "project/projectstate.h"
+
+DotSeparatorsGuard::DotSeparatorsGuard()
+{
+    SetDotSeparators();
+}
+
+DotSeparatorsGuard::~DotSeparatorsGuard()
+{
+    RestoreSeparators();
+}
+
+RecalcOutcome RecalculateNetwork(ProjectState& st, const std::function<void()>& calculate)
+{
+    RecalcOutcome out;
+    st.HammerResultsReady = 0;
+    st.NetworkWeight = 0;
+    st.NetworkPresDrop = 0;
+    st.NetworkSubCooling = 0;
+    {
+        DotSeparatorsGuard dots;
+        if (!ConvertCapacitiesToKw(st, &out.error))
+            return out;
+        out.converted = true;
+        st.TubeAccepted = 0;
+        st.StatusCode = 0;
+        if (calculate)
+            calculate();
+    }
+    out.restored = ConvertCapacitiesBack(st, &out.error);
+    return out;
+}
+
+RecalcOutcome RecalculateNetwork(ProjectState& st, EngineUi& ui)
+{
+    return RecalculateNetwork(st, [&st, &ui] { CalculateNetwork(st, ui); });
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The recalculation of a whole project, the one way every caller runs it (the main
+// program's correction commands, the command-line runner): the network totals cleared,
+// the separators switched to the dot pair for the run and put back however it ends, the
+// capacities converted to kW, the calculation, the capacities put back in the project's
+// unit. Outcomes of the calculation itself travel through StatusCode as ever.
+
+#include <QString>
+#include <functional>
+
+class EngineUi;
+struct ProjectState;
+
+// The dot pair of separators while it lives; the program's own pair again afterwards.
+class DotSeparatorsGuard
+{
+public:
+    DotSeparatorsGuard();
+    ~DotSeparatorsGuard();
+    DotSeparatorsGuard(const DotSeparatorsGuard&) = delete;
+    DotSeparatorsGuard& operator=(const DotSeparatorsGuard&) = delete;
+};
+
+struct RecalcOutcome
+{
+    // False when the capacities could not be converted to kW: nothing was calculated.
+    bool converted = false;
+    // False when they could not be put back afterwards (the work file holds kW).
+    bool restored = false;
+    QString error; // the message of the failure, naming the file
+    bool ok() const { return converted && restored; }
+};
+
+// Runs the recalculation; `calculate` runs CalculateNetwork with the caller's screen.
+RecalcOutcome RecalculateNetwork(ProjectState& st, const std::function<void()>& calculate);
+// The same with CalculateNetwork(st, ui).
+RecalcOutcome RecalculateNetwork(ProjectState& st, EngineUi& ui);
