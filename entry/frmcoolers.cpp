@@ -120,6 +120,9 @@ bool FrmCoolers::PrepareWalk()
                MsgExclamation, QStringLiteral("Air-Coolers Data"));
         return false;
     }
+    m_storedTotal = st.TotalCoolerCapacity;
+    m_dataModified = st.DataModified;
+    m_recalcNeeded = st.RecalcNeeded;
     LblCoolersNow->clear();
     LblCoolersTotal->setText(FormatGrouped(st.CoolerCount, 0));
     SSCmdBack->setEnabled(false);
@@ -238,7 +241,19 @@ void FrmCoolers::backClicked()
 
 void FrmCoolers::reject()
 {
-    // No close box: the way out is Back.
+    // The form has no close box and Back is the way forward; Esc leaves the walk without
+    // writing anything into the work file.
+    close();
+}
+
+void FrmCoolers::abandonWalk()
+{
+    ProjectState& st = TheState();
+    st.TotalCoolerCapacity = m_storedTotal;
+    st.DataModified = m_dataModified;
+    st.RecalcNeeded = m_recalcNeeded;
+    st.CoolersComplete = 0;
+    m_finished = true;
 }
 
 void FrmCoolers::showEvent(QShowEvent* e)
@@ -251,10 +266,11 @@ void FrmCoolers::showEvent(QShowEvent* e)
 
 void FrmCoolers::closeEvent(QCloseEvent* e)
 {
-    if (m_finished)
-        e->accept();
-    else
-        e->ignore();
+    // Closed before Back (Esc, the window manager): the capacities entered are dropped and
+    // the work file keeps the stored ones.
+    if (!m_finished)
+        abandonWalk();
+    e->accept();
 }
 
 bool ShowCoolersWalk(QWidget* parent, const Services& sv)

@@ -52,10 +52,15 @@ private:
     void setCaption();
     void nextClicked();
     void backClicked();
+    void abandonWalk();
 
     Services m_sv;
     QVector<CoilRecord> m_coils;
     int m_current = 0; // index of the cooler on screen, from 0
+    // What the walk may change, kept to be put back when it is left without Back.
+    float m_storedTotal = 0;
+    qint16 m_dataModified = 0;
+    qint16 m_recalcNeeded = 0;
     bool m_finished = false;
     bool m_stored = false;
 };

@@ -347,8 +347,6 @@ private Q_SLOTS:
             QVERIFY(!f->SSCmdNext->isEnabled());
             QVERIFY(f->SSCmdBack->isEnabled());
             QVERIFY(f->Text1->text().isEmpty());
-            f->close();
-            QVERIFY(f->isVisible()); // no close box: Back is the way out
             WhenModal(QStringLiteral("FrmPart"), [&](QWidget* pw) {
                 auto* p = static_cast<FrmPart*>(pw);
                 partial = true;
@@ -425,6 +423,26 @@ private Q_SLOTS:
         QCOMPARE(capture.beeps(), 4);
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!(qobject_cast<FrmIntro*>(w) && w->isVisible()));
+    }
+
+    // Esc leaves the walk: nothing written, the flags as they were.
+    void escapeLeavesTheWalk()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallProject(folder));
+        ProjectState& st = TheState();
+        st.EntryMode = -1;
+        const QByteArray before = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
+        WhenModal(QStringLiteral("FrmCoolers"), [](QWidget* w) {
+            auto* f = static_cast<FrmCoolers*>(w);
+            Retype(f->Text3, QStringLiteral("99"));
+            f->SSCmdNext->click();
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QVERIFY(ShowCoolersWalk(nullptr));
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), before);
+        QCOMPARE(st.RecalcNeeded, qint16(0));
+        QCOMPARE(st.TotalCoolerCapacity, 20.0f);
     }
 
     // A loop of sections: a message and nothing written.
