@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QDialog>
 #include <QTimer>
 #include <QToolBar>
 
@@ -24,7 +25,10 @@ void WithModalsClosed(const std::function<void()>& action)
 {
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
+        // A dialog is ended as its own buttons would end it (the section editor has no close box).
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->done(QDialog::Rejected);
+        else if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
     closer.start(10);

@@ -84,7 +84,7 @@ inline bool copyShippedTables(const TempProgramFolder& folder)
     const QDir bin(QStringLiteral(DUVALON_PROGRAM_DIR));
     const QStringList names =
         bin.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
-                       QStringLiteral("Material.mtr")},
+                       QStringLiteral("Material.mtr"), QStringLiteral("Viscosity.csv")},
                       QDir::Files);
     if (names.isEmpty())
         return false;

@@ -34,7 +34,9 @@ inline bool CopyShippedTables(const TempProgramFolder& folder)
 {
     const QDir bin(QStringLiteral(DUVALON_PROGRAM_DIR));
     const QStringList names = bin.entryList(
-        {QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*")}, QDir::Files);
+        {QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
+         QStringLiteral("Viscosity.csv")},
+        QDir::Files);
     if (names.isEmpty())
         return false;
     for (const QString& n : names)

@@ -51,7 +51,9 @@ bool copyShippedTables(const TempProgramFolder& folder)
 {
     const QDir bin(kProgramDir);
     const QStringList names = bin.entryList(
-        {QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*")}, QDir::Files);
+        {QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
+         QStringLiteral("Viscosity.csv")},
+        QDir::Files);
     if (names.isEmpty())
         return false;
     for (const QString& n : names)

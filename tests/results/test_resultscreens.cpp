@@ -22,6 +22,9 @@
 #include <QProcess>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QDialog>
+#include <QTimer>
+#include <QApplication>
 #include <QtTest>
 
 #include <cmath>
@@ -371,9 +374,20 @@ void TestResultScreens::partialLoadButton()
     QVERIFY(menu);
     menu->SSCmdResPres->click();
     FrmSRes* s = LoadedResultsScreens().S;
-    // Without the partial-load form: the temporary box.
+    // The partial-load form opens view-only over the screen.
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = form->objectName();
+            form->done(QDialog::Rejected);
+        }
+    });
+    closer.start(10);
     s->CmdPartial->click();
-    QCOMPARE(BoxTexts(messages), QStringList{QStringLiteral("|This function is not available in this version.")});
+    closer.stop();
+    QCOMPARE(shown, QStringLiteral("FrmPart"));
+    QCOMPARE(TheState().PartialFromResults, qint16(0));
     // With it: shown while PartialFromResults is -1, which is 0 again afterwards.
     qint16 during = 0;
     TheResultsHost().ShowPartialLoadView = [&during](QWidget*) { during = TheState().PartialFromResults; };
