@@ -57,19 +57,19 @@ FrmUnits::FrmUnits(const QString& folder, const QStringList& names, QWidget* par
 
     auto* nameLabel = new QLabel(QStringLiteral("Refrigerant's Name to be Entered in Refrigerants Library : "), this);
     nameLabel->setFont(ArialFont(9, true));
-    PlaceTwips(nameLabel, 240, 240, 4800, 300);
+    PlaceTwips(nameLabel, 240, 240, 5300, 300);
     Cbo0 = new QComboBox(this);
     Cbo0->setObjectName(QStringLiteral("Cbo0"));
     Cbo0->setEditable(true);
     Cbo0->setInsertPolicy(QComboBox::NoInsert);
     Cbo0->setFont(ArialFont(9, true));
-    PlaceTwips(Cbo0, 5040, 200, 1800, 330);
+    PlaceTwips(Cbo0, 5600, 200, 1600, 330);
     Opt1 = new QRadioButton(QStringLiteral("Enter Special Volumes"), this);
     Opt1->setObjectName(QStringLiteral("Opt1"));
-    PlaceTwips(Opt1, 7200, 120, 3600, 270);
+    PlaceTwips(Opt1, 7500, 120, 3600, 270);
     Opt2 = new QRadioButton(QStringLiteral("Enter Densities"), this);
     Opt2->setObjectName(QStringLiteral("Opt2"));
-    PlaceTwips(Opt2, 7200, 420, 3600, 270);
+    PlaceTwips(Opt2, 7500, 420, 3600, 270);
 
     for (int k = 1; k <= 12; ++k) {
         const int top = 960 + (k - 1) * 480;
