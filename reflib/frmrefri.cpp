@@ -151,7 +151,7 @@ void FrmRefri::build()
         b->setObjectName(QStringLiteral("Txt%1").arg(2 * k));
         b->setRules({k <= 3, true, 20});
         b->setFont(ArialFont(9, true));
-        SetBackColor(b, BgrColor(kGreen));
+        SetColors(b, QColor(Qt::black), BgrColor(kGreen));
         PlaceTwips(b, 7320, top, 2160, 360);
         b->installEventFilter(this);
         LabelBox << lb;
@@ -269,7 +269,7 @@ void FrmRefri::lockBoxes(bool locked)
 
 void FrmRefri::setDerivedLook(NumberEdit* box, bool derived)
 {
-    SetBackColor(box, BgrColor(derived ? kYellow : kGreen));
+    SetColors(box, QColor(Qt::black), BgrColor(derived ? kYellow : kGreen));
     box->setReadOnly(derived);
 }
 
@@ -912,6 +912,18 @@ void FrmRefri::startEntry(bool existing, const QString& name, const QString& new
     } else {
         ChosenRefName = name;
         NewRefFileName = FindRefrigerantTable(m_listing, name);
+        if (NewRefFileName.isEmpty()) {
+            MsgBox(QStringLiteral("The table of < %1 > is no longer in the program folder.").arg(name), MsgExclamation,
+                   windowTitle());
+            QFile::remove(m_folder + UnitsWorkFileName());
+            CmdNewKryon->setText(NewKryonCaption());
+            TxtKryon->hide();
+            CboKryon->show();
+            SetBackColor(Shape1, BgrColor(kSilver));
+            InputFactors = UnitFactors();
+            ChkAutoSave->setEnabled(true);
+            return;
+        }
         const QString path = m_folder + NewRefFileName;
         const int count = RefRowCount(path);
         if (count > 0 && readRow(path, count))
