@@ -323,11 +323,20 @@ bool FrmRefri::saveShownRecord()
 {
     if (NewRefrigerantMode || RefFilePath.isEmpty() || !ShownValues || CurrentRefRecord < 1)
         return true;
+    // The box still holding the focus (the close box, a key) has its derived values worked
+    // out as if it had been left, so the row stored is whole.
+    if (auto* focused = qobject_cast<NumberEdit*>(QApplication::focusWidget()); focused && Box.contains(focused))
+        onLeaveBox(int(Box.indexOf(focused)) + 1);
     const RefrigerantRecord before = RefrigerantRec;
     if (!readFormIntoRecord())
         return false;
     if (!RefRowChanged(*ShownValues, RefrigerantRec))
         return true;
+    if (!AutoSaveOn) {
+        const QString answer = ShowRefChangesDialog(RefChangeLines(*ShownValues, RefrigerantRec), this);
+        if (answer == QLatin1String("DON'T SAVEIT"))
+            return true;
+    }
     if (const int zero = ZeroDivisorBox(boxTexts())) {
         MsgBox(QStringLiteral("%1 cannot be 0: the program divides by it. The row is not stored.")
                    .arg(LabelBox[zero - 1]->text().section(QLatin1Char(','), 0, 0)),
@@ -335,11 +344,6 @@ bool FrmRefri::saveShownRecord()
         RefrigerantRec = before;
         Box[zero - 1]->setFocus();
         return false;
-    }
-    if (!AutoSaveOn) {
-        const QString answer = ShowRefChangesDialog(RefChangeLines(*ShownValues, RefrigerantRec), this);
-        if (answer == QLatin1String("DON'T SAVEIT"))
-            return true;
     }
     QString error;
     if (!StoreRefRow(RefFilePath, CurrentRefRecord, RefrigerantRec, TableRefKind, &error)) {

@@ -264,6 +264,26 @@ private slots:
         QCOMPARE(rows[0].GaugePres, float(RoundR6(320.5 - 98.0665)));
     }
 
+    void closeBoxAsksAboutTypedChanges()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-22"), 3)));
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+        w.Box[7]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("210"));
+        answerChanges("CmdSave");
+        QVERIFY(w.close());
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(rows[0].LiqEnthalpy, 210.0f);
+        QCOMPARE(rows[0].LatentHeat, 190.0f);
+    }
+
     void insertCancelDeleteAndGoTo()
     {
         TempProgramFolder dir;
@@ -289,6 +309,18 @@ private slots:
         QCOMPARE(bytesOf(path), before);
         QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
         QCOMPARE(w.Box[0]->text(), QStringLiteral("-6"));
+        // inserted, nothing typed, "IGNORE" on leaving: row 5 stays a copy of row 4
+        QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+        answerChanges("CmdIgnore");
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
+        QCOMPARE(w.currentRecord(), 6);
+        QVector<RefrigerantRecord> copy;
+        QVERIFY(LoadRefTable(path, copy));
+        QCOMPARE(copy.size(), 11);
+        QCOMPARE(copy[4].SatTemp, copy[3].SatTemp);
+        QCOMPARE(int(copy[4].RecordID), 5);
+        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-22"), 10)));
 
         // delete row 3 after the question
         QTest::mouseClick(w.CmdFirst, Qt::LeftButton);
