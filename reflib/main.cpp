@@ -1,8 +1,24 @@
-#include <cstdio>
+#include "platform/ui/widgetmessages.h"
+#include "reflib/frmrefri.h"
 
-// The program's window comes in a later step; until then it only tells its version.
-int main()
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+
+// Kryons: the refrigerant library editor. Its one window is the refrigerant window; closing
+// it ends the program. "--version" prints the version and ends.
+int main(int argc, char* argv[])
 {
-    std::printf("Kryons %s\n", DUVALON_VERSION);
-    return 0;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Kryons %s\n", DUVALON_VERSION);
+            return 0;
+        }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kryons"));
+    QApplication::setApplicationVersion(QStringLiteral(DUVALON_VERSION));
+    InstallWidgetMessageService();
+    FrmRefri window;
+    window.show();
+    return app.exec();
 }

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <cstring>
+#include <QPair>
 
 namespace {
 
@@ -487,6 +489,49 @@ QByteArray EncodeOilReturnTable(const QList<QList<float>>& rows)
     return out;
 }
 
+QByteArray EncodeUnitFile(const QList<QPair<QString, float>>& units)
+{
+    QByteArray out;
+    for (int i = 0; i < units.size(); ++i) {
+        QByteArray rec(kUnitRecordSize, '\0');
+        recordio::putInt(rec.data(), 0, qint16(i + 1));
+        QByteArray label = EncodeCp1253(units[i].first);
+        label.truncate(15);
+        label += QByteArray(15 - label.size(), ' ');
+        std::memcpy(rec.data() + 27, label.constData(), 15);
+        recordio::putSingle(rec.data(), 42, units[i].second);
+        out += rec;
+    }
+    return out;
+}
+
+// The rows of units.csv for one unit file: "file,index,label,factor", indexes 1, 2, ... in order.
+static bool PrepareUnitFile(const CsvTable& t, const QString& fileName, QByteArray& out, QString* error)
+{
+    if (!CheckColumns(t, 4, error))
+        return false;
+    QList<QPair<QString, float>> units;
+    for (int r = 0; r < t.rows.size(); ++r) {
+        const QStringList& row = t.rows[r];
+        if (row[0].trimmed() != fileName)
+            continue;
+        bool okIndex = false, okFactor = false;
+        const int index = row[1].trimmed().toInt(&okIndex);
+        const float factor = row[3].trimmed().toFloat(&okFactor);
+        if (!okIndex || index != units.size() + 1 || !okFactor || !(factor > 0) || row[2].trimmed().isEmpty()) {
+            *error = At(t, r, QStringLiteral("a unit row needs the next index, a label and a positive factor"));
+            return false;
+        }
+        units << qMakePair(row[2].trimmed(), factor);
+    }
+    if (units.isEmpty()) {
+        *error = QStringLiteral("%1: no unit of \"%2\"").arg(t.path, fileName);
+        return false;
+    }
+    out = EncodeUnitFile(units);
+    return true;
+}
+
 QByteArray EncodeMaterialList(const QStringList& names)
 {
     QByteArray out;
@@ -553,6 +598,11 @@ bool PrepareDataFiles(const QString& tablesDir, QList<GeneratedFile>& out, QStri
         } else if (kind == QLatin1String("viscosity")) {
             QByteArray bytes;
             if (!PrepareViscosityTable(t, bytes, error))
+                return false;
+            file.write = WriteBytes(bytes);
+        } else if (kind == QLatin1String("units")) {
+            QByteArray bytes;
+            if (!PrepareUnitFile(t, name, bytes, error))
                 return false;
             file.write = WriteBytes(bytes);
         } else if (kind == QLatin1String("materials")) {

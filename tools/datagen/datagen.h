@@ -48,6 +48,11 @@ QByteArray EncodeOilReturnTable(const QList<QList<float>>& rows);
 // The material list: one quoted name a line, CR LF, code page 1253.
 QByteArray EncodeMaterialList(const QStringList& names);
 
+// A unit file of the refrigerant editor: 46-byte records of a 16-bit index (1, 2, ...), 25 zero
+// bytes, a 15-byte blank-padded label and the factor as a single.
+constexpr int kUnitRecordSize = 46;
+QByteArray EncodeUnitFile(const QList<QPair<QString, float>>& units);
+
 // One file to write into the program folder.
 struct GeneratedFile
 {

@@ -1,0 +1,1065 @@
+#include "reflib/frmrefri.h"
+
+#include "common/helpers.h"
+#include "platform/appfolder.h"
+#include "platform/messages.h"
+#include "reflib/frmunits.h"
+#include "reflib/refq1.h"
+#include "reflib/refunits.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QFileInfo>
+#include <cmath>
+#include <functional>
+
+QString NewKryonCaption()
+{
+    return QStringLiteral("Καταχώρηση Νέου Ψυκτικού Μέσου");
+}
+
+QString EndEntryCaption()
+{
+    return QStringLiteral("ΤΕΛΟΣ ΤΩΝ ΚΑΤΑΧΩΡΗΣΕΩΝ");
+}
+
+namespace {
+
+const char* const kDesignLabels[12] = {
+    "Temperature of Refrigerant, in  [°C]",
+    "Absolute Pressure of Refrigerant, in [KPa]",
+    "Manometric Pressure of Refrigerant, in [KPa]",
+    "Specific Liquid Volume, in [m³/Kg]",
+    "Specific Vapour Volume, in [m³/Kg]",
+    "Density of Liquid, in [Kg/m³]",
+    "Density of Vapour, in [Kg/m³]",
+    "Enthalpy of Liquid, in [KJ/Kg]",
+    "Enthalpy of Vapour, in [KJ/Kg]",
+    "Latent Enthalpy, in [KJ/Kg]",
+    "Specific Entropy of Liquid, in [KJ/Kg.°K]",
+    "Specific Entropy of Vapour, in [KJ/Kg.°K]",
+};
+
+const QString kDots = QStringLiteral(" ......................................");
+constexpr quint32 kGreen = 0x0000FF00;  // &H0000FF00&
+constexpr quint32 kYellow = 0x0000FFFF; // &H0000FFFF&
+constexpr quint32 kSilver = 0x00C0C0C0;
+
+void beepTwice()
+{
+    Beep();
+    Beep();
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int l, int t, int w, int h)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    PlaceTwips(b, l, t, w, h);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, int l, int t, int w, int h)
+{
+    auto* x = new QLabel(caption, parent);
+    x->setObjectName(QLatin1String(name));
+    PlaceTwips(x, l, t, w, h);
+    return x;
+}
+
+} // namespace
+
+FrmRefri::FrmRefri(QWidget* parent)
+    : SunkenForm(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , m_folder(AddBackslash(AppFolderPath()))
+{
+    build();
+    // Start-up: the separators, the work files, empty locked boxes, the list of tables.
+    LearnSeparators();
+    removeWorkFiles();
+    clearBoxes();
+    ChkAutoSave->setEnabled(false);
+    setFrameTitle(RefFrameTitleNone());
+    LblTotal->setText(QStringLiteral("??"));
+    CboKryon->show();
+    TxtKryon->hide();
+    SetBackColor(Shape1, BgrColor(kSilver));
+    listTables();
+    lockBoxes(true);
+    CenterFormWithOffsets(this);
+}
+
+void FrmRefri::build()
+{
+    setObjectName(QStringLiteral("FrmRefri"));
+    setWindowTitle(QStringLiteral("Library of Refrigerants"));
+    FixSizeTwips(this, 11520, 8280);
+    setFont(ArialFont(9));
+
+    SSFrame1 = new QGroupBox(QStringLiteral(" SELECTION of REFRIGERANT "), this);
+    SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
+    SSFrame1->setFont(ArialFont(9, true));
+    PlaceTwips(SSFrame1, 120, 60, 11280, 900);
+    CboKryon = new QComboBox(SSFrame1);
+    CboKryon->setObjectName(QStringLiteral("CboKryon"));
+    PlaceTwips(CboKryon, 240, 360, 2600, 360);
+    TxtKryon = new QLineEdit(SSFrame1);
+    TxtKryon->setObjectName(QStringLiteral("TxtKryon"));
+    TxtKryon->setReadOnly(true);
+    PlaceTwips(TxtKryon, 240, 360, 2600, 360);
+    Shape1 = new QFrame(SSFrame1);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Shape1->setLineWidth(2);
+    PlaceTwips(Shape1, 6420, 270, 4680, 540);
+    CmdNewKryon = button(SSFrame1, "CmdNewKryon", QStringLiteral("Enter Data for a New Refrigerant "), 6500, 330, 4520, 420);
+
+    FrameTTL = new QGroupBox(this);
+    FrameTTL->setObjectName(QStringLiteral("FrameTTL"));
+    FrameTTL->setFont(ArialFont(9, true));
+    PlaceTwips(FrameTTL, 120, 1020, 11280, 5700);
+    Label1 = label(FrameTTL, "Label1", QStringLiteral("Record Identification Number : "), 240, 330, 2700, 300);
+    Lblaa = label(FrameTTL, "Lblaa", QStringLiteral("ID No"), 2940, 330, 900, 300);
+    Label2 = label(FrameTTL, "Label2", QStringLiteral("from"), 3900, 330, 500, 300);
+    LblTotal = label(FrameTTL, "LblTotal", QStringLiteral("??"), 4440, 330, 900, 300);
+    for (QLabel* l : {Lblaa, LblTotal}) {
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setAlignment(Qt::AlignCenter);
+    }
+    for (int k = 1; k <= 12; ++k) {
+        const int top = 720 + (k - 1) * 408;
+        auto* lb = new QLineEdit(QString::fromUtf8(kDesignLabels[k - 1]) + kDots, FrameTTL);
+        lb->setObjectName(QStringLiteral("Txt%1").arg(2 * k - 1));
+        lb->setReadOnly(true);
+        lb->setFocusPolicy(Qt::NoFocus);
+        lb->setFont(ArialFont(9));
+        PlaceTwips(lb, 240, top, 7000, 360);
+        auto* b = new NumberEdit(FrameTTL);
+        b->setObjectName(QStringLiteral("Txt%1").arg(2 * k));
+        b->setRules({k <= 3, true, 20});
+        b->setFont(ArialFont(9, true));
+        SetColors(b, QColor(Qt::black), BgrColor(kGreen));
+        PlaceTwips(b, 7320, top, 2160, 360);
+        b->installEventFilter(this);
+        LabelBox << lb;
+        Box << b;
+    }
+    CmdByDeg = button(FrameTTL, "CmdByDeg", QStringLiteral("Per °C"), 9720, 720, 1320, 420);
+    CmdByDeg->hide();
+    CmdByDeg->setEnabled(false);
+    auto* hiddenCommand = button(this, "SSCommand1", QString(), 0, 0, 100, 100);
+    hiddenCommand->hide();
+
+    SSFrame3 = new QGroupBox(this);
+    SSFrame3->setObjectName(QStringLiteral("SSFrame3"));
+    PlaceTwips(SSFrame3, 120, 6780, 11280, 840);
+    CmdFirst = button(SSFrame3, "CmdFirst", QStringLiteral("|<"), 240, 220, 660, 480);
+    CmdPrev = button(SSFrame3, "CmdPrev", QStringLiteral("<"), 960, 220, 660, 480);
+    CmdNext = button(SSFrame3, "CmdNext", QStringLiteral(">"), 1680, 220, 660, 480);
+    CmdLast = button(SSFrame3, "CmdLast", QStringLiteral(">|"), 2400, 220, 660, 480);
+    CmdGoTo = button(SSFrame3, "CmdGoTo", QStringLiteral("GoTo"), 3300, 220, 1200, 480);
+    CboGoTo = new QComboBox(SSFrame3);
+    CboGoTo->setObjectName(QStringLiteral("CboGoTo"));
+    PlaceTwips(CboGoTo, 3300, 260, 1200, 360);
+    CboGoTo->hide();
+    CmdIns = button(SSFrame3, "CmdIns", QStringLiteral("Insertion"), 4740, 220, 1560, 480);
+    CmdDel = button(SSFrame3, "CmdDel", QStringLiteral("Deletion"), 6420, 220, 1560, 480);
+    CmdOut = button(SSFrame3, "CmdOut", QStringLiteral("EXIT"), 9600, 220, 1440, 480);
+    for (QPushButton* b : {CmdFirst, CmdPrev, CmdNext, CmdLast, CmdGoTo, CmdIns, CmdDel, CmdOut})
+        b->setFont(ArialFont(9, true));
+    ChkAutoSave = new QCheckBox(QStringLiteral("Data Changes are Saved Without Any Warning"), this);
+    ChkAutoSave->setObjectName(QStringLiteral("ChkAutoSave"));
+    PlaceTwips(ChkAutoSave, 240, 7740, 5400, 300);
+    LblVersion = label(this, "LblVersion", QStringLiteral("V. 2020.03.22"), 9720, 7740, 1560, 300);
+    auto* wait = label(this, "LblWait", QStringLiteral("... Please Wait ..."), 5760, 7740, 2400, 300);
+    wait->hide();
+
+    for (QGroupBox* f : {SSFrame1, FrameTTL, SSFrame3})
+        f->installEventFilter(this);
+
+    connect(CboKryon, qOverload<int>(&QComboBox::activated), this, &FrmRefri::onChooseRefrigerant);
+    connect(CmdFirst, &QPushButton::clicked, this, [this] { onMove(Move::First); });
+    connect(CmdPrev, &QPushButton::clicked, this, [this] { onMove(Move::Previous); });
+    connect(CmdNext, &QPushButton::clicked, this, [this] { onMove(Move::Next); });
+    connect(CmdLast, &QPushButton::clicked, this, [this] { onMove(Move::Last); });
+    connect(CmdGoTo, &QPushButton::clicked, this, &FrmRefri::onGoTo);
+    connect(CboGoTo, qOverload<int>(&QComboBox::currentIndexChanged), this, &FrmRefri::onGoToChosen);
+    connect(CmdIns, &QPushButton::clicked, this, &FrmRefri::onInsert);
+    connect(CmdDel, &QPushButton::clicked, this, &FrmRefri::onDelete);
+    connect(CmdByDeg, &QPushButton::clicked, this, &FrmRefri::onByDegree);
+    connect(CmdNewKryon, &QPushButton::clicked, this, &FrmRefri::onNewKryon);
+    connect(CmdOut, &QPushButton::clicked, this, &FrmRefri::onExit);
+    connect(ChkAutoSave, &QCheckBox::toggled, this, [this](bool on) { AutoSaveOn = on; });
+
+    setTabOrder(CboKryon, CmdNewKryon);
+    QWidget* prev = CmdNewKryon;
+    for (NumberEdit* b : Box) {
+        setTabOrder(prev, b);
+        prev = b;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(CmdFirst), static_cast<QWidget*>(CmdPrev), static_cast<QWidget*>(CmdNext),
+                       static_cast<QWidget*>(CmdLast), static_cast<QWidget*>(CmdGoTo), static_cast<QWidget*>(CmdIns),
+                       static_cast<QWidget*>(CmdDel), static_cast<QWidget*>(CmdOut)}) {
+        setTabOrder(prev, w);
+        prev = w;
+    }
+    AttachFormTraits(this, FormTrait::EnterMovesNext | FormTrait::SelectAllOnFocus);
+    // The window sees every key first.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+// ---- work files, list, boxes ---------------------------------------------------------
+
+void FrmRefri::removeWorkFiles()
+{
+    // Only this program's own scratch names: the tube editor shares the folder.
+    for (const QString& n : {UnitsWorkFileName(), RefUndoFileName()})
+        QFile::remove(m_folder + n);
+}
+
+void FrmRefri::listTables()
+{
+    m_listing = ListRefrigerantTables(m_folder);
+    m_listing_by_code = true;
+    CboKryon->clear();
+    CboKryon->addItems(m_listing.Names);
+    CboKryon->setCurrentIndex(-1);
+    m_listing_by_code = false;
+}
+
+RefBoxTexts FrmRefri::boxTexts() const
+{
+    RefBoxTexts t;
+    for (int k = 0; k < kRefBoxes; ++k)
+        t[k] = Box[k]->text();
+    return t;
+}
+
+void FrmRefri::setBoxTexts(const RefBoxTexts& texts)
+{
+    for (int k = 0; k < kRefBoxes; ++k)
+        Box[k]->setText(texts[k]);
+}
+
+void FrmRefri::clearBoxes()
+{
+    for (NumberEdit* b : Box)
+        b->clear();
+}
+
+void FrmRefri::lockBoxes(bool locked)
+{
+    for (NumberEdit* b : Box)
+        b->setReadOnly(locked);
+}
+
+void FrmRefri::setDerivedLook(NumberEdit* box, bool derived)
+{
+    SetColors(box, QColor(Qt::black), BgrColor(derived ? kYellow : kGreen));
+    box->setReadOnly(derived);
+}
+
+void FrmRefri::showRecord()
+{
+    Lblaa->setText(NumberToText(RefrigerantRec.RecordID));
+    setDerivedLook(Box[2], true);
+    setDerivedLook(Box[9], true);
+    setBoxTexts(RefRecordTexts(RefrigerantRec));
+    ShownValues = RefSnapshot(RefrigerantRec);
+}
+
+bool FrmRefri::readFormIntoRecord()
+{
+    QString error;
+    if (!ReadRefTexts(boxTexts(), CurrentRefRecord, NewRefrigerantName, InputFactors, RefrigerantRec, &error)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        return false;
+    }
+    return true;
+}
+
+bool FrmRefri::readRow(const QString& path, int n)
+{
+    QVector<RefrigerantRecord> rows;
+    QString error;
+    if (!LoadRefTable(path, rows, &error)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        return false;
+    }
+    RefRecordCount = rows.size();
+    if (n < 1 || n > rows.size())
+        return false;
+    RefrigerantRec = rows[n - 1];
+    return true;
+}
+
+void FrmRefri::showTotal(int count)
+{
+    LblTotal->setText(NumberToText(count));
+}
+
+void FrmRefri::setFrameTitle(const QString& title)
+{
+    FrameTTL->setTitle(title);
+}
+
+// The save-on-leave step: false when the row may not be left (a value that cannot be stored,
+// or a failed write): the caller then stays.
+bool FrmRefri::saveShownRecord()
+{
+    if (NewRefrigerantMode || RefFilePath.isEmpty() || !ShownValues || CurrentRefRecord < 1)
+        return true;
+    // The box still holding the focus (the close box, a key) has its derived values worked
+    // out as if it had been left, so the row stored is whole.
+    if (auto* focused = qobject_cast<NumberEdit*>(QApplication::focusWidget()); focused && Box.contains(focused))
+        onLeaveBox(int(Box.indexOf(focused)) + 1);
+    const RefrigerantRecord before = RefrigerantRec;
+    if (!readFormIntoRecord())
+        return false;
+    if (!RefRowChanged(*ShownValues, RefrigerantRec))
+        return true;
+    if (!AutoSaveOn) {
+        const QString answer = ShowRefChangesDialog(RefChangeLines(*ShownValues, RefrigerantRec), this);
+        if (answer == QLatin1String("DON'T SAVEIT"))
+            return true;
+    }
+    if (const int zero = ZeroDivisorBox(boxTexts())) {
+        MsgBox(QStringLiteral("%1 cannot be 0: the program divides by it. The row is not stored.")
+                   .arg(LabelBox[zero - 1]->text().section(QLatin1Char(','), 0, 0)),
+               MsgExclamation, windowTitle());
+        RefrigerantRec = before;
+        Box[zero - 1]->setFocus();
+        return false;
+    }
+    QString error;
+    if (!StoreRefRow(RefFilePath, CurrentRefRecord, RefrigerantRec, TableRefKind, &error)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        return false;
+    }
+    RefRecordCount = RefRowCount(RefFilePath);
+    return true;
+}
+
+// Leaving the open table (another table, EXIT, the close box): the shown row is saved first,
+// then a table whose temperatures do not rise 1 °C from row to row is named, and the builder
+// offered, since the main program finds a temperature's row by whole degree.
+bool FrmRefri::leaveTable()
+{
+    if (RefFilePath.isEmpty())
+        return true;
+    if (!saveShownRecord())
+        return false;
+    QVector<RefrigerantRecord> rows;
+    if (!LoadRefTable(RefFilePath, rows) || RisesByOneDegree(rows))
+        return true;
+    bool gaps = false;
+    for (int i = 1; i < rows.size(); ++i)
+        gaps = gaps || rows[i].SatTemp - rows[i - 1].SatTemp > 1;
+    const QString name = TableRefKind.trimmed();
+    if (!gaps) {
+        MsgBox(QStringLiteral("The temperatures of < %1 > do not rise from row to row: the main program reads its "
+                              "table by whole degree and will find wrong rows.")
+                   .arg(name),
+               MsgExclamation, windowTitle());
+        return true;
+    }
+    const int a = MsgBox(QStringLiteral("The temperatures of < %1 > do not rise by exactly 1 °C from row to row, while "
+                                        "the main program reads the table by whole degree.\n\n"
+                                        "Fill the table out to whole degrees now (Per °C) ?")
+                             .arg(name),
+                         MsgQuestion | MsgYesNo, windowTitle());
+    if (a == AnswerYes) {
+        QString error;
+        if (!BuildOneDegreeTable(RefFilePath, &error))
+            MsgBox(error, MsgExclamation, windowTitle());
+    }
+    return true;
+}
+
+void FrmRefri::endPendingInsertion()
+{
+    if (CmdIns->text() == QLatin1String("CANCEL")) {
+        CmdIns->setText(QStringLiteral("Insertion"));
+        KeepRefInsertion(m_folder, m_pending);
+    }
+    CmdGoTo->setEnabled(true);
+    CboGoTo->setEnabled(true);
+}
+
+// ---- opening a table -----------------------------------------------------------------
+
+void FrmRefri::onChooseRefrigerant(int index)
+{
+    if (m_listing_by_code || index < 0)
+        return;
+    const QString name = CboKryon->itemText(index).trimmed();
+    if (name == ChosenRefName && !RefFilePath.isEmpty())
+        return;
+    if (!leaveTable()) {
+        // The shown row stays: so does the list's choice.
+        m_listing_by_code = true;
+        CboKryon->setCurrentIndex(RefNameIndexOfFile(m_listing, RefFileName));
+        m_listing_by_code = false;
+        return;
+    }
+    ChosenRefName = name;
+    openTable(m_listing.fileOfName(index));
+}
+
+void FrmRefri::openTable(const QString& fileName)
+{
+    endPendingInsertion();
+    FieldsUnlocked = true;
+    lockBoxes(false);
+    ChkAutoSave->setEnabled(true);
+    ChkAutoSave->setChecked(false);
+    AutoSaveOn = false;
+    RefFileName = fileName;
+    RefFilePath = m_folder + fileName;
+    CurrentRefRecord = 1;
+    ShownValues.reset();
+    if (!readRow(RefFilePath, 1)) {
+        // An empty (or unreadable) table: nothing to show, nothing to save.
+        CurrentRefRecord = 0;
+        TableRefKind = ChosenRefName;
+        clearBoxes();
+        Lblaa->setText(QStringLiteral("ID No"));
+        setFrameTitle(RefFrameTitle(ChosenRefName));
+        showTotal(RefRecordCount);
+        return;
+    }
+    TableRefKind = RefrigerantRec.RefKind;
+    setFrameTitle(RefFrameTitle(RefrigerantRec.RefKind));
+    showTotal(RefRecordCount);
+    showRecord();
+    CmdGoTo->show();
+    CboGoTo->hide();
+}
+
+// ---- moves ---------------------------------------------------------------------------
+
+void FrmRefri::onMove(Move m)
+{
+    if (!NewRefrigerantMode && (CboKryon->currentIndex() < 0 || RefFilePath.isEmpty()))
+        return;
+    if (CmdIns->text() == QLatin1String("CANCEL"))
+        showTotal(RefRecordCount);
+    endPendingInsertion();
+    CmdGoTo->show();
+    CboGoTo->hide();
+    if (m == Move::Last && CurrentRefRecord == RefRecordCount && !NewRefrigerantMode)
+        return;
+    if (NewRefrigerantMode) {
+        entryMove(m);
+        return;
+    }
+    if (CurrentRefRecord < 1)
+        return;
+    if (!saveShownRecord())
+        return;
+    int n = CurrentRefRecord;
+    switch (m) {
+    case Move::First: n = 1; break;
+    case Move::Previous: n = qMax(1, n - 1); break;
+    case Move::Next: n = qMin(RefRecordCount, n + 1); break;
+    case Move::Last: n = RefRecordCount; break;
+    }
+    if (n == CurrentRefRecord)
+        return; // at an end: the save ran, the window stays
+    if (readRow(RefFilePath, n)) {
+        CurrentRefRecord = n;
+        showRecord();
+    }
+}
+
+void FrmRefri::entryMove(Move m)
+{
+    const QString path = m_folder + NewRefFileName;
+    if (m == Move::Next) {
+        appendEntryRow();
+        return;
+    }
+    const int count = RefRowCount(path);
+    if (count < 1)
+        return; // nothing stored yet: nothing to show
+    int n = CurrentRefRecord;
+    if (m == Move::First)
+        n = 1;
+    else if (m == Move::Previous)
+        n = qBound(1, n - 1, count);
+    else
+        n = count;
+    if (readRow(path, n)) {
+        CurrentRefRecord = n;
+        showRecord();
+    }
+}
+
+// ---- the jump to a row number ----------------------------------------------------------
+
+void FrmRefri::onGoTo()
+{
+    if (!NewRefrigerantMode && (CboKryon->currentIndex() < 0 || RefFilePath.isEmpty()))
+        return;
+    if (!CmdGoTo->isEnabled())
+        return; // a pending insertion
+    CmdGoTo->hide();
+    CboGoTo->show();
+    GoToSetByCode = true;
+    CboGoTo->clear();
+    const int total = NewRefrigerantMode ? RefRowCount(m_folder + NewRefFileName) : RefRecordCount;
+    for (int i = 1; i <= total; ++i)
+        CboGoTo->addItem(NumberToText(i));
+    CboGoTo->setCurrentIndex(CurrentRefRecord >= 1 && CurrentRefRecord <= total ? CurrentRefRecord - 1 : -1);
+    GoToSetByCode = false;
+    CboGoTo->setFocus();
+}
+
+void FrmRefri::onGoToChosen(int index)
+{
+    if (GoToSetByCode || index < 0)
+        return;
+    const int n = int(TextToNumber(CboGoTo->itemText(index)));
+    auto done = [this] {
+        CboGoTo->hide();
+        CmdGoTo->show();
+    };
+    if (n == CurrentRefRecord) {
+        done();
+        return;
+    }
+    const QString path = NewRefrigerantMode ? m_folder + NewRefFileName : RefFilePath;
+    if (n < 1 || n > RefRowCount(path)) {
+        done(); // a number beyond the table (the list was built before a deletion)
+        return;
+    }
+    if (!NewRefrigerantMode && !saveShownRecord())
+        return;
+    if (readRow(path, n)) {
+        CurrentRefRecord = n;
+        showRecord();
+    }
+    done();
+}
+
+// ---- insertion and deletion --------------------------------------------------------------
+
+void FrmRefri::onInsert()
+{
+    if (NewRefrigerantMode || RefFilePath.isEmpty() || CboKryon->currentIndex() < 0 || CurrentRefRecord < 1)
+        return;
+    QString error;
+    if (CmdIns->text() == QLatin1String("CANCEL")) {
+        CmdGoTo->setEnabled(true);
+        CmdGoTo->show();
+        CboGoTo->setEnabled(true);
+        CboGoTo->hide();
+        if (!CancelRefInsertion(m_folder, RefFilePath, m_pending, &error)) {
+            MsgBox(error, MsgExclamation, windowTitle());
+            KeepRefInsertion(m_folder, m_pending);
+        }
+        if (readRow(RefFilePath, qMin(CurrentRefRecord, qMax(1, RefRowCount(RefFilePath)))))
+            showRecord();
+        CmdIns->setText(QStringLiteral("Insertion"));
+        showTotal(RefRecordCount);
+        beepTwice();
+        return;
+    }
+    if (!saveShownRecord())
+        return;
+    CboGoTo->setEnabled(false);
+    CmdGoTo->show();
+    CboGoTo->hide();
+    CmdGoTo->setEnabled(false);
+    const int c = CurrentRefRecord;
+    // The new row starts as a copy of the row before it (of the current row at row 1).
+    RefrigerantRecord placeholder;
+    if (!readRow(RefFilePath, c > 1 ? c - 1 : c)) {
+        CmdGoTo->setEnabled(true);
+        CboGoTo->setEnabled(true);
+        return;
+    }
+    placeholder = RefrigerantRec;
+    if (!InsertRefRow(m_folder, RefFilePath, c, placeholder, TableRefKind, m_pending, &error)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        CmdGoTo->setEnabled(true);
+        CboGoTo->setEnabled(true);
+        return;
+    }
+    clearBoxes();
+    RefRecordCount = RefRowCount(RefFilePath);
+    showTotal(RefRecordCount);
+    CmdIns->setText(QStringLiteral("CANCEL"));
+    Box[0]->setFocus();
+    beepTwice();
+}
+
+void FrmRefri::onDelete()
+{
+    if (NewRefrigerantMode || RefFilePath.isEmpty() || CboKryon->currentIndex() < 0 || CurrentRefRecord < 1)
+        return;
+    if (!saveShownRecord())
+        return;
+    const int c = CurrentRefRecord;
+    for (int i = 0; i < 4; ++i)
+        Beep();
+    const QString line1 = QStringLiteral("!! Record ID Νο : < %1 >, WILL DE DELETED !!").arg(c);
+    const QString line2 = QString(qAbs(line1.size() - 15) / 2, QLatin1Char(' ')) + QStringLiteral("Are you sure ??");
+    if (MsgBox(line1 + QLatin1Char('\n') + line2, MsgStopYesNo, QStringLiteral("  ! !   ATTENTION   ! ! ")) != AnswerYes)
+        return;
+    endPendingInsertion();
+    if (CmdIns->text() == QLatin1String("CANCEL"))
+        CmdIns->setText(QStringLiteral("Insertion"));
+    QString error;
+    if (!DeleteRefRow(RefFilePath, c, &error)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        return;
+    }
+    RefRecordCount = RefRowCount(RefFilePath);
+    showTotal(RefRecordCount);
+    if (RefRecordCount == 0) {
+        CurrentRefRecord = 0;
+        ShownValues.reset();
+        clearBoxes();
+        Lblaa->setText(QStringLiteral("ID No"));
+        return;
+    }
+    CurrentRefRecord = qMin(c, RefRecordCount);
+    if (readRow(RefFilePath, CurrentRefRecord))
+        showRecord();
+}
+
+// ---- the one-degree builder ---------------------------------------------------------------
+
+void FrmRefri::onByDegree()
+{
+    if (RefFilePath.isEmpty() || CboKryon->currentIndex() < 0 || NewRefrigerantMode)
+        return;
+    // The typed values of the shown row are saved (after the question) before the rebuild.
+    if (!saveShownRecord())
+        return;
+    endPendingInsertion();
+    QString error;
+    if (!BuildOneDegreeTable(RefFilePath, &error)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        return;
+    }
+    ByDegShown = false;
+    CmdByDeg->hide();
+    CmdByDeg->setEnabled(false);
+    CurrentRefRecord = 1;
+    if (readRow(RefFilePath, 1)) {
+        setFrameTitle(RefFrameTitle(RefrigerantRec.RefKind));
+        showTotal(RefRecordCount);
+        showRecord();
+    }
+}
+
+void FrmRefri::flipByDegree()
+{
+    ByDegShown = !ByDegShown;
+    CmdByDeg->setVisible(ByDegShown);
+    CmdByDeg->setEnabled(ByDegShown);
+}
+
+// ---- keys, mouse, leaving -------------------------------------------------------------------
+
+void FrmRefri::MessagesForm(int alfa)
+{
+    beepTwice();
+    if (alfa != 1)
+        return;
+    const QString eq(58, QLatin1Char('='));
+    const QString text = eq + QLatin1Char('\r') + QStringLiteral("  ... < Ctrl+Home > ---> Πρώτη Καταχώρηση ...\r") +
+                         QStringLiteral("  ... < PgUp > ----------> Προηγούμενη Καταχώρηση ...\r") +
+                         QStringLiteral("  ... < PgDn > ----------> Επόμενη Καταχώρηση ...\r") +
+                         QStringLiteral("  ... < Ctrl+End > ------> Τελευταία Καταχώρηση ...\r") +
+                         QStringLiteral("  ... < F5 > ---------------> Πήγαινε στην καταχώρηση, με α/α... (GoTo) ...\r") +
+                         eq + QLatin1Char('\r');
+    MsgBox(text, MsgInformation, QStringLiteral(" ... KEYBOARD's KEYS HELP ..."));
+}
+
+void FrmRefri::keyPressEvent(QKeyEvent* e)
+{
+    if (!eventFilter(this, e))
+        SunkenForm::keyPressEvent(e);
+}
+
+bool FrmRefri::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool ctrl = k->modifiers() & Qt::ControlModifier;
+        std::function<void()> act;
+        switch (k->key()) {
+        case Qt::Key_PageUp: act = [this] { onMove(Move::Previous); }; break;
+        case Qt::Key_PageDown: act = [this] { onMove(Move::Next); }; break;
+        case Qt::Key_Home:
+            if (ctrl)
+                act = [this] { onMove(Move::First); };
+            break;
+        case Qt::Key_End:
+            if (ctrl)
+                act = [this] { onMove(Move::Last); };
+            break;
+        case Qt::Key_F5: act = [this] { onGoTo(); }; break;
+        case Qt::Key_F1: act = [this] { MessagesForm(1); }; break;
+        default: break;
+        }
+        if (act) {
+            if (e->type() == QEvent::ShortcutOverride) {
+                e->accept(); // the key comes to the window, not to a box's own shortcut
+                return true;
+            }
+            // The derived value of the box being left is worked out before the command.
+            if (auto* box = qobject_cast<NumberEdit*>(QApplication::focusWidget()))
+                onLeaveBox(int(Box.indexOf(box)) + 1);
+            act();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusOut) {
+        auto* box = qobject_cast<NumberEdit*>(watched);
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (box && Box.contains(box) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            onLeaveBox(int(Box.indexOf(box)) + 1);
+    }
+    if (watched == SSFrame1 || watched == FrameTTL || watched == SSFrame3) {
+        if (e->type() == QEvent::MouseButtonPress)
+            mousePressEvent(static_cast<QMouseEvent*>(e));
+        else if (e->type() == QEvent::MouseButtonDblClick) {
+            mouseDoubleClickEvent(static_cast<QMouseEvent*>(e));
+            return true;
+        }
+    }
+    return SunkenForm::eventFilter(watched, e);
+}
+
+void FrmRefri::mousePressEvent(QMouseEvent* e)
+{
+    LastMouseButton = e->button() == Qt::RightButton ? 2 : e->button() == Qt::MiddleButton ? 4 : 1;
+    SunkenForm::mousePressEvent(e);
+}
+
+void FrmRefri::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton)
+        LastMouseButton = 2;
+    if (LastMouseButton == 2)
+        flipByDegree();
+}
+
+// The values worked out when the user leaves box k, in the table's units and shown back in
+// the units of the box it goes to.
+void FrmRefri::onLeaveBox(int k)
+{
+    if (!FieldsUnlocked || k < 1)
+        return;
+    NumberEdit* box = Box[k - 1];
+    const float* f = InputFactors.data();
+    auto reciprocal = [&](int to) {
+        QString out;
+        if (!ReciprocalTextFor(box->text(), out, f[k - 1], f[to - 1])) {
+            beepTwice();
+            QTimer::singleShot(0, box, [box] { box->setFocus(); });
+            return;
+        }
+        Box[to - 1]->setText(out);
+    };
+    switch (k) {
+    case 2:
+        Box[2]->setText(GaugeTextFor(box->text(), f[1], f[2]));
+        if (NewRefrigerantMode) {
+            NumberEdit* next = VolumesEntered ? Box[3] : Box[5];
+            QTimer::singleShot(0, next, [next] {
+                if (QApplication::focusWidget() != next && qobject_cast<NumberEdit*>(QApplication::focusWidget()))
+                    next->setFocus();
+            });
+        }
+        break;
+    case 4:
+    case 5:
+        if (!(NewRefrigerantMode && !VolumesEntered))
+            reciprocal(k + 2);
+        break;
+    case 6:
+    case 7:
+        if (!(NewRefrigerantMode && VolumesEntered))
+            reciprocal(k - 2);
+        break;
+    case 8: Box[9]->setText(LatentTextFor(Box[7]->text(), Box[8]->text(), false)); break;
+    case 9:
+        Box[9]->setText(LatentTextFor(Box[7]->text(), Box[8]->text(), true));
+        QTimer::singleShot(0, Box[10], [this] {
+            if (qobject_cast<NumberEdit*>(QApplication::focusWidget()) == Box[9])
+                Box[10]->setFocus();
+        });
+        break;
+    default: break;
+    }
+}
+
+void FrmRefri::onExit()
+{
+    close();
+}
+
+void FrmRefri::closeEvent(QCloseEvent* e)
+{
+    if (m_closed) {
+        e->accept();
+        return;
+    }
+    if (NewRefrigerantMode) {
+        if (!endEntry(true)) {
+            e->ignore();
+            return;
+        }
+    } else if (!leaveTable()) {
+        e->ignore();
+        return;
+    }
+    if (m_pending.isPending())
+        KeepRefInsertion(m_folder, m_pending);
+    removeWorkFiles();
+    m_closed = true;
+    e->accept();
+}
+
+// ---- the entry of a new refrigerant ---------------------------------------------------------
+
+void FrmRefri::onNewKryon()
+{
+    const int a = MsgBox(QStringLiteral("... Will you use a MS EXCEL file ???..."), 3, QStringLiteral("NEW REFRIGERANT DATA"));
+    if (a == AnswerCancel)
+        return;
+    if (a == AnswerYes) {
+        MsgBox(QStringLiteral("This function is not available in this version."), MsgInformation,
+               QStringLiteral("NEW REFRIGERANT DATA"));
+        return;
+    }
+    if (NewRefrigerantMode) {
+        endEntry(false);
+        return;
+    }
+    // The shown row, and the open table as a whole, are dealt with before the entry.
+    if (!leaveTable())
+        return;
+    FrmUnits units(m_folder, m_listing.Names, this);
+    QString error;
+    if (!units.loadUnits(&error)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        return;
+    }
+    units.exec();
+    QApplication::processEvents();
+    FieldsUnlocked = true;
+    lockBoxes(false);
+    const UnitsChoice& c = units.choice();
+    if (!c.Accepted) {
+        Box[0]->setFocus();
+        return;
+    }
+    startEntry(c.Existing, c.Name, c.NewFileName, c.VolumesEntered);
+    Box[0]->setFocus();
+}
+
+void FrmRefri::startEntry(bool existing, const QString& name, const QString& newFile, bool volumes)
+{
+    QVector<UnitRecord> units;
+    QString error;
+    if (!ReadUnitsWorkFile(m_folder + UnitsWorkFileName(), units, &error)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        return;
+    }
+    endPendingInsertion();
+    ChkAutoSave->setEnabled(false);
+    VolumesEntered = volumes;
+    setDerivedLook(Box[3], !volumes);
+    setDerivedLook(Box[4], !volumes);
+    setDerivedLook(Box[5], volumes);
+    setDerivedLook(Box[6], volumes);
+    setDerivedLook(Box[2], true);
+    setDerivedLook(Box[9], true);
+    SetBackColor(Shape1, BgrColor(kYellow));
+    NewRefrigerantName = name;
+    setFrameTitle(RefFrameTitle(name));
+    CboKryon->hide();
+    TxtKryon->setText(name);
+    TxtKryon->show();
+    CmdNewKryon->setText(EndEntryCaption());
+    for (int k = 1; k <= 12; ++k) {
+        InputFactors[k - 1] = units[k - 1].UnitFactor;
+        LabelBox[k - 1]->setText(RefEntryLabel(k, units[k - 1].UnitLabel));
+    }
+    ShownValues.reset();
+    if (!existing) {
+        NewRefFileName = newFile;
+        CurrentRefRecord = 1;
+        RefRecordCount = 0;
+        Lblaa->setText(QStringLiteral("1"));
+        showTotal(0);
+    } else {
+        ChosenRefName = name;
+        NewRefFileName = FindRefrigerantTable(m_listing, name);
+        if (NewRefFileName.isEmpty()) {
+            MsgBox(QStringLiteral("The table of < %1 > is no longer in the program folder.").arg(name), MsgExclamation,
+                   windowTitle());
+            QFile::remove(m_folder + UnitsWorkFileName());
+            CmdNewKryon->setText(NewKryonCaption());
+            TxtKryon->hide();
+            CboKryon->show();
+            SetBackColor(Shape1, BgrColor(kSilver));
+            InputFactors = UnitFactors();
+            ChkAutoSave->setEnabled(true);
+            return;
+        }
+        const QString path = m_folder + NewRefFileName;
+        const int count = RefRowCount(path);
+        if (count > 0 && readRow(path, count))
+            setFrameTitle(RefFrameTitle(RefrigerantRec.RefKind));
+        RefRecordCount = count;
+        showTotal(count);
+        Lblaa->setText(NumberToText(count + 1));
+        CurrentRefRecord = count + 1;
+    }
+    NewRefrigerantMode = true;
+    clearBoxes();
+}
+
+bool FrmRefri::typedRowPending() const
+{
+    // A row counts as typed once any box but the proposed temperature holds text.
+    for (int k = 1; k < kRefBoxes; ++k)
+        if (!Box[k]->text().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// Appends the typed row when it is the new one, then shows the following row or a fresh one.
+// False when the row was refused.
+bool FrmRefri::appendEntryRow()
+{
+    const QString path = m_folder + NewRefFileName;
+    RefRecordCount = RefRowCount(path);
+    if (CurrentRefRecord == RefRecordCount + 1) {
+        const RefrigerantRecord keep = RefrigerantRec;
+        if (!readFormIntoRecord())
+            return false;
+        RefrigerantRecord last;
+        const bool hasLast = RefRecordCount > 0 && readRow(path, RefRecordCount);
+        if (hasLast)
+            last = RefrigerantRec;
+        RefrigerantRec = keep;
+        readFormIntoRecord();
+        const RefRowCheck check = CheckNewRefRow(boxTexts(), RefrigerantRec, hasLast ? &last : nullptr);
+        if (!check.ok()) {
+            if (check.box == 1) {
+                Box[0]->clear();
+                Beep();
+            } else {
+                beepTwice();
+            }
+            Box[check.box - 1]->setFocus();
+            return false;
+        }
+        QString error;
+        // The name as the table stores it: the new refrigerant's, cut to 7 characters.
+        if (!StoreRefRow(path, CurrentRefRecord, RefrigerantRec, NewRefrigerantName, &error)) {
+            MsgBox(error, MsgExclamation, windowTitle());
+            return false;
+        }
+    }
+    ++CurrentRefRecord;
+    RefRecordCount = RefRowCount(path);
+    if (CurrentRefRecord <= RefRecordCount) {
+        if (readRow(path, CurrentRefRecord))
+            showRecord();
+        return true;
+    }
+    // The next row is new: its temperature proposed one degree above the row just stored, in
+    // the unit the user types (°F: the °F value nearest to the next whole °C).
+    double next = RefrigerantRec.SatTemp + 1;
+    if (InputFactors[0] == 2.0f)
+        next = std::round(next * 9.0 / 5.0 + 32.0);
+    clearBoxes();
+    Box[0]->setText(NumberToText(next));
+    ShownValues.reset();
+    Lblaa->setText(NumberToText(CurrentRefRecord));
+    showTotal(RefRecordCount);
+    Box[0]->setFocus();
+    return true;
+}
+
+// Ends the entry: a typed row is appended first (refused: the entry goes on, unless the
+// window is being closed and the user gives the row up); the table is filled out to whole
+// degrees and becomes the open table. An entry without rows leaves no file.
+bool FrmRefri::endEntry(bool fromClose)
+{
+    const QString path = m_folder + NewRefFileName;
+    RefRecordCount = RefRowCount(path);
+    if (CurrentRefRecord == RefRecordCount + 1 && typedRowPending()) {
+        if (!appendEntryRow()) {
+            if (!fromClose)
+                return false;
+            if (MsgBox(QStringLiteral("The row typed last cannot be stored. Close without it ?"), MsgStopYesNo,
+                       windowTitle()) != AnswerYes)
+                return false;
+        }
+    }
+    NewRefrigerantMode = false;
+    VolumesEntered = false;
+    InputFactors = UnitFactors();
+    CmdNewKryon->setText(NewKryonCaption());
+    QFile::remove(m_folder + UnitsWorkFileName());
+    TxtKryon->hide();
+    CboKryon->show();
+    SetBackColor(Shape1, BgrColor(kSilver));
+    setFrameTitle(RefFrameTitleNone());
+    LblTotal->setText(QStringLiteral("??"));
+    const QStringList labels = RefTableUnitLabels();
+    for (int k = 0; k < kRefBoxes; ++k)
+        LabelBox[k]->setText(labels[k]);
+    clearBoxes();
+    for (int k : {3, 4, 5, 6})
+        setDerivedLook(Box[k], false);
+    ShownValues.reset();
+    const int rows = RefRowCount(path);
+    if (QFileInfo::exists(path) && rows == 0)
+        QFile::remove(path); // an entry without rows leaves no file
+    if (rows > 0) {
+        QString error;
+        if (!BuildOneDegreeTable(path, &error))
+            MsgBox(error, MsgExclamation, windowTitle());
+    }
+    listTables();
+    ChkAutoSave->setEnabled(true);
+    // The table just entered is the open one: file, name and list choice.
+    RefFilePath.clear();
+    RefFileName.clear();
+    ChosenRefName.clear();
+    CurrentRefRecord = 0;
+    const int index = RefNameIndexOfFile(m_listing, NewRefFileName);
+    if (index >= 0 && !fromClose) {
+        m_listing_by_code = true;
+        CboKryon->setCurrentIndex(index);
+        m_listing_by_code = false;
+        ChosenRefName = m_listing.Names[index];
+        openTable(m_listing.fileOfName(index));
+    }
+    return true;
+}

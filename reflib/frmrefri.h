@@ -1,0 +1,137 @@
+#pragma once
+// "FrmRefri": the one window of Kryons. The refrigerant list, one row of the open table in
+// twelve value boxes, the moves, the jump to a row number, insertion with undo, deletion,
+// the one-degree builder and the entry of a new refrigerant. Every table change goes through
+// refedits; the boxes are bound to the row by reffields.
+
+#include "common/ui/formbase.h"
+#include "reflib/refedits.h"
+#include "reflib/reffields.h"
+#include "reflib/reftables.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class FrmRefri : public SunkenForm
+{
+    Q_OBJECT
+public:
+    explicit FrmRefri(QWidget* parent = nullptr);
+
+    // Controls, by their names.
+    QGroupBox* SSFrame1 = nullptr;
+    QComboBox* CboKryon = nullptr;
+    QLineEdit* TxtKryon = nullptr;
+    QFrame* Shape1 = nullptr;
+    QPushButton* CmdNewKryon = nullptr;
+    QGroupBox* FrameTTL = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Lblaa = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* LblTotal = nullptr;
+    QVector<QLineEdit*> LabelBox; // Txt1, Txt3, ... Txt23
+    QVector<NumberEdit*> Box;     // Txt2, Txt4, ... Txt24 (box order 1 .. 12 at 0 .. 11)
+    QPushButton* CmdByDeg = nullptr;
+    QGroupBox* SSFrame3 = nullptr;
+    QPushButton* CmdFirst = nullptr;
+    QPushButton* CmdPrev = nullptr;
+    QPushButton* CmdNext = nullptr;
+    QPushButton* CmdLast = nullptr;
+    QPushButton* CmdGoTo = nullptr;
+    QComboBox* CboGoTo = nullptr;
+    QPushButton* CmdIns = nullptr;
+    QPushButton* CmdDel = nullptr;
+    QPushButton* CmdOut = nullptr;
+    QCheckBox* ChkAutoSave = nullptr;
+    QLabel* LblVersion = nullptr;
+
+    // State the tests read.
+    QString openTablePath() const { return RefFilePath; }
+    int currentRecord() const { return CurrentRefRecord; }
+    int recordCount() const { return RefRecordCount; }
+    bool inEntry() const { return NewRefrigerantMode; }
+    QString folder() const { return m_folder; }
+
+    // F1: two beeps and, with 1, the key help.
+    void MessagesForm(int alfa);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    enum class Move { First, Previous, Next, Last };
+
+    void build();
+    void removeWorkFiles();
+    void listTables();
+    RefBoxTexts boxTexts() const;
+    void setBoxTexts(const RefBoxTexts& texts);
+    void clearBoxes();
+    void lockBoxes(bool locked);
+    void setDerivedLook(NumberEdit* box, bool derived);
+    void showRecord();
+    bool readFormIntoRecord();
+    bool saveShownRecord();
+    bool leaveTable();
+    bool readRow(const QString& path, int n);
+    void showTotal(int count);
+    void setFrameTitle(const QString& title);
+    void endPendingInsertion();
+
+    void onChooseRefrigerant(int index);
+    void openTable(const QString& fileName);
+    void onMove(Move m);
+    void entryMove(Move m);
+    void onGoTo();
+    void onGoToChosen(int index);
+    void onInsert();
+    void onDelete();
+    void onByDegree();
+    void onNewKryon();
+    void onExit();
+    void onLeaveBox(int k);
+
+    void startEntry(bool existing, const QString& name, const QString& newFile, bool volumes);
+    bool appendEntryRow();
+    bool typedRowPending() const;
+    bool endEntry(bool fromClose);
+    void flipByDegree();
+
+    QString m_folder;
+    RefFileListing m_listing;
+    QString ChosenRefName, RefFileName, RefFilePath, TableRefKind;
+    RefrigerantRecord RefrigerantRec;
+    int CurrentRefRecord = 0;
+    int RefRecordCount = 0;
+    bool AutoSaveOn = false;
+    bool FieldsUnlocked = false;
+    bool NewRefrigerantMode = false;
+    bool VolumesEntered = false;
+    QString NewRefFileName, NewRefrigerantName;
+    std::optional<RefShownValues> ShownValues;
+    RefInputFactors InputFactors = UnitFactors();
+    PendingRefInsertion m_pending;
+    int LastMouseButton = 0;
+    bool ByDegShown = false;
+    bool GoToSetByCode = false;
+    bool m_listing_by_code = false;
+    bool m_closing = false;
+    bool m_closed = false;
+};
+
+// The caption of CmdNewKryon outside and during an entry.
+QString NewKryonCaption();
+QString EndEntryCaption();

@@ -1,0 +1,59 @@
+#pragma once
+// Changes of a whole refrigerant table made by the refrigerant editor: storing the shown row,
+// appending a row of an entry, inserting a row with its undo, deleting one, and the
+// one-degree builder. Each reads the table, builds the new content in memory and writes it
+// through a complete temporary file renamed over the table, so a failure leaves the table as
+// it was. Every rewrite numbers the rows by their position.
+
+#include "project/refrigerantrecord.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+// Writes `row` at `position` (1-based; count + 1 appends) with RecordID = position and
+// RefKind = `refKind` (the name exactly as row 1 holds it). A table that does not exist yet
+// is made by its first row. False with a message when the table cannot be read or written,
+// or the position lies outside 1 .. count + 1.
+bool StoreRefRow(const QString& path, int position, RefrigerantRecord row, const QString& refKind,
+                 QString* error = nullptr);
+
+// The undo of an insertion: a copy of the table as it was, kept under this program's own name
+// in the program folder ("KRYONS.UND"; the tube editor keeps its own), and what makes it
+// belong to its table.
+struct PendingRefInsertion {
+    QString TablePath;     // "" when none is pending
+    QByteArray UndoDigest; // digest of the undo copy's bytes
+    bool isPending() const { return !TablePath.isEmpty(); }
+};
+QString RefUndoFileName();
+
+// Inserts `placeholder` at `position` (1 .. count + 1), with RecordID = position and RefKind =
+// `refKind`; the rows from `position` on move one place back and are renumbered. The table as
+// it was is copied to the undo file first; nothing changes when that copy cannot be written.
+bool InsertRefRow(const QString& folder, const QString& path, int position, RefrigerantRecord placeholder,
+                  const QString& refKind, PendingRefInsertion& pending, QString* error = nullptr);
+
+// Puts back the table from before the pending insertion of `path`; refused, with nothing
+// changed, when none of that table is pending or the undo copy is missing or not its own.
+bool CancelRefInsertion(const QString& folder, const QString& path, PendingRefInsertion& pending,
+                        QString* error = nullptr);
+
+// The pending insertion stays in its table: the undo file is removed.
+void KeepRefInsertion(const QString& folder, PendingRefInsertion& pending);
+
+// Removes the row at `position` (1 .. count); the rows behind it move up and are renumbered.
+bool DeleteRefRow(const QString& path, int position, QString* error = nullptr);
+
+// R6(x) = floor(x * 1000000 + 0.5) / 1000000 and R4 likewise with 10000, in double precision.
+double RoundR6(double x);
+double RoundR4(double x);
+
+// The rows of a table filled out to one row per whole degree: between two rows more than
+// 1 °C apart a row per missing degree, every property on a straight line between the two
+// (six decimals), name and title of the upper row; on every row the gauge pressure and the
+// latent heat worked out again; RecordID = position.
+QVector<RefrigerantRecord> OneDegreeRows(const QVector<RefrigerantRecord>& rows);
+
+// Rebuilds the table at `path` with OneDegreeRows.
+bool BuildOneDegreeTable(const QString& path, QString* error = nullptr);

@@ -1,0 +1,215 @@
+#include "reflib/reffields.h"
+
+#include "common/helpers.h"
+#include "reflib/refedits.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+float RefrigerantRecord::*const kFloatField[kRefBoxes] = {
+    nullptr,
+    &RefrigerantRecord::AbsPres,
+    &RefrigerantRecord::GaugePres,
+    &RefrigerantRecord::LiqSpecVol,
+    &RefrigerantRecord::VapSpecVol,
+    &RefrigerantRecord::LiqDensity,
+    &RefrigerantRecord::VapDensity,
+    &RefrigerantRecord::LiqEnthalpy,
+    &RefrigerantRecord::VapEnthalpy,
+    &RefrigerantRecord::LatentHeat,
+    &RefrigerantRecord::LiqEntropy,
+    &RefrigerantRecord::VapEntropy,
+};
+
+const char* const kChangeCaption[kRefBoxes] = {
+    "ΘΕΡΜΟΚΡΑΣΙΑ -> Από [ ",         "ΑΠΟΛΥΤΗ ΠΙΕΣΗ -> Από [ ",        "ΜΑΝΟΜΕΤΡΙΚΗ ΠΙΕΣΗ -> Από [ ",
+    "ΕΙΔΙΚΟΣ ΟΓΚΟΣ ΥΓΡΟΥ -> Από [ ", "ΕΙΔΙΚΟΣ ΟΓΚΟΣ ΑΤΜΟΥ -> Από [ ",  "ΠΥΚΝΟΤΗΤΑ ΥΓΡΟΥ -> Από [ ",
+    "ΠΥΚΝΟΤΗΤΑ ΑΤΜΟΥ -> Από [ ",     "ΕΝΘΑΛΠΙΑ ΥΓΡΟΥ -> Από [ ",       "ΕΝΘΑΛΠΙΑ ΑΤΜΟΥ -> Από [ ",
+    "ΛΑΝΘΑΝΟΥΣΑ ΕΝΘΑΛΠΙΑ -> Από [ ", "ΕΙΔΙΚΗ ΕΝΤΡΟΠΙΑ ΥΓΡΟΥ -> Από [ ", "ΕΙΔΙΚΗ ΕΝΤΡΟΠΙΑ ΑΤΜΟΥ -> Από [ ",
+};
+
+const char* const kLabelPrefix[kRefBoxes] = {
+    "Θερμοκρασία  Ψυκτικού Μέσου, σε ", "Απόλυτη Πίεση Ψυκτικού Μέσου, σε ", "Μανομετρική Πίεση Ψυκτικού Μέσου, σε ",
+    "Ειδικός Όγκος Υγρού, σε ",          "Ειδικός Όγκος Ατμού, σε ",          "Πυκνότητα Υγρού, σε ",
+    "Πυκνότητα Ατμού, σε ",              "Ενθαλπία Υγρού, σε ",               "Ενθαλπία Ατμού, σε ",
+    "Λανθάνουσα Ενθαλπία, σε ",          "Ειδική Εντροπία Υγρού, σε ",        "Ειδική Εντροπία Υγρού Ατμού, σε ",
+};
+
+const char* const kTableUnit[kRefBoxes] = {
+    "[ °C ]", "[ KPa ]", "[ KPa ]", "[ m³/Kg ]", "[ m³/Kg ]", "[ Kg/m³ ]",
+    "[ Kg/m³ ]", "[ KJ/Kg ]", "[ KJ/Kg ]", "[ KJ/Kg ]", "[ KJ/Kg.°K ]", "[ KJ/Kg.°K ]",
+};
+
+QString valueText(const RefrigerantRecord& rec, int k)
+{
+    if (k == 1)
+        return NumberToText(rec.SatTemp);
+    return NumberToText(rec.*kFloatField[k - 1]);
+}
+
+QString snapshotText(const RefShownValues& shown, int k)
+{
+    return NumberToText(shown[k - 1]);
+}
+
+} // namespace
+
+float RefValue(const RefrigerantRecord& rec, int k)
+{
+    if (k == 1)
+        return float(rec.SatTemp);
+    return rec.*kFloatField[k - 1];
+}
+
+RefBoxTexts RefRecordTexts(const RefrigerantRecord& rec)
+{
+    RefBoxTexts t;
+    for (int k = 1; k <= kRefBoxes; ++k)
+        t[k - 1] = valueText(rec, k);
+    return t;
+}
+
+RefShownValues RefSnapshot(const RefrigerantRecord& rec)
+{
+    RefShownValues v;
+    for (int k = 1; k <= kRefBoxes; ++k)
+        v[k - 1] = RefValue(rec, k);
+    return v;
+}
+
+RefInputFactors UnitFactors()
+{
+    RefInputFactors f;
+    f.fill(1.0f);
+    return f;
+}
+
+double RoundHalfEven(double x)
+{
+    return std::nearbyint(x); // the default rounding mode: a half to the even neighbour
+}
+
+double FahrenheitToWholeCelsius(double t)
+{
+    const double c = (t - 32.0) * 5.0 / 9.0;
+    const double fl = std::floor(c);
+    // A tiny margin keeps values that are a half in decimal (4.5) from rounding up because of
+    // the binary representation of the division.
+    return (c - fl > 0.5 + 1e-9) ? fl + 1 : fl;
+}
+
+bool ReadRefTexts(const RefBoxTexts& texts, int position, const QString& titleName, const RefInputFactors& factors,
+                  RefrigerantRecord& rec, QString* error)
+{
+    RefrigerantRecord r = rec;
+    r.RecordID = qint16(position);
+    r.TableTitle = QStringLiteral("ΘΕΡΜΟΔΥΝΑΜΙΚΕΣ ΙΔΙΟΤΗΤΕΣ ") + titleName;
+    r.RefKind = titleName;
+    const double t = TextToNumber(texts[0]);
+    const int code = int(factors[0]);
+    if (factors[0] == 1.0f || factors[0] == 2.0f) {
+        const double c = code == 1 ? RoundHalfEven(t) : FahrenheitToWholeCelsius(t);
+        if (!(c >= -32768 && c <= 32767)) {
+            if (error)
+                *error = QStringLiteral("The temperature %1 cannot be stored.").arg(texts[0].trimmed());
+            return false;
+        }
+        r.SatTemp = qint16(c);
+    }
+    for (int k = 2; k <= kRefBoxes; ++k) {
+        const double v = TextToNumber(texts[k - 1]) * double(factors[k - 1]);
+        const double stored = RoundR6(double(float(v)));
+        if (!std::isfinite(stored) || std::fabs(stored) > double(std::numeric_limits<float>::max())) {
+            if (error)
+                *error = QStringLiteral("The value %1 is too large to be stored.").arg(texts[k - 1].trimmed());
+            return false;
+        }
+        r.*kFloatField[k - 1] = float(stored);
+    }
+    rec = r;
+    return true;
+}
+
+bool RefRowChanged(const RefShownValues& shown, const RefrigerantRecord& rec)
+{
+    for (int k = 1; k <= kRefBoxes; ++k)
+        if (snapshotText(shown, k) != valueText(rec, k))
+            return true;
+    return false;
+}
+
+QStringList RefChangeLines(const RefShownValues& shown, const RefrigerantRecord& rec)
+{
+    QStringList lines;
+    for (int k = 1; k <= kRefBoxes; ++k) {
+        const QString before = snapshotText(shown, k), after = valueText(rec, k);
+        if (before != after)
+            lines << QString::fromUtf8(kChangeCaption[k - 1]) + before + QStringLiteral(" ], έγινε [ ") + after +
+                         QStringLiteral(" ]");
+    }
+    return lines;
+}
+
+QString GaugeTextFor(const QString& absText, float absFactor, float gaugeFactor)
+{
+    if (absText.trimmed().isEmpty())
+        return QStringLiteral("0");
+    const double kpa = RoundR6(TextToNumber(absText) * double(absFactor) - 98.0665);
+    const double shown = gaugeFactor != 0 ? RoundR6(kpa / double(gaugeFactor)) : kpa;
+    return NumberToText(float(shown));
+}
+
+bool ReciprocalTextFor(const QString& text, QString& out, float fromFactor, float toFactor)
+{
+    const double v = TextToNumber(text) * double(fromFactor);
+    if (v == 0 || toFactor == 0)
+        return false;
+    out = NumberToText(float(RoundR6(1.0 / v / double(toFactor))));
+    return true;
+}
+
+QString LatentTextFor(const QString& liquidText, const QString& vapourText, bool fourDecimals)
+{
+    const double d = TextToNumber(vapourText) - TextToNumber(liquidText);
+    return NumberToText(float(fourDecimals ? RoundR4(d) : RoundR6(d)));
+}
+
+int ZeroDivisorBox(const RefBoxTexts& texts)
+{
+    for (int k : {2, 4, 5, 6, 7})
+        if (TextToNumber(texts[k - 1]) == 0)
+            return k;
+    return 0;
+}
+
+RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& row, const RefrigerantRecord* last)
+{
+    RefRowCheck c;
+    if (last && row.SatTemp < last->SatTemp + 1) {
+        c.box = 1;
+        return c;
+    }
+    for (int k = 2; k <= 9; ++k) {
+        if (CountDecimalSeparators(texts[k - 1]) >= 2) {
+            c.box = k;
+            return c;
+        }
+    }
+    c.box = ZeroDivisorBox(texts);
+    return c;
+}
+
+QStringList RefTableUnitLabels()
+{
+    QStringList l;
+    for (int k = 1; k <= kRefBoxes; ++k)
+        l << RefEntryLabel(k, QString::fromUtf8(kTableUnit[k - 1]));
+    return l;
+}
+
+QString RefEntryLabel(int k, const QString& unitLabel)
+{
+    return QString::fromUtf8(kLabelPrefix[k - 1]) + unitLabel.trimmed() + QStringLiteral(" ......................................");
+}

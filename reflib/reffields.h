@@ -1,0 +1,80 @@
+#pragma once
+// The twelve value boxes of the refrigerant window and the row they show, without widgets:
+// the texts shown for a row, the snapshot taken when it is shown, reading the texts back with
+// the entry units' factors and the rounding, the change test and the lines of the change
+// dialog, the values worked out while the user types, and the checks of a new row.
+//
+// Box order (index 1 to 12): temperature, absolute pressure, gauge pressure, specific volume
+// of liquid and of vapour, density of liquid and of vapour, enthalpy of liquid and of vapour,
+// latent heat, entropy of liquid and of vapour. On disk the latent heat stands before the
+// vapour enthalpy; the mapping is always by field.
+
+#include "project/refrigerantrecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+constexpr int kRefBoxes = 12;
+using RefBoxTexts = std::array<QString, kRefBoxes>;
+using RefShownValues = std::array<float, kRefBoxes>;
+
+// The value of box `k` (1-based) in `rec`; the temperature as a float.
+float RefValue(const RefrigerantRecord& rec, int k);
+
+// What the boxes show for a row: NumberToText of every field.
+RefBoxTexts RefRecordTexts(const RefrigerantRecord& rec);
+RefShownValues RefSnapshot(const RefrigerantRecord& rec);
+
+// The factors that turn values typed in an entry's units into the table's units; element 0 is
+// the temperature unit code (1 °C, 2 °F). All 1 outside an entry.
+using RefInputFactors = std::array<float, kRefBoxes>;
+RefInputFactors UnitFactors();
+
+// A °C value rounded to the whole degree, a half to the even neighbour (20.5 -> 20).
+double RoundHalfEven(double x);
+// A °F value as the whole °C degree nearest to (t - 32) * 5 / 9, a fraction of 0.5 or less
+// rounding down (-3.5 -> -4, 4.5 -> 4, 4.6 -> 5).
+double FahrenheitToWholeCelsius(double t);
+
+// Reads the boxes into `rec`: RecordID := position, TableTitle := "ΘΕΡΜΟΔΥΝΑΜΙΚΕΣ ΙΔΙΟΤΗΤΕΣ " +
+// titleName, RefKind := titleName; the temperature through its unit code (another code keeps
+// the SatTemp `rec` held); every other value times its factor, rounded to six decimals.
+// False, with `rec` unchanged and a message, when a value does not fit a 32-bit float or a
+// temperature a 16-bit whole number.
+bool ReadRefTexts(const RefBoxTexts& texts, int position, const QString& titleName, const RefInputFactors& factors,
+                  RefrigerantRecord& rec, QString* error = nullptr);
+
+// True when NumberToText of some box value of `rec` differs from that of the snapshot.
+bool RefRowChanged(const RefShownValues& shown, const RefrigerantRecord& rec);
+// The lines of the change dialog, one per changed value in box order.
+QStringList RefChangeLines(const RefShownValues& shown, const RefrigerantRecord& rec);
+
+// Derived values. Each works in the table's units: the typed value times its factor, the
+// result divided by the factor of the box it is shown in (all factors 1 outside an entry).
+// The gauge pressure for an absolute-pressure text ("0" for an empty box).
+QString GaugeTextFor(const QString& absText, float absFactor = 1, float gaugeFactor = 1);
+// The partner of a specific volume or density: false (nothing to show) when the text reads 0.
+bool ReciprocalTextFor(const QString& text, QString& out, float fromFactor = 1, float toFactor = 1);
+// The latent heat for the two enthalpy texts (an empty box counts 0), six decimals or four.
+QString LatentTextFor(const QString& liquidText, const QString& vapourText, bool fourDecimals);
+
+// The first of the absolute pressure, the specific volumes and the densities (boxes 2, 4 to 7)
+// whose text reads 0, else 0: the main program divides by these values, so no row that holds a
+// zero among them is stored.
+int ZeroDivisorBox(const RefBoxTexts& texts);
+
+// The check of a new row of an entry, after ReadRefTexts: `box` is 0 when the row may be
+// stored, else the index of the box to correct: 1 when the temperature does not rise at least
+// 1 °C above `last` (when given), else the first of boxes 2 to 9 holding two or more decimal
+// characters, else ZeroDivisorBox.
+struct RefRowCheck {
+    int box = 0;
+    bool ok() const { return box == 0; }
+};
+RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& row, const RefrigerantRecord* last);
+
+// The label box texts: the table's units, and those of an entry (prefix + unit label), each
+// followed by a run of dots.
+QStringList RefTableUnitLabels();
+QString RefEntryLabel(int k, const QString& unitLabel);

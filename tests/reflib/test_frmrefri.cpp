@@ -1,0 +1,512 @@
+// The refrigerant window driven as a user drives it: keys typed into whatever has the focus
+// and clicks on its buttons; message boxes answered through the message service, the modal
+// forms through their own buttons. With DUVALON_GRAB_DIR set, the window, the units form and
+// the change dialog are saved as PNG files.
+#include "common/helpers.h"
+#include "reflib/frmrefri.h"
+#include "reflib/frmunits.h"
+#include "reflib/refedits.h"
+#include "reflib/refq1.h"
+#include "reflib/reftables.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+void grab(QWidget* w, const char* name)
+{
+    const QByteArray dir = qgetenv("DUVALON_GRAB_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+RefrigerantRecord row(const QString& name, int n, int t, float p)
+{
+    RefrigerantRecord r;
+    r.TableTitle = name;
+    r.RefKind = name;
+    r.RecordID = qint16(n);
+    r.SatTemp = qint16(t);
+    r.AbsPres = p;
+    r.GaugePres = float(double(p) - 98.0665);
+    r.LiqSpecVol = 0.00125f;
+    r.VapSpecVol = 0.05f;
+    r.LiqDensity = 800;
+    r.VapDensity = 20;
+    r.LiqEnthalpy = 200;
+    r.VapEnthalpy = 400;
+    r.LatentHeat = 200;
+    r.LiqEntropy = 1;
+    r.VapEntropy = 1.75f;
+    return r;
+}
+
+QVector<RefrigerantRecord> table(const QString& name, int n, int step = 1)
+{
+    QVector<RefrigerantRecord> rows;
+    for (int i = 1; i <= n; ++i)
+        rows << row(name, i, -10 + (i - 1) * step, 300 + 10 * i);
+    return rows;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QWidget* g_window = nullptr;
+
+// After a modal form closes, the window manager gives the activation back to the window;
+// the offscreen platform does not, so the tests do it.
+void reactivate()
+{
+    if (!QApplication::activeWindow() && g_window && g_window->isVisible()) {
+        g_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(g_window));
+    }
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    reactivate();
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClick(w, k, m);
+    QCoreApplication::processEvents(); // what a key starts runs before the next key
+}
+
+void type(const QString& text)
+{
+    reactivate();
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClicks(w, text);
+}
+
+// Runs `act` on the next modal dialog of type T once it is up.
+template <class T>
+void onModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* t = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!t) {
+            onModal<T>(act);
+            return;
+        }
+        act(t);
+    });
+}
+
+// The change dialog: its lines are kept, then the button is clicked.
+void answerChanges(const char* button, QStringList* lines = nullptr, const char* grabName = nullptr)
+{
+    onModal<RefFrmQ1>([=](RefFrmQ1* d) {
+        if (lines)
+            for (int i = 0; i < d->List1->count(); ++i)
+                *lines << d->List1->item(i)->text();
+        if (grabName)
+            grab(d, grabName);
+        QTest::mouseClick(d->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+    });
+}
+
+void showActive(QWidget& w)
+{
+    g_window = &w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+void choose(FrmRefri& w, const QString& name)
+{
+    const int i = w.CboKryon->findText(name);
+    QVERIFY(i >= 0);
+    w.CboKryon->setFocus();
+    w.CboKryon->setCurrentIndex(i);
+    emit w.CboKryon->activated(i);
+}
+
+} // namespace
+
+class TestFrmRefri : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { g_window = nullptr; }
+
+    void initTestCase()
+    {
+        Separators().DecimalChar = '.';
+        Separators().ThousandsChar = ',';
+    }
+
+    void browseEditAndSave()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        QVERIFY(SaveRefTable(dir.file(QStringLiteral("R0001.tbl")), table(QStringLiteral("R-22"), 5)));
+        QVERIFY(SaveRefTable(dir.file(QStringLiteral("R0002.tbl")), table(QStringLiteral("R-404A"), 3)));
+        FrmRefri w;
+        showActive(w);
+        QCOMPARE(w.CboKryon->count(), 2);
+        QCOMPARE(w.LblTotal->text(), QStringLiteral("??"));
+        QVERIFY(w.Box[0]->isReadOnly());
+
+        choose(w, QStringLiteral("R-404A"));
+        QVERIFY(w.FrameTTL->title().startsWith(QStringLiteral(" Θερμοδυναμικά Χαρ/κά Ψυκτικού Μέσου < R-404A > ")));
+        choose(w, QStringLiteral("R-22"));
+        QCOMPARE(w.FrameTTL->title(), QStringLiteral(" Θερμοδυναμικά Χαρακτηριστικά Ψυκτικού Μέσου < R-22 > "));
+        QCOMPARE(w.LblTotal->text(), QStringLiteral("5"));
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-10"));
+
+        // Typing the absolute pressure works out the gauge pressure on leaving the box.
+        w.Box[1]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("0"));
+        key(Qt::Key_Return);
+        QCOMPARE(w.Box[2]->text(), QStringLiteral("-98.0665"));
+        w.Box[1]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("500"));
+        key(Qt::Key_Return);
+        QCOMPARE(w.Box[2]->text(), QStringLiteral("401.9335"));
+        // A specific volume works out the density; a zero volume is refused (two beeps, the
+        // focus stays in the box).
+        w.Box[4]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("0"));
+        const int beeps = msgs.beeps();
+        key(Qt::Key_Tab);
+        QTest::qWait(20);
+        QCOMPARE(msgs.beeps(), beeps + 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[4]));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("0.5"));
+        key(Qt::Key_Tab);
+        QCOMPARE(w.Box[6]->text(), QStringLiteral("2"));
+        // Latent heat on leaving each enthalpy box.
+        w.Box[7]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("200"));
+        key(Qt::Key_Tab);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("405.5"));
+        key(Qt::Key_Tab);
+        QCOMPARE(w.Box[9]->text(), QStringLiteral("205.5"));
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[10]));
+        grab(&w, "kryons_window");
+
+        // PgDn: the change dialog lists the changes; "SAVE" stores row 1, row 2 shows.
+        QStringList lines;
+        answerChanges("CmdSave", &lines, "kryons_changes");
+        key(Qt::Key_PageDown);
+        QCOMPARE(w.currentRecord(), 2);
+        QVERIFY(lines.contains(QStringLiteral("ΑΠΟΛΥΤΗ ΠΙΕΣΗ -> Από [ 310 ], έγινε [ 500 ]")));
+        QVERIFY(lines.contains(QStringLiteral("ΠΥΚΝΟΤΗΤΑ ΑΤΜΟΥ -> Από [ 20 ], έγινε [ 2 ]")));
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(dir.file(QStringLiteral("R0001.tbl")), rows));
+        QCOMPARE(rows[0].AbsPres, 500.0f);
+        QCOMPARE(rows[0].GaugePres, 401.9335f);
+        QCOMPARE(rows[0].VapDensity, 2.0f);
+        QCOMPARE(rows[0].LatentHeat, 205.5f);
+        QCOMPARE(rows[0].RefKind.trimmed(), QStringLiteral("R-22"));
+        // "IGNORE" stores nothing and the move goes on
+        w.Box[11]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("9"));
+        answerChanges("CmdIgnore");
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 3);
+        QVERIFY(LoadRefTable(dir.file(QStringLiteral("R0001.tbl")), rows));
+        QCOMPARE(rows[1].VapEntropy, 1.75f);
+    }
+
+    void zeroPressureIsNotStored()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        QVERIFY(SaveRefTable(dir.file(QStringLiteral("R0001.tbl")), table(QStringLiteral("R-22"), 5)));
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+        w.ChkAutoSave->setChecked(true);
+        w.Box[1]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("0"));
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 1); // refused: the window stays on the row
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(dir.file(QStringLiteral("R0001.tbl")), rows));
+        QCOMPARE(rows[0].AbsPres, 310.0f);
+        // a real value goes through without a question while ChkAutoSave is ticked
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("320.5"));
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 2);
+        QVERIFY(LoadRefTable(dir.file(QStringLiteral("R0001.tbl")), rows));
+        QCOMPARE(rows[0].AbsPres, 320.5f);
+        QCOMPARE(rows[0].GaugePres, float(RoundR6(320.5 - 98.0665)));
+    }
+
+    void closeBoxAsksAboutTypedChanges()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-22"), 3)));
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+        w.Box[7]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("210"));
+        answerChanges("CmdSave");
+        QVERIFY(w.close());
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(rows[0].LiqEnthalpy, 210.0f);
+        QCOMPARE(rows[0].LatentHeat, 190.0f);
+    }
+
+    void insertCancelDeleteAndGoTo()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-22"), 10)));
+        const QByteArray before = bytesOf(path);
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+        // F5, then row 5 from the list
+        w.Box[0]->setFocus();
+        key(Qt::Key_F5);
+        QVERIFY(w.CboGoTo->isVisible());
+        QCOMPARE(w.CboGoTo->count(), 10);
+        w.CboGoTo->setCurrentIndex(4);
+        QCOMPARE(w.currentRecord(), 5);
+        QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+        QCOMPARE(w.CmdIns->text(), QStringLiteral("CANCEL"));
+        QCOMPARE(w.LblTotal->text(), QStringLiteral("11"));
+        QCOMPARE(RefRowCount(path), 11);
+        QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-6"));
+        // inserted, nothing typed, "IGNORE" on leaving: row 5 stays a copy of row 4
+        QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+        answerChanges("CmdIgnore");
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
+        QCOMPARE(w.currentRecord(), 6);
+        QVector<RefrigerantRecord> copy;
+        QVERIFY(LoadRefTable(path, copy));
+        QCOMPARE(copy.size(), 11);
+        QCOMPARE(copy[4].SatTemp, copy[3].SatTemp);
+        QCOMPARE(int(copy[4].RecordID), 5);
+        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-22"), 10)));
+
+        // delete row 3 after the question
+        QTest::mouseClick(w.CmdFirst, Qt::LeftButton);
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 3);
+        msgs.answerNext(AnswerNo);
+        QTest::mouseClick(w.CmdDel, Qt::LeftButton);
+        QCOMPARE(RefRowCount(path), 10);
+        msgs.answerNext(AnswerYes);
+        QTest::mouseClick(w.CmdDel, Qt::LeftButton);
+        QCOMPARE(msgs.boxes().last().text,
+                 QStringLiteral("!! Record ID Νο : < 3 >, WILL DE DELETED !!\n              Are you sure ??"));
+        QCOMPARE(RefRowCount(path), 9);
+        QCOMPARE(w.LblTotal->text(), QStringLiteral("9"));
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-7")); // the old row 4
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(path, rows));
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(int(rows[i].RecordID), i + 1);
+    }
+
+    void builderGestureAndLeavingAGappedTable()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-22"), 3, 5))); // -10, -5, 0
+        QVERIFY(SaveRefTable(dir.file(QStringLiteral("R0002.tbl")), table(QStringLiteral("R-717"), 2)));
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+        QVERIFY(!w.CmdByDeg->isVisible());
+        QTest::mousePress(w.FrameTTL, Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mouseDClick(w.FrameTTL, Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(w.CmdByDeg->isVisible());
+        QTest::mouseClick(w.CmdByDeg, Qt::LeftButton);
+        QVERIFY(!w.CmdByDeg->isVisible());
+        QCOMPARE(RefRowCount(path), 11);
+        QCOMPARE(w.LblTotal->text(), QStringLiteral("11"));
+
+        // A table with gaps: leaving it says so and offers the builder.
+        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-22"), 3, 2)));
+        choose(w, QStringLiteral("R-717"));
+        choose(w, QStringLiteral("R-22"));
+        msgs.clear();
+        msgs.answerNext(AnswerYes);
+        choose(w, QStringLiteral("R-717"));
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(msgs.boxes().first().text.contains(QStringLiteral("1 °C")));
+        QCOMPARE(RefRowCount(path), 5);
+    }
+
+    void newRefrigerantInFahrenheitAndKcal()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
+        for (const QString& f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
+                                 "Entrop.dat"})
+            QVERIFY(QFile::copy(bin + f, dir.file(f)));
+        const QString old = dir.file(QStringLiteral("R0001.tbl"));
+        QVERIFY(SaveRefTable(old, table(QStringLiteral("R-22"), 5)));
+        const QByteArray oldBytes = bytesOf(old);
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+
+        // A duplicate name is refused (the question answered No), then R-NEW is accepted.
+        msgs.answerNext(AnswerNo);  // not from a spreadsheet
+        msgs.answerNext(AnswerNo);  // do not add to R-22
+        onModal<FrmUnits>([](FrmUnits* u) {
+            grab(u, "kryons_units");
+            u->Cbo0->setFocus();
+            QTest::keyClicks(u->Cbo0, QStringLiteral("R-22"));
+            QTest::mouseClick(u->SSCommand1, Qt::LeftButton);
+            QVERIFY(u->isVisible()); // refused: the form stays
+            u->Cbo0->lineEdit()->selectAll();
+            QTest::keyClicks(u->Cbo0, QStringLiteral("R-NEW"));
+            u->Cbo[0]->setFocus();
+            QTest::keyClick(u->Cbo[0], Qt::Key_Down); // [ °F ]
+            QCOMPARE(u->Text[0]->text(), FahrenheitRuleText());
+            u->Cbo[8]->setFocus();
+            QTest::keyClick(u->Cbo[8], Qt::Key_Down); // [ Kcal/Kg ] for the three enthalpies
+            QCOMPARE(u->Cbo[7]->currentIndex(), 1);
+            QCOMPARE(u->Text[9]->text(), QStringLiteral("4.186833"));
+            grab(u, "kryons_units_chosen");
+            QTest::mouseClick(u->SSCommand1, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(w.inEntry());
+        QCOMPARE(w.CmdNewKryon->text(), EndEntryCaption());
+        QCOMPARE(w.TxtKryon->text(), QStringLiteral("R-NEW"));
+
+        // Three rows at -40, -38 and -35 °F: stored -40, -39 and -37 °C.
+        const char* temps[] = {"-40", "-38", "-35"};
+        for (const char* t : temps) {
+            w.Box[0]->setFocus();
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QString::fromLatin1(t));
+            key(Qt::Key_Return);
+            type(QStringLiteral("100"));   // absolute pressure, kPa
+            key(Qt::Key_Return);           // over the gauge box, to the liquid density
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[5]));
+            type(QStringLiteral("1400"));
+            key(Qt::Key_Return);
+            type(QStringLiteral("5"));
+            key(Qt::Key_Return);
+            type(QStringLiteral("0"));     // liquid enthalpy, kcal/kg
+            key(Qt::Key_Return);
+            type(QStringLiteral("60"));    // vapour enthalpy: on to the liquid entropy
+            key(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[10]));
+            type(QStringLiteral("1"));
+            key(Qt::Key_Return);
+            type(QStringLiteral("1.5"));
+            key(Qt::Key_PageDown);
+        }
+        const QString path = dir.file(QStringLiteral("R0002.tbl"));
+        QCOMPARE(RefRowCount(path), 3);
+        // the end of the entry: the builder fills the table out to whole degrees
+        msgs.answerNext(AnswerNo);
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(!w.inEntry());
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(rows.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(int(rows[i].SatTemp), -40 + i);
+            QCOMPARE(rows[i].RefKind.trimmed(), QStringLiteral("R-NEW"));
+        }
+        QCOMPARE(rows[0].VapEnthalpy, float(RoundR6(double(float(60 * double(4.186833f))))));
+        QCOMPARE(rows[0].VapSpecVol, 0.2f);
+        // the window shows the new table as the open one
+        QCOMPARE(w.CboKryon->currentText(), QStringLiteral("R-NEW"));
+        QCOMPARE(w.openTablePath(), path);
+        QCOMPARE(w.LblTotal->text(), QStringLiteral("4"));
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-40"));
+        grab(&w, "kryons_after_entry");
+
+        // EXIT after a change writes into the new table only
+        w.ChkAutoSave->setChecked(true);
+        w.Box[10]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("2"));
+        QTest::mouseClick(w.CmdOut, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(rows[0].LiqEntropy, 2.0f);
+        QCOMPARE(bytesOf(old), oldBytes);
+        QVERIFY(!QFile::exists(dir.file(QStringLiteral("MONADES.@@@"))));
+    }
+
+    void unitsFormRefusals()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
+        for (const QString& f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
+                                 "Entrop.dat"})
+            QVERIFY(QFile::copy(bin + f, dir.file(f)));
+        FrmUnits u(dir.path(), {});
+        QVERIFY(u.loadUnits(nullptr));
+        showActive(u);
+        u.Cbo0->setFocus();
+        QTest::keyClicks(u.Cbo0, QStringLiteral("R-X"));
+        // a temperature code other than 1 and 2, then a factor of 0: refused with a message
+        u.Text[0]->selectAll();
+        QTest::keyClicks(u.Text[0], QStringLiteral("3"));
+        QTest::mouseClick(u.SSCommand1, Qt::LeftButton);
+        QVERIFY(!u.choice().Accepted);
+        u.Text[0]->selectAll();
+        QTest::keyClicks(u.Text[0], QStringLiteral("1"));
+        u.Text[4]->selectAll();
+        QTest::keyClicks(u.Text[4], QStringLiteral("0"));
+        QTest::mouseClick(u.SSCommand1, Qt::LeftButton);
+        QVERIFY(!u.choice().Accepted);
+        QCOMPARE(msgs.boxes().size(), 2);
+        u.Text[4]->selectAll();
+        QTest::keyClicks(u.Text[4], QStringLiteral("1"));
+        QTest::mouseClick(u.SSCommand1, Qt::LeftButton);
+        QVERIFY(u.choice().Accepted);
+        QCOMPARE(u.choice().NewFileName, QStringLiteral("R0001.tbl"));
+        QCOMPARE(bytesOf(dir.file(QStringLiteral("MONADES.@@@"))).size(), 12 * 46);
+    }
+};
+
+QTEST_MAIN(TestFrmRefri)
+#include "test_frmrefri.moc"
