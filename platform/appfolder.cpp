@@ -100,6 +100,7 @@ QStringList ShippedDataFiles(const QString& shippedFolder)
                 add(fi.fileName());
     }
     add(QLatin1String(ManualFileName));
+    add(QLatin1String(ClientListName));
     return names;
 }
 
