@@ -20,21 +20,6 @@ namespace {
 const QString kProgramDir = QStringLiteral(DUVALON_PROGRAM_DIR);
 const QString kSample = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf");
 
-bool copyShippedTables(const TempProgramFolder& folder)
-{
-    const QDir bin(kProgramDir);
-    const QStringList names = bin.entryList(
-        {QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
-         QStringLiteral("Viscosity.csv")},
-        QDir::Files);
-    if (names.isEmpty())
-        return false;
-    for (const QString& n : names)
-        if (!QFile::copy(bin.filePath(n), folder.file(n)))
-            return false;
-    return true;
-}
-
 // duvalon-calc PROJECT --save OUT in the program folder `folder`.
 bool calculateAndSave(const TempProgramFolder& folder, const QString& out, QString& output)
 {
@@ -84,7 +69,7 @@ void TestSavedProject::auxiliaryResultsOfAnOpenedProject()
 {
     TempProgramFolder folder;
     MessageCapture messages;
-    QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
     const QString saved = folder.file(QStringLiteral("SAVED.DVF"));
     QString output;
     QVERIFY2(calculateAndSave(folder, saved, output), qPrintable(output));

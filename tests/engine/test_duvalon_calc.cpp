@@ -40,22 +40,6 @@ Run runCalc(const TempProgramFolder& folder, const QStringList& args)
     return r;
 }
 
-// The shipped tables of the program folder of the build.
-bool copyShippedTables(const TempProgramFolder& folder)
-{
-    const QDir bin(kProgramDir);
-    const QStringList names =
-        bin.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
-                       QStringLiteral("Viscosity.csv")},
-                      QDir::Files);
-    if (names.isEmpty())
-        return false;
-    for (const QString& n : names)
-        if (!QFile::copy(bin.filePath(n), folder.file(n)))
-            return false;
-    return true;
-}
-
 } // namespace
 
 class TestDuvalonCalc : public QObject {
@@ -75,7 +59,7 @@ void TestDuvalonCalc::initTestCase()
 void TestDuvalonCalc::sampleProjectWithShippedTables()
 {
     TempProgramFolder folder;
-    QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
     const QString saved = folder.file(QStringLiteral("OUT.DVF"));
     const Run r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf"), QStringLiteral("--save"), saved});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -97,7 +81,7 @@ void TestDuvalonCalc::typicalViscositiesAreSaid()
     // A viscosity table without rows for R-404A: sized with the typical values, and the
     // output says so in one line before the table.
     TempProgramFolder folder;
-    QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
     QVERIFY(QFile::remove(folder.file(QStringLiteral("Viscosity.csv"))));
     QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), "refrigerant,temperature_c,liquid_uPa_s,vapour_uPa_s\n"));
     const Run r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf")});

@@ -78,20 +78,4 @@ inline QVector<SectionRecord> fourSectionNetwork()
     return recs;
 }
 
-// The shipped tables of the build's program folder.
-inline bool copyShippedTables(const TempProgramFolder& folder)
-{
-    const QDir bin(QStringLiteral(DUVALON_PROGRAM_DIR));
-    const QStringList names =
-        bin.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
-                       QStringLiteral("Material.mtr"), QStringLiteral("Viscosity.csv")},
-                      QDir::Files);
-    if (names.isEmpty())
-        return false;
-    for (const QString& n : names)
-        if (!QFile::copy(bin.filePath(n), folder.file(n)))
-            return false;
-    return true;
-}
-
 } // namespace introfx

@@ -523,7 +523,7 @@ private Q_SLOTS:
     void commandRecalculatesTheSample()
     {
         TempProgramFolder folder;
-        QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
         QVERIFY(QFile::copy(kData + QStringLiteral("sample404a.dvf"), folder.file(QStringLiteral("SAMPLE.DVF"))));
         FrmBsMnu* menu = BringUpMenuForm();
         ProjectState& st = TheState();
@@ -583,7 +583,7 @@ private Q_SLOTS:
     void coolersCommandRecalculates()
     {
         TempProgramFolder folder;
-        QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
         QVERIFY(QFile::copy(kData + QStringLiteral("sample404a.dvf"), folder.file(QStringLiteral("SAMPLE.DVF"))));
         FrmBsMnu* menu = BringUpMenuForm();
         ProjectState& st = TheState();

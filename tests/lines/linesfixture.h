@@ -29,22 +29,6 @@ namespace linesfx {
 
 inline const QString kSample = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf");
 
-// The shipped tables of the build's program folder copied into `folder`.
-inline bool CopyShippedTables(const TempProgramFolder& folder)
-{
-    const QDir bin(QStringLiteral(DUVALON_PROGRAM_DIR));
-    const QStringList names = bin.entryList(
-        {QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
-         QStringLiteral("Viscosity.csv")},
-        QDir::Files);
-    if (names.isEmpty())
-        return false;
-    for (const QString& n : names)
-        if (!QFile::copy(bin.filePath(n), folder.file(n)))
-            return false;
-    return true;
-}
-
 // The sample project loaded into the work file as the open dialog loads it.
 inline bool LoadSample(const TempProgramFolder& folder)
 {

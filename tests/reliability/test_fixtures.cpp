@@ -47,21 +47,6 @@ Run runCalc(const TempProgramFolder& folder, const QStringList& args)
     return r;
 }
 
-bool copyShippedTables(const TempProgramFolder& folder)
-{
-    const QDir bin(kProgramDir);
-    const QStringList names = bin.entryList(
-        {QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
-         QStringLiteral("Viscosity.csv")},
-        QDir::Files);
-    if (names.isEmpty())
-        return false;
-    for (const QString& n : names)
-        if (!QFile::copy(bin.filePath(n), folder.file(n)))
-            return false;
-    return true;
-}
-
 int rowLength(const QString& table)
 {
     if (table.endsWith(QLatin1String(".RPT"), Qt::CaseInsensitive))
@@ -139,7 +124,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         TempProgramFolder folder;
-        QVERIFY2(copyShippedTables(folder), "the shipped tables are not built");
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
         if (table != QLatin1String("-")) {
             bool ok = false;
             const float v = value == QLatin1String("nan") ? std::nanf("")
@@ -184,7 +169,7 @@ private Q_SLOTS:
     void saveTargetsRefused()
     {
         TempProgramFolder folder;
-        QVERIFY(copyShippedTables(folder));
+        QVERIFY(CopyShippedTables(folder));
         // No name: refused, nothing sized and saved in silence.
         Run r = runCalc(folder, {kSample, QStringLiteral("--save"), QString()});
         QCOMPARE(r.exitCode, 1);

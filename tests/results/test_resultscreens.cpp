@@ -34,21 +34,6 @@ namespace {
 const QString kProgramDir = QStringLiteral(DUVALON_PROGRAM_DIR);
 const QString kSample = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf");
 
-bool CopyShippedTables(const TempProgramFolder& folder)
-{
-    const QDir bin(kProgramDir);
-    const QStringList names = bin.entryList(
-        {QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
-         QStringLiteral("Viscosity.csv")},
-        QDir::Files);
-    if (names.isEmpty())
-        return false;
-    for (const QString& n : names)
-        if (!QFile::copy(bin.filePath(n), folder.file(n)))
-            return false;
-    return true;
-}
-
 // The lines duvalon-calc prints for the sample, split at the tabs.
 QList<QStringList> RunnerLines(const TempProgramFolder& folder, QString& output)
 {

@@ -12,6 +12,21 @@ TempProgramFolder::TempProgramFolder()
         qputenv("DUVALON_APP_FOLDER", QFile::encodeName(m_dir.path()));
 }
 
+bool CopyShippedTables(const TempProgramFolder& folder)
+{
+    const QDir bin(QStringLiteral(DUVALON_PROGRAM_DIR));
+    const QStringList names =
+        bin.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.tbl"), QStringLiteral("*.TBL"), QStringLiteral("MTOE*"),
+                       QStringLiteral("Material.mtr"), QStringLiteral("Viscosity.csv")},
+                      QDir::Files);
+    if (names.isEmpty())
+        return false;
+    for (const QString& n : names)
+        if (!QFile::copy(bin.filePath(n), folder.file(n)))
+            return false;
+    return true;
+}
+
 TempProgramFolder::~TempProgramFolder()
 {
     if (m_hadPrevious)

@@ -35,6 +35,11 @@ private:
     bool m_hadPrevious = false;
 };
 
+// Copies the shipped data of the build's program folder (tube, refrigerant, fittings and
+// oil-return tables, "Material.mtr", "Viscosity.csv") into `folder`; false when there are
+// none or a copy fails.
+bool CopyShippedTables(const TempProgramFolder& folder);
+
 // Records every box, beep and sound. Boxes are answered from the queue given by
 // answerNext(), else with the default answer (AnswerYes / AnswerNo / AnswerOk as set).
 // Installed for its lifetime; the previous service comes back afterwards. While it is
