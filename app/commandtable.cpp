@@ -63,8 +63,8 @@ void SetCommandObserver(std::function<void(CommandId, const QString&)> observer)
 
 void RunCommand(CommandId id, QWidget* parent)
 {
-    const CommandSpec& spec = CommandOf(id);
-    for (Check c : spec.checks) {
+    const CommandSpec& cmd = CommandOf(id);
+    for (Check c : cmd.checks) {
         if (Observer())
             Observer()(id, CheckName(c));
         if (!RunCheck(c))
@@ -72,8 +72,8 @@ void RunCommand(CommandId id, QWidget* parent)
     }
     if (Observer())
         Observer()(id, QStringLiteral("steps"));
-    if (spec.steps)
-        spec.steps(parent);
+    if (cmd.steps)
+        cmd.steps(parent);
 }
 
 QMap<CommandId, QAction*> AddMenuItems(QMenu* menu, std::initializer_list<MenuEntry> entries, QWidget* parent,
@@ -85,20 +85,20 @@ QMap<CommandId, QAction*> AddMenuItems(QMenu* menu, std::initializer_list<MenuEn
             menu->addSeparator()->setObjectName(QString::fromLatin1(e.separator));
             continue;
         }
-        const CommandSpec& spec = CommandOf(e.id);
-        const char* name = popup ? spec.popup.name : spec.menu.name;
-        const char* caption = popup ? spec.popup.caption : spec.menu.caption;
+        const CommandSpec& cmd = CommandOf(e.id);
+        const char* name = popup ? cmd.popup.name : cmd.menu.name;
+        const char* caption = popup ? cmd.popup.caption : cmd.menu.caption;
         if (!name)
             continue;
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));
-        if (!popup && spec.menu.key != QKeyCombination())
-            a->setShortcut(QKeySequence(spec.menu.key));
-        if (!popup && spec.menu.checkable) {
+        if (!popup && cmd.menu.key != QKeyCombination())
+            a->setShortcut(QKeySequence(cmd.menu.key));
+        if (!popup && cmd.menu.checkable) {
             a->setCheckable(true);
             a->setChecked(true);
         }
-        if (spec.steps || !spec.checks.isEmpty()) {
+        if (cmd.steps || !cmd.checks.isEmpty()) {
             const CommandId id = e.id;
             QObject::connect(a, &QAction::triggered, parent, [id, parent] { RunCommand(id, parent); });
         }
@@ -115,25 +115,25 @@ QMap<CommandId, QWidget*> AddToolbarButtons(QToolBar* bar, std::initializer_list
             bar->addSeparator();
             continue;
         }
-        const CommandSpec& spec = CommandOf(e.id);
-        if (!spec.toolbar.name)
+        const CommandSpec& cmd = CommandOf(e.id);
+        if (!cmd.toolbar.name)
             continue;
         QAbstractButton* b = nullptr;
-        if (spec.toolbar.icon) {
+        if (cmd.toolbar.icon) {
             auto* tb = new QToolButton(bar);
-            tb->setIcon(ButtonIcon(QString::fromLatin1(spec.toolbar.icon)));
+            tb->setIcon(ButtonIcon(QString::fromLatin1(cmd.toolbar.icon)));
             tb->setAutoRaise(false);
             b = tb;
         } else {
-            auto* pb = new QPushButton(QString::fromUtf8(spec.toolbar.caption), bar);
+            auto* pb = new QPushButton(QString::fromUtf8(cmd.toolbar.caption), bar);
             pb->setFont(ToolbarTextFont());
             pb->setAutoDefault(false);
             b = pb;
         }
-        b->setObjectName(QString::fromLatin1(spec.toolbar.name));
-        if (spec.toolbar.tip)
-            b->setToolTip(QString::fromUtf8(spec.toolbar.tip));
-        if (spec.steps || !spec.checks.isEmpty()) {
+        b->setObjectName(QString::fromLatin1(cmd.toolbar.name));
+        if (cmd.toolbar.tip)
+            b->setToolTip(QString::fromUtf8(cmd.toolbar.tip));
+        if (cmd.steps || !cmd.checks.isEmpty()) {
             const CommandId id = e.id;
             QObject::connect(b, &QAbstractButton::clicked, parent, [id, parent] { RunCommand(id, parent); });
         }

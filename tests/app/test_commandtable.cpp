@@ -36,10 +36,10 @@ void WithModalsClosed(const std::function<void()>& action)
     closer.stop();
 }
 
-QStringList Expected(const CommandSpec& spec)
+QStringList Expected(const CommandSpec& cmd)
 {
     QStringList names;
-    for (Check c : spec.checks)
+    for (Check c : cmd.checks)
         names << CheckName(c);
     return names << QStringLiteral("steps");
 }
@@ -64,17 +64,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("way");
         QTest::addColumn<QString>("name");
         int rows = 0;
-        for (const CommandSpec& spec : CommandTable()) {
+        for (const CommandSpec& cmd : CommandTable()) {
             // Items the owning form connects to a step of its own (the automatic-calculation
             // item, the centring button) are not commands of the command layer.
-            if (!spec.steps && spec.checks.isEmpty())
+            if (!cmd.steps && cmd.checks.isEmpty())
                 continue;
             const std::pair<int, const char*> ways[] = {
-                {MenuItem, spec.menu.name}, {PopupItem, spec.popup.name}, {ToolbarButton, spec.toolbar.name}};
+                {MenuItem, cmd.menu.name}, {PopupItem, cmd.popup.name}, {ToolbarButton, cmd.toolbar.name}};
             for (const auto& [way, name] : ways) {
                 if (!name)
                     continue;
-                QTest::newRow(name) << spec.id << way << QString::fromLatin1(name);
+                QTest::newRow(name) << cmd.id << way << QString::fromLatin1(name);
                 ++rows;
             }
         }
@@ -141,8 +141,8 @@ private Q_SLOTS:
     void itemNamesAreUnique()
     {
         QStringList names;
-        for (const CommandSpec& spec : CommandTable())
-            for (const char* n : {spec.menu.name, spec.popup.name, spec.toolbar.name})
+        for (const CommandSpec& cmd : CommandTable())
+            for (const char* n : {cmd.menu.name, cmd.popup.name, cmd.toolbar.name})
                 if (n)
                     names << QString::fromLatin1(n);
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
