@@ -29,4 +29,8 @@ public:
     virtual void writeHeader(ReportSheet& sheet, const SectionRecord& first, const QString& clientName) = 0;
     virtual void writeRecord(ReportSheet& sheet, int recordNumber, int recordCount, const SectionRecord& rec) = 0;
     virtual bool finishPages(ReportSheet& sheet, int recordCount, QString* error) { return true; }
+
+    // When printing on the chosen printer fails: true to try once more with one copy on
+    // the job's printer left as it is (the results print does; the data print reports it).
+    virtual bool retryFailedPrintOnce() const { return false; }
 };
