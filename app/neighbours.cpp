@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "printing/core/clientlist.h"
 #include "printing/frmprnr1.h"
+#include "printing/reportrun.h"
 #include "project/forms/services.h"
 #include "project/forms/shellview.h"
 #include "results/resultshost.h"
@@ -82,8 +83,16 @@ bool ShowCoolersForm()
     return ShowCoolersWalk(QApplication::activeWindow(), ProgramServices());
 }
 
+void InstallReportPrinting()
+{
+    static ReportPrintRun reports(TheState(), TheClientChoice());
+    SetPrintRun(&reports);
+}
+
 bool ShowPrintForm()
 {
+    if (!CurrentPrintRun())
+        InstallReportPrinting();
     PrintDialogHooks hooks;
     hooks.verticalOffset = qRound(ProgramServices().shell().toolbarHeightTwips());
     hooks.showCurrentFileData = [] { ShowCurrentFileData(); };

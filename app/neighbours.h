@@ -12,6 +12,8 @@ bool ShowLinesForm();
 void InstallEntryShell();
 // FrmCoolers, modal.
 bool ShowCoolersForm();
+// The report routines behind the print dialog (the data and the results print).
+void InstallReportPrinting();
 // FrmPRNR1, modal.
 bool ShowPrintForm();
 // FrmSRes, modeless child of the main window.

@@ -3,6 +3,7 @@
 #include "app/frmstart.h"
 #include "app/frmtitle.h"
 #include "app/mdifrm.h"
+#include "app/neighbours.h"
 #include "app/frmbsmnu.h"
 #include "app/shell.h"
 #include "app/shellart.h"
@@ -20,6 +21,7 @@ int RunMainProgram(QApplication& app)
     QApplication::setApplicationVersion(QStringLiteral(DUVALON_VERSION));
     QApplication::setWindowIcon(ProgramIcon());
     InstallWidgetMessageService();
+    InstallReportPrinting();
 
     // The command line may name a folder; its words are joined as they were typed.
     QStringList words = QApplication::arguments();

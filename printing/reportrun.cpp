@@ -147,6 +147,8 @@ bool RunReport(ReportFiller& filler, const PrintJob& job, ProjectState& st, cons
             MsgBox(QStringLiteral("No printer was chosen, nothing was printed."), MsgExclamation, kPrintTitle);
             return false;
         }
+        if (job.printer->docName().isEmpty())
+            job.printer->setDocName(QStringLiteral("Duvalon %1").arg(filler.templateBase()));
         job.printer->setCopyCount(std::max(1, job.copies));
         job.printer->setCollateCopies(true);
         if (out.print(sheet, *job.printer, &error))

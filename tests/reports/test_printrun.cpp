@@ -5,6 +5,7 @@
 #include "printing/reportrun.h"
 #include "printing/reports.h"
 #include "printing/sheet/reportrender.h"
+#include "printing/sheet/reporttemplate.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
@@ -310,6 +311,11 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("<c r=\"A52\" s=\"\\d+\"><v>17</v>")).match(sheet).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("<c r=\"F52\" s=\"\\d+\"><v>17.25</v>")).match(sheet).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("<c r=\"AB12\" s=\"\\d+\"><v>1.2</v>")).match(sheet).hasMatch());
+        // Every merge of the template on each of the five pages.
+        ReportTemplate t;
+        QVERIFY(LoadReportTemplate(tpl, t));
+        QVERIFY(sheet.contains(QStringLiteral("<mergeCells count=\"%1\"").arg(5 * t.merges.size())));
+        QVERIFY(sheet.contains(QStringLiteral("<mergeCell ref=\"B52:E52\"/>")));
         for (const char* want : {"S017", "Project Manager : ", "Presenting Data for LIQUID LINES", "Other loss [eq. m]"})
             QVERIFY2(strings.contains(QString::fromUtf8(want)), want);
     }

@@ -3,6 +3,7 @@
 // and number formats in the user's locale.
 #include "printing/sheet/reportsheetmodel.h"
 #include "printing/sheet/reporttemplate.h"
+#include "platform/appfolder.h"
 
 #include <QtTest>
 
@@ -54,6 +55,25 @@ private slots:
         QCOMPARE(t.look(17, 6).numberFormat, QStringLiteral("0.00"));
         QCOMPARE(t.look(17, 6).right, CellFormat::Border::Thin);
         QCOMPARE(t.look(32, 1).bottom, CellFormat::Border::Medium); // the table's frame
+    }
+
+    void aFreshProgramFolderIsSeededWithTheTemplates()
+    {
+        QTemporaryDir from, to;
+        auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(from.filePath(QStringLiteral("Shipped.lst")), "0001.RPT\n"));
+        QVERIFY(write(from.filePath(QStringLiteral("0001.RPT")), QByteArray(146, ' ')));
+        QVERIFY(QFile::copy(kShipped, from.filePath(QStringLiteral("DVLON_DT.dvt"))));
+        QVERIFY(write(to.filePath(QStringLiteral("DVLON_RS.dvt")), "kept"));
+        QVERIFY(write(from.filePath(QStringLiteral("DVLON_RS.dvt")), "shipped"));
+        const SeedReport seeded = SeedProgramFolder(from.path(), to.path());
+        QVERIFY(seeded.copied.contains(QStringLiteral("DVLON_DT.dvt")));
+        QVERIFY(!seeded.copied.contains(QStringLiteral("DVLON_RS.dvt"))); // never over a file
+        ReportTemplate t;
+        QVERIFY(LoadReportTemplate(to.filePath(QStringLiteral("DVLON_DT.dvt")), t));
     }
 
     void damagedTemplatesAreRefused_data()
