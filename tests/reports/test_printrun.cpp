@@ -318,6 +318,10 @@ private slots:
         QVERIFY(sheet.contains(QStringLiteral("<mergeCell ref=\"B52:E52\"/>")));
         for (const char* want : {"S017", "Project Manager : ", "Presenting Data for LIQUID LINES", "Other loss [eq. m]"})
             QVERIFY2(strings.contains(QString::fromUtf8(want)), want);
+        if (const QByteArray grabs = qgetenv("DUVALON_GRAB_DIR"); !grabs.isEmpty()) {
+            QFile::remove(QString::fromLocal8Bit(grabs) + QStringLiteral("/dataprint.xlsx"));
+            QFile::copy(job.saveTarget, QString::fromLocal8Bit(grabs) + QStringLiteral("/dataprint.xlsx"));
+        }
     }
 
     void failedSaveIsReported()
