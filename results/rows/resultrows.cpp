@@ -409,6 +409,11 @@ bool LoadSuctionResults(const ProjectState& st, SuctionResults& out, QString* er
 
 // ---- Discharge ------------------------------------------------------------------------------
 
+double DischargeUsedDrop(double designDrop, int dropUnit, double avaiTempKelvin)
+{
+    return designDrop - KelvinInUnit(avaiTempKelvin, dropUnit);
+}
+
 int FindDischargeRecord(const QVector<SectionRecord>& work)
 {
     const int s = int(work.size()) / 2;
@@ -454,7 +459,7 @@ DischargeResults DischargeRows(const ProjectState& st, const QVector<SectionReco
         out.Grid.Rows << QStringList{Trimmed(d.SectionName), NumberCellText(d.Length), NumberCellText(d.RiserLength),
                                      Trimmed(d.NomiDiameter), WeightCell(d.KryonWeight)};
         // The drop left is in kelvin: into the design drop's unit before the difference.
-        const double used = double(st.DesignTempDrop) - KelvinInUnit(double(d.AvaiTemp), st.TempDropUnit);
+        const double used = DischargeUsedDrop(double(st.DesignTempDrop), st.TempDropUnit, double(d.AvaiTemp));
         dropValue = FormatFixed(used, 2).trimmed();
         stored = d.CondRecNomi;
     }

@@ -138,6 +138,9 @@ struct DischargeResults
     ResultsGrid Grid;
     int DischargeIndex = -1; // 0-based record of the discharge section, -1 none
 };
+// The drop the discharge line uses, in the design drop's unit `dropUnit`: the design drop
+// less the drop left (AvaiTemp, in kelvin) converted into that unit.
+double DischargeUsedDrop(double designDrop, int dropUnit, double avaiTempKelvin);
 // The discharge record: record S + 1 when it is one, else the first discharge record.
 int FindDischargeRecord(const QVector<SectionRecord>& work);
 // The condenser-to-receiver size: the stored one, or, when it is blank, the first tube of
