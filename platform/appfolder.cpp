@@ -101,6 +101,10 @@ QStringList ShippedDataFiles(const QString& shippedFolder)
     }
     add(QLatin1String(ManualFileName));
     add(QLatin1String(ClientListName));
+    // The report templates of the print dialog.
+    const QFileInfoList templates = QDir(from).entryInfoList({QStringLiteral("*.dvt")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& fi : templates)
+        add(fi.fileName());
     return names;
 }
 

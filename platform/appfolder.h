@@ -30,8 +30,8 @@ inline constexpr const char* ManualFileName = "Duvalon.pdf";
 inline constexpr const char* ClientListName = "CLIENTS.NAV";
 
 // The names of the shipped data files of `shippedFolder`: those named in its list
-// "Shipped.lst" (blank lines and names that are no plain file there skipped), the manual
-// and the project-manager list; without a list, the files of the shipped kinds (tube tables "*.RPT",
+// "Shipped.lst" (blank lines and names that are no plain file there skipped), the manual,
+// the project-manager list and the report templates "*.dvt"; without a list, the files of the shipped kinds (tube tables "*.RPT",
 // refrigerant tables "R*.TBL", "COPPER.TBL", "FERROUS.TBL", the oil-return tables
 // "MTOE*", "Material.mtr"), the manual and the project-manager list. Executables, work, settings and lock files
 // are never among them.

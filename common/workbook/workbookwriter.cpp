@@ -220,6 +220,12 @@ void WorkbookWriter::fitToPagesWide(int pagesWide)
         worksheet_fit_to_pages(d->sheet, uint16_t(pagesWide), 0);
 }
 
+void WorkbookWriter::setFooter(const QString& footer)
+{
+    if (d->sheet)
+        worksheet_set_footer(d->sheet, footer.toUtf8().constData());
+}
+
 void WorkbookWriter::protectSheet(const QString& password)
 {
     if (!d->sheet)

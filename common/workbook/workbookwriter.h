@@ -62,6 +62,8 @@ public:
     void setA4(bool landscape = false);
     void setMarginsMm(double left, double right, double top, double bottom);
     void fitToPagesWide(int pagesWide); // scale so the columns fit this many pages across
+    // The printed page footer, in the spreadsheet's header/footer codes ("&P", "&N", "&R" ...).
+    void setFooter(const QString& footer);
 
     // Protects the sheet (contents, objects, scenarios); an empty password protects without one.
     void protectSheet(const QString& password = QString());

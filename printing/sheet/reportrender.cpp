@@ -1,0 +1,323 @@
+#include "printing/sheet/reportrender.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kDefaultFont = QStringLiteral("Liberation Sans");
+constexpr double kDefaultFontSize = 10;
+constexpr double kPaddingPt = 1.5;
+
+double BorderWidthPt(CellFormat::Border b)
+{
+    switch (b) {
+    case CellFormat::Border::Thin: return 0.5;
+    case CellFormat::Border::Medium: return 1.2;
+    case CellFormat::Border::Thick: return 2.0;
+    case CellFormat::Border::None: break;
+    }
+    return 0;
+}
+
+QString CellText(const QVariant& v, const CellFormat& look)
+{
+    if (!v.isValid())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return FormatCellNumber(v.toDouble(), look.numberFormat);
+    return v.toString();
+}
+
+class PageGeometry
+{
+public:
+    PageGeometry(const ReportTemplate& t, const QRectF& area, double pxPerPt)
+    {
+        double w = 0, h = 0;
+        for (double c : t.columnWidths)
+            w += ColumnWidthPoints(c);
+        for (double r : t.rowHeights)
+            h += r;
+        w = std::max(w, 1.0);
+        h = std::max(h, 1.0);
+        fit = std::min(area.width() / (w * pxPerPt), area.height() / (h * pxPerPt));
+        unit = pxPerPt * fit;
+        x.resize(t.columns + 1);
+        y.resize(t.rows + 1);
+        x[0] = area.left();
+        for (int c = 0; c < t.columns; ++c)
+            x[c + 1] = x[c] + ColumnWidthPoints(t.columnWidths.value(c)) * unit;
+        y[0] = area.top();
+        for (int r = 0; r < t.rows; ++r)
+            y[r + 1] = y[r] + t.rowHeights.value(r) * unit;
+    }
+    // Rows and columns within the page, from 1.
+    QRectF cells(int r1, int c1, int r2, int c2) const
+    {
+        return QRectF(QPointF(x[c1 - 1], y[r1 - 1]), QPointF(x[c2], y[r2]));
+    }
+
+    double fit = 1, unit = 1;
+    QVector<double> x, y;
+};
+
+QFont LookFont(const CellFormat& look, double fit)
+{
+    QFont f(look.fontName.isEmpty() ? kDefaultFont : look.fontName);
+    f.setPointSizeF((look.fontSize > 0 ? look.fontSize : kDefaultFontSize) * fit);
+    f.setBold(look.bold);
+    f.setItalic(look.italic);
+    f.setUnderline(look.underline);
+    return f;
+}
+
+} // namespace
+
+void RenderReportPage(QPainter& p, const ReportSheetModel& sheet, int page, const QRectF& area)
+{
+    const ReportTemplate& t = sheet.sheetTemplate();
+    const double pxPerPt = p.device() ? p.device()->logicalDpiX() / 72.0 : 1.0;
+    const PageGeometry g(t, area, pxPerPt);
+    const int offset = (page - 1) * t.rows;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+
+    // A cell covered by a merge but not its first cell draws nothing of its own.
+    auto covered = [&](int r, int c) {
+        const TemplateRange* m = t.mergeAt(r, c);
+        return m && (m->firstRow != r || m->firstCol != c);
+    };
+    auto empty = [&](int r, int c) { return !t.mergeAt(r, c) && !sheet.value(offset + r, c).isValid(); };
+
+    // Fills.
+    for (int r = 1; r <= t.rows; ++r)
+        for (int c = 1; c <= t.columns; ++c) {
+            if (covered(r, c))
+                continue;
+            const CellFormat& look = t.look(r, c);
+            if (!look.fill.isValid())
+                continue;
+            const TemplateRange* m = t.mergeAt(r, c);
+            p.fillRect(m ? g.cells(m->firstRow, m->firstCol, m->lastRow, m->lastCol) : g.cells(r, c, r, c), look.fill);
+        }
+
+    // Texts.
+    const double pad = kPaddingPt * g.unit;
+    for (int r = 1; r <= t.rows; ++r)
+        for (int c = 1; c <= t.columns; ++c) {
+            if (covered(r, c))
+                continue;
+            const QVariant v = sheet.value(offset + r, c);
+            if (!v.isValid())
+                continue;
+            const CellFormat& look = t.look(r, c);
+            const QString text = CellText(v, look);
+            if (text.isEmpty())
+                continue;
+            const bool number = v.typeId() == QMetaType::Double;
+            CellFormat::Align align = look.align;
+            if (align == CellFormat::Align::General)
+                align = number ? CellFormat::Align::Right : CellFormat::Align::Left;
+            const TemplateRange* m = t.mergeAt(r, c);
+            QRectF box = m ? g.cells(m->firstRow, m->firstCol, m->lastRow, m->lastCol) : g.cells(r, c, r, c);
+            const QFont font = LookFont(look, g.fit);
+            // A text too long for its cell runs on over empty neighbours, as on a spreadsheet.
+            if (!m && !look.wrap && !number) {
+                const double need = QFontMetricsF(font, p.device()).horizontalAdvance(text) + 2 * pad;
+                if (align == CellFormat::Align::Left)
+                    for (int n = c + 1; n <= t.columns && box.width() < need && empty(r, n); ++n)
+                        box.setRight(g.x[n]);
+                else if (align == CellFormat::Align::Right)
+                    for (int n = c - 1; n >= 1 && box.width() < need && empty(r, n); --n)
+                        box.setLeft(g.x[n - 1]);
+            }
+            int flags = look.verticalCenter ? Qt::AlignVCenter : Qt::AlignBottom;
+            flags |= align == CellFormat::Align::Left ? Qt::AlignLeft
+                     : align == CellFormat::Align::Center ? Qt::AlignHCenter
+                                                          : Qt::AlignRight;
+            if (look.wrap)
+                flags |= Qt::TextWordWrap;
+            p.setFont(font);
+            p.setPen(look.fontColor.isValid() ? look.fontColor : QColor(Qt::black));
+            const QRectF inner = box.adjusted(pad, 0, -pad, 0);
+            p.save();
+            p.setClipRect(box);
+            p.drawText(inner, flags, text);
+            p.restore();
+        }
+
+    // Borders: every cell's own sides, except sides inside a merged range.
+    auto edge = [&](CellFormat::Border b, QPointF a, QPointF z) {
+        const double w = BorderWidthPt(b);
+        if (w <= 0)
+            return;
+        QPen pen(QColor(40, 40, 40), w * g.unit);
+        pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
+        p.drawLine(a, z);
+    };
+    for (int r = 1; r <= t.rows; ++r)
+        for (int c = 1; c <= t.columns; ++c) {
+            const CellFormat& look = t.look(r, c);
+            if (look.top == CellFormat::Border::None && look.bottom == CellFormat::Border::None
+                && look.left == CellFormat::Border::None && look.right == CellFormat::Border::None)
+                continue;
+            const TemplateRange* m = t.mergeAt(r, c);
+            const QRectF b = g.cells(r, c, r, c);
+            if (!m || m->firstRow == r)
+                edge(look.top, b.topLeft(), b.topRight());
+            if (!m || m->lastRow == r)
+                edge(look.bottom, b.bottomLeft(), b.bottomRight());
+            if (!m || m->firstCol == c)
+                edge(look.left, b.topLeft(), b.bottomLeft());
+            if (!m || m->lastCol == c)
+                edge(look.right, b.topRight(), b.bottomRight());
+        }
+    p.restore();
+}
+
+void ApplyReportPageLayout(QPagedPaintDevice& device, const ReportTemplate& t)
+{
+    const QPageLayout layout(QPageSize(QPageSize::A4),
+                             t.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(t.marginLeftMm, t.marginTopMm, t.marginRightMm, t.marginBottomMm),
+                             QPageLayout::Millimeter);
+    device.setPageLayout(layout);
+}
+
+namespace {
+
+void DrawPages(QPainter& painter, QPrinter& printer, const ReportSheetModel& sheet, bool* ok)
+{
+    const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int pages = sheet.pageCount();
+    const double pxPerPt = printer.resolution() / 72.0;
+    const double footer = 14 * pxPerPt; // room for the page number under the page
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1 && !printer.newPage()) {
+            *ok = false;
+            return;
+        }
+        const QRectF area(0, 0, paint.width(), paint.height() - footer);
+        RenderReportPage(painter, sheet, page, area);
+        QFont f(kDefaultFont);
+        f.setPointSizeF(6.5);
+        painter.setFont(f);
+        painter.setPen(QColor(110, 110, 110));
+        painter.drawText(QRectF(0, paint.height() - footer, paint.width(), footer), Qt::AlignRight | Qt::AlignBottom,
+                         QStringLiteral("page %1 of %2").arg(page).arg(pages));
+    }
+}
+
+} // namespace
+
+bool PaintReport(const ReportSheetModel& sheet, QPrinter& printer, QString* error, bool keepLayout)
+{
+    if (!keepLayout)
+        ApplyReportPageLayout(printer, sheet.sheetTemplate());
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error)
+            *error = printer.outputFormat() == QPrinter::PdfFormat
+                         ? QStringLiteral("The file \"%1\" cannot be written.").arg(printer.outputFileName())
+                         : QStringLiteral("The printer \"%1\" cannot be used.").arg(printer.printerName());
+        return false;
+    }
+    bool ok = true;
+    DrawPages(painter, printer, sheet, &ok);
+    const bool ended = painter.end();
+    if (!ok || !ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+        if (error)
+            *error = printer.outputFormat() == QPrinter::PdfFormat
+                         ? QStringLiteral("The file \"%1\" could not be written completely.").arg(printer.outputFileName())
+                         : QStringLiteral("The printer \"%1\" reported an error.").arg(printer.printerName());
+        return false;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat && QFileInfo(printer.outputFileName()).size() <= 0) {
+        if (error)
+            *error = QStringLiteral("The file \"%1\" could not be written.").arg(printer.outputFileName());
+        return false;
+    }
+    return true;
+}
+
+bool WriteReportPdf(const ReportSheetModel& sheet, const QString& path, QString* error)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setCreator(QStringLiteral("Duvalon"));
+    return PaintReport(sheet, printer, error);
+}
+
+void ShowReportPreview(const ReportSheetModel& sheet, QWidget* owner)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyReportPageLayout(printer, sheet.sheetTemplate());
+    QPrintPreviewDialog dialog(&printer, owner);
+    dialog.setObjectName(QStringLiteral("ReportPreview"));
+    dialog.setWindowTitle(QStringLiteral("Print Preview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&sheet](QPrinter* target) {
+        QPainter painter;
+        if (!painter.begin(target))
+            return;
+        bool ok = true;
+        DrawPages(painter, *target, sheet, &ok);
+        painter.end();
+    });
+    dialog.resize(1000, 760);
+    dialog.exec();
+}
+
+bool SaveReportWorkbook(const ReportSheetModel& sheet, const QString& path, QString* error)
+{
+    const ReportTemplate& t = sheet.sheetTemplate();
+    WorkbookWriter book(path);
+    if (!book.addSheet(QStringLiteral("Sheet1")))
+        return book.close(error) && false;
+    const int pages = sheet.pageCount();
+    const int R = t.rows;
+    for (int c = 1; c <= t.columns; ++c)
+        book.setColumnWidth(c - 1, c - 1, t.columnWidths.value(c - 1));
+    for (int page = 0; page < pages; ++page) {
+        const int offset = page * R;
+        for (int r = 1; r <= R; ++r)
+            book.setRowHeight(offset + r - 1, t.rowHeights.value(r - 1));
+        for (const TemplateRange& m : t.merges)
+            book.mergeRange(offset + m.firstRow - 1, m.firstCol - 1, offset + m.lastRow - 1, m.lastCol - 1, QString(),
+                            t.look(m.firstRow, m.firstCol));
+        for (int r = 1; r <= R; ++r)
+            for (int c = 1; c <= t.columns; ++c) {
+                const CellFormat& look = t.look(r, c);
+                const QVariant v = sheet.value(offset + r, c);
+                const int row = offset + r - 1;
+                if (v.typeId() == QMetaType::Double)
+                    book.writeNumber(row, c - 1, v.toDouble(), &look);
+                else if (v.isValid())
+                    book.writeText(row, c - 1, v.toString(), &look);
+                else if (!(look == CellFormat()) || t.mergeAt(r, c))
+                    book.writeBlank(row, c - 1, look);
+            }
+    }
+    std::vector<int> breaks;
+    for (int row : sheet.pageBreaks())
+        breaks.push_back(row - 1);
+    book.setPageBreaksBefore(breaks);
+    book.setPrintArea(0, 0, pages * R - 1, t.columns - 1);
+    book.setA4(t.landscape);
+    book.setMarginsMm(t.marginLeftMm, t.marginRightMm, t.marginTopMm, t.marginBottomMm);
+    book.fitToPagesWide(1);
+    book.setFooter(QStringLiteral("&R&8page &P of &N"));
+    book.protectSheet(QString());
+    return book.close(error);
+}
