@@ -4,6 +4,7 @@
 #include "engine/condreceiver.h"
 #include "engine/liquidhammer.h"
 #include "engine/sidefiles.h"
+#include "printing/reportrun.h"
 #include "printing/reports.h"
 #include "project/projectcheck.h"
 #include "project/projectstate.h"
@@ -207,7 +208,8 @@ void ResultsFiller::writeSectionRow(ReportSheet& sheet, int number, const Sectio
 {
     const int row = SheetRow(m_page, m_row);
     sheet.setNumber(row, 1, number);
-    sheet.setText(row, 2, rec.SectionName.trimmed());
+    // The apostrophe keeps a name such as "1/2" a text in a spreadsheet.
+    sheet.setText(row, 2, QLatin1Char('\'') + rec.SectionName.trimmed());
     sheet.setNumber(row, 3, FieldValue(rec.Length));
     if (rec.RiserLength != 0)
         sheet.setNumber(row, 4, FieldValue(rec.RiserLength));
@@ -266,4 +268,10 @@ bool ResultsFiller::finishPages(ReportSheet& sheet, int recordCount, QString* er
 std::unique_ptr<ReportFiller> MakeResultsFiller(ProjectState& st)
 {
     return std::make_unique<ResultsFiller>(st);
+}
+
+bool PrintResultsSheet(const PrintJob& job, ProjectState& st, const ClientChoice& choice, ReportOutputs* outputs)
+{
+    ResultsFiller filler(st);
+    return RunReport(filler, job, st, choice, outputs);
 }

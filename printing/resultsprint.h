@@ -17,6 +17,9 @@
 
 #include <QVector>
 
+class ReportOutputs;
+struct ClientChoice;
+struct PrintJob;
 struct ProjectState;
 
 class ResultsFiller : public ReportFiller
@@ -64,3 +67,7 @@ private:
     int m_suction = 0;
     int m_liquid = 0;
 };
+
+// The results print: one run of the results filler through the common print run.
+bool PrintResultsSheet(const PrintJob& job, ProjectState& st, const ClientChoice& choice,
+                       ReportOutputs* outputs = nullptr);

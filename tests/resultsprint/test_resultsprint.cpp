@@ -52,13 +52,14 @@ public:
         return it == cells.end() ? QVariant() : it->second;
     }
     QString text(int row, int col) const { return at(row, col).toString(); }
-    // The section names in column 2, by sheet row.
+    // The section names in column 2 (written after the apostrophe that keeps them text),
+    // by sheet row.
     std::map<int, QString> names() const
     {
         std::map<int, QString> out;
         for (const auto& [cell, value] : cells)
             if (cell.second == 2 && value.typeId() == QMetaType::QString)
-                out[cell.first] = value.toString();
+                out[cell.first] = value.toString().mid(1);
         return out;
     }
 
@@ -274,7 +275,7 @@ void TestResultsPrint::sectionRowColumns()
 
     // Section 1: no riser, no riser tubes: columns 4, 6, 7 stay as the template has them.
     QCOMPARE(sheet.at(23, 1), QVariant(1.0));
-    QCOMPARE(sheet.at(23, 2), QVariant(QStringLiteral("1/COM")));
+    QCOMPARE(sheet.at(23, 2), QVariant(QStringLiteral("'1/COM")));
     QCOMPARE(sheet.at(23, 3), QVariant(12.3)); // the field's figure, not 12.3000002
     QVERIFY(!sheet.has(23, 4));
     QCOMPARE(sheet.at(23, 5), QVariant(QStringLiteral("7/8")));
