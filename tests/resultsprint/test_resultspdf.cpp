@@ -10,6 +10,7 @@
 #include "project/sectionfile.h"
 #include "support/testsupport.h"
 
+#include <QCryptographicHash>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,6 +20,12 @@
 namespace {
 
 const QString kTemplateSource = QStringLiteral(DUVALON_SOURCE_DIR "/data/DVLON_RS.dvt");
+
+QByteArray Checksum(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
 
 QString Run(const QString& program, const QStringList& args)
 {
@@ -113,8 +120,18 @@ void TestResultsPdf::calculatedNetworkToPdf()
     job.mode = PrintMode::SaveCopy;
     job.printer = nullptr;
     job.saveTarget = folder.file(QStringLiteral("ASCII/results_DVR.xlsx"));
+    const QByteArray templateBefore = Checksum(folder.file(QStringLiteral("DVLON_RS.dvt")));
     QVERIFY(PrintResultsSheet(job, st, choice));
-    QVERIFY(QFileInfo(job.saveTarget).size() > 0);
+    QVERIFY2(messages.boxes().isEmpty(), qPrintable(messages.events().join('\n')));
+    QCOMPARE(Checksum(folder.file(QStringLiteral("DVLON_RS.dvt"))), templateBefore);
+    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
+        const QString sheet = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), job.saveTarget, QStringLiteral("xl/worksheets/sheet1.xml")});
+        const QString strings = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), job.saveTarget, QStringLiteral("xl/sharedStrings.xml")});
+        QVERIFY(sheet.contains(QStringLiteral("<sheetProtection")));
+        QVERIFY(strings.contains(QStringLiteral("(PROTECTION AGAINST LIQUID HAMMER)")));
+        // Lengths are numbers: section 2's 12 m in column C of row 24.
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C24\"[^>]*><v>12</v>"))));
+    }
 
     if (const QByteArray grabs = qgetenv("DUVALON_GRAB_DIR"); !grabs.isEmpty())
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), path,
