@@ -206,20 +206,20 @@ void ResultsFiller::writeLiquidTotals(ReportSheet& sheet, const SectionRecord& r
 
 void ResultsFiller::writeSectionRow(ReportSheet& sheet, int number, const SectionRecord& rec)
 {
+    // The figures the results screens show.
+    const results::SectionFigures f = results::SectionFiguresOf(rec);
     const int row = SheetRow(m_page, m_row);
     sheet.setNumber(row, 1, number);
     // The apostrophe keeps a name such as "1/2" a text in a spreadsheet.
-    sheet.setText(row, 2, QLatin1Char('\'') + rec.SectionName.trimmed());
-    sheet.setNumber(row, 3, FieldValue(rec.Length));
-    if (rec.RiserLength != 0)
-        sheet.setNumber(row, 4, FieldValue(rec.RiserLength));
-    const QString sizes[] = {rec.NomiDiameter.trimmed(), rec.RiserNomiDiameter.trimmed(),
-                             rec.SecondRiserNomi.trimmed()};
+    sheet.setText(row, 2, QLatin1Char('\'') + f.Name);
+    sheet.setNumber(row, 3, FieldValue(f.Length));
+    if (f.RiserLength != 0)
+        sheet.setNumber(row, 4, FieldValue(f.RiserLength));
+    const QString sizes[] = {f.Tube, f.RiserTube, f.SecondRiserTube};
     for (int i = 0; i < 3; ++i)
         if (!sizes[i].isEmpty())
             sheet.setText(row, 5 + i, sizes[i]);
-    // The charge as the results screens show it: grams to 0.01.
-    sheet.setNumber(row, 8, results::RoundHalfUp(double(rec.KryonWeight), 2));
+    sheet.setNumber(row, 8, f.Charge);
 }
 
 bool ResultsFiller::finishPages(ReportSheet& sheet, int recordCount, QString* error)

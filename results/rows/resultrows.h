@@ -40,6 +40,23 @@ double KelvinInUnit(double kelvin, int code);
 // any other code counts as °C).
 double DifferenceInUnit(double value, int fromCode, int toCode);
 
+// ---- One section -------------------------------------------------------------------------
+
+// The figures of one section as the results screens and the results print show them: the
+// name and the tube sizes trimmed, the lengths as stored, the charge in grams rounded half
+// up to 0.01.
+struct SectionFigures
+{
+    QString Name;
+    float Length = 0;
+    float RiserLength = 0;
+    QString Tube;
+    QString RiserTube;
+    QString SecondRiserTube;
+    double Charge = 0;
+};
+SectionFigures SectionFiguresOf(const SectionRecord& rec);
+
 // ---- The blocks ----------------------------------------------------------------------
 
 // The header block every screen shows (trimmed texts; an empty unit text leaves the unit
