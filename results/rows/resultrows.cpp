@@ -42,10 +42,6 @@ QString WithLeadingZero(QString s)
     return s;
 }
 
-QString Trimmed(const QString& s)
-{
-    return s.trimmed();
-}
 
 bool IsLine(const SectionRecord& r, const char* line)
 {
@@ -67,10 +63,6 @@ int RowCountFor(int records, int minimum, int filled)
     return std::max({(records - 1) / 2, minimum, filled});
 }
 
-QString WeightCell(float grams)
-{
-    return NumberCellText(RoundHalfUp(double(grams), 2));
-}
 
 QString PressureDropUnit(int capacityUnit)
 {
@@ -221,6 +213,21 @@ double DifferenceInUnit(double value, int fromCode, int toCode)
     if (fromF == toF)
         return value;
     return toF ? value * 9.0 / 5.0 : value * 5.0 / 9.0;
+}
+
+// ---- One section ----------------------------------------------------------------------------
+
+SectionFigures SectionFiguresOf(const SectionRecord& rec)
+{
+    SectionFigures f;
+    f.Name = rec.SectionName.trimmed();
+    f.Length = rec.Length;
+    f.RiserLength = rec.RiserLength;
+    f.Tube = rec.NomiDiameter.trimmed();
+    f.RiserTube = rec.RiserNomiDiameter.trimmed();
+    f.SecondRiserTube = rec.SecondRiserNomi.trimmed();
+    f.Charge = RoundHalfUp(double(rec.KryonWeight), 2);
+    return f;
 }
 
 // ---- Blocks -------------------------------------------------------------------------------
@@ -385,9 +392,9 @@ SuctionResults SuctionRows(const ProjectState& stIn, const QVector<SectionRecord
     for (const SectionRecord& r : work) {
         if (!IsLine(r, "SUCTION"))
             continue;
-        out.Grid.Rows << QStringList{Trimmed(r.SectionName),       NumberCellText(r.Length),
-                                     NumberCellText(r.RiserLength), Trimmed(r.NomiDiameter),
-                                     Trimmed(r.RiserNomiDiameter), WeightCell(r.KryonWeight)};
+        const SectionFigures f = SectionFiguresOf(r);
+        out.Grid.Rows << QStringList{f.Name, NumberCellText(f.Length), NumberCellText(f.RiserLength),
+                                     f.Tube, f.RiserTube,          NumberCellText(f.Charge)};
         if (r.RiserInDiameter != 0)
             out.PartialButton = true;
     }
@@ -408,6 +415,11 @@ bool LoadSuctionResults(const ProjectState& st, SuctionResults& out, QString* er
 }
 
 // ---- Discharge ------------------------------------------------------------------------------
+
+double DischargeUsedDrop(double designDrop, int dropUnit, double avaiTempKelvin)
+{
+    return designDrop - KelvinInUnit(avaiTempKelvin, dropUnit);
+}
 
 int FindDischargeRecord(const QVector<SectionRecord>& work)
 {
@@ -451,10 +463,11 @@ DischargeResults DischargeRows(const ProjectState& st, const QVector<SectionReco
     QString stored;
     if (out.DischargeIndex >= 0) {
         const SectionRecord& d = work[out.DischargeIndex];
-        out.Grid.Rows << QStringList{Trimmed(d.SectionName), NumberCellText(d.Length), NumberCellText(d.RiserLength),
-                                     Trimmed(d.NomiDiameter), WeightCell(d.KryonWeight)};
+        const SectionFigures f = SectionFiguresOf(d);
+        out.Grid.Rows << QStringList{f.Name, NumberCellText(f.Length), NumberCellText(f.RiserLength), f.Tube,
+                                     NumberCellText(f.Charge)};
         // The drop left is in kelvin: into the design drop's unit before the difference.
-        const double used = double(st.DesignTempDrop) - KelvinInUnit(double(d.AvaiTemp), st.TempDropUnit);
+        const double used = DischargeUsedDrop(double(st.DesignTempDrop), st.TempDropUnit, double(d.AvaiTemp));
         dropValue = FormatFixed(used, 2).trimmed();
         stored = d.CondRecNomi;
     }
@@ -520,9 +533,10 @@ LiquidResults HammerLiquidRows(const ProjectState& st, const QVector<SectionReco
         if (!IsLine(w, "LIQUID"))
             continue;
         const SectionRecord h = i < hammer.size() ? hammer[i] : w;
-        out.Grid.Rows << QStringList{Trimmed(w.SectionName),  NumberCellText(w.Length), NumberCellText(w.RiserLength),
-                                     Trimmed(w.NomiDiameter), WeightCell(w.KryonWeight), Trimmed(h.NomiDiameter),
-                                     WeightCell(h.KryonWeight)};
+        const SectionFigures f = SectionFiguresOf(w), g = SectionFiguresOf(h);
+        out.Grid.Rows << QStringList{f.Name,   NumberCellText(f.Length), NumberCellText(f.RiserLength),
+                                     f.Tube,   NumberCellText(f.Charge), g.Tube,
+                                     NumberCellText(g.Charge)};
     }
     out.Grid.RowCount = RowCountFor(int(work.size()), 8, int(out.Grid.Rows.size()));
     return out;
@@ -557,8 +571,9 @@ LiquidResults OldLiquidRows(const ProjectState& st, const QVector<SectionRecord>
     for (const SectionRecord& w : work) {
         if (!IsLine(w, "LIQUID"))
             continue;
-        out.Grid.Rows << QStringList{Trimmed(w.SectionName), NumberCellText(w.Length), NumberCellText(w.RiserLength),
-                                     Trimmed(w.NomiDiameter), WeightCell(w.KryonWeight)};
+        const SectionFigures f = SectionFiguresOf(w);
+        out.Grid.Rows << QStringList{f.Name, NumberCellText(f.Length), NumberCellText(f.RiserLength), f.Tube,
+                                     NumberCellText(f.Charge)};
     }
     out.Grid.RowCount = RowCountFor(int(work.size()), 8, int(out.Grid.Rows.size()));
     return out;

@@ -40,6 +40,23 @@ double KelvinInUnit(double kelvin, int code);
 // any other code counts as °C).
 double DifferenceInUnit(double value, int fromCode, int toCode);
 
+// ---- One section -------------------------------------------------------------------------
+
+// The figures of one section as the results screens and the results print show them: the
+// name and the tube sizes trimmed, the lengths as stored, the charge in grams rounded half
+// up to 0.01.
+struct SectionFigures
+{
+    QString Name;
+    float Length = 0;
+    float RiserLength = 0;
+    QString Tube;
+    QString RiserTube;
+    QString SecondRiserTube;
+    double Charge = 0;
+};
+SectionFigures SectionFiguresOf(const SectionRecord& rec);
+
 // ---- The blocks ----------------------------------------------------------------------
 
 // The header block every screen shows (trimmed texts; an empty unit text leaves the unit
@@ -138,6 +155,9 @@ struct DischargeResults
     ResultsGrid Grid;
     int DischargeIndex = -1; // 0-based record of the discharge section, -1 none
 };
+// The drop the discharge line uses, in the design drop's unit `dropUnit`: the design drop
+// less the drop left (AvaiTemp, in kelvin) converted into that unit.
+double DischargeUsedDrop(double designDrop, int dropUnit, double avaiTempKelvin);
 // The discharge record: record S + 1 when it is one, else the first discharge record.
 int FindDischargeRecord(const QVector<SectionRecord>& work);
 // The condenser-to-receiver size: the stored one, or, when it is blank, the first tube of
