@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/mainhelpers.h"
 #include "common/ui/formhelpers.h"
+#include "app/shell.h"
 #include "project/projectstate.h"
 #include "project/workfile.h"
 
@@ -37,23 +38,26 @@ QTextEdit* MakeBox(QWidget* parent, const char* name, const QString& text, int l
     return box;
 }
 
-void CommandSoundWhenOn()
+void CommandSoundWhenOn(const ProjectState& st)
 {
-    if (TheState().SoundOn == -1)
+    if (st.SoundOn == -1)
         PlayCommandSound();
 }
 
 } // namespace
 
-FrmCurFL::FrmCurFL(QWidget* parent)
+FrmCurFL::FrmCurFL(QWidget* parent) : FrmCurFL(ProgramServices(), parent) {}
+
+FrmCurFL::FrmCurFL(const Services& sv, QWidget* parent)
     : SunkenDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                               | Qt::WindowCloseButtonHint)
+                               | Qt::WindowCloseButtonHint),
+      m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmCurFL"));
     setWindowTitle(QStringLiteral("Current File Data"));
     FixSizeTwips(this, 7950, 1275);
 
-    const ProjectState& st = TheState();
+    const ProjectState& st = m_sv.state();
     const QColor darkBlue(0, 0, 128), green(0, 128, 0), yellow(255, 255, 0), black(0, 0, 0);
     Text3 = MakeBox(this, "Text3", QStringLiteral("File Path\n"), 120, 120, 1935, darkBlue, yellow);
     Text4 = MakeBox(this, "Text4", st.ProjectFolder.trimmed(), 2040, 120, 5775, darkBlue, yellow);
@@ -69,12 +73,12 @@ void FrmCurFL::showEvent(QShowEvent* e)
 {
     SunkenDialog::showEvent(e);
     CenterFormWithOffsets(this);
-    CommandSoundWhenOn();
+    CommandSoundWhenOn(m_sv.state());
 }
 
 void FrmCurFL::closeEvent(QCloseEvent* e)
 {
-    CommandSoundWhenOn();
+    CommandSoundWhenOn(m_sv.state());
     SunkenDialog::closeEvent(e);
 }
 
@@ -90,11 +94,11 @@ void FrmCurFL::keyPressEvent(QKeyEvent* e)
 
 void ShowCurrentFileData()
 {
-    const ProjectState& st = TheState();
-    if (st.ProjectFileName.isEmpty())
+    const Services& sv = ProgramServices();
+    if (sv.state().ProjectFileName.isEmpty())
         return;
     if (CheckFileExists(WorkFilePath()) != -1)
         return;
-    FrmCurFL box(QApplication::activeWindow());
+    FrmCurFL box(sv, QApplication::activeWindow());
     box.exec();
 }

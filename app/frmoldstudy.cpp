@@ -1,5 +1,6 @@
 #include "app/frmoldstudy.h"
 
+#include "app/shell.h"
 #include "app/shellart.h"
 #include "common/ui/twips.h"
 #include "project/projectstate.h"
@@ -44,8 +45,10 @@ QStringList FrmOldStudy::ExplanationLines()
     return out;
 }
 
-FrmOldStudy::FrmOldStudy(QWidget* parent)
-    : SunkenDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+FrmOldStudy::FrmOldStudy(QWidget* parent) : FrmOldStudy(ProgramServices(), parent) {}
+
+FrmOldStudy::FrmOldStudy(const Services& sv, QWidget* parent)
+    : SunkenDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmOldStudy"));
     setWindowTitle(QStringLiteral(" ... An Old Project has been found in Hard Disk ..."));
@@ -139,7 +142,7 @@ void FrmOldStudy::showEvent(QShowEvent* e)
         const int left = (g.width() - frameGeometry().width()) / 2;
         const int top = (g.height() - frameGeometry().height()) / 2;
         move(g.left() + left, g.top() + top);
-        TheState().FormLeftPos = qint16(qBound(-32768.0, PixelsToTwipsX(left, this), 32767.0));
+        m_sv.state().FormLeftPos = qint16(qBound(-32768.0, PixelsToTwipsX(left, this), 32767.0));
     }
 }
 
@@ -147,14 +150,14 @@ void FrmOldStudy::AnswerYes()
 {
     Lbl_Wait->show();
     Lbl_Wait->repaint();
-    TheState().ReviveOldStudy = -1;
+    m_sv.state().ReviveOldStudy = -1;
     m_answered = true;
     accept();
 }
 
 void FrmOldStudy::AnswerNo()
 {
-    TheState().ReviveOldStudy = 0;
+    m_sv.state().ReviveOldStudy = 0;
     m_answered = true;
     done(QDialog::Rejected);
 }

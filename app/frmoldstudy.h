@@ -4,6 +4,7 @@
 // without an answer.
 
 #include "common/ui/formbase.h"
+#include "project/forms/services.h"
 
 #include <QStringList>
 
@@ -15,7 +16,9 @@ class FrmOldStudy : public SunkenDialog
 {
     Q_OBJECT
 public:
+    // The answer goes into the state of the services it is given (the program's by default).
     explicit FrmOldStudy(QWidget* parent = nullptr);
+    explicit FrmOldStudy(const Services& sv, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QListWidget* List1 = nullptr;
@@ -42,5 +45,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    Services m_sv;
     bool m_answered = false;
 };

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QMenu>
 
-FrmStart::FrmStart(QWidget* parent) : SunkenForm(parent)
+FrmStart::FrmStart(QWidget* parent) : FrmStart(ProgramServices(), parent) {}
+
+FrmStart::FrmStart(const Services& sv, QWidget* parent) : SunkenForm(parent), m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmStart"));
     setWindowTitle(QString());
@@ -76,7 +78,7 @@ void FrmStart::ShowPleaseWait()
 
 void FrmStart::NewProjectCommand()
 {
-    if (TheState().MenuShown == -1)
+    if (m_sv.state().MenuShown == -1)
         return;
     // The same road as a click on the main window's empty background, revive question
     // included: the main window that holds this form answers the request.

@@ -4,6 +4,7 @@
 
 #include "common/ui/formbase.h"
 #include "app/mdichild.h"
+#include "project/forms/services.h"
 
 class QAction;
 class QLabel;
@@ -13,7 +14,9 @@ class FrmStart : public SunkenForm, public MdiMenuOwner
 {
     Q_OBJECT
 public:
+    // The form works on the services it is given (the program's by default).
     explicit FrmStart(QWidget* parent = nullptr);
+    explicit FrmStart(const Services& sv, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLabel* Image1 = nullptr;
@@ -40,4 +43,7 @@ public:
 Q_SIGNALS:
     // The menu form is asked for (the main window brings it up).
     void menuFormWanted();
+
+private:
+    Services m_sv;
 };

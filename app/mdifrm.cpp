@@ -186,7 +186,7 @@ void MDIFrm::buildToolbar()
     ChkSound->setToolTip(QStringLiteral(" Sounds On-Off "));
     ChkSound->setChecked(false);
     connect(ChkSound, &QCheckBox::clicked, this,
-            [this] { TheState().SoundOn = ChkSound->isChecked() ? qint16(-1) : qint16(0); });
+            [this] { ProgramServices().state().SoundOn = ChkSound->isChecked() ? qint16(-1) : qint16(0); });
     SSPanelD->addWidget(ChkSound);
 
     SSCmd_Center = qobject_cast<QToolButton*>(AddToolbarButtons(SSPanelD, {Item(CenterForm)}, this).value(CenterForm));
@@ -231,7 +231,8 @@ QMdiSubWindow* MDIFrm::AddChildForm(QWidget* form, bool closeBox)
 
 void MDIFrm::OpenMenuForm()
 {
-    ProjectState& st = TheState();
+    const Services& sv = ProgramServices();
+    ProjectState& st = sv.state();
     if (st.MenuShown != 0 || Forms().Menu)
         return;
     if (FrmStart* start = Forms().Start)
@@ -250,7 +251,7 @@ void MDIFrm::OpenMenuForm()
             QFile probe(path);
             if (probe.open(QIODevice::ReadOnly)) {
                 probe.close();
-                FrmOldStudy question(this);
+                FrmOldStudy question(sv, this);
                 question.exec();
             } else {
                 MsgBox(QStringLiteral("!! An unfinished Project was found, but its Work File cannot be read !!")
@@ -261,7 +262,7 @@ void MDIFrm::OpenMenuForm()
         }
     }
 
-    auto* menu = new FrmBsMnu;
+    auto* menu = new FrmBsMnu(sv);
     QMdiSubWindow* sub = AddChildForm(menu, true);
     menu->Form_Load();
     sub->show();

@@ -96,7 +96,7 @@ bool ShowPrintForm()
     PrintDialogHooks hooks;
     hooks.verticalOffset = qRound(ProgramServices().shell().toolbarHeightTwips());
     hooks.showCurrentFileData = [] { ShowCurrentFileData(); };
-    ShowPrintDialog(QApplication::activeWindow(), TheState(), TheClientChoice(), hooks);
+    ShowPrintDialog(QApplication::activeWindow(), ProgramServices().state(), TheClientChoice(), hooks);
     return true;
 }
 

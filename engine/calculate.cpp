@@ -5,6 +5,7 @@
 #include "engine/enginecontext.h"
 #include "engine/merge.h"
 #include "engine/networkcheck.h"
+#include "engine/recalculate.h"
 #include "engine/sizing.h"
 #include "platform/messages.h"
 #include "project/projectcheck.h"
@@ -79,6 +80,9 @@ bool ClearResults(ProjectState& st, QString* error)
 
 void CalculateNetwork(ProjectState& st, EngineUi& ui)
 {
+    // Every number the run writes (the report of the corrected pseudo-risers among them)
+    // has the dot for its decimal point, whoever calls and whatever the user's locale.
+    DotSeparatorsGuard dots;
     EngineContext ctx(st, &ui);
 
     ui.setWaitLabelsVisible(true);

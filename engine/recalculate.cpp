@@ -1,18 +1,17 @@
 #include "engine/recalculate.h"
 
-#include "common/helpers.h"
 #include "engine/calculate.h"
 #include "engine/conversions.h"
 #include "project/projectstate.h"
 
-DotSeparatorsGuard::DotSeparatorsGuard()
+DotSeparatorsGuard::DotSeparatorsGuard() : m_kept(Separators())
 {
     SetDotSeparators();
 }
 
 DotSeparatorsGuard::~DotSeparatorsGuard()
 {
-    RestoreSeparators();
+    Separators() = m_kept;
 }
 
 RecalcOutcome RecalculateNetwork(ProjectState& st, const std::function<void()>& calculate)

@@ -5,6 +5,8 @@
 // capacities converted to kW, the calculation, the capacities put back in the project's
 // unit. Outcomes of the calculation itself travel through StatusCode as ever.
 
+#include "common/helpers.h"
+
 #include <QString>
 #include <functional>
 
@@ -12,6 +14,8 @@ class EngineUi;
 struct ProjectState;
 
 // The dot pair of separators while it lives; the program's own pair again afterwards.
+// Guards may nest (a recalculation holds one around the calculation, which holds its
+// own): each keeps the pair it found and puts exactly that back.
 class DotSeparatorsGuard
 {
 public:
@@ -19,6 +23,9 @@ public:
     ~DotSeparatorsGuard();
     DotSeparatorsGuard(const DotSeparatorsGuard&) = delete;
     DotSeparatorsGuard& operator=(const DotSeparatorsGuard&) = delete;
+
+private:
+    NumberSeparators m_kept;
 };
 
 struct RecalcOutcome

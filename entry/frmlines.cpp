@@ -1066,24 +1066,50 @@ void FrmLines::SSCmd6_Click()
 
 void FrmLines::cancelInsertion()
 {
-    ProjectState& st = TheState();
     QString error;
     if (!CancelOpenInsertion(&error))
         MsgBox(QStringLiteral("!! The Work File could not be put back !!") + QLatin1Char('\r') + error, MsgStop,
                QStringLiteral("!! ATTENTION !!"));
+    showCurrentSection();
+    leaveInsertionLook(QStringLiteral("Διόρθωση Δεδομένων για την Γραμμή Αναρρόφησης"));
+    lockFedBoxByOwnNumber();
+}
+
+void FrmLines::showCurrentSection()
+{
+    ProjectState& st = TheState();
     SectionRecord rec;
     if (ReadSectionRecord(LinesWorkFile(), st.CurrentRecord, rec)) {
         st.SectionRec = rec;
         PutDataValues();
     }
-    setWindowTitle(QStringLiteral("Διόρθωση Δεδομένων για την Γραμμή Αναρρόφησης"));
+}
+
+void FrmLines::leaveInsertionLook(const QString& title)
+{
+    setWindowTitle(title);
     for (QPushButton* b : {SSCmd1, SSCmd2, SSCmd3, SSCmd4, SSCmdIns, SSCmdDel})
         b->show();
     SSCmdOK->hide();
     SSCmd6->setEnabled(true);
     SSCmd5->setText(QStringLiteral("Return to MENU"));
-    st.InsertInProgress = 0;
+    TheState().InsertInProgress = 0;
+}
+
+void FrmLines::afterSectionsChanged()
+{
+    ProjectState& st = TheState();
+    const int count = LinesRecordCount();
+    st.SectionCount = qint16(qMax(0, count) / 2);
+    st.SectionCount2 = st.SectionCount;
+    showCurrentSection();
     lockFedBoxByOwnNumber();
+    // The results no longer match the sections: stale until the next calculation.
+    st.DataModified = -1;
+    st.RecalcNeeded = -1;
+    st.CoolersReviewNeeded = -1;
+    st.setResultsFlags(0);
+    EntrySetResultsButtonVisible(false);
 }
 
 void FrmLines::SSCmdDel_Click()
@@ -1127,21 +1153,7 @@ void FrmLines::SSCmdDel_Click()
                    + QStringLiteral("before returning to the < Basic Menu >"),
                MsgExclamation, QStringLiteral("  ! !   ATTENTION   ! ! "));
     }
-    const int count = LinesRecordCount();
-    st.SectionCount = qint16(qMax(0, count) / 2);
-    st.SectionCount2 = st.SectionCount;
-    SectionRecord rec;
-    if (ReadSectionRecord(LinesWorkFile(), st.CurrentRecord, rec)) {
-        st.SectionRec = rec;
-        PutDataValues();
-    }
-    lockFedBoxByOwnNumber();
-    // The results no longer match the sections: stale until the next calculation.
-    st.DataModified = -1;
-    st.RecalcNeeded = -1;
-    st.CoolersReviewNeeded = -1;
-    st.setResultsFlags(0);
-    EntrySetResultsButtonVisible(false);
+    afterSectionsChanged();
 }
 
 void FrmLines::SSCmdIns_Click()
@@ -1207,27 +1219,8 @@ void FrmLines::SSCmdOK_Click()
                QStringLiteral("!! ATTENTION !!"));
         return;
     }
-    setWindowTitle(QStringLiteral("Data Correction for Suction Line"));
-    for (QPushButton* b : {SSCmd1, SSCmd2, SSCmd3, SSCmd4, SSCmdIns, SSCmdDel})
-        b->show();
-    SSCmdOK->hide();
-    SSCmd6->setEnabled(true);
-    SSCmd5->setText(QStringLiteral("Return to MENU"));
-    st.InsertInProgress = 0;
-    const int count = LinesRecordCount();
-    st.SectionCount = qint16(qMax(0, count) / 2);
-    st.SectionCount2 = st.SectionCount;
-    SectionRecord rec;
-    if (ReadSectionRecord(LinesWorkFile(), st.CurrentRecord, rec)) {
-        st.SectionRec = rec;
-        PutDataValues();
-    }
-    lockFedBoxByOwnNumber();
-    st.DataModified = -1;
-    st.RecalcNeeded = -1;
-    st.CoolersReviewNeeded = -1;
-    st.setResultsFlags(0);
-    EntrySetResultsButtonVisible(false);
+    leaveInsertionLook(QStringLiteral("Data Correction for Suction Line"));
+    afterSectionsChanged();
     Beep();
     Beep();
     BeepTwice();

@@ -117,6 +117,14 @@ private:
     void closeWith(Outcome outcome);
     void bannerDoubleClick();
     void cancelInsertion();
+    // The section CurrentRecord of the work file into SectionRec and the boxes.
+    void showCurrentSection();
+    // The correction look again after an insertion, under `title`: the navigation,
+    // insertion and deletion buttons back, OK hidden, the riser button on.
+    void leaveInsertionLook(const QString& title);
+    // After a section pair was inserted or deleted: the section counts from the work file,
+    // the current section shown, and the results marked stale.
+    void afterSectionsChanged();
     void setBusy(bool busy);
 
     Outcome m_outcome = Outcome::Open;

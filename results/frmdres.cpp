@@ -1,9 +1,7 @@
 #include "results/frmdres.h"
 
 #include "project/projectstate.h"
-#include "results/resultshost.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -54,10 +52,7 @@ bool FrmDRes::Form_Load(QString* error)
     SetDGridLabels(r.Grid);
     LblDrop->setText(r.Drop);
     LblConRec->setText(r.CondRec);
-    QCoreApplication::processEvents();
-    if (TheResultsHost().ShowMenuForm)
-        TheResultsHost().ShowMenuForm(false);
-    QCoreApplication::processEvents();
+    HideMenuFormAfterLoading();
     return true;
 }
 

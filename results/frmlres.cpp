@@ -1,12 +1,6 @@
 #include "results/frmlres.h"
 
-#include "project/projectstate.h"
-#include "results/resultshost.h"
-
-#include <QApplication>
 #include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -35,39 +29,7 @@ const ControlSpec kControls[] = {
 } // namespace
 
 FrmLRes::FrmLRes(QWidget* parent)
-    : ResultsScreen("FrmLRes", parent)
+    : LiquidResultsScreen("FrmLRes", kLayout, kControls, results::LoadHammerLiquidResults, parent)
 {
-    const ControlMap map = BuildScreen(kLayout, kControls);
-    TakeControl(map, SSFrame2, "SSFrame2");
-    TakeControl(map, LblSub, "LblSub");
-    connect(SSCommand1, &QPushButton::clicked, this, [this] {
-        CommandSound();
-        ShowSuctionScreen(this);
-    });
-    connect(SSCommand2, &QPushButton::clicked, this, [this] {
-        CommandSound();
-        ShowDischargeScreen(this);
-    });
-}
-
-bool FrmLRes::Form_Load(QString* error)
-{
-    ProjectState& st = TheState();
-    OpeningSteps();
-    results::LiquidResults r;
-    if (!results::LoadHammerLiquidResults(st, r, error))
-        return false;
-    ShowHeader(r.Header);
-    // A unit code outside the lists leaves a totals label as it was.
-    LblTotalKryon->setText(r.TotalCharge);
-    if (!r.Drop.isEmpty())
-        LblDrop->setText(r.Drop);
-    if (!r.Subcooling.isEmpty())
-        LblSub->setText(r.Subcooling);
-    SetLGridLabels(r.Grid);
-    QCoreApplication::processEvents();
-    if (TheResultsHost().ShowMenuForm)
-        TheResultsHost().ShowMenuForm(false);
-    QCoreApplication::processEvents();
-    return true;
+    TakeControl(Controls(), SSFrame2, "SSFrame2");
 }

@@ -3,17 +3,13 @@
 // the network totals, and per liquid section the tube and charge with and without the
 // protection.
 
-#include "results/resultsscreen.h"
+#include "results/liquidscreen.h"
 
-class FrmLRes : public ResultsScreen
+class FrmLRes : public LiquidResultsScreen
 {
     Q_OBJECT
 public:
     explicit FrmLRes(QWidget* parent = nullptr);
 
     QGroupBox* SSFrame2 = nullptr;
-    QLabel* LblSub = nullptr;
-
-    bool Form_Load(QString* error) override;
-    void SetLGridLabels(const results::ResultsGrid& g) { ShowGrid(g); }
 };

@@ -1,12 +1,5 @@
 #include "results/frmlres_oldkryon.h"
 
-#include "project/projectstate.h"
-#include "results/resultshost.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-
 namespace {
 
 using CK = ControlKind;
@@ -32,37 +25,6 @@ const ControlSpec kControls[] = {
 } // namespace
 
 FrmLRes_OldKryon::FrmLRes_OldKryon(QWidget* parent)
-    : ResultsScreen("FrmLRes_OldKryon", parent)
+    : LiquidResultsScreen("FrmLRes_OldKryon", kLayout, kControls, results::LoadOldLiquidResults, parent)
 {
-    const ControlMap map = BuildScreen(kLayout, kControls);
-    TakeControl(map, LblSub, "LblSub");
-    connect(SSCommand1, &QPushButton::clicked, this, [this] {
-        CommandSound();
-        ShowSuctionScreen(this);
-    });
-    connect(SSCommand2, &QPushButton::clicked, this, [this] {
-        CommandSound();
-        ShowDischargeScreen(this);
-    });
-}
-
-bool FrmLRes_OldKryon::Form_Load(QString* error)
-{
-    ProjectState& st = TheState();
-    OpeningSteps();
-    results::LiquidResults r;
-    if (!results::LoadOldLiquidResults(st, r, error))
-        return false;
-    ShowHeader(r.Header);
-    LblTotalKryon->setText(r.TotalCharge);
-    if (!r.Drop.isEmpty())
-        LblDrop->setText(r.Drop);
-    if (!r.Subcooling.isEmpty())
-        LblSub->setText(r.Subcooling);
-    SetLGridLabels(r.Grid);
-    QCoreApplication::processEvents();
-    if (TheResultsHost().ShowMenuForm)
-        TheResultsHost().ShowMenuForm(false);
-    QCoreApplication::processEvents();
-    return true;
 }

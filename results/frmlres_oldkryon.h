@@ -3,16 +3,11 @@
 // "R-502" (no protection against liquid hammer): the network totals and per liquid
 // section its tube and charge.
 
-#include "results/resultsscreen.h"
+#include "results/liquidscreen.h"
 
-class FrmLRes_OldKryon : public ResultsScreen
+class FrmLRes_OldKryon : public LiquidResultsScreen
 {
     Q_OBJECT
 public:
     explicit FrmLRes_OldKryon(QWidget* parent = nullptr);
-
-    QLabel* LblSub = nullptr;
-
-    bool Form_Load(QString* error) override;
-    void SetLGridLabels(const results::ResultsGrid& g) { ShowGrid(g); }
 };

@@ -4,7 +4,6 @@
 #include "project/projectstate.h"
 #include "results/resultshost.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -87,10 +86,7 @@ bool FrmSRes::Form_Load(QString* error)
     LblDrop->setText(r.Drop);
     SetSGridLabels(r.Grid);
     CmdPartial->setVisible(r.PartialButton);
-    QCoreApplication::processEvents();
-    if (TheResultsHost().ShowMenuForm)
-        TheResultsHost().ShowMenuForm(false);
-    QCoreApplication::processEvents();
+    HideMenuFormAfterLoading();
     return true;
 }
 

@@ -260,6 +260,14 @@ void ResultsScreen::OpeningSteps()
     CenterFormWithOffsets(this, offset, 0);
 }
 
+void ResultsScreen::HideMenuFormAfterLoading()
+{
+    QCoreApplication::processEvents();
+    if (TheResultsHost().ShowMenuForm)
+        TheResultsHost().ShowMenuForm(false);
+    QCoreApplication::processEvents();
+}
+
 void ResultsScreen::ShowHeader(const results::HeaderBlock& h)
 {
     setWindowTitle(h.Caption);

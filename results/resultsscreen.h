@@ -116,6 +116,8 @@ protected:
     ControlMap BuildScreen(const ScreenLayout& layout, std::span<const ControlSpec> own);
     // Opening steps shared by every Load: caption, program folder, centring.
     void OpeningSteps();
+    // The last step of every Load: the menu form hidden once the screen's events have run.
+    void HideMenuFormAfterLoading();
 
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,36 +1,13 @@
 #pragma once
 // The change dialog of the tube window: lists the values changed in the shown record and
-// asks whether to store them. It answers only through its two buttons.
+// asks whether to store them (the editors' common dialog with the tube window's texts).
 
-#include "common/ui/formbase.h"
-#include <QString>
-#include <QStringList>
+#include "common/ui/changesdialog.h"
 
-class QLabel;
-class QListWidget;
-class QPushButton;
+using FrmQ1 = ChangesDialog;
 
-class FrmQ1 : public SunkenDialog
-{
-    Q_OBJECT
-public:
-    explicit FrmQ1(const QStringList& lines, QWidget* parent = nullptr);
+// The tube window's texts and places.
+const ChangesDialogLooks& TubeChangesLooks();
 
-    // "SAVEIT", "DON'T SAVEIT", or "" while no button was pressed.
-    QString answer() const { return m_answer; }
-
-    QLabel* Label1 = nullptr;
-    QListWidget* List1 = nullptr;
-    QPushButton* CmdSave = nullptr;
-    QPushButton* CmdIgnore = nullptr;
-
-protected:
-    void reject() override; // Esc and the close box do not answer
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    QString m_answer;
-};
-
-// Shows the dialog modally; the answer "SAVEIT" or "DON'T SAVEIT".
+// Four beeps, then the dialog modally; the answer "SAVEIT" or "DON'T SAVEIT".
 QString ShowChangesDialog(const QStringList& lines, QWidget* parent);

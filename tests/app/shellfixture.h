@@ -133,3 +133,15 @@ inline void ClickBackground(MDIFrm* main)
     QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(3, vp->height() - 3));
     QApplication::processEvents();
 }
+
+// The main window with the project left in the work file revived (the question answered
+// Yes after a click on the background): the menu form, null when it did not come up.
+inline FrmBsMnu* BringUpRevivedProject()
+{
+    MDIFrm* main = BringUpMainWindow();
+    ReviveAnswer answer;
+    answer.yes = true;
+    answer.arm();
+    ClickBackground(main);
+    return Forms().Menu;
+}

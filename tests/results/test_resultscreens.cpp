@@ -105,12 +105,7 @@ FrmBsMnu* CalculatedProject(const TempProgramFolder& folder, const enginefx::Pro
         r.Thema = QStringLiteral("Cold store ") + p.Refrigerant;
     if (!CopyShippedTables(folder) || !WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), work))
         return nullptr;
-    MDIFrm* main = BringUpMainWindow();
-    ReviveAnswer answer;
-    answer.yes = true;
-    answer.arm();
-    ClickBackground(main);
-    FrmBsMnu* menu = Forms().Menu;
+    FrmBsMnu* menu = BringUpRevivedProject();
     if (!menu)
         return nullptr;
     menu->SSCmdCalc->click();
