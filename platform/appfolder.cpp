@@ -101,6 +101,7 @@ QStringList ShippedDataFiles(const QString& shippedFolder)
     }
     add(QLatin1String(ManualFileName));
     add(QLatin1String(ClientListName));
+    add(QLatin1String(PrintMasterDatabaseName));
     return names;
 }
 
