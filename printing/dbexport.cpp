@@ -182,6 +182,10 @@ PrintExportResult WritePrintDatabase(const QString& master, const QString& targe
     if (targetInfo.exists() && !targetInfo.isFile())
         return fail(QStringLiteral("\"%1\" is not a plain file.").arg(target));
 
+    // A copy left by an export that was cut short (the program killed half-way) goes first.
+    QDir folder(targetInfo.absolutePath());
+    for (const QString& stale : folder.entryList({QStringLiteral("PRNFILE.??????.part*")}, QDir::Files | QDir::Hidden))
+        folder.remove(stale);
     // The copy of the master, filled under a temporary name beside the database.
     QTemporaryFile temp(targetInfo.absolutePath() + QStringLiteral("/PRNFILE.XXXXXX.part"));
     if (!temp.open())

@@ -141,10 +141,14 @@ private slots:
         QVERIFY(ReadSectionFile(f.folder.file("PRNFILE.TMP"), work));
         QVERIFY(work.first().CondRecNomi.trimmed().isEmpty());
 
+        // What an export cut short left behind goes with the next one.
+        QVERIFY(f.folder.write("PRNFILE.a1B2c3.part", "half a database"));
+        QVERIFY(f.folder.write("PRNFILE.a1B2c3.part-journal", "journal"));
         QList<int> steps;
         const PrintExportResult first =
             ExportPrintDatabase(f.state, QStringLiteral("Ann"), [&](int done, int count) { steps << done * 100 + count; });
         QVERIFY2(first.ok, qPrintable(first.error));
+        QVERIFY(f.leftovers().isEmpty());
         QCOMPARE(first.rows, 11);
         QCOMPARE(steps.size(), 11);
         QCOMPARE(steps.last(), 1111);
