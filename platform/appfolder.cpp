@@ -105,6 +105,7 @@ QStringList ShippedDataFiles(const QString& shippedFolder)
     const QFileInfoList templates = QDir(from).entryInfoList({QStringLiteral("*.dvt")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo& fi : templates)
         add(fi.fileName());
+    add(QLatin1String(PrintMasterDatabaseName));
     return names;
 }
 

@@ -28,12 +28,14 @@ inline constexpr const char* ShippedListName = "Shipped.lst";
 inline constexpr const char* ManualFileName = "Duvalon.pdf";
 // The project-manager list delivered with the program, built beside the shipped data.
 inline constexpr const char* ClientListName = "CLIENTS.NAV";
+// The master print database delivered with the program, built beside the shipped data.
+inline constexpr const char* PrintMasterDatabaseName = "DVLNMSTR.sqlite";
 
 // The names of the shipped data files of `shippedFolder`: those named in its list
 // "Shipped.lst" (blank lines and names that are no plain file there skipped), the manual,
-// the project-manager list and the report templates "*.dvt"; without a list, the files of the shipped kinds (tube tables "*.RPT",
+// the project-manager list, the master print database and the report templates "*.dvt"; without a list, the files of the shipped kinds (tube tables "*.RPT",
 // refrigerant tables "R*.TBL", "COPPER.TBL", "FERROUS.TBL", the oil-return tables
-// "MTOE*", "Material.mtr"), the manual and the project-manager list. Executables, work, settings and lock files
+// "MTOE*", "Material.mtr"), the manual, the project-manager list and the master print database. Executables, work, settings and lock files
 // are never among them.
 QStringList ShippedDataFiles(const QString& shippedFolder);
 

@@ -8,7 +8,9 @@
 #include "platform/messages.h"
 #include "printing/clientgate.h"
 #include "printing/core/clientlist.h"
+#include "printing/dbexport.h"
 #include "printing/frmclient.h"
+#include "printing/frmprint.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/sectionrecord.h"
@@ -59,6 +61,8 @@ const ControlSpec kControls[] = {
     {"CmdCANCEL", ControlKind::Button, "", {6600, 2520, 2055, 615}},
     {"Cmd_Client", ControlKind::Button, "", {8040, 3420, 615, 615}, {}, kNoColour, kNoColour, nullptr, {}, 0,
      " Select the Name of PROJECT MANAGER  "},
+    {"Cmd_Route", ControlKind::Button, "", {120, 3420, 615, 615}, {}, kNoColour, kNoColour, nullptr, {}, 0,
+     " Choose the Print Route "},
     {"Image1", ControlKind::Label, "", {1800, 3300, 5175, 915}, {}, kNoColour, kNoColour, nullptr, {}, BoxFrame},
     {"TxtProg", ControlKind::LineEdit, "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM",
      {120, 4320, 8535, 288}, SansSerif(8.25, true), kYellow, kNavy, nullptr, Qt::AlignCenter, ReadOnly},
@@ -111,6 +115,7 @@ FrmPRNR1::FrmPRNR1(ProjectState& state, ClientChoice& choice, PrintDialogHooks h
     TakeControl(c, CmdPreView, "CmdPreView");
     TakeControl(c, CmdCANCEL, "CmdCANCEL");
     TakeControl(c, Cmd_Client, "Cmd_Client");
+    TakeControl(c, Cmd_Route, "Cmd_Route");
     TakeControl(c, Image1, "Image1");
     TakeControl(c, TxtProg, "TxtProg");
     TxtProg->setObjectName(QStringLiteral("TxtProg(1)"));
@@ -125,7 +130,8 @@ FrmPRNR1::FrmPRNR1(ProjectState& state, ClientChoice& choice, PrintDialogHooks h
     CmdPreView->setIcon(StandardIcon(QStyle::SP_FileDialogContentsView));
     CmdCANCEL->setIcon(StandardIcon(QStyle::SP_DialogCloseButton));
     Cmd_Client->setIcon(StandardIcon(QStyle::SP_DirHomeIcon));
-    for (QPushButton* b : {CmdOK, CmdPreView, CmdCANCEL, Cmd_Client})
+    Cmd_Route->setIcon(StandardIcon(QStyle::SP_FileDialogDetailedView));
+    for (QPushButton* b : {CmdOK, CmdPreView, CmdCANCEL, Cmd_Client, Cmd_Route})
         b->setIconSize(iconSize);
     CmdOK->setToolTip(QStringLiteral("Print"));
     CmdPreView->setToolTip(QStringLiteral("Preview"));
@@ -143,14 +149,14 @@ FrmPRNR1::FrmPRNR1(ProjectState& state, ClientChoice& choice, PrintDialogHooks h
     connect(CmdPreView, &QPushButton::clicked, this, &FrmPRNR1::onPreview);
     connect(CmdCANCEL, &QPushButton::clicked, this, [this] { close(); });
     connect(Cmd_Client, &QPushButton::clicked, this, &FrmPRNR1::onClient);
+    connect(Cmd_Route, &QPushButton::clicked, this, &FrmPRNR1::onRoute);
     connect(Chk_XL, &QCheckBox::toggled, this, &FrmPRNR1::onExcelOption);
     connect(Cbo_Printers, &QComboBox::activated, this, &FrmPRNR1::onPrinterChosen);
 
     // Load.
     m_loading = true;
     Txt21->clear();
-    setWindowTitle(m_state.PrintKind == 1 ? QStringLiteral("Program < Duvalon Pro > - DATA PRINTING (via MS Excel)")
-                                          : QStringLiteral("Program < Duvalon Pro > - RESULTS PRINTING (via MS Excel)"));
+    showRoute();
     QVector<SectionRecord> recs;
     if (ReadSectionFile(WorkFilePath(), recs) && !recs.isEmpty()) {
         m_state.SectionCount = static_cast<qint16>(recs.size() / 2);
@@ -291,12 +297,17 @@ void FrmPRNR1::onOK()
     }
     LblWait->show();
     LblWait->repaint();
+    if (!exportForReportRoute()) {
+        LblWait->hide();
+        return;
+    }
     const int copies = printer ? printer->copyCount() : 1;
     runJob(save ? PrintMode::SaveCopy : PrintMode::Print, printer.get(), save ? QString() : jobPrinter, copies);
     RestoreDefaultPrinter(m_printers);
     selectDefaultEntry();
     LblWait->hide();
     LblWait->repaint();
+    noteReportRoute();
 }
 
 void FrmPRNR1::onPreview()
@@ -305,8 +316,13 @@ void FrmPRNR1::onPreview()
         return;
     LblWait->show();
     LblWait->repaint();
+    if (!exportForReportRoute()) {
+        LblWait->hide();
+        return;
+    }
     runJob(PrintMode::Preview, nullptr, QString(), 0);
     LblWait->hide();
+    noteReportRoute();
 }
 
 void FrmPRNR1::onClient()
@@ -380,6 +396,54 @@ void FrmPRNR1::done(int result)
     QFile::remove(AppFile(QStringLiteral("PRNFILE.@@@")));
     RestoreDefaultPrinter(m_printers);
     SunkenDialog::done(result);
+}
+
+// ---- the report route ------------------------------------------------------------------
+// The route form "Print" chooses between the spreadsheet route (preset by the print
+// commands) and the report route, which exports the print database before the same run.
+
+void FrmPRNR1::showRoute()
+{
+    const bool report = m_state.PrintByProgram != 0;
+    const QString kind = m_state.PrintKind == 1 ? QStringLiteral("DATA") : QStringLiteral("RESULTS");
+    setWindowTitle(QStringLiteral("Program < Duvalon Pro > - %1 PRINTING (via %2)")
+                       .arg(kind, report ? QStringLiteral("Program Facilities") : QStringLiteral("MS Excel")));
+    if (report && !Chk_XL->isHidden()) {
+        Chk_XL->setChecked(false); // the workbook copy belongs to the spreadsheet route
+        Chk_XL->hide();
+    }
+}
+
+void FrmPRNR1::onRoute()
+{
+    ChoosePrintRoute(this, m_state, m_choice);
+    showRoute();
+}
+
+bool FrmPRNR1::exportForReportRoute()
+{
+    m_databaseRows = -1;
+    if (!OnReportRoute(m_state))
+        return true;
+    PrintExportResult result;
+    if (!ExportForReportRoute(m_state, m_choice, LblWait, DLOpbar1, &result))
+        return false;
+    m_databaseRows = result.rows;
+    m_databaseFile = result.file;
+    return true;
+}
+
+void FrmPRNR1::noteReportRoute()
+{
+    // Once per dialog: where the print database is, beside the report the user asked for.
+    if (m_databaseRows < 0 || m_databaseNoted)
+        return;
+    m_databaseNoted = true;
+    PrintExportResult written;
+    written.ok = true;
+    written.rows = m_databaseRows;
+    written.file = m_databaseFile;
+    NotePrintDatabaseWritten(written);
 }
 
 void ShowPrintDialog(QWidget* parent, ProjectState& state, ClientChoice& choice, PrintDialogHooks hooks)

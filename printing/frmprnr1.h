@@ -58,6 +58,7 @@ public:
     QPushButton* CmdPreView = nullptr;
     QPushButton* CmdCANCEL = nullptr;
     QPushButton* Cmd_Client = nullptr;
+    QPushButton* Cmd_Route = nullptr; // the print route form "Print"
     QLabel* Image1 = nullptr;
     QLineEdit* TxtProg = nullptr;
 
@@ -78,12 +79,20 @@ private:
     void selectDefaultEntry();
     void runJob(PrintMode mode, QPrinter* printer, const QString& printerName, int copies);
     bool saveOptionOn() const;
+    // The report route (printing/frmprint.h): the route form and the export before a run.
+    void onRoute();
+    void showRoute();
+    bool exportForReportRoute();
+    void noteReportRoute();
 
     ProjectState& m_state;
     ClientChoice& m_choice;
     PrintDialogHooks m_hooks;
     JobPrinterState m_printers;
     bool m_loading = true;
+    int m_databaseRows = -1; // rows of the last export of the report route; -1 none
+    QString m_databaseFile;
+    bool m_databaseNoted = false;
 };
 
 // The print commands' dialog: shown modally for state.PrintKind (1 data, 2 results).
