@@ -912,12 +912,6 @@ void FrmRefri::XL_Read_From()
         return;
     }
     m_importedFile = result.FileName;
-    if (result.FilledOut)
-        MsgBox(QStringLiteral("The temperatures of the workbook were more than 1 °C apart: the table of < %1 > was filled "
-                              "out to every whole degree (%2 rows).")
-                   .arg(result.Name)
-                   .arg(result.Rows),
-               MsgInformation, QStringLiteral("NEW REFRIGERANT DATA"));
     LblWait->setText(QStringLiteral(" Καταχωρήθηκε το Ψυκτικό Μέσον : ") + result.Name);
     SetColors(LblWait, BgrColor(kYellow), BgrColor(0x00004000));
     LblWait->repaint();
@@ -926,6 +920,12 @@ void FrmRefri::XL_Read_From()
     WaitSeconds(3);
     setEnabled(true);
     LblWait->hide();
+    if (result.FilledOut)
+        MsgBox(QStringLiteral("The temperatures of the workbook were more than 1 °C apart: the table of < %1 > was filled "
+                              "out to every whole degree (%2 rows).")
+                   .arg(result.Name)
+                   .arg(result.Rows),
+               MsgInformation, QStringLiteral("NEW REFRIGERANT DATA"));
 }
 
 void FrmRefri::startEntry(bool existing, const QString& name, const QString& newFile, bool volumes)

@@ -34,7 +34,8 @@ FrmXL_RW::FrmXL_RW(FrmTube* tube)
 {
     setObjectName(QStringLiteral("FrmXL_RW"));
     setWindowTitle(QStringLiteral("PIPES DATA (MS EXCEL WRITE / READ)"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint); // no minimize or maximize box
     setFixedSize(TwipsToPixelsX(7380), TwipsToPixelsY(1980));
     const ControlMap c = BuildControls(this, kControls);
     TakeControl(c, Opt1, "Opt1");

@@ -268,6 +268,15 @@ private Q_SLOTS:
         QCOMPARE(messages.boxes().size(), 3);
         QVERIFY(messages.boxes()[2].text.contains(QStringLiteral("in the library already")));
         QVERIFY(!QFile::exists(folder.file("R0002.tbl")));
+
+        // A cancelled dialog: nothing more happens.
+        SetWorkbookChooser([](WorkbookDialogKind, const QString&, const QString&) { return QString(); });
+        messages.answerNext(AnswerYes);
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QCOMPARE(messages.boxes().size(), 4);
+        QVERIFY(w.LblWait->isHidden());
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.tbl")}, QDir::Files),
+                 (QStringList{QStringLiteral("R0001.tbl")}));
         SetWorkbookChooser({});
     }
 };
