@@ -3,7 +3,9 @@
 #include "common/helpers.h"
 #include "platform/appfolder.h"
 #include "platform/messages.h"
+#include "common/ui/workbookdialog.h"
 #include "reflib/frmunits.h"
+#include "reflib/refimport.h"
 #include "reflib/refq1.h"
 #include "reflib/refunits.h"
 
@@ -184,8 +186,10 @@ void FrmRefri::build()
     ChkAutoSave->setObjectName(QStringLiteral("ChkAutoSave"));
     PlaceTwips(ChkAutoSave, 240, 7740, 5400, 300);
     LblVersion = label(this, "LblVersion", QStringLiteral("V. 2020.03.22"), 9720, 7740, 1560, 300);
-    auto* wait = label(this, "LblWait", QStringLiteral("... Please Wait ..."), 5760, 7740, 2400, 300);
-    wait->hide();
+    // Wide enough for the notice of an import, which names the refrigerant.
+    LblWait = label(this, "LblWait", QStringLiteral("... Please Wait ..."), 5760, 7740, 3900, 300);
+    LblWait->setAlignment(Qt::AlignCenter);
+    LblWait->hide();
 
     for (QGroupBox* f : {SSFrame1, FrameTTL, SSFrame3})
         f->installEventFilter(this);
@@ -848,8 +852,8 @@ void FrmRefri::onNewKryon()
     if (a == AnswerCancel)
         return;
     if (a == AnswerYes) {
-        MsgBox(QStringLiteral("This function is not available in this version."), MsgInformation,
-               QStringLiteral("NEW REFRIGERANT DATA"));
+        XL_Read_From();
+        listTables();
         return;
     }
     if (NewRefrigerantMode) {
@@ -876,6 +880,52 @@ void FrmRefri::onNewKryon()
     }
     startEntry(c.Existing, c.Name, c.NewFileName, c.VolumesEntered);
     Box[0]->setFocus();
+}
+
+// ---- the spreadsheet import ----------------------------------------------------------------
+
+void FrmRefri::XL_File_Open(QString& fileName)
+{
+    const QString start = AddBackslash(m_folder) + QStringLiteral("XLFiles/");
+    QDir().mkpath(start); // the tube editor's exchange folder, shared
+    const QString path = AskWorkbookFile(this, WorkbookDialogKind::Open, start, QStringLiteral("Special Files (*.xlsx *.xls)"));
+    if (!path.isEmpty())
+        fileName = path;
+}
+
+void FrmRefri::XL_Read_From()
+{
+    m_importedFile.clear();
+    QString path;
+    XL_File_Open(path);
+    if (path.isEmpty())
+        return;
+    LblWait->setText(QStringLiteral("... Please Wait ..."));
+    SetColors(LblWait, BgrColor(kYellow), BgrColor(0x000000FF));
+    LblWait->show();
+    LblWait->repaint();
+    RefImport result;
+    QString error;
+    if (!ImportRefrigerantWorkbook(m_folder, path, m_listing, result, &error)) {
+        LblWait->hide();
+        MsgBox(error, MsgExclamation, QStringLiteral("NEW REFRIGERANT DATA"));
+        return;
+    }
+    m_importedFile = result.FileName;
+    LblWait->setText(QStringLiteral(" Καταχωρήθηκε το Ψυκτικό Μέσον : ") + result.Name);
+    SetColors(LblWait, BgrColor(kYellow), BgrColor(0x00004000));
+    LblWait->repaint();
+    // The notice stays for a moment, during which the window takes nothing.
+    setEnabled(false);
+    WaitSeconds(3);
+    setEnabled(true);
+    LblWait->hide();
+    if (result.FilledOut)
+        MsgBox(QStringLiteral("The temperatures of the workbook were more than 1 °C apart: the table of < %1 > was filled "
+                              "out to every whole degree (%2 rows).")
+                   .arg(result.Name)
+                   .arg(result.Rows),
+               MsgInformation, QStringLiteral("NEW REFRIGERANT DATA"));
 }
 
 void FrmRefri::startEntry(bool existing, const QString& name, const QString& newFile, bool volumes)

@@ -53,6 +53,7 @@ public:
     QPushButton* CmdOut = nullptr;
     QCheckBox* ChkAutoSave = nullptr;
     QLabel* LblVersion = nullptr;
+    QLabel* LblWait = nullptr;
 
     // State the tests read.
     QString openTablePath() const { return RefFilePath; }
@@ -60,6 +61,13 @@ public:
     int recordCount() const { return RefRecordCount; }
     bool inEntry() const { return NewRefrigerantMode; }
     QString folder() const { return m_folder; }
+
+    // The spreadsheet import of a new refrigerant: the open dialog (the chosen path into
+    // `fileName`, left as it was when cancelled) and the import as a new table.
+    void XL_File_Open(QString& fileName);
+    void XL_Read_From();
+    // The file of the last import ("R0007.tbl"), "" when none was written.
+    QString importedFile() const { return m_importedFile; }
 
     // F1: two beeps and, with 1, the key help.
     void MessagesForm(int alfa);
@@ -130,6 +138,7 @@ private:
     bool m_listing_by_code = false;
     bool m_closing = false;
     bool m_closed = false;
+    QString m_importedFile;
 };
 
 // The caption of CmdNewKryon outside and during an entry.

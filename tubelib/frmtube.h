@@ -31,6 +31,9 @@ public:
     // says that the function is not available.
     static void SetExchangeHandler(std::function<void(FrmTube*)> handler);
 
+    // Lists the systems again (after an import); the open system stays chosen.
+    void RefreshTubeSystems() { listTubeSystems(); }
+
     // Beeps twice; argument 1 shows the key help.
     void MessagesForm(int what);
 

@@ -1,5 +1,6 @@
 #include "platform/ui/widgetmessages.h"
 #include "tubelib/frmtube.h"
+#include "tubelib/frmxl_rw.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("KANALDEX"));
     QApplication::setApplicationVersion(QStringLiteral(DUVALON_VERSION));
     InstallWidgetMessageService();
+    InstallTubeExchange();
     FrmTube window;
     window.show();
     return app.exec();

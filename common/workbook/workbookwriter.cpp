@@ -150,6 +150,13 @@ void WorkbookWriter::writeNumber(int row, int col, double value, const CellForma
         worksheet_write_number(d->sheet, lxw_row_t(row), lxw_col_t(col), value, d->format(format));
 }
 
+void WorkbookWriter::writeFormula(int row, int col, const QString& formula, double value, const CellFormat* format)
+{
+    if (d->sheet)
+        worksheet_write_formula_num(d->sheet, lxw_row_t(row), lxw_col_t(col), formula.toUtf8().constData(),
+                                    d->format(format), value);
+}
+
 void WorkbookWriter::writeBlank(int row, int col, const CellFormat& format)
 {
     if (d->sheet)

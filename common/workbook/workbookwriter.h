@@ -49,6 +49,9 @@ public:
     void writeText(int row, int col, const QString& text, const CellFormat* format = nullptr);
     void writeNumber(int row, int col, double value, const CellFormat* format = nullptr);
     void writeBlank(int row, int col, const CellFormat& format); // a formatted empty cell
+    // A formula ("=ROUND(D6*2,2)") saved with the value it gives, so that a reader that
+    // evaluates nothing still finds the value.
+    void writeFormula(int row, int col, const QString& formula, double value, const CellFormat* format = nullptr);
     // Merges the range; its first cell shows `text`.
     void mergeRange(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text,
                     const CellFormat& format);

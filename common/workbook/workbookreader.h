@@ -1,0 +1,62 @@
+#pragma once
+// Reading a spreadsheet workbook: the library editors' imports. One worksheet is read into
+// a small grid of cells: of an .xlsx workbook the active sheet (the first when none is
+// marked), of a legacy .xls workbook the first. The kind of file is told by its content,
+// not by its name. Formulas are not evaluated: a formula cell gives the value saved with it,
+// or nothing when none was saved. A workbook protected by a password, a damaged file and
+// anything that is not a workbook are refused with a message that names the file.
+//
+// Rows and columns count from 0 (row 0 / column 0 is cell A1), as in the writer.
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+struct WorkbookCell
+{
+    enum class Kind { Empty, Number, Text, Boolean, Error };
+    Kind kind = Kind::Empty;
+    double number = 0; // Number; Boolean as 1 or 0
+    QString text;      // Text; Error as the sheet shows it ("#N/A")
+
+    bool isEmpty() const { return kind == Kind::Empty; }
+};
+
+class CellGrid
+{
+public:
+    // The cell at (row, col); an empty cell where nothing was read.
+    const WorkbookCell& cell(int row, int col) const;
+    void set(int row, int col, const WorkbookCell& c);
+    void clear();
+
+    // One past the last row and column that hold a cell (0 for an empty sheet).
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return m_cols; }
+
+    QString sheetName;
+
+private:
+    QHash<quint64, WorkbookCell> m_cells;
+    int m_rows = 0;
+    int m_cols = 0;
+};
+
+// "F2" for (1, 5).
+QString CellName(int row, int col);
+
+// Reads the worksheet of `path` into `grid`. False with the reason in *error (naming the
+// file) when the file cannot be read, is damaged, is protected by a password or is no
+// workbook; `grid` is then empty.
+bool ReadWorkbook(const QString& path, CellGrid& grid, QString* error = nullptr);
+
+// The number a cell holds: a number cell, or a text cell that reads as a number once its
+// leading and trailing blanks are gone, with "." or `decimal` as the decimal character and
+// no thousands separators. Nothing for an empty cell, any other text, a boolean, an error
+// and a value that is not finite.
+std::optional<double> CellNumber(const WorkbookCell& c, QChar decimal = QLatin1Char('.'));
+
+// The text of a cell as the sheet gives it back: a text as it stands, a number in its
+// shortest decimal form with ".", a boolean as TRUE or FALSE, "" for an empty cell.
+QString CellText(const WorkbookCell& c);

@@ -1,0 +1,200 @@
+#include "reflib/refimport.h"
+
+#include "common/helpers.h"
+#include "platform/codepage.h"
+#include "project/tablecheck.h"
+#include "reflib/refedits.h"
+
+#include <QFileInfo>
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr int kFirstRow = 4; // row 5 of the sheet
+constexpr int kMaxRows = 9999;
+constexpr double kAbsoluteZero = -273.15;
+
+QString refused(const QString& label, const QString& cell, const QString& what)
+{
+    return QStringLiteral("The workbook \"%1\" cannot be taken: cell %2 %3.").arg(label, cell, what);
+}
+
+bool isBlank(const WorkbookCell& c)
+{
+    return c.isEmpty() || (c.kind == WorkbookCell::Kind::Text && c.text.trimmed().isEmpty());
+}
+
+// A number cell (or a text that reads as one), 0 when empty; refused with the cell's name
+// otherwise and beyond the range of a stored float.
+bool numberAt(const CellGrid& g, int row, int col, const QString& label, double& out, QString* error)
+{
+    const WorkbookCell& c = g.cell(row, col);
+    if (isBlank(c)) {
+        out = 0;
+        return true;
+    }
+    const auto v = CellNumber(c, QChar(Separators().DecimalChar));
+    if (!v) {
+        if (error)
+            *error = refused(label, CellName(row, col),
+                             QStringLiteral("holds \"%1\", which is not a number").arg(CellText(c)));
+        return false;
+    }
+    if (std::fabs(*v) > double(FLT_MAX)) {
+        if (error)
+            *error = refused(label, CellName(row, col), QStringLiteral("holds a number out of range"));
+        return false;
+    }
+    out = *v;
+    return true;
+}
+
+// The columns B to L in the order of the sheet, with the values that must be above 0.
+struct Column {
+    float RefrigerantRecord::*field;
+    bool positive;
+    const char* what;
+};
+const Column kColumns[11] = {
+    {&RefrigerantRecord::AbsPres, true, "an absolute pressure"},
+    {&RefrigerantRecord::GaugePres, false, ""},
+    {&RefrigerantRecord::LiqSpecVol, false, ""},
+    {&RefrigerantRecord::VapSpecVol, true, "a specific volume of vapour"},
+    {&RefrigerantRecord::LiqDensity, true, "a density of liquid"},
+    {&RefrigerantRecord::VapDensity, true, "a density of vapour"},
+    {&RefrigerantRecord::LiqEnthalpy, false, ""},
+    {&RefrigerantRecord::VapEnthalpy, false, ""},
+    {&RefrigerantRecord::LatentHeat, false, ""},
+    {&RefrigerantRecord::LiqEntropy, false, ""},
+    {&RefrigerantRecord::VapEntropy, false, ""},
+};
+
+} // namespace
+
+double RoundTemperature(double celsius)
+{
+    // The default rounding of the machine: to nearest, halves to even.
+    return std::nearbyint(celsius);
+}
+
+bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVector<RefrigerantRecord>& rows,
+                                 bool* filledOut, QString* error)
+{
+    rows.clear();
+    if (filledOut)
+        *filledOut = false;
+    auto fail = [&](const QString& cell, const QString& what) {
+        if (error)
+            *error = refused(label, cell, what);
+        rows.clear();
+        return false;
+    };
+    const QString name = CellText(g.cell(0, 0)).trimmed();
+    if (name.isEmpty())
+        return fail(QStringLiteral("A1"), QStringLiteral("holds no name of a refrigerant"));
+    bool fits = false;
+    EncodeCp1253(name, &fits);
+    if (!fits || name.size() > 78)
+        return fail(QStringLiteral("A1"),
+                    QStringLiteral("holds a name longer than 78 characters or with a character that a table cannot hold"));
+
+    for (int row = kFirstRow; !isBlank(g.cell(row, 0)); ++row) {
+        if (row - kFirstRow >= kMaxRows)
+            return fail(CellName(row, 0), QStringLiteral("lies beyond the %1 rows a table can hold").arg(kMaxRows));
+        double t = 0;
+        if (!numberAt(g, row, 0, label, t, error)) {
+            rows.clear();
+            return false;
+        }
+        if (t < kAbsoluteZero || t > 32767)
+            return fail(CellName(row, 0), QStringLiteral("holds a temperature out of range"));
+        RefrigerantRecord r;
+        r.TableTitle = name;
+        r.RefKind = name.left(7);
+        r.RecordID = qint16(rows.size() + 1);
+        r.SatTemp = qint16(RoundTemperature(t));
+        for (int k = 0; k < 11; ++k) {
+            double v = 0;
+            if (!numberAt(g, row, k + 1, label, v, error)) {
+                rows.clear();
+                return false;
+            }
+            if (kColumns[k].positive && v <= 0)
+                return fail(CellName(row, k + 1),
+                            QStringLiteral("must hold %1 above 0").arg(QString::fromUtf8(kColumns[k].what)));
+            r.*(kColumns[k].field) = float(v);
+        }
+        if (!rows.isEmpty() && r.SatTemp <= rows.last().SatTemp)
+            return fail(CellName(row, 0),
+                        QStringLiteral("gives %1 °C, which does not rise above the %2 °C of the row before it")
+                            .arg(r.SatTemp)
+                            .arg(rows.last().SatTemp));
+        rows << r;
+    }
+    if (rows.isEmpty())
+        return fail(QStringLiteral("A5"), QStringLiteral("starts no row: the workbook holds no temperature"));
+
+    // Rows more than one degree apart: the table is filled out to every whole degree, the
+    // way the main program finds the row of a temperature.
+    if (!RisesByOneDegree(rows)) {
+        rows = OneDegreeRows(rows);
+        if (filledOut)
+            *filledOut = true;
+        if (rows.size() > kMaxRows)
+            return fail(QStringLiteral("A5"), QStringLiteral("starts rows that span more than %1 degrees").arg(kMaxRows));
+    }
+    const QString check = CheckRefrigerantTable(label, rows);
+    if (!check.isEmpty()) {
+        if (error)
+            *error = check;
+        rows.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ImportRefrigerantWorkbook(const QString& folder, const QString& workbookPath, const RefFileListing& listing,
+                               RefImport& result, QString* error)
+{
+    result = RefImport();
+    CellGrid grid;
+    if (!ReadWorkbook(workbookPath, grid, error))
+        return false;
+    QVector<RefrigerantRecord> rows;
+    bool filled = false;
+    if (!RefrigerantRowsFromWorkbook(grid, QFileInfo(workbookPath).fileName(), rows, &filled, error))
+        return false;
+    const QString name = rows.first().TableTitle.trimmed();
+    // The main program finds a table by its stored name and takes the first: a second table
+    // of that name would never be used.
+    const QString stored = name.left(7).trimmed();
+    if (listing.Names.contains(stored)) {
+        if (error)
+            *error = QStringLiteral("A refrigerant named < %1 > is in the library already, and the main program would "
+                                    "never find a second table of that name.")
+                         .arg(stored);
+        return false;
+    }
+    // The valid tables: every listed file whose length is a whole number of rows.
+    int valid = 0;
+    for (const QString& f : listing.Files) {
+        const QFileInfo fi(folder + f);
+        if (fi.isFile() && fi.size() % RefrigerantRecord::Size == 0)
+            ++valid;
+    }
+    const QString file = NewRefFileName(folder, valid);
+    if (file.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No table number from 0001 to 9999 is free: a new refrigerant cannot be added.");
+        return false;
+    }
+    if (!SaveRefTable(folder + file, rows, error))
+        return false;
+    result.FileName = file;
+    result.Name = name;
+    result.Rows = int(rows.size());
+    result.FilledOut = filled;
+    return true;
+}

@@ -1,0 +1,285 @@
+// A new refrigerant table from a workbook: the rows as stored, the rounding of the
+// temperatures, the name, what is refused, the new table's number, the legacy .xls fixture,
+// and the import started from the refrigerant window. With DUVALON_GRAB_DIR set the window
+// is saved while it shows the notice of the import (FrmRefri_import.png).
+#include "common/helpers.h"
+#include "common/ui/workbookdialog.h"
+#include "common/workbook/workbookreader.h"
+#include "common/workbook/workbookwriter.h"
+#include "reflib/frmrefri.h"
+#include "reflib/refimport.h"
+#include "reflib/reftables.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A workbook of rows 5 to 4 + count at first, first + 1, ... °C with values that pass the
+// table checks (test values, not property data).
+CellGrid workbook(const QString& name, int count, double first = -40, double step = 1)
+{
+    CellGrid g;
+    g.set(0, 0, {WorkbookCell::Kind::Text, 0, name});
+    g.set(3, 0, {WorkbookCell::Kind::Text, 0, QStringLiteral("t [°C]")});
+    for (int i = 0; i < count; ++i) {
+        const int r = 4 + i;
+        const double t = first + i * step;
+        const double v[12] = {t, 130 + i, 31.9335 + i, 0.00078, 0.144 - i * 0.001, 1287 - i, 6.9 + i * 0.1,
+                              148 + i, 337 + i * 0.5, 189 - i * 0.5, 0.79 + i * 0.005, 1.6};
+        for (int c = 0; c < 12; ++c)
+            g.set(r, c, {WorkbookCell::Kind::Number, v[c], {}});
+    }
+    return g;
+}
+
+QByteArray bytes(const RefrigerantRecord& r, int offset, int width)
+{
+    return r.toBytes().mid(offset, width);
+}
+
+// Writes a workbook file from a grid (texts and numbers as they are).
+bool writeBook(const QString& path, const CellGrid& g)
+{
+    WorkbookWriter w(path);
+    if (!w.addSheet(QStringLiteral("Sheet1")))
+        return false;
+    for (int r = 0; r < g.rowCount(); ++r)
+        for (int c = 0; c < g.columnCount(); ++c) {
+            const WorkbookCell& x = g.cell(r, c);
+            if (x.kind == WorkbookCell::Kind::Number)
+                w.writeNumber(r, c, x.number);
+            else if (x.kind == WorkbookCell::Kind::Text)
+                w.writeText(r, c, x.text);
+        }
+    return w.close();
+}
+
+QStringList folderFiles(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TestRefImport : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Separators().DecimalChar = '.';
+    }
+
+    void rowsFiveToHundredGiveNinetySixRows()
+    {
+        QVector<RefrigerantRecord> rows;
+        QString why;
+        bool filled = true;
+        QVERIFY2(RefrigerantRowsFromWorkbook(workbook(QStringLiteral("  R-404A  "), 96), "b", rows, &filled, &why),
+                 qPrintable(why));
+        QVERIFY(!filled);
+        QCOMPARE(rows.size(), 96);
+        for (int i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows[i].RecordID, qint16(i + 1));
+            QCOMPARE(rows[i].SatTemp, qint16(-40 + i));
+        }
+        const RefrigerantRecord& r = rows[2];
+        // The columns by field: I is the vapour enthalpy, J the latent heat.
+        QCOMPARE(r.AbsPres, 132.f);
+        QCOMPARE(r.GaugePres, 33.9335f);
+        QCOMPARE(r.VapEnthalpy, 338.f);
+        QCOMPARE(r.LatentHeat, 188.f);
+        QCOMPARE(r.VapEntropy, 1.6f);
+        QCOMPARE(bytes(r, 78, 7), QByteArray("R-404A "));
+        QCOMPARE(bytes(r, 0, 78), QByteArray("R-404A").leftJustified(78, ' '));
+    }
+
+    void temperaturesRoundToTheEvenDegree()
+    {
+        const struct {
+            double in, out;
+        } cases[] = {{-40.5, -40}, {-39.5, -40}, {-0.5, 0}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {-38.49, -38}, {-38.51, -39}};
+        for (const auto& c : cases)
+            QVERIFY2(RoundTemperature(c.in) == c.out, qPrintable(QString::number(c.in)));
+    }
+
+    void aLongNameKeepsSevenCharacters()
+    {
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(RefrigerantRowsFromWorkbook(workbook(QStringLiteral(" R-404A-LONG "), 2), "b", rows));
+        QCOMPARE(bytes(rows[0], 78, 7), QByteArray("R-404A-"));
+        QCOMPARE(rows[0].TableTitle, QStringLiteral("R-404A-LONG"));
+    }
+
+    // Steps of more than one degree are filled out to every whole degree.
+    void gapsAreFilledOut()
+    {
+        QVector<RefrigerantRecord> rows;
+        bool filled = false;
+        QString why;
+        QVERIFY2(RefrigerantRowsFromWorkbook(workbook("R-22", 3, -40, 2), "b", rows, &filled, &why), qPrintable(why));
+        QVERIFY(filled);
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows[1].SatTemp, qint16(-39));
+        QCOMPARE(rows[1].AbsPres, 130.5f);
+        QCOMPARE(rows[4].RecordID, qint16(5));
+    }
+
+    void cellsThatCannotBeTaken_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text value") << 6 << 4 << QVariant("0,13 m3") << "cell E7 holds \"0,13 m3\", which is not a number";
+        QTest::newRow("text temperature") << 5 << 0 << QVariant("-39 C") << "cell A6 holds \"-39 C\"";
+        QTest::newRow("falling") << 6 << 0 << QVariant(-41.0) << "cell A7 gives -41 °C, which does not rise above the -39";
+        QTest::newRow("equal after rounding") << 5 << 0 << QVariant(-39.5) << "cell A6 gives -40 °C";
+        QTest::newRow("below absolute zero") << 4 << 0 << QVariant(-300.0) << "cell A5 holds a temperature out of range";
+        QTest::newRow("empty pressure") << 5 << 1 << QVariant() << "cell B6 must hold an absolute pressure above 0";
+        QTest::newRow("out of float range") << 5 << 7 << QVariant(1e39) << "cell H6 holds a number out of range";
+        QTest::newRow("no name") << 0 << 0 << QVariant("   ") << "cell A1 holds no name";
+        QTest::newRow("no rows") << 4 << 0 << QVariant() << "the workbook holds no temperature";
+    }
+
+    void cellsThatCannotBeTaken()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QVariant, value);
+        QFETCH(QString, message);
+        CellGrid g = workbook("R-22", 4);
+        if (!value.isValid())
+            g.set(row, col, {});
+        else if (value.typeId() == QMetaType::QString)
+            g.set(row, col, {WorkbookCell::Kind::Text, 0, value.toString()});
+        else
+            g.set(row, col, {WorkbookCell::Kind::Number, value.toDouble(), {}});
+        QVector<RefrigerantRecord> rows;
+        QString why;
+        QVERIFY(!RefrigerantRowsFromWorkbook(g, "b.xlsx", rows, nullptr, &why));
+        QVERIFY2(why.contains(message), qPrintable(why));
+        QVERIFY(rows.isEmpty());
+    }
+
+    // The new table's number, a refused import leaving no file, a duplicate name.
+    void importsAsANewTable()
+    {
+        TempProgramFolder folder;
+        auto table = [&](const char* file, const QString& name) {
+            QVector<RefrigerantRecord> rows;
+            QVERIFY(RefrigerantRowsFromWorkbook(workbook(name, 2), "b", rows));
+            QVERIFY(SaveRefTable(folder.file(QString::fromLatin1(file)), rows));
+        };
+        table("R0001.tbl", "R-22");
+        table("R0002.tbl", "R-134a");
+        table("R0004.TBL", "R-407C");
+        QVERIFY(writeBook(folder.file("r404a.xlsx"), workbook(QStringLiteral("  R-404A  "), 96)));
+        CellGrid bad = workbook("R-507", 5);
+        bad.set(6, 4, {WorkbookCell::Kind::Text, 0, QStringLiteral("n/a")});
+        QVERIFY(writeBook(folder.file("bad.xlsx"), bad));
+        QVERIFY(writeBook(folder.file("dup.xlsx"), workbook(QStringLiteral("R-134a"), 5)));
+        const QStringList before = folderFiles(folder.path());
+
+        RefImport res;
+        QString why;
+        QVERIFY(!ImportRefrigerantWorkbook(folder.path(), folder.file("bad.xlsx"), ListRefrigerantTables(folder.path()),
+                                           res, &why));
+        QVERIFY2(why.contains(QStringLiteral("cell E7 holds \"n/a\"")), qPrintable(why));
+        QVERIFY(!ImportRefrigerantWorkbook(folder.path(), folder.file("dup.xlsx"), ListRefrigerantTables(folder.path()),
+                                           res, &why));
+        QVERIFY2(why.contains(QStringLiteral("A refrigerant named < R-134a > is in the library already")), qPrintable(why));
+        QCOMPARE(folderFiles(folder.path()), before);
+
+        // Three valid tables: R0004 is taken, so the first free number.
+        QVERIFY2(ImportRefrigerantWorkbook(folder.path(), folder.file("r404a.xlsx"), ListRefrigerantTables(folder.path()),
+                                           res, &why),
+                 qPrintable(why));
+        QCOMPARE(res.FileName, QStringLiteral("R0003.tbl"));
+        QCOMPARE(res.Name, QStringLiteral("R-404A"));
+        QCOMPARE(RefRowCount(folder.file(res.FileName)), 96);
+    }
+
+    void readsTheLegacyWorkbookAndRefusesAProtectedOne()
+    {
+        TempProgramFolder folder;
+        RefImport res;
+        QString why;
+        QVERIFY2(ImportRefrigerantWorkbook(folder.path(), QStringLiteral(DUVALON_TEST_DATA "/workbook/refrigerant.xls"),
+                                           ListRefrigerantTables(folder.path()), res, &why),
+                 qPrintable(why));
+        QCOMPARE(res.FileName, QStringLiteral("R0001.tbl"));
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(folder.file(res.FileName), rows));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(bytes(rows[0], 78, 7), QByteArray("R-404A "));
+        QCOMPARE(rows[2].SatTemp, qint16(-38));
+        QCOMPARE(rows[0].LiqSpecVol, 0.000777f);
+
+        QVERIFY(!ImportRefrigerantWorkbook(folder.path(), QStringLiteral(DUVALON_TEST_DATA "/workbook/encrypted.xls"),
+                                           ListRefrigerantTables(folder.path()), res, &why));
+        QVERIFY2(why.contains(QStringLiteral("protected by a password")), qPrintable(why));
+        QCOMPARE(folderFiles(folder.path()), QStringList{QStringLiteral("R0001.tbl")});
+    }
+
+    // Yes to the question of the new-refrigerant button: the file dialog, the import, the
+    // notice, and the list that offers the new refrigerant with nothing chosen.
+    void theWindowImportsAWorkbook()
+    {
+        TempProgramFolder folder;
+        MessageCapture messages;
+        QString start;
+        SetWorkbookChooser([&](WorkbookDialogKind kind, const QString& f, const QString& filter) {
+            start = f;
+            return kind == WorkbookDialogKind::Open && filter == QStringLiteral("Special Files (*.xlsx *.xls)")
+                       ? QStringLiteral(DUVALON_TEST_DATA "/workbook/refrigerant.xls")
+                       : QString();
+        });
+        FrmRefri w;
+        w.show();
+        QCOMPARE(w.CboKryon->count(), 0);
+        QString notice;
+        QTimer::singleShot(1000, [&] {
+            notice = w.LblWait->isVisible() ? w.LblWait->text() : QString();
+            const QByteArray dir = qgetenv("DUVALON_GRAB_DIR");
+            if (!dir.isEmpty())
+                w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/FrmRefri_import.png"));
+        });
+        messages.answerNext(AnswerYes);
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QCOMPARE(start, folder.path() + QStringLiteral("XLFiles/"));
+        QCOMPARE(messages.boxes().size(), 1); // the question only
+        QCOMPARE(notice, QStringLiteral(" Καταχωρήθηκε το Ψυκτικό Μέσον : R-404A"));
+        QVERIFY(w.LblWait->isHidden());
+        QCOMPARE(w.importedFile(), QStringLiteral("R0001.tbl"));
+        QCOMPARE(w.CboKryon->count(), 1);
+        QCOMPARE(w.CboKryon->itemText(0), QStringLiteral("R-404A"));
+        QCOMPARE(w.CboKryon->currentIndex(), -1);
+
+        // The same again: refused with a message, nothing written.
+        messages.answerNext(AnswerYes);
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QCOMPARE(messages.boxes().size(), 3);
+        QVERIFY(messages.boxes()[2].text.contains(QStringLiteral("in the library already")));
+        QVERIFY(!QFile::exists(folder.file("R0002.tbl")));
+
+        // A cancelled dialog: nothing more happens.
+        SetWorkbookChooser([](WorkbookDialogKind, const QString&, const QString&) { return QString(); });
+        messages.answerNext(AnswerYes);
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QCOMPARE(messages.boxes().size(), 4);
+        QVERIFY(w.LblWait->isHidden());
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.tbl")}, QDir::Files),
+                 (QStringList{QStringLiteral("R0001.tbl")}));
+        SetWorkbookChooser({});
+    }
+};
+
+QTEST_MAIN(TestRefImport)
+#include "test_refimport.moc"

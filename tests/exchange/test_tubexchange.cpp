@@ -1,0 +1,400 @@
+// The tube system as a workbook: the export, the import as a new system, what the import
+// refuses, and the window FrmXL_RW driven from the tube window's button. With
+// DUVALON_GRAB_DIR set the window is saved as FrmXL_RW.png.
+#include "common/helpers.h"
+#include "common/ui/workbookdialog.h"
+#include "common/workbook/workbookreader.h"
+#include "common/workbook/workbookwriter.h"
+#include "support/testsupport.h"
+#include "tubelib/frmtube.h"
+#include "tubelib/frmxl_rw.h"
+#include "tubelib/tubetables.h"
+#include "tubelib/tubexchange.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <limits>
+
+#include <minizip/unzip.h>
+
+namespace {
+
+TubeRecord tube(int n, const QString& nominal, float out, float in, float area)
+{
+    TubeRecord t;
+    t.PipeType = QStringLiteral("ΧΑΛΚΟΣ ΤΕΣΤ");
+    t.RecordNumber = qint16(n);
+    t.Material = QStringLiteral("ΧΑΛΚΟΣ");
+    t.NomiDiameter = nominal;
+    t.OutDiameter = out;
+    t.Indiameter = in;
+    t.PipeArea = area;
+    t.PipeWeight = 0.125f * float(n) + 0.01f;
+    t.Roughness = 0.0015f;
+    t.SpecGrav = 8940.5f;
+    return t;
+}
+
+// Five tubes; the second area is a published one, not the formula's (95.03).
+QVector<TubeRecord> fiveTubes()
+{
+    return {tube(1, "3/8", 9.52f, 7.9f, 49.02f), tube(2, "1/2 ", 12.7f, 11.0f, 95.0f),
+            tube(3, "5/8", 15.87f, 13.84f, 150.44f), tube(4, "3/4", 19.05f, 16.92f, 224.85f),
+            tube(5, "7/8", 22.22f, 19.94f, 312.28f)};
+}
+
+QString grabDir()
+{
+    return qEnvironmentVariable("DUVALON_GRAB_DIR");
+}
+
+QStringList folderFiles(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray zipPart(const QString& path, const char* part)
+{
+    unzFile z = unzOpen64(QFile::encodeName(path).constData());
+    QByteArray out;
+    if (z && unzLocateFile(z, part, 2) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
+        char buf[4096];
+        int n;
+        while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0)
+            out.append(buf, n);
+        unzCloseCurrentFile(z);
+    }
+    if (z)
+        unzClose(z);
+    return out;
+}
+
+// A grid as the importer sees it: row 2 of the heading and tube rows from row 6.
+CellGrid grid(const QVariantList& row2, const QList<QVariantList>& tubes, const QString& name = "NEW SYSTEM")
+{
+    CellGrid g;
+    auto put = [&](int r, int c, const QVariant& v) {
+        if (!v.isValid())
+            return;
+        if (v.typeId() == QMetaType::QString)
+            g.set(r, c, {WorkbookCell::Kind::Text, 0, v.toString()});
+        else
+            g.set(r, c, {WorkbookCell::Kind::Number, v.toDouble(), {}});
+    };
+    put(0, 0, name);
+    for (int c = 0; c < row2.size(); ++c)
+        put(1, c, row2[c]);
+    for (int i = 0; i < tubes.size(); ++i)
+        for (int c = 0; c < tubes[i].size(); ++c)
+            put(5 + i, c, tubes[i][c]);
+    return g;
+}
+
+const QVariant E; // an empty cell
+
+} // namespace
+
+class TestTubeExchange : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Separators().DecimalChar = '.';
+    }
+
+    void exportThenImportGivesTheSameTable()
+    {
+        TempProgramFolder from;
+        const QVector<TubeRecord> tubes = fiveTubes();
+        const QString book = from.file("copper.xlsx");
+        QString why;
+        QVERIFY2(WriteTubeWorkbook(book, tubes, &why), qPrintable(why));
+
+        // The sheet as any spreadsheet reads it: texts in the shared strings, numbers as numbers.
+        QVERIFY(zipPart(book, "xl/sharedStrings.xml").contains("ΧΑΛΚΟΣ ΤΕΣΤ"));
+        CellGrid g;
+        QVERIFY2(ReadWorkbook(book, g, &why), qPrintable(why));
+        QCOMPARE(g.sheetName, QStringLiteral("Sheet1"));
+        QCOMPARE(g.cell(0, 0).text, QStringLiteral("ΧΑΛΚΟΣ ΤΕΣΤ"));
+        QCOMPARE(g.cell(1, 2).text, QStringLiteral(" ΧΑΛΚΟΣ"));
+        QCOMPARE(g.cell(1, 7).text, QStringLiteral(" 8940.5"));
+        QCOMPARE(g.cell(1, 5).kind, WorkbookCell::Kind::Number);
+        QCOMPARE(g.cell(1, 5).number, 5.0);
+        QCOMPARE(g.cell(9, 2).number, 22.22);  // the float's decimal form, not 22.2199993
+        QCOMPARE(g.cell(6, 5).number, 95.0);   // the table's own area
+        QCOMPARE(g.cell(6, 7).number, 0.095);
+        QCOMPARE(g.cell(6, 1).text, QStringLiteral("1/2"));
+        QVERIFY(g.cell(10, 0).isEmpty());
+
+        TempProgramFolder to;
+        QString file;
+        QVERIFY2(ImportTubeWorkbook(to.path(), book, &file, &why), qPrintable(why));
+        QCOMPARE(file, QStringLiteral("0001.rpt"));
+        QVector<TubeRecord> back;
+        QVERIFY(LoadTubeFile(to.file(file), back));
+        QVector<TubeRecord> want = tubes;
+        want[1].NomiDiameter = QStringLiteral("1/2"); // the exported text is trimmed
+        QCOMPARE(TubeFileBytes(back), TubeFileBytes(want));
+
+        // A damaged table is not exported; the workbook already there stays.
+        QVector<TubeRecord> broken = tubes;
+        broken[3].PipeWeight = std::numeric_limits<float>::quiet_NaN();
+        QVERIFY(!WriteTubeWorkbook(book, broken, &why));
+        QVERIFY2(why.contains(QStringLiteral("Tube 4")), qPrintable(why));
+        QVERIFY(ReadWorkbook(book, g));
+        QCOMPARE(g.cell(8, 6).number, 0.51);
+    }
+
+    // H2 carries the density with the user's decimal character; the import reads it back.
+    void theDensityFollowsTheDecimalCharacter()
+    {
+        TempProgramFolder folder;
+        Separators().DecimalChar = ',';
+        QVERIFY(WriteTubeWorkbook(folder.file("b.xlsx"), fiveTubes()));
+        CellGrid g;
+        QVERIFY(ReadWorkbook(folder.file("b.xlsx"), g));
+        QCOMPARE(g.cell(1, 7).text, QStringLiteral(" 8940,5"));
+        QVector<TubeRecord> recs;
+        QVERIFY(TubesFromWorkbook(g, "b", recs));
+        QCOMPARE(recs[0].SpecGrav, 8940.5f);
+        QCOMPARE(recs[4].OutDiameter, 22.22f);
+    }
+
+    void anImportIsRefusedWithoutLeavingAFile()
+    {
+        TempProgramFolder folder;
+        QVERIFY(SaveTubeFile(folder.file("0001.rpt"), fiveTubes()));
+        // Same name as the table of the folder.
+        QVERIFY(WriteTubeWorkbook(folder.file("same.xlsx"), fiveTubes()));
+        // A text where the outer diameter of the second tube belongs.
+        WorkbookWriter w(folder.file("text.xlsx"));
+        QVERIFY(w.addSheet("Sheet1"));
+        w.writeText(0, 0, QStringLiteral("OTHER"));
+        w.writeNumber(1, 5, 2);
+        for (int r = 5; r < 7; ++r) {
+            w.writeNumber(r, 0, r - 4);
+            w.writeText(r, 1, QStringLiteral("1/2"));
+            w.writeNumber(r, 3, 10.9);
+            w.writeNumber(r, 5, 93.31);
+        }
+        w.writeNumber(5, 2, 12.7);
+        w.writeText(6, 2, QStringLiteral("12,7 mm"));
+        QVERIFY(w.close());
+        const QStringList before = folderFiles(folder.path());
+
+        const struct {
+            const char* book;
+            const char* message;
+        } cases[] = {
+            {"same.xlsx", "ANOTHER PIPES' SYSTEM HAS THE NAME \"ΧΑΛΚΟΣ ΤΕΣΤ\" ALREADY."},
+            {"text.xlsx", "cell C7 holds \"12,7 mm\", which is not a number"},
+            {"missing.xlsx", "cannot be opened"},
+        };
+        for (const auto& c : cases) {
+            QString why, file;
+            QVERIFY(!ImportTubeWorkbook(folder.path(), folder.file(c.book), &file, &why));
+            QVERIFY2(why.contains(QString::fromUtf8(c.message)), qPrintable(why));
+            QVERIFY(file.isEmpty());
+            QCOMPARE(folderFiles(folder.path()), before);
+        }
+    }
+
+    void cellsThatCannotBeTaken_data()
+    {
+        QTest::addColumn<QVariantList>("row2");
+        QTest::addColumn<QVariantList>("tube");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        const QVariantList row2{E, E, " CU", E, E, 1, E, " 8940"};
+        // A, B, C, D, E, F, G, H, I
+        const QVariantList good{1, "1/2", 12.7, 10.9, E, 93.31, 0.3, E, 0.0015};
+        auto with = [](QVariantList l, int i, const QVariant& v) {
+            l[i] = v;
+            return l;
+        };
+        QTest::newRow("count is text") << with(row2, 5, "five") << good << "N" << "cell F2 holds \"five\"";
+        QTest::newRow("count too large") << with(row2, 5, 40000) << good << "N" << "cell F2 must give the number";
+        QTest::newRow("count negative") << with(row2, 5, -1) << good << "N" << "cell F2 must give the number";
+        QTest::newRow("density is text") << with(row2, 7, " heavy") << good << "N" << "cell H2 holds \" heavy\"";
+        QTest::newRow("no name") << row2 << good << "  " << "cell A1 holds no name";
+        QTest::newRow("name not storable") << row2 << good << "管" << "cell A1 holds a name";
+        QTest::newRow("number is text") << row2 << with(good, 0, "one") << "N" << "cell A6 holds \"one\"";
+        QTest::newRow("no nominal") << row2 << with(good, 1, E) << "N" << "cell B6 holds no nominal";
+        QTest::newRow("bore above outside") << row2 << with(good, 3, 13.0) << "N" << "cell D6 holds an inner";
+        QTest::newRow("no outside") << row2 << with(good, 2, E) << "N" << "cell C6 must hold an outer";
+        QTest::newRow("area is text") << row2 << with(good, 5, "#N/A") << "N" << "cell F6 holds \"#N/A\"";
+        QTest::newRow("weight out of float range") << row2 << with(good, 6, 1e300) << "N" << "cell G6 holds a number out";
+        QTest::newRow("count 0") << with(row2, 5, 0) << good << "N" << "the workbook holds no tube";
+    }
+
+    void cellsThatCannotBeTaken()
+    {
+        QFETCH(QVariantList, row2);
+        QFETCH(QVariantList, tube);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QVector<TubeRecord> recs;
+        QString why;
+        QVERIFY(!TubesFromWorkbook(grid(row2, {tube}, name), QStringLiteral("b.xlsx"), recs, &why));
+        QVERIFY2(why.contains(message) && why.contains(QStringLiteral("b.xlsx")), qPrintable(why));
+        QVERIFY(recs.isEmpty());
+    }
+
+    // Rows are read down to the first empty cell A and numbered by their position; an area
+    // saved without its value is worked out from the bore; F2 saved without its value counts
+    // the rows.
+    void rowsAreTakenByPosition()
+    {
+        const QList<QVariantList> rows{{10, "3/8", 9.52, 7.9, E, 49.02, 0.2, E, 0.0015},
+                                       {7, "1/2", 12.7, 10.9, E, E, 0.3, E, 0.0015},
+                                       {30, "5/8", "15.87", 13.8, E, 149.57, 0.4, E, 0.0015},
+                                       {},
+                                       {40, "3/4", 19.05, 16.9, E, 224.3, 0.5, E, 0.0015}};
+        for (const QVariant& count : {QVariant(5), QVariant()}) {
+            QVector<TubeRecord> recs;
+            QString why;
+            QVERIFY2(TubesFromWorkbook(grid({E, E, " CU ", E, E, count, E, " 8940"}, rows, "  SYS  "), "b", recs, &why),
+                     qPrintable(why));
+            QCOMPARE(recs.size(), 3);
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(recs[i].RecordNumber, qint16(i + 1));
+                QCOMPARE(recs[i].PipeType, QStringLiteral("SYS"));
+                QCOMPARE(recs[i].Material, QStringLiteral("CU"));
+                QCOMPARE(recs[i].SpecGrav, 8940.f);
+            }
+            QCOMPARE(recs[1].PipeArea, TubeAreaForInner(10.9f));
+            QCOMPARE(recs[1].PipeArea, 93.31f);
+            QCOMPARE(recs[2].OutDiameter, 15.87f);
+        }
+        // F2 smaller than the rows found: F2 rows.
+        QVector<TubeRecord> recs;
+        QVERIFY(TubesFromWorkbook(grid({E, E, "CU", E, E, 2, E, "8940"}, rows), "b", recs));
+        QCOMPARE(recs.size(), 2);
+    }
+
+    void theNewTableTakesTheFirstFreeNumber()
+    {
+        TempProgramFolder folder;
+        for (const char* n : {"0001.RPT", "0002.rpt", "0004.rpt"})
+            QVERIFY(folder.write(QString::fromLatin1(n), QByteArray()));
+        QCOMPARE(FreeTubeFileName(folder.path()), QStringLiteral("0003.rpt"));
+        for (int n = 1; n <= 9999; ++n)
+            QVERIFY(folder.write(QStringLiteral("%1.rpt").arg(n, 4, 10, QLatin1Char('0')), QByteArray()));
+        QCOMPARE(FreeTubeFileName(folder.path()), QString());
+        QVERIFY(WriteTubeWorkbook(folder.file("book.xlsx"), fiveTubes()));
+        QString why;
+        QVERIFY(!ImportTubeWorkbook(folder.path(), folder.file("book.xlsx"), nullptr, &why));
+        QVERIFY2(why.contains(QStringLiteral("No table number from 0001 to 9999 is free")), qPrintable(why));
+    }
+
+    // The tube window's button opens FrmXL_RW; the export writes the open system, the import
+    // adds a new one to the list and leaves the open system open.
+    void theWindowExportsAndImports()
+    {
+        TempProgramFolder folder;
+        MessageCapture messages;
+        QVERIFY(SaveTubeFile(folder.file("0001.rpt"), fiveTubes()));
+        InstallTubeExchange();
+        QString chosen;
+        int dialogs = 0;
+        SetWorkbookChooser([&](WorkbookDialogKind kind, const QString& start, const QString& filter) {
+            ++dialogs;
+            if (start != folder.path() + QStringLiteral("XLFiles/") || !QDir(start).exists())
+                return QString();
+            if (filter != (kind == WorkbookDialogKind::Save ? QStringLiteral("Special Files (*.xlsx)")
+                                                             : QStringLiteral("Special Files (*.xlsx *.xls)")))
+                return QString();
+            return chosen;
+        });
+        FrmTube w;
+        w.show();
+
+        // Nothing opened yet: the import only.
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+            QVERIFY(x);
+            QVERIFY(!x->Opt1->isEnabled());
+            QVERIFY(x->Opt2->isChecked());
+            QVERIFY(x->LblWait->isHidden());
+            looked = true;
+            x->close();
+        });
+        w.CmdMakeXL->click();
+        QVERIFY(looked);
+
+        w.CboKind->setCurrentIndex(0);
+        Q_EMIT w.CboKind->activated(0);
+        QCOMPARE(w.TubeFileName, QStringLiteral("0001.rpt"));
+
+        // Export; a cancelled dialog first leaves the window open.
+        chosen.clear();
+        looked = false;
+        QTimer::singleShot(0, [&] {
+            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+            QVERIFY(x);
+            QCOMPARE(x->windowTitle(), QStringLiteral("PIPES DATA (MS EXCEL WRITE / READ)"));
+            QVERIFY(x->Opt1->isChecked());
+            if (!grabDir().isEmpty())
+                x->grab().save(grabDir() + QStringLiteral("/FrmXL_RW.png"));
+            x->CmdGo->click();
+            QVERIFY(x->isVisible());
+            chosen = folder.file("XLFiles/copper.xlsx");
+            x->CmdGo->click();
+            looked = true;
+        });
+        w.CmdMakeXL->click();
+        QVERIFY(looked);
+        QCOMPARE(dialogs, 2);
+        QVERIFY(QFile::exists(chosen));
+
+        // A changed copy under a new name, imported.
+        QVector<TubeRecord> changed = fiveTubes();
+        for (TubeRecord& t : changed)
+            t.PipeType = QStringLiteral("ΧΑΛΚΟΣ ΤΕΣΤ 2");
+        changed[2].Indiameter = 14.0f;
+        changed[2].PipeArea = TubeAreaForInner(14.0f);
+        QVERIFY(WriteTubeWorkbook(folder.file("XLFiles/changed.xlsx"), changed));
+        chosen = folder.file("XLFiles/changed.xlsx");
+        QTimer::singleShot(0, [&] {
+            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+            QVERIFY(x);
+            x->Opt2->setChecked(true);
+            x->CmdGo->click();
+        });
+        w.CmdMakeXL->click();
+        QVERIFY2(messages.boxes().isEmpty(), qPrintable(messages.boxes().value(0).text));
+        QCOMPARE(w.CboKind->count(), 2);
+        QCOMPARE(w.CboKind->itemText(1), QStringLiteral("ΧΑΛΚΟΣ ΤΕΣΤ 2"));
+        QCOMPARE(w.TubeFileName, QStringLiteral("0001.rpt"));
+        QCOMPARE(w.CboKind->currentIndex(), 0);
+        QVector<TubeRecord> back;
+        QVERIFY(LoadTubeFile(folder.file("0002.rpt"), back));
+        QCOMPARE(back[2].Indiameter, 14.0f);
+        QCOMPARE(back[2].PipeArea, 153.94f);
+
+        // The same workbook again: refused, said, nothing written.
+        QTimer::singleShot(0, [&] {
+            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+            QVERIFY(x);
+            x->Opt2->setChecked(true);
+            x->CmdGo->click();
+        });
+        w.CmdMakeXL->click();
+        QCOMPARE(messages.boxes().size(), 1);
+        QVERIFY(messages.boxes()[0].text.contains(QStringLiteral("ALREADY")));
+        QVERIFY(!QFile::exists(folder.file("0003.rpt")));
+        SetWorkbookChooser({});
+    }
+};
+
+QTEST_MAIN(TestTubeExchange)
+#include "test_tubexchange.moc"

@@ -1,0 +1,240 @@
+#include "common/workbook/workbookreader.h"
+#include "common/workbook/workbookwriter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <minizip/zip.h>
+
+namespace {
+
+using Parts = QList<QPair<QString, QByteArray>>;
+
+bool writeZip(const QString& path, const Parts& parts)
+{
+    zipFile z = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!z)
+        return false;
+    bool ok = true;
+    for (const auto& [name, data] : parts) {
+        zip_fileinfo info{};
+        ok = ok && zipOpenNewFileInZip(z, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                       Z_DEFAULT_COMPRESSION) == ZIP_OK;
+        ok = ok && zipWriteInFileInZip(z, data.constData(), unsigned(data.size())) == ZIP_OK;
+        ok = ok && zipCloseFileInZip(z) == ZIP_OK;
+    }
+    return zipClose(z, nullptr) == ZIP_OK && ok;
+}
+
+const QByteArray kRootRels = "<?xml version='1.0'?>\n"
+    "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>\n"
+    "<Relationship Id='rId1' Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument' Target='xl/workbook.xml'/>\n"
+    "</Relationships>";
+
+// A workbook of two sheets whose second is the active one; `sheet2` is its sheet's XML body.
+Parts twoSheetBook(const QByteArray& sheet2, const QByteArray& shared)
+{
+    const QByteArray workbook = "<?xml version='1.0'?>\n"
+    "<workbook xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main' xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>\n"
+    "<bookViews><workbookView activeTab='1'/></bookViews>\n"
+    "<sheets><sheet name='First' sheetId='1' r:id='rId1'/><sheet name='Data' sheetId='2' r:id='rId2'/></sheets>\n"
+    "</workbook>";
+    const QByteArray rels = "<?xml version='1.0'?>\n"
+    "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>\n"
+    "<Relationship Id='rId1' Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet' Target='worksheets/sheet1.xml'/>\n"
+    "<Relationship Id='rId2' Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet' Target='/xl/worksheets/../worksheets/data.xml'/>\n"
+    "<Relationship Id='rId3' Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings' Target='strings.xml'/>\n"
+    "</Relationships>";
+    const QByteArray sheet1 = "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><sheetData>\n"
+    "<row r='1'><c r='A1' t='inlineStr'><is><t>not this sheet</t></is></c></row></sheetData></worksheet>";
+    const QByteArray head = "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><sheetData>";
+    return {{"_rels/.rels", kRootRels},
+            {"xl/workbook.xml", workbook},
+            {"xl/_rels/workbook.xml.rels", rels},
+            {"xl/worksheets/sheet1.xml", sheet1},
+            {"xl/worksheets/data.xml", head + sheet2 + "</sheetData></worksheet>"},
+            {"xl/strings.xml", shared}};
+}
+
+const QByteArray kShared = "<sst xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>\n"
+    "<si><t xml:space='preserve'>  R-404A  </t></si>\n"
+    "<si><r><t>ΧΑΛ</t></r><r><t>ΚΟΣ</t></r><rPh><t>phonetic</t></rPh></si>\n"
+    "</sst>";
+
+} // namespace
+
+class TestWorkbookReader : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readsWhatTheWriterWrote()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.xlsx");
+        WorkbookWriter w(path);
+        QVERIFY(w.addSheet("Sheet1"));
+        w.writeText(0, 0, QStringLiteral("ΧΑΛΚΟΣ 1/2"));
+        w.writeNumber(1, 1, 22.22);
+        w.writeFormula(2, 2, QStringLiteral("=B2*2"), 44.44);
+        w.writeText(3, 3, QStringLiteral(" 7,5"));
+        QVERIFY(w.addSheet("Other"));
+        w.writeText(0, 0, QStringLiteral("other sheet"));
+        QString why;
+        QVERIFY2(w.close(&why), qPrintable(why));
+
+        CellGrid g;
+        QVERIFY2(ReadWorkbook(path, g, &why), qPrintable(why));
+        QCOMPARE(g.sheetName, QStringLiteral("Sheet1"));
+        QCOMPARE(g.cell(0, 0).kind, WorkbookCell::Kind::Text);
+        QCOMPARE(g.cell(0, 0).text, QStringLiteral("ΧΑΛΚΟΣ 1/2"));
+        QCOMPARE(g.cell(1, 1).kind, WorkbookCell::Kind::Number);
+        QCOMPARE(g.cell(1, 1).number, 22.22);
+        QCOMPARE(g.cell(2, 2).number, 44.44); // the formula's saved value
+        QCOMPARE(g.cell(3, 3).text, QStringLiteral(" 7,5"));
+        QVERIFY(g.cell(0, 1).isEmpty());
+        QCOMPARE(g.rowCount(), 4);
+        QCOMPARE(g.columnCount(), 4);
+    }
+
+    // The active sheet, every kind of cell, references left out, a formula without value.
+    void readsTheActiveSheetAndEveryKindOfCell()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hand.xlsx");
+        const QByteArray rows = "\n"
+    "<row r='1'><c r='A1' t='s'><v>0</v></c><c r='B1' t='s'><v>1</v></c></row>\n"
+    "<row r='2'><c r='A2' t='b'><v>1</v></c><c r='B2' t='e'><v>#N/A</v></c><c r='C2' t='str'><f>'a'&amp;'b'</f><v>ab</v></c>\n"
+    "  <c r='D2'><f>SUM(A5:A9)</f></c><c r='E2' s='3'/></row>\n"
+    "<row r='5'><c><v>-40.5</v></c><c><v>1.5E+2</v></c><c t='inlineStr'><is><r><t>in</t></r><r><t>line</t></r></is></c></row>\n"
+    "<row><c r='AB6'><v>7</v></c></row>";
+        QVERIFY(writeZip(path, twoSheetBook(rows, kShared)));
+        CellGrid g;
+        QString why;
+        QVERIFY2(ReadWorkbook(path, g, &why), qPrintable(why));
+        QCOMPARE(g.sheetName, QStringLiteral("Data"));
+        QCOMPARE(g.cell(0, 0).text, QStringLiteral("  R-404A  "));
+        QCOMPARE(g.cell(0, 1).text, QStringLiteral("ΧΑΛΚΟΣ")); // runs joined, phonetic hint left out
+        QCOMPARE(g.cell(1, 0).kind, WorkbookCell::Kind::Boolean);
+        QCOMPARE(CellText(g.cell(1, 0)), QStringLiteral("TRUE"));
+        QCOMPARE(g.cell(1, 1).kind, WorkbookCell::Kind::Error);
+        QCOMPARE(g.cell(1, 2).text, QStringLiteral("ab"));
+        QVERIFY(g.cell(1, 3).isEmpty()); // a formula saved without its value
+        QVERIFY(g.cell(1, 4).isEmpty()); // a format only
+        QCOMPARE(g.cell(4, 0).number, -40.5);
+        QCOMPARE(g.cell(4, 1).number, 150.0);
+        QCOMPARE(g.cell(4, 2).text, QStringLiteral("inline"));
+        QCOMPARE(g.cell(5, 27).number, 7.0); // row 6 without its number follows row 5
+    }
+
+    void readsTheLegacyWorkbookFixture()
+    {
+        CellGrid g;
+        QString why;
+        QVERIFY2(ReadWorkbook(QStringLiteral(DUVALON_TEST_DATA "/workbook/refrigerant.xls"), g, &why), qPrintable(why));
+        QCOMPARE(g.sheetName, QStringLiteral("Sheet1"));
+        QCOMPARE(g.cell(0, 0).text, QStringLiteral("  R-404A  "));
+        QCOMPARE(g.cell(3, 0).text, QStringLiteral("t [°C]"));
+        QCOMPARE(g.cell(4, 0).number, -40.0);
+        QCOMPARE(g.cell(4, 1).number, 131.5);
+        QCOMPARE(g.cell(6, 11).number, 1.6013);
+        QCOMPARE(g.rowCount(), 7);
+    }
+
+    void refusesWhatItCannotRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // "" for no file; "zip:..." a package of sheet rows
+        QTest::addColumn<QString>("why");
+
+        QFile enc(QStringLiteral(DUVALON_TEST_DATA "/workbook/encrypted.xls"));
+        QVERIFY(enc.open(QIODevice::ReadOnly));
+        // An encrypted .xlsx: a compound file with the streams of an encrypted package.
+        QByteArray ooxml("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+        ooxml += QByteArray(500, '\0') + QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+
+        QTest::newRow("missing") << "gone.xlsx" << QByteArray() << "cannot be opened";
+        QTest::newRow("text") << "notes.xlsx" << QByteArray("t;p\n-40;131.5\n") << "is not a workbook";
+        QTest::newRow("truncated") << "cut.xlsx" << QByteArray("zip-cut") << "damaged";
+        QTest::newRow("xls with password") << "enc.xls" << enc.readAll() << "protected by a password";
+        QTest::newRow("xlsx with password") << "enc.xlsx" << ooxml << "protected by a password";
+        QTest::newRow("shared string missing")
+            << "s.xlsx" << QByteArray("zip:<row r='1'><c r='A1' t='s'><v>9</v></c></row>") << "shared string";
+        QTest::newRow("row beyond the sheet")
+            << "r.xlsx" << QByteArray("zip:<row r='2000000'><c><v>1</v></c></row>") << "out of range";
+        QTest::newRow("bad reference") << "c.xlsx" << QByteArray("zip:<row r='1'><c r='1A'><v>1</v></c></row>")
+                                       << "not valid";
+        QTest::newRow("bad number") << "n.xlsx" << QByteArray("zip:<row r='1'><c r='A1'><v>1,5</v></c></row>")
+                                    << "cell A1";
+        QTest::newRow("damaged xml") << "x.xlsx" << QByteArray("zip:<row r='1'><c r='A1'><v>1</c></row>")
+                                     << "damaged";
+    }
+
+    void refusesWhatItCannotRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (content.startsWith("zip:")) {
+            QVERIFY(writeZip(path, twoSheetBook(content.mid(4), kShared)));
+        } else if (content == "zip-cut") {
+            QVERIFY(writeZip(path, twoSheetBook("<row/>", kShared)));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(f.size() / 2));
+        } else if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        CellGrid g;
+        g.set(0, 0, {WorkbookCell::Kind::Number, 1, {}});
+        QString error;
+        QVERIFY(!ReadWorkbook(path, g, &error));
+        QVERIFY2(error.contains(name) && error.contains(why), qPrintable(error));
+        QCOMPARE(g.rowCount(), 0);
+    }
+
+    void readsNumbersOnlyWhereTheyAreNumbers()
+    {
+        using K = WorkbookCell::Kind;
+        struct Case {
+            WorkbookCell cell;
+            QChar decimal;
+            std::optional<double> want;
+        } cases[] = {
+            {{K::Number, 12.5, {}}, '.', 12.5},
+            {{K::Text, 0, " 12.5 "}, '.', 12.5},
+            {{K::Text, 0, " 1,5"}, ',', 1.5},
+            {{K::Text, 0, "1.5"}, ',', 1.5},      // a dot is always a decimal point
+            {{K::Text, 0, "1.234,5"}, ',', {}},   // no thousands separators
+            {{K::Text, 0, "-3e2"}, '.', -300.0},
+            {{K::Text, 0, "12abc"}, '.', {}},
+            {{K::Text, 0, "inf"}, '.', {}},
+            {{K::Text, 0, "1e400"}, '.', {}},
+            {{K::Text, 0, "   "}, '.', {}},
+            {{K::Boolean, 1, {}}, '.', {}},
+            {{K::Error, 0, "#DIV/0!"}, '.', {}},
+            {{}, '.', {}},
+        };
+        for (const Case& c : cases)
+            QVERIFY2(CellNumber(c.cell, c.decimal) == c.want, qPrintable(c.cell.text));
+        QCOMPARE(CellText({K::Number, 0.1f, {}}), QStringLiteral("0.10000000149011612"));
+        QCOMPARE(CellText({K::Number, 22.22, {}}), QStringLiteral("22.22"));
+    }
+
+    void namesCells()
+    {
+        QCOMPARE(CellName(0, 0), QStringLiteral("A1"));
+        QCOMPARE(CellName(1, 5), QStringLiteral("F2"));
+        QCOMPARE(CellName(129, 11), QStringLiteral("L130"));
+        QCOMPARE(CellName(0, 25), QStringLiteral("Z1"));
+        QCOMPARE(CellName(0, 26), QStringLiteral("AA1"));
+        QCOMPARE(CellName(9, 27), QStringLiteral("AB10"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkbookReader)
+#include "test_workbookreader.moc"

@@ -1,0 +1,307 @@
+#include "tubelib/tubexchange.h"
+
+#include "common/helpers.h"
+#include "common/workbook/workbookwriter.h"
+#include "platform/codepage.h"
+#include "platform/filelookup.h"
+#include "project/tablecheck.h"
+#include "tubelib/tubetables.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int kFirstTubeRow = 5; // row 6 of the sheet
+constexpr int kMaxTubes = 32767;
+
+// The double that prints as the float's shortest decimal form: 22.22f is written as 22.22,
+// not 22.2199993..., and reads back as the same float.
+double decimalOf(float f)
+{
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+    double d = f;
+    std::from_chars(buf, end, d); // both free of the C locale's decimal character
+    return d;
+}
+
+QString refused(const QString& label, const QString& cell, const QString& what)
+{
+    return QStringLiteral("The workbook \"%1\" cannot be taken: cell %2 %3.").arg(label, cell, what);
+}
+
+// A number cell (or a text that reads as one); an empty cell gives `empty` when one is
+// allowed. Refused with the cell's name otherwise, and beyond the range of a stored float.
+bool numberAt(const CellGrid& g, int row, int col, const QString& label, std::optional<double> empty, double& out,
+              QString* error)
+{
+    const WorkbookCell& c = g.cell(row, col);
+    if (c.isEmpty() || (c.kind == WorkbookCell::Kind::Text && c.text.trimmed().isEmpty())) { // blank
+        if (empty) {
+            out = *empty;
+            return true;
+        }
+        if (error)
+            *error = refused(label, CellName(row, col), QStringLiteral("is empty; it must hold a number"));
+        return false;
+    }
+    const auto v = CellNumber(c, QChar(Separators().DecimalChar));
+    if (!v) {
+        if (error)
+            *error = refused(label, CellName(row, col),
+                             QStringLiteral("holds \"%1\", which is not a number").arg(CellText(c)));
+        return false;
+    }
+    if (std::fabs(*v) > double(FLT_MAX)) {
+        if (error)
+            *error = refused(label, CellName(row, col), QStringLiteral("holds a number out of range"));
+        return false;
+    }
+    out = *v;
+    return true;
+}
+
+bool isBlank(const WorkbookCell& c)
+{
+    return c.isEmpty() || (c.kind == WorkbookCell::Kind::Text && c.text.trimmed().isEmpty());
+}
+
+bool textFits(const QString& text, int width)
+{
+    bool ok = false;
+    EncodeCp1253(text, &ok);
+    return ok && text.size() <= width;
+}
+
+} // namespace
+
+float TubeAreaForInner(float inner)
+{
+    double a = double(inner) * double(inner) * 3.141592654 / 4.0;
+    a = double(float(std::floor(a * 1000.0 + 0.5) / 1000.0));
+    return float(std::floor(a * 100.0 + 0.5) / 100.0);
+}
+
+bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, QString* error)
+{
+    // A damaged table: a value that no workbook cell can hold is named, nothing is written.
+    for (int i = 0; i < records.size(); ++i) {
+        const TubeRecord& r = records[i];
+        for (float v : {r.OutDiameter, r.Indiameter, r.PipeArea, r.PipeWeight, r.Roughness, r.SpecGrav})
+            if (!std::isfinite(v)) {
+                if (error)
+                    *error = QStringLiteral("Tube %1 of the table holds a value that is not a number: the workbook "
+                                            "cannot be written.")
+                                 .arg(i + 1);
+                return false;
+            }
+    }
+    WorkbookWriter w(path);
+    if (!w.addSheet(QStringLiteral("Sheet1"))) {
+        if (error)
+            *error = QStringLiteral("The workbook \"%1\" cannot be made.").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    CellFormat title;
+    title.fontName = QStringLiteral("Arial");
+    title.fontSize = 14;
+    title.bold = true;
+    CellFormat label;
+    label.fontName = QStringLiteral("Arial");
+    label.bold = true;
+    label.align = CellFormat::Align::Right;
+    CellFormat value;
+    value.fontName = QStringLiteral("Arial");
+    value.bold = true;
+    value.align = CellFormat::Align::Left;
+    CellFormat head;
+    head.fontName = QStringLiteral("Arial");
+    head.bold = true;
+    head.wrap = true;
+    head.align = CellFormat::Align::Center;
+    head.fill = QColor(0xC0, 0xC0, 0xC0);
+    head.top = head.bottom = head.left = head.right = CellFormat::Border::Thin;
+    CellFormat cell;
+    cell.fontName = QStringLiteral("Arial");
+    cell.align = CellFormat::Align::Center;
+    cell.left = cell.right = cell.bottom = CellFormat::Border::Thin;
+    CellFormat text = cell;
+    CellFormat area = cell;
+    area.numberFormat = QStringLiteral("0.00");
+    CellFormat area1000 = cell;
+    area1000.numberFormat = QStringLiteral("0.00000");
+
+    const int n = int(records.size());
+    w.writeText(1, 1, QStringLiteral("MATERIAL :"), &label);
+    w.writeText(1, 4, QStringLiteral("PIPES :"), &label);
+    // The count follows rows added or removed in the spreadsheet.
+    w.writeFormula(1, 5, QStringLiteral("=COUNT(A6:A1048576)"), n, &value);
+    w.writeText(1, 6, QStringLiteral("DENSITY :"), &label);
+    if (n > 0) {
+        const TubeRecord& r1 = records.first();
+        w.writeText(0, 0, r1.PipeType.trimmed(), &title);
+        w.writeText(1, 2, QStringLiteral(" ") + r1.Material.trimmed(), &value);
+        w.writeText(1, 7, QStringLiteral(" ") + NumberToText(r1.SpecGrav), &value);
+    }
+    const char* heads[9] = {"No", "NOMINAL DIAMETER", "OUTER DIAMETER", "INNER DIAMETER", "",
+                            "INSIDE AREA", "WEIGHT", "AREA / 1000", "ROUGHNESS"};
+    const char* units[9] = {"", "", "[mm]", "[mm]", "", "[mm²]", "[kg/m]", "[mm² / 1000]", "[mm]"};
+    for (int c = 0; c < 9; ++c) {
+        w.writeText(3, c, QString::fromUtf8(heads[c]), &head);
+        w.writeText(4, c, QString::fromUtf8(units[c]), &head);
+    }
+    w.setRowHeight(3, 30);
+    w.setColumnWidth(0, 0, 6);
+    w.setColumnWidth(1, 1, 14);
+    w.setColumnWidth(2, 8, 13);
+    w.setColumnWidth(4, 4, 3);
+    for (int i = 0; i < n; ++i) {
+        const TubeRecord& r = records[i];
+        const int row = kFirstTubeRow + i;
+        const QString sheetRow = QString::number(row + 1);
+        w.writeNumber(row, 0, r.RecordNumber, &cell);
+        w.writeText(row, 1, r.NomiDiameter.trimmed(), &text);
+        w.writeNumber(row, 2, decimalOf(r.OutDiameter), &cell);
+        w.writeNumber(row, 3, decimalOf(r.Indiameter), &cell);
+        w.writeBlank(row, 4, cell);
+        w.writeFormula(row, 5, QStringLiteral("=ROUND(D%1*D%1*3.141592654/4,2)").arg(sheetRow), decimalOf(r.PipeArea),
+                       &area);
+        w.writeNumber(row, 6, decimalOf(r.PipeWeight), &cell);
+        w.writeFormula(row, 7, QStringLiteral("=F%1/1000").arg(sheetRow), double(r.PipeArea) / 1000.0, &area1000);
+        w.writeNumber(row, 8, decimalOf(r.Roughness), &cell);
+    }
+    return w.close(error);
+}
+
+bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeRecord>& records, QString* error)
+{
+    records.clear();
+    auto fail = [&](const QString& cell, const QString& what) {
+        if (error)
+            *error = refused(label, cell, what);
+        return false;
+    };
+
+    const QString name = CellText(g.cell(0, 0)).trimmed();
+    if (name.isEmpty())
+        return fail(QStringLiteral("A1"), QStringLiteral("holds no name of a tube system"));
+    if (!textFits(name, 78))
+        return fail(QStringLiteral("A1"),
+                    QStringLiteral("holds a name longer than 78 characters or with a character that a table cannot hold"));
+    const QString material = CellText(g.cell(1, 2)).trimmed();
+    if (!textFits(material, 30))
+        return fail(QStringLiteral("C2"),
+                    QStringLiteral("holds a material longer than 30 characters or with a character that a table cannot hold"));
+    double density = 0;
+    if (!numberAt(g, 1, 7, label, 0.0, density, error))
+        return false;
+    if (density < 0)
+        return fail(QStringLiteral("H2"), QStringLiteral("holds a negative density"));
+
+    // F2: how many tube rows; empty when its formula was saved without a value.
+    int count = kMaxTubes;
+    if (!g.cell(1, 5).isEmpty()) {
+        double f2 = 0;
+        if (!numberAt(g, 1, 5, label, std::nullopt, f2, error))
+            return false;
+        if (f2 < -0.5 || f2 >= kMaxTubes + 0.5)
+            return fail(QStringLiteral("F2"), QStringLiteral("must give the number of tubes, 0 to %1").arg(kMaxTubes));
+        count = int(std::nearbyint(f2));
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const int row = kFirstTubeRow + i;
+        if (isBlank(g.cell(row, 0)))
+            break;
+        double a = 0, out = 0, in = 0, area = 0, weight = 0, rough = 0;
+        if (!numberAt(g, row, 0, label, std::nullopt, a, error) || !numberAt(g, row, 2, label, 0.0, out, error)
+            || !numberAt(g, row, 3, label, 0.0, in, error) || !numberAt(g, row, 5, label, -1.0, area, error)
+            || !numberAt(g, row, 6, label, 0.0, weight, error) || !numberAt(g, row, 8, label, 0.0, rough, error))
+            return false;
+        TubeRecord r;
+        r.PipeType = name;
+        r.Material = material;
+        r.RecordNumber = qint16(i + 1);
+        r.NomiDiameter = CellText(g.cell(row, 1)).left(12);
+        if (r.NomiDiameter.trimmed().isEmpty())
+            return fail(CellName(row, 1), QStringLiteral("holds no nominal diameter"));
+        if (!textFits(r.NomiDiameter, 12))
+            return fail(CellName(row, 1), QStringLiteral("holds a character that a table cannot hold"));
+        if (out <= 0 || out > 2000)
+            return fail(CellName(row, 2), QStringLiteral("must hold an outer diameter above 0 and at most 2000 mm"));
+        if (in <= 0 || in > 2000)
+            return fail(CellName(row, 3), QStringLiteral("must hold an inner diameter above 0 and at most 2000 mm"));
+        r.OutDiameter = float(out);
+        r.Indiameter = float(in);
+        if (r.Indiameter > r.OutDiameter)
+            return fail(CellName(row, 3), QStringLiteral("holds an inner diameter larger than the outer one"));
+        if (isBlank(g.cell(row, 5)))
+            r.PipeArea = TubeAreaForInner(r.Indiameter);
+        else if (area <= 0)
+            return fail(CellName(row, 5), QStringLiteral("must hold an inside area above 0"));
+        else
+            r.PipeArea = float(area);
+        if (weight < 0)
+            return fail(CellName(row, 6), QStringLiteral("holds a negative weight"));
+        if (rough < 0)
+            return fail(CellName(row, 8), QStringLiteral("holds a negative roughness"));
+        r.PipeWeight = float(weight);
+        r.Roughness = float(rough);
+        r.SpecGrav = float(density);
+        records << r;
+    }
+    if (records.isEmpty())
+        return fail(QStringLiteral("A6"), QStringLiteral("starts no tube: the workbook holds no tube"));
+    // The same checks as every table load, as a last guard.
+    const QString check = CheckTubeTable(label, records);
+    if (!check.isEmpty()) {
+        if (error)
+            *error = check;
+        records.clear();
+        return false;
+    }
+    return true;
+}
+
+QString FreeTubeFileName(const QString& folder)
+{
+    for (int n = 1; n <= 9999; ++n) {
+        const QString name = QStringLiteral("%1.rpt").arg(n, 4, 10, QLatin1Char('0'));
+        if (FindFileNoCase(folder + name).isEmpty())
+            return name;
+    }
+    return QString();
+}
+
+bool ImportTubeWorkbook(const QString& folder, const QString& workbookPath, QString* newFile, QString* error)
+{
+    CellGrid grid;
+    if (!ReadWorkbook(workbookPath, grid, error))
+        return false;
+    QVector<TubeRecord> records;
+    if (!TubesFromWorkbook(grid, QFileInfo(workbookPath).fileName(), records, error))
+        return false;
+    const QString name = records.first().PipeType.trimmed();
+    if (TubeSystemNameTaken(ListTubeSystems(folder), name)) {
+        if (error)
+            *error = QStringLiteral("ANOTHER PIPES' SYSTEM HAS THE NAME \"%1\" ALREADY.").arg(name);
+        return false;
+    }
+    const QString file = FreeTubeFileName(folder);
+    if (file.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No table number from 0001 to 9999 is free: the workbook cannot be taken as a new "
+                                    "tube system.");
+        return false;
+    }
+    if (!SaveTubeFile(folder + file, records, error))
+        return false;
+    if (newFile)
+        *newFile = file;
+    return true;
+}
