@@ -97,6 +97,16 @@ bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dM
 
 } // namespace
 
+void TakeTubeData(const TubeRecord& tube, CalcRecord& rec)
+{
+    rec.NomiDiameter = tube.NomiDiameter;
+    rec.Indiameter = tube.Indiameter;
+    rec.OutDiameter = tube.OutDiameter;
+    rec.PipeArea = tube.PipeArea;
+    rec.PipeWeight = tube.PipeWeight;
+    rec.Roughness = tube.Roughness;
+}
+
 bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const ProjectState& st,
                   const CalcTables& tables, TubeTrial& out, QString* error)
 {
@@ -239,12 +249,7 @@ void TakeTube(int kind, const TubeRecord& tube, const TubeTrial& trial, const Pr
 {
     const float drop = trial.Drop;
     const float dp = trial.PresDrop;
-    rec.NomiDiameter = tube.NomiDiameter;
-    rec.Indiameter = tube.Indiameter;
-    rec.OutDiameter = tube.OutDiameter;
-    rec.PipeArea = tube.PipeArea;
-    rec.PipeWeight = tube.PipeWeight;
-    rec.Roughness = tube.Roughness;
+    TakeTubeData(tube, rec);
     rec.PresDrop = dp;
     rec.AvaiTemp = static_cast<float>(double(st.DropBudget) - (kind == 3 ? dp : drop));
 }
