@@ -296,11 +296,11 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     const bool tried = recheck ? RecheckOwnTube(kind, rec, tables, line, st, trial, why)
                                : SearchTubeTable(kind, rec, tables, line, protect, st, tube, trial, why);
     if (!tried) {
-        st.HammerMode = hammerBefore;
+        st.HammerMode = hammerBefore; // a failed search leaves the protection as it found it
         return fail(st, error, why);
     }
     if (protect)
-        st.HammerMode = -1;
+        st.HammerMode = -1; // the next end section starts afresh
 
     if (NoTubeLargeEnough(trial, st)) {
         st.StatusCode = -1951;

@@ -212,14 +212,16 @@ struct ProjectRecords {
     bool ConvertedInMemory = false; // read through the conversion; Bytes is the older file
 };
 
+// What a load failed on: the project file, or the work file of the program folder.
+enum class LoadFault { ProjectFile, WorkFile };
+
 // A failed load: the message of the road (or, when the project file was fine but the work
-// file of the program folder could not be written, that cause, not that the file is
-// damaged), the partly written work file and "DATARES.TMP" gone, StatusCode -1 and no
-// project file open.
+// file could not be written, that cause, not that the file is damaged), the partly written
+// work file and "DATARES.TMP" gone, StatusCode -1 and no project file open.
 LoadOutcome FailLoad(ProjectState& st, OpenRoad road, const QString& path, const QString& work, const QString& why,
-                     bool workFile)
+                     LoadFault fault)
 {
-    if (workFile)
+    if (fault == LoadFault::WorkFile)
         MsgBox(QStringLiteral("!! The Project cannot be opened: its Work File cannot be written !!") + QLatin1Char('\r')
                    + QDir::toNativeSeparators(work) + QLatin1Char('\r') + why,
                MsgStop, LoadFailureTitle(road));
@@ -378,10 +380,10 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
     ProjectRecords read;
     QString error;
     if (!ReadProjectRecords(st, road, path, read, error))
-        return FailLoad(st, road, path, work, error, false);
+        return FailLoad(st, road, path, work, error, LoadFault::ProjectFile);
     TallyRecords(st, read.Records, road);
     if (!WriteWorkFile(work, read, error))
-        return FailLoad(st, road, path, work, error, true);
+        return FailLoad(st, road, path, work, error, LoadFault::WorkFile);
 
     TakeProjectIdentity(st, path);
     const SectionRecord& last = read.Records.last();
