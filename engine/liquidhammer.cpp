@@ -53,15 +53,10 @@ void SelectNextLargerTube(EngineContext& ctx, CalcRecord& rec, int tubeIndex, in
     const float budget = lineNumber == 1 ? static_cast<float>(trial.EquivLength * 45.25 / 100.0 + head)
                                          : static_cast<float>(ownBudget);
 
-    rec.NomiDiameter = tube.NomiDiameter;
+    TakeTubeData(tube, rec);
     rec.Velocity = trial.Velocity;
     rec.LamdaCoef = trial.LamdaCoef;
     rec.Reynolds = trial.Reynolds;
-    rec.Indiameter = tube.Indiameter;
-    rec.OutDiameter = tube.OutDiameter;
-    rec.PipeArea = tube.PipeArea;
-    rec.PipeWeight = tube.PipeWeight;
-    rec.Roughness = tube.Roughness;
     rec.PresDrop = dp;
     rec.AvaiTemp = static_cast<float>(double(budget) - dp);
     if (rec.RiserLength != 0) {

@@ -97,12 +97,7 @@ void selectAtPartialLoad(const CalcTables& tables, const ProjectState& partial, 
         if (mayAccept && trial.Drop <= budget)
             break;
     }
-    rec.NomiDiameter = tube->NomiDiameter;
-    rec.Indiameter = tube->Indiameter;
-    rec.OutDiameter = tube->OutDiameter;
-    rec.PipeArea = tube->PipeArea;
-    rec.PipeWeight = tube->PipeWeight;
-    rec.Roughness = tube->Roughness;
+    TakeTubeData(*tube, rec);
     rec.Velocity = trial.Velocity;
     rec.LamdaCoef = trial.LamdaCoef;
     rec.Reynolds = trial.Reynolds;

@@ -240,6 +240,171 @@ bool FindRiserTube(int code, CalcRecord& rec, const ProjectState& st, const QVec
     return true;
 }
 
+namespace {
+
+// The riser sized: its own record (the riser's fitting counts), the section's own number
+// and, for a suction riser, its row in the index table (-1 when not found).
+struct RiserSource {
+    CalcRecord Riser;
+    int Number = 0;
+    int Row = -1; // 0-based index row
+};
+
+// A suction riser is the record of "DATAFILE.SLR" of the section's record number, a
+// discharge riser the record of "DATAFILE.DLR".
+RiserSource FindRiserRecord(int kind, const CalcRecord& rec, const RiserContext& ctx)
+{
+    RiserSource source;
+    source.Riser = rec;
+    source.Number = rec.ownNumber();
+    if (kind == 1) {
+        const int r = rec.RecordNumber;
+        if (ctx.Suction && ctx.SuctionRisers && r >= 1 && r <= ctx.Suction->size()) {
+            const qint16 number = (*ctx.Suction)[r - 1].RecordNumber;
+            for (int p = 0; p < ctx.SuctionRisers->size(); ++p) {
+                if ((*ctx.SuctionRisers)[p].RecordNumber == number) {
+                    source.Row = p;
+                    source.Riser = (*ctx.SuctionRisers)[p];
+                    source.Number = source.Riser.ownNumber();
+                    break;
+                }
+            }
+        }
+    } else if (ctx.DischargeRiser) {
+        source.Riser = *ctx.DischargeRiser;
+    }
+    return source;
+}
+
+// The oil-return table of the kind was read whole and holds rows.
+bool CheckOilTable(const OilEntrainmentTable& oil, QString& why)
+{
+    if (!oil.LoadError.isEmpty()) {
+        why = oil.LoadError;
+        return false;
+    }
+    if (oil.Rows.isEmpty()) {
+        why = QStringLiteral("The oil-return table \"%1\" holds no rows.").arg(oil.FileName);
+        return false;
+    }
+    return true;
+}
+
+// The riser at the compressor is sized for the partial load, when one was entered.
+bool AtPartialLoad(int kind, int number, const ProjectState& st)
+{
+    return kind == 1 && number == 1 && st.PartialCapacity > 0;
+}
+
+// The temperature of the table (°F): the evaporating temperature, or the partial-load one
+// in the unit it was entered in.
+double RiserTemperatureF(bool partial, const ProjectState& st)
+{
+    if (partial)
+        return st.EvapTempUnit == 2 ? double(st.PartialEvapTemp) : double(st.PartialEvapTemp) * 9.0 / 5.0 + 32.0;
+    return double(st.EvapTemperature) * 9.0 / 5.0 + 32.0;
+}
+
+// The capacity the riser carries (TR): the design capacity for a discharge riser, the
+// partial load at the compressor, else the capacity carried up to the section (index
+// column 5, else the section's own).
+bool RiserCapacityTr(int kind, bool partial, int row, const CalcRecord& rec, const ProjectState& st,
+                     const RiserContext& ctx, double& C, QString& why)
+{
+    const int sectionUnit = ctx.Units && ctx.Units->SectionUnit ? ctx.Units->SectionUnit : st.CapacityUnit;
+    const int projectUnit = ctx.Units && ctx.Units->ProjectUnit ? ctx.Units->ProjectUnit : st.CapacityUnit;
+    if (kind == 2) {
+        C = st.DesignCapacity; // TR during the calculation
+        return true;
+    }
+    if (partial) {
+        if (!CapacityToTr(st.PartialCapacity, projectUnit, C)) {
+            why = CapacityUnitMessage(projectUnit);
+            return false;
+        }
+        return true;
+    }
+    double carried = 0;
+    if (ctx.Index && row >= 0 && row < ctx.Index->size() && (*ctx.Index)[row].size() >= 5
+        && !(*ctx.Index)[row][4].trimmed().isEmpty())
+        carried = CalcTextToNumber((*ctx.Index)[row][4]);
+    else if (ctx.Suction && rec.RecordNumber >= 1 && rec.RecordNumber <= ctx.Suction->size())
+        carried = (*ctx.Suction)[rec.RecordNumber - 1].Capacity;
+    else
+        carried = rec.Capacity;
+    if (!CapacityToTr(carried, sectionUnit, C)) {
+        why = CapacityUnitMessage(sectionUnit);
+        return false;
+    }
+    return true;
+}
+
+// The riser's size code: by the capacity against the row, or on a recheck the size of the
+// section's own tube, passed in Answer.
+int RiserCode(int kind, double C, const std::array<float, 27>& values, const ProjectState& st)
+{
+    return st.RecheckMode == -7 ? RiserCodeFromNominal(st.Answer) : RiserSizeCode(C, values, kind);
+}
+
+// The riser's equivalent length (ft, to 0.01): its height and its own fittings at its size.
+double RiserEquivalentLength(const CalcRecord& rec, CalcRecord riser, const CalcTables& tables)
+{
+    riser.RiserNomiDiameter = rec.RiserNomiDiameter;
+    const float fittings = GetFittingsLength(tables.Fittings, riser, -1);
+    return std::floor((double(rec.RiserLength) * 3.28084 + fittings) * 100.0 + 0.5) / 100.0;
+}
+
+// The riser's drop from the table's minimum capacity and drop per 100 ft of its size (the
+// sizes below 7/8 from the 7/8 column with their own factors; no size, no drop). Answers
+// false, with the column, when the table holds no minimum capacity for the size.
+bool RiserDrop(int code, double C, double L, const std::array<float, 27>& values, float& D, int& missingColumn)
+{
+    double A = 0;
+    double B = 0;
+    double a = 0;
+    double b = 0;
+    const SizeEntry* size = sizeOf(code);
+    if (size && size->minColumn > 0) {
+        const double vMin = values[size->minColumn];
+        if (vMin <= 0) {
+            missingColumn = size->minColumn;
+            return false;
+        }
+        A = values[size->minColumn + 1] / 100.0 * L;
+        B = std::pow((C / vMin) / 200.0, 1.8) * 3.5;
+    } else if (smallFactors(code, a, b)) {
+        const double v3 = values[3];
+        if (v3 <= 0) {
+            missingColumn = 3;
+            return false;
+        }
+        A = values[4] / 100.0 * a * L;
+        B = std::pow((C / v3) / 200.0, 1.8) * b * 3.5;
+    }
+    D = static_cast<float>(B * A * 0.55);
+    return true;
+}
+
+QString MissingMinimumMessage(const OilEntrainmentTable& oil, int column, int code, double T, const CalcTables& tables)
+{
+    return QStringLiteral("The oil-return table \"%1\" holds no minimum capacity (column V%2) for the riser size %3 "
+                          "at %4 °F.")
+        .arg(oil.FileName)
+        .arg(column)
+        .arg(RiserSizeText(code, !IsCopperTubeSystem(tables.Tubes)))
+        .arg(T);
+}
+
+// The section that follows is sized against what the riser left.
+void LowerBudgetByRiser(float D, ProjectState& st, CalcRecord& rec)
+{
+    st.DropBudget = static_cast<float>(double(st.DropBudget) - D);
+    rec.PresDrop = D;
+    rec.AvaiTemp = st.DropBudget;
+}
+
+} // namespace
+
 bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& ctx, QString* error)
 {
     if (rec.RiserLength == 0)
@@ -248,27 +413,7 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
         return fail(st, error, QStringLiteral("The riser of section %1 cannot be sized: no tables are loaded.")
                                    .arg(rec.SectionName.trimmed()));
     const CalcTables& tables = *ctx.Tables;
-
-    // The section's own number, its row in the index and the riser's own fittings.
-    int n = rec.ownNumber();
-    int row = -1; // 0-based index row
-    CalcRecord riser = rec;
-    if (kind == 1) {
-        const int r = rec.RecordNumber;
-        if (ctx.Suction && ctx.SuctionRisers && r >= 1 && r <= ctx.Suction->size()) {
-            const qint16 number = (*ctx.Suction)[r - 1].RecordNumber;
-            for (int p = 0; p < ctx.SuctionRisers->size(); ++p) {
-                if ((*ctx.SuctionRisers)[p].RecordNumber == number) {
-                    row = p;
-                    riser = (*ctx.SuctionRisers)[p];
-                    n = riser.ownNumber();
-                    break;
-                }
-            }
-        }
-    } else if (ctx.DischargeRiser) {
-        riser = *ctx.DischargeRiser;
-    }
+    const RiserSource source = FindRiserRecord(kind, rec, ctx);
 
     const OilEntrainmentTable& oil = kind == 1 ? tables.SuctionOil : tables.DischargeOil;
     if (oil.FileName.isEmpty()) {
@@ -276,38 +421,17 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
         leaveUnsized(rec);
         return true;
     }
-    if (!oil.LoadError.isEmpty())
-        return fail(st, error, oil.LoadError);
-    if (oil.Rows.isEmpty())
-        return fail(st, error, QStringLiteral("The oil-return table \"%1\" holds no rows.").arg(oil.FileName));
+    QString why;
+    if (!CheckOilTable(oil, why))
+        return fail(st, error, why);
 
-    const int sectionUnit = ctx.Units && ctx.Units->SectionUnit ? ctx.Units->SectionUnit : st.CapacityUnit;
-    const int projectUnit = ctx.Units && ctx.Units->ProjectUnit ? ctx.Units->ProjectUnit : st.CapacityUnit;
-
-    // Temperature (°F) and capacity (TR).
-    double T = double(st.EvapTemperature) * 9.0 / 5.0 + 32.0;
+    const bool partial = AtPartialLoad(kind, source.Number, st);
+    const double T = RiserTemperatureF(partial, st);
     double C = 0;
-    if (kind == 2) {
-        C = st.DesignCapacity; // TR during the calculation
-    } else if (n == 1 && st.PartialCapacity > 0) {
-        // The riser at the compressor is sized for the partial load.
-        T = st.EvapTempUnit == 2 ? double(st.PartialEvapTemp) : double(st.PartialEvapTemp) * 9.0 / 5.0 + 32.0;
-        if (!CapacityToTr(st.PartialCapacity, projectUnit, C))
-            return fail(st, error, CapacityUnitMessage(projectUnit));
-    } else {
-        double carried = 0;
-        if (ctx.Index && row >= 0 && row < ctx.Index->size() && (*ctx.Index)[row].size() >= 5
-            && !(*ctx.Index)[row][4].trimmed().isEmpty())
-            carried = CalcTextToNumber((*ctx.Index)[row][4]);
-        else if (ctx.Suction && rec.RecordNumber >= 1 && rec.RecordNumber <= ctx.Suction->size())
-            carried = (*ctx.Suction)[rec.RecordNumber - 1].Capacity;
-        else
-            carried = rec.Capacity;
-        if (!CapacityToTr(carried, sectionUnit, C))
-            return fail(st, error, CapacityUnitMessage(sectionUnit));
-    }
+    if (!RiserCapacityTr(kind, partial, source.Row, rec, st, ctx, C, why))
+        return fail(st, error, why);
     if (kind == 1)
-        st.CurrentRecord = static_cast<qint16>(n);
+        st.CurrentRecord = static_cast<qint16>(source.Number);
 
     std::array<float, 27> values{};
     if (!OilRowAt(oil, T, kind, values)) {
@@ -316,43 +440,14 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
         return true;
     }
 
-    const int code = st.RecheckMode == -7 ? RiserCodeFromNominal(st.Answer) : RiserSizeCode(C, values, kind);
+    const int code = RiserCode(kind, C, values, st);
     if (!FindRiserTube(code, rec, st, tables.Tubes))
         return fail(st, error, QStringLiteral("The tube table \"%1\" holds no tube.").arg(tables.TubeFile));
-
-    riser.RiserNomiDiameter = rec.RiserNomiDiameter;
-    const float fittings = GetFittingsLength(tables.Fittings, riser, -1);
-    const double L = std::floor((double(rec.RiserLength) * 3.28084 + fittings) * 100.0 + 0.5) / 100.0;
-
-    auto missing = [&](int column) {
-        return fail(st, error, QStringLiteral("The oil-return table \"%1\" holds no minimum capacity (column V%2) "
-                                              "for the riser size %3 at %4 °F.")
-                                   .arg(oil.FileName)
-                                   .arg(column)
-                                   .arg(RiserSizeText(code, !IsCopperTubeSystem(tables.Tubes)))
-                                   .arg(T));
-    };
-    double A = 0;
-    double B = 0;
-    double a = 0;
-    double b = 0;
-    const SizeEntry* size = sizeOf(code);
-    if (size && size->minColumn > 0) {
-        const double vMin = values[size->minColumn];
-        if (vMin <= 0)
-            return missing(size->minColumn);
-        A = values[size->minColumn + 1] / 100.0 * L;
-        B = std::pow((C / vMin) / 200.0, 1.8) * 3.5;
-    } else if (smallFactors(code, a, b)) {
-        const double v3 = values[3];
-        if (v3 <= 0)
-            return missing(3);
-        A = values[4] / 100.0 * a * L;
-        B = std::pow((C / v3) / 200.0, 1.8) * b * 3.5;
-    }
-    const float D = static_cast<float>(B * A * 0.55);
-    st.DropBudget = static_cast<float>(double(st.DropBudget) - D);
-    rec.PresDrop = D;
-    rec.AvaiTemp = st.DropBudget;
+    const double L = RiserEquivalentLength(rec, source.Riser, tables);
+    float D = 0;
+    int missingColumn = 0;
+    if (!RiserDrop(code, C, L, values, D, missingColumn))
+        return fail(st, error, MissingMinimumMessage(oil, missingColumn, code, T, tables));
+    LowerBudgetByRiser(D, st, rec);
     return true;
 }

@@ -97,6 +97,16 @@ bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dM
 
 } // namespace
 
+void TakeTubeData(const TubeRecord& tube, CalcRecord& rec)
+{
+    rec.NomiDiameter = tube.NomiDiameter;
+    rec.Indiameter = tube.Indiameter;
+    rec.OutDiameter = tube.OutDiameter;
+    rec.PipeArea = tube.PipeArea;
+    rec.PipeWeight = tube.PipeWeight;
+    rec.Roughness = tube.Roughness;
+}
+
 bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const ProjectState& st,
                   const CalcTables& tables, TubeTrial& out, QString* error)
 {
@@ -112,129 +122,197 @@ bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const
                     error);
 }
 
+namespace {
+
+// The tables are there and, unless the section keeps its tube, the tube table has tubes.
+bool CheckTablesReady(const SelectionContext& ctx, bool recheck, QString& why)
+{
+    if (!ctx.Tables) {
+        why = QStringLiteral("The section cannot be sized: no tables are loaded.");
+        return false;
+    }
+    if (!recheck && ctx.Tables->Tubes.isEmpty()) {
+        why = QStringLiteral("The tube table \"%1\" holds no tube.").arg(ctx.Tables->TubeFile);
+        return false;
+    }
+    return true;
+}
+
+// Liquid-hammer protection starts afresh for every section searched; true when it is on.
+bool StartHammerProtection(int kind, ProjectState& st)
+{
+    const bool protect = kind == 3 && st.HammerMode != 0;
+    if (protect)
+        st.HammerMode = -1;
+    return protect;
+}
+
+// The bore and friction of the tube tried are kept for the next recheck.
+void KeepTubeTried(double dMm, const TubeTrial& trial, CalcRecord& rec, ProjectState& st)
+{
+    st.LastInDiameter = static_cast<float>(dMm);
+    rec.LamdaCoef = trial.LamdaCoef;
+    rec.Reynolds = trial.Reynolds;
+}
+
+// The first liquid section, at the receiver, is allowed 45.25 kPa per 100 m of its
+// equivalent length and the static head of its riser; the budget follows the tube tried.
+void FirstLiquidSectionBudget(int kind, const CalcRecord& rec, const LineState& line, const TubeTrial& trial,
+                              ProjectState& st)
+{
+    if (kind != 3 || st.CurrentRecord != 1)
+        return;
+    const double S = rec.RiserLength != 0 ? double(rec.RiserLength) * line.Density / 10000.0 * 98.0665 : 0.0;
+    st.DropBudget = static_cast<float>(trial.EquivLength * 45.25 / 100.0 + S);
+}
+
+// The acceptance test. An end section passes within the budget; on a protected liquid line
+// its first passing tube is skipped and the second taken. A junction passes within the
+// budget, a liquid one with 2 kPa to spare. Any other air-cooler mark never passes.
+bool TubePasses(int kind, const CalcRecord& rec, const TubeTrial& trial, bool protect, ProjectState& st)
+{
+    if (rec.AeroCooler == 1) {
+        if (trial.Drop <= st.DropBudget) {
+            if (!protect)
+                return true;
+            if (st.HammerMode == -1) {
+                st.HammerMode = -2; // the first passing tube is skipped
+                return false;
+            }
+            st.HammerMode = -1;
+            return true;
+        }
+    } else if (rec.AeroCooler == 0) {
+        if (kind == 3)
+            return static_cast<float>(double(trial.PresDrop) + 2.0f) <= st.DropBudget;
+        return trial.Drop <= st.DropBudget;
+    }
+    return false;
+}
+
+// The tubes of the table in file order, until one passes; `tube` is the last one tried.
+bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const LineState& line, bool protect,
+                     ProjectState& st, const TubeRecord*& tube, TubeTrial& trial, QString& why)
+{
+    for (int i = 0; i < tables.Tubes.size(); ++i) {
+        tube = &tables.Tubes[i];
+        const double dMm = tube->Indiameter;
+        if (!(dMm > 0)) {
+            why = QStringLiteral("Tube %1 (%2) of the tube table \"%3\" has no inside diameter.")
+                      .arg(i + 1)
+                      .arg(tube->NomiDiameter.trimmed(), tables.TubeFile);
+            return false;
+        }
+        if (!evaluate(kind, rec, tube->NomiDiameter, dMm, tube->Roughness, -1, st, tables, line, trial, &why))
+            return false;
+        rec.Velocity = trial.Velocity;
+        rec.NomiDiameter = tube->NomiDiameter;
+        KeepTubeTried(dMm, trial, rec, st);
+        FirstLiquidSectionBudget(kind, rec, line, trial, st);
+        if (TubePasses(kind, rec, trial, protect, st))
+            break;
+    }
+    return true;
+}
+
+// A recheck: the section keeps its tube, and its own bore and velocity give the pressure
+// drop again; a liquid section's drop left moves by the change.
+bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const LineState& line, ProjectState& st,
+                    TubeTrial& trial, QString& why)
+{
+    const double dMm = rec.Indiameter;
+    if (!(dMm > 0)) {
+        why = QStringLiteral("Section %1 has no inside diameter to be evaluated with.").arg(rec.SectionName.trimmed());
+        return false;
+    }
+    if (!evaluate(kind, rec, rec.NomiDiameter, dMm, rec.Roughness, rec.Velocity, st, tables, line, trial, &why))
+        return false;
+    KeepTubeTried(dMm, trial, rec, st);
+    FirstLiquidSectionBudget(kind, rec, line, trial, st);
+    const float delta = static_cast<float>(double(rec.PresDrop) - trial.PresDrop);
+    rec.PresDrop = trial.PresDrop;
+    if (kind == 3)
+        rec.AvaiTemp = static_cast<float>(double(rec.AvaiTemp) + delta);
+    return true;
+}
+
+// No tube is large enough while no section of the run has been given one: the last tube
+// tried misses the budget by more than 1.
+bool NoTubeLargeEnough(const TubeTrial& trial, const ProjectState& st)
+{
+    const float drop = trial.Drop;
+    return static_cast<float>(double(drop) - 1.0f) > st.DropBudget && st.TubeAccepted == 0;
+}
+
+// The section takes the tube: its data, the pressure drop and the drop left.
+void TakeTube(int kind, const TubeRecord& tube, const TubeTrial& trial, const ProjectState& st, CalcRecord& rec)
+{
+    const float drop = trial.Drop;
+    const float dp = trial.PresDrop;
+    TakeTubeData(tube, rec);
+    rec.PresDrop = dp;
+    rec.AvaiTemp = static_cast<float>(double(st.DropBudget) - (kind == 3 ? dp : drop));
+}
+
+// A rechecked gas section is allowed what the section it feeds left (the design drop at
+// the section that feeds the compressor), less its own drop.
+void RecheckedDropLeft(int kind, const SelectionContext& ctx, float drop, ProjectState& st, CalcRecord& rec)
+{
+    if (ctx.Index && ctx.LineRecords)
+        BudgetFromRoute(kind, rec, st, *ctx.Index, *ctx.LineRecords);
+    else if (rec.ownNumber() == 1)
+        BudgetFromDesignDrop(kind, st);
+    rec.AvaiTemp = static_cast<float>(double(st.DropBudget) - drop);
+}
+
+// The riser of a discharge or liquid section has the section's tube.
+void RiserTakesSectionTube(int kind, CalcRecord& rec)
+{
+    if ((kind == 2 || kind == 3) && rec.RiserLength != 0) {
+        rec.RiserNomiDiameter = rec.NomiDiameter;
+        rec.RiserInDiameter = rec.Indiameter;
+    }
+}
+
+} // namespace
+
 bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const SelectionContext& ctx, QString* error)
 {
-    if (!ctx.Tables)
-        return fail(st, error, QStringLiteral("The section cannot be sized: no tables are loaded."));
-    const CalcTables& tables = *ctx.Tables;
     const bool recheck = st.RecheckMode == -7;
-    if (!recheck && tables.Tubes.isEmpty())
-        return fail(st, error, QStringLiteral("The tube table \"%1\" holds no tube.").arg(tables.TubeFile));
+    QString why;
+    if (!CheckTablesReady(ctx, recheck, why))
+        return fail(st, error, why);
+    const CalcTables& tables = *ctx.Tables;
 
     CalcRecord rec = calcFile;
-    const qint16 hammerBefore = st.HammerMode;
-    QString why;
     LineState line;
     if (!lineState(kind, st, tables, line, &why))
         return fail(st, error, why);
 
-    // Liquid-hammer protection starts afresh for every section searched.
-    const bool protect = kind == 3 && st.HammerMode != 0;
-    if (protect)
-        st.HammerMode = -1;
-    auto failRestoring = [&](const QString& text) {
-        st.HammerMode = hammerBefore;
-        return fail(st, error, text);
-    };
-
+    const qint16 hammerBefore = st.HammerMode;
+    const bool protect = StartHammerProtection(kind, st);
     const TubeRecord* tube = nullptr;
     TubeTrial trial;
-    const int count = recheck ? 1 : tables.Tubes.size();
-    for (int i = 0; i < count; ++i) {
-        double dMm = 0;
-        if (recheck) {
-            // The record keeps its tube: its own bore and velocity.
-            dMm = rec.Indiameter;
-            if (!(dMm > 0))
-                return failRestoring(QStringLiteral("Section %1 has no inside diameter to be evaluated with.")
-                                         .arg(rec.SectionName.trimmed()));
-            if (!evaluate(kind, rec, rec.NomiDiameter, dMm, rec.Roughness, rec.Velocity, st, tables, line, trial,
-                          &why))
-                return failRestoring(why);
-        } else {
-            tube = &tables.Tubes[i];
-            dMm = tube->Indiameter;
-            if (!(dMm > 0))
-                return failRestoring(QStringLiteral("Tube %1 (%2) of the tube table \"%3\" has no inside diameter.")
-                                         .arg(i + 1)
-                                         .arg(tube->NomiDiameter.trimmed(), tables.TubeFile));
-            if (!evaluate(kind, rec, tube->NomiDiameter, dMm, tube->Roughness, -1, st, tables, line, trial, &why))
-                return failRestoring(why);
-            rec.Velocity = trial.Velocity;
-            rec.NomiDiameter = tube->NomiDiameter;
-        }
-        st.LastInDiameter = static_cast<float>(dMm);
-        rec.LamdaCoef = trial.LamdaCoef;
-        rec.Reynolds = trial.Reynolds;
-
-        if (kind == 3 && st.CurrentRecord == 1) {
-            // The first liquid section: 45.25 kPa per 100 m of its length and the static
-            // head of its riser.
-            const double S = rec.RiserLength != 0 ? double(rec.RiserLength) * line.Density / 10000.0 * 98.0665 : 0.0;
-            st.DropBudget = static_cast<float>(trial.EquivLength * 45.25 / 100.0 + S);
-        }
-
-        if (recheck) {
-            const float delta = static_cast<float>(double(rec.PresDrop) - trial.PresDrop);
-            rec.PresDrop = trial.PresDrop;
-            if (kind == 3)
-                rec.AvaiTemp = static_cast<float>(double(rec.AvaiTemp) + delta);
-            break;
-        }
-
-        bool accept = false;
-        if (rec.AeroCooler == 1) {
-            if (trial.Drop <= st.DropBudget) {
-                if (!protect) {
-                    accept = true;
-                } else if (st.HammerMode == -1) {
-                    st.HammerMode = -2; // the first passing tube is skipped
-                } else {
-                    st.HammerMode = -1;
-                    accept = true;
-                }
-            }
-        } else if (rec.AeroCooler == 0) {
-            if (kind == 3)
-                accept = static_cast<float>(double(trial.PresDrop) + 2.0f) <= st.DropBudget;
-            else
-                accept = trial.Drop <= st.DropBudget;
-        }
-        if (accept)
-            break;
+    const bool tried = recheck ? RecheckOwnTube(kind, rec, tables, line, st, trial, why)
+                               : SearchTubeTable(kind, rec, tables, line, protect, st, tube, trial, why);
+    if (!tried) {
+        st.HammerMode = hammerBefore; // a failed search leaves the protection as it found it
+        return fail(st, error, why);
     }
     if (protect)
-        st.HammerMode = -1;
+        st.HammerMode = -1; // the next end section starts afresh
 
-    const float drop = trial.Drop;
-    const float dp = trial.PresDrop;
-    if (static_cast<float>(double(drop) - 1.0f) > st.DropBudget && st.TubeAccepted == 0) {
+    if (NoTubeLargeEnough(trial, st)) {
         st.StatusCode = -1951;
         return true;
     }
     st.TubeAccepted = -1;
 
-    if (!recheck) {
-        rec.NomiDiameter = tube->NomiDiameter;
-        rec.Indiameter = tube->Indiameter;
-        rec.OutDiameter = tube->OutDiameter;
-        rec.PipeArea = tube->PipeArea;
-        rec.PipeWeight = tube->PipeWeight;
-        rec.Roughness = tube->Roughness;
-        rec.PresDrop = dp;
-        rec.AvaiTemp = static_cast<float>(double(st.DropBudget) - (kind == 3 ? dp : drop));
-    } else if (kind != 3) {
-        if (ctx.Index && ctx.LineRecords)
-            BudgetFromRoute(kind, rec, st, *ctx.Index, *ctx.LineRecords);
-        else if (rec.ownNumber() == 1)
-            BudgetFromDesignDrop(kind, st);
-        rec.AvaiTemp = static_cast<float>(double(st.DropBudget) - drop);
-    }
-    if ((kind == 2 || kind == 3) && rec.RiserLength != 0) {
-        // The riser of a discharge or liquid section has the section's tube.
-        rec.RiserNomiDiameter = rec.NomiDiameter;
-        rec.RiserInDiameter = rec.Indiameter;
-    }
+    if (!recheck)
+        TakeTube(kind, *tube, trial, st, rec);
+    else if (kind != 3)
+        RecheckedDropLeft(kind, ctx, trial.Drop, st, rec);
+    RiserTakesSectionTube(kind, rec);
     if (ctx.Charge)
         rec.KryonWeight = ctx.Charge(rec, kind);
     calcFile = rec;

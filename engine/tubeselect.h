@@ -33,6 +33,10 @@ struct TubeTrial {
 bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const ProjectState& st,
                   const CalcTables& tables, TubeTrial& out, QString* error = nullptr);
 
+// The data of the tube a section takes, into its record: NomiDiameter, Indiameter,
+// OutDiameter, PipeArea, PipeWeight and Roughness.
+void TakeTubeData(const TubeRecord& tube, CalcRecord& rec);
+
 struct SelectionContext {
     const CalcTables* Tables = nullptr;
     // For the budget of a recheck (st.RecheckMode -7) of kinds 1 and 2: the index table of

@@ -202,80 +202,109 @@ bool ConvertOldProjectFile(ProjectState& st, const QString& path, QString* error
     return true;
 }
 
-LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
-{
-    LoadOutcome out;
-    const QString path = st.ProjectPath.trimmed();
+namespace {
 
-    // 1. The recent list, before the file is read.
+// A project file read: its records, its bytes as read, and how an older layout was taken.
+struct ProjectRecords {
+    QVector<SectionRecord> Records;
+    QByteArray Bytes;
+    bool ConvertedInPlace = false;  // rewritten in the current layout (project-list road)
+    bool ConvertedInMemory = false; // read through the conversion; Bytes is the older file
+};
+
+// What a load failed on: the project file, or the work file of the program folder.
+enum class LoadFault { ProjectFile, WorkFile };
+
+// A failed load: the message of the road (or, when the project file was fine but the work
+// file could not be written, that cause, not that the file is damaged), the partly written
+// work file and "DATARES.TMP" gone, StatusCode -1 and no project file open.
+LoadOutcome FailLoad(ProjectState& st, OpenRoad road, const QString& path, const QString& work, const QString& why,
+                     LoadFault fault)
+{
+    if (fault == LoadFault::WorkFile)
+        MsgBox(QStringLiteral("!! The Project cannot be opened: its Work File cannot be written !!") + QLatin1Char('\r')
+                   + QDir::toNativeSeparators(work) + QLatin1Char('\r') + why,
+               MsgStop, LoadFailureTitle(road));
+    else
+        ShowLoadFailure(road, path, why);
+    RemoveIfThere(WorkFilePath());
+    RemoveIfThere(AppFileIfThere(QStringLiteral("DATARES.TMP")));
+    st.StatusCode = StatusFailed;
+    st.ProjectPath.clear();
+    LoadOutcome out;
+    out.error = why;
+    return out;
+}
+
+// The recent list takes the file before it is read, so a file that then fails is listed too.
+void PutOnRecentList(const ProjectState& st, const QString& path)
+{
     if (st.OpenedFromRecent != -1)
         AddToRecentFiles(path);
+}
 
-    RefreshAppFolder(st);
-    const QString work = WorkFilePath();
-
-    // `workFile`: the project file was fine but the work file of the program folder could
-    // not be written; the user is told that, with the cause, not that the file is damaged.
-    auto fail = [&](const QString& why, bool workFile = false) {
-        if (workFile)
-            MsgBox(QStringLiteral("!! The Project cannot be opened: its Work File cannot be written !!") + QLatin1Char('\r')
-                       + QDir::toNativeSeparators(work) + QLatin1Char('\r') + why,
-                   MsgStop, LoadFailureTitle(road));
-        else
-            ShowLoadFailure(road, path, why);
-        RemoveIfThere(WorkFilePath());
-        RemoveIfThere(AppFileIfThere(QStringLiteral("DATARES.TMP")));
-        st.StatusCode = StatusFailed;
-        st.ProjectPath.clear(); // no project file is open
-        out = LoadOutcome{};
-        out.error = why;
-        return out;
-    };
-
-    // 3. A fresh work file.
+// A fresh work file: the old one goes, and the totals the records add up start at 0.
+void StartFreshWorkFile(ProjectState& st, const QString& work)
+{
     RemoveIfThere(work);
     st.CoolerCount = 0;
     st.NetworkWeight = 0;
+}
 
-    // 4. The layout of the file; an older one is converted.
-    const ProjectFileProbe probe = ProbeProjectFile(path);
-    if (probe.layout == ProjectFileLayout::Invalid)
-        return fail(probe.error);
-
-    QByteArray bytes;
-    QString error;
-    if (!ReadWholeFile(path, bytes, &error))
-        return fail(error);
-
+// The section records of bytes of the current layout.
+QVector<SectionRecord> SectionRecordsOf(const QByteArray& bytes)
+{
     QVector<SectionRecord> recs;
-    bool convertedInMemory = false;
+    const int n = int(bytes.size() / SectionRecord::Size);
+    recs.reserve(n);
+    for (int i = 0; i < n; ++i)
+        recs.append(SectionRecord::fromBytes(bytes.constData() + qsizetype(i) * SectionRecord::Size));
+    return recs;
+}
+
+// The records of the project file, after the probe has found it sound. An older layout is
+// converted in place on the project-list road; the other roads, or a conversion that
+// fails, read it through the conversion and leave the file as it is.
+bool ReadProjectRecords(ProjectState& st, OpenRoad road, const QString& path, ProjectRecords& read, QString& error)
+{
+    const ProjectFileProbe probe = ProbeProjectFile(path);
+    if (probe.layout == ProjectFileLayout::Invalid) {
+        error = probe.error;
+        return false;
+    }
+    if (!ReadWholeFile(path, read.Bytes, &error))
+        return false;
     if (probe.layout == ProjectFileLayout::Older) {
         if (road == OpenRoad::ProjectList && ConvertOldProjectFile(st, path, &error)) {
-            out.converted = true;
-            if (!ReadWholeFile(path, bytes, &error) || bytes.size() % SectionRecord::Size != 0 || bytes.isEmpty())
-                return fail(error);
+            read.ConvertedInPlace = true;
+            if (!ReadWholeFile(path, read.Bytes, &error) || read.Bytes.size() % SectionRecord::Size != 0
+                || read.Bytes.isEmpty())
+                return false;
         } else {
-            // Read through the conversion; the file on disk stays as it is.
-            recs = ConvertOldRecords(st, bytes);
-            convertedInMemory = true;
+            read.Records = ConvertOldRecords(st, read.Bytes);
+            read.ConvertedInMemory = true;
         }
     }
-    if (recs.isEmpty()) {
-        if (bytes.isEmpty() || bytes.size() % SectionRecord::Size != 0)
-            return fail(QStringLiteral("length is not a whole number of records"));
-        const int n = int(bytes.size() / SectionRecord::Size);
-        recs.reserve(n);
-        for (int i = 0; i < n; ++i)
-            recs.append(SectionRecord::fromBytes(bytes.constData() + qsizetype(i) * SectionRecord::Size));
+    if (read.Records.isEmpty()) {
+        if (read.Bytes.isEmpty() || read.Bytes.size() % SectionRecord::Size != 0) {
+            error = QStringLiteral("length is not a whole number of records");
+            return false;
+        }
+        read.Records = SectionRecordsOf(read.Bytes);
     }
-    const int n = int(recs.size());
+    return true;
+}
 
-    // 5-6. Copy the records, counting air coolers and totalling charge and capacity.
+// Every record in turn: the air coolers counted with their capacity (any non-zero mark is
+// an air cooler; older tools wrote other values than 1), the subcooling of the liquid
+// line, the charge of the network; a section without a tube is marked on the project-list
+// and recent roads.
+void TallyRecords(ProjectState& st, const QVector<SectionRecord>& recs, OpenRoad road)
+{
     st.TotalCoolerCapacity = 0;
     for (const SectionRecord& rec : recs) {
         st.SectionRec = rec;
         const QString line = rec.LineName.trimmed();
-        // Any non-zero mark is an air cooler (older tools wrote other values than 1).
         if (line == QLatin1String("SUCTION") && rec.AeroCooler != 0) {
             st.CoolerCount = qint16(st.CoolerCount + 1);
             st.TotalCoolerCapacity += rec.Capacity;
@@ -286,13 +315,18 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
         if (rec.Indiameter == 0 && road != OpenRoad::Classic)
             st.StatusCode = StatusNoTubeLargeEnough;
     }
-    // The work file holds the project file's records unchanged, byte for byte.
-    const bool written = convertedInMemory ? WriteSectionFile(work, recs, &error)
-                                           : WriteFileAtomically(work, bytes, &error);
-    if (!written)
-        return fail(error, true);
+}
 
-    // 8. Identity of the project file: the real name is kept (the disk may tell case).
+// The work file holds the project file's records unchanged, byte for byte.
+bool WriteWorkFile(const QString& work, const ProjectRecords& read, QString& error)
+{
+    return read.ConvertedInMemory ? WriteSectionFile(work, read.Records, &error)
+                                  : WriteFileAtomically(work, read.Bytes, &error);
+}
+
+// Identity of the project file: the real name is kept (the disk may tell case).
+void TakeProjectIdentity(ProjectState& st, const QString& path)
+{
     const QFileInfo info(path);
     st.ProjectPath = path;
     st.ProjectPathCopy = path;
@@ -300,20 +334,22 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
     st.ProjectName = info.completeBaseName();
     st.ProjectFolder = AddBackslash(info.absolutePath());
     GetFileDateTime(path, st.ProjectFileDate, st.ProjectFileTime);
+}
 
-    // 9. Project values from the last record.
-    const SectionRecord& last = recs.last();
-    TakeProjectValues(st, last);
-
-    // 10. Introductory snapshot and the tube-system title.
+// The introductory snapshot (StatusCode as the records left it) and the tube-system title.
+void TakeIntroSnapshot(ProjectState& st)
+{
     const qint16 status = st.StatusCode;
     MakeIntroCheckArray(st);
     st.StatusCode = status;
     st.FilePattern = QStringLiteral("*.DVF");
     FillPipeTypeTitle(st);
+}
 
-    // 11. Results state.
-    out.ok = true;
+// Results state: a project whose last record has a tube has results; one without shows
+// the problem label on the project-list and recent roads when a section has no tube.
+void SetResultsState(ProjectState& st, OpenRoad road, const SectionRecord& last, LoadOutcome& out)
+{
     out.hasResults = last.hasResult();
     if (out.hasResults) {
         st.CalcState = CalcDone;
@@ -321,11 +357,44 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
         st.CalcState = CalcNeeded;
         out.showProblemLabel = road != OpenRoad::Classic && st.StatusCode == StatusNoTubeLargeEnough;
     }
+}
 
-    // 12.
+// A project is open; the suction line has half the records (rounded down).
+void MarkProjectPresent(ProjectState& st, int records)
+{
     st.DataPresent = -1;
-    st.SectionCount = qint16(n / 2);
+    st.SectionCount = qint16(records / 2);
     st.SectionCount2 = st.SectionCount;
+}
+
+} // namespace
+
+LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
+{
+    const QString path = st.ProjectPath.trimmed();
+    PutOnRecentList(st, path);
+    RefreshAppFolder(st);
+    const QString work = WorkFilePath();
+    StartFreshWorkFile(st, work);
+
+    ProjectRecords read;
+    QString error;
+    if (!ReadProjectRecords(st, road, path, read, error))
+        return FailLoad(st, road, path, work, error, LoadFault::ProjectFile);
+    TallyRecords(st, read.Records, road);
+    if (!WriteWorkFile(work, read, error))
+        return FailLoad(st, road, path, work, error, LoadFault::WorkFile);
+
+    TakeProjectIdentity(st, path);
+    const SectionRecord& last = read.Records.last();
+    TakeProjectValues(st, last);
+    TakeIntroSnapshot(st);
+
+    LoadOutcome out;
+    out.ok = true;
+    out.converted = read.ConvertedInPlace;
+    SetResultsState(st, road, last, out);
+    MarkProjectPresent(st, int(read.Records.size()));
     return out;
 }
 

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void stagingConvertsCapacitiesToKw();
     void networkFaults_data();
     void networkFaults();
+    void otherLinesMirrorTheSuctionLine_data();
+    void otherLinesMirrorTheSuctionLine();
     void networkFaultLineIsCodePage1253();
     void soundNetworksPassTheCheck();
     void indexLinesOfTheDriver();
@@ -257,6 +259,10 @@ void TestCalcFiles::networkFaults_data()
     QTest::newRow("section at the wrong record")
         << QVector<Section>{{1, "COM"}, {3, "1", 5, true}, {2, "1", 5, true}}
         << QStringList{" Section No : 3 stands at Record No : 2 ! ", " Section No : 2 stands at Record No : 3 ! "};
+    QTest::newRow("section 1 feeds a section")
+        << QVector<Section>{{1, "3"}, {2, "1", 5, true}, {3, "1", 5, true}}
+        << QStringList{" Section No : 1 must < feed > the Compressor (COM) ! ",
+                       " Air-Cooler Section No : 3 is < fed > by Section : 1 ! "};
 }
 
 void TestCalcFiles::networkFaults()
@@ -286,6 +292,38 @@ void TestCalcFiles::networkFaults()
         QCOMPARE(line.size(), 62);
         QCOMPARE(DecodeCp1253(line), QLatin1Char('"') + padded[i] + QLatin1Char('"'));
     }
+}
+
+void TestCalcFiles::otherLinesMirrorTheSuctionLine_data()
+{
+    QTest::addColumn<int>("discharge");
+    QTest::addColumn<int>("liquid");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no discharge section") << 0 << 3 << " There must be ONE Discharge Section ! ";
+    QTest::newRow("two discharge sections") << 2 << 3 << " There must be ONE Discharge Section ! ";
+    QTest::newRow("a liquid section short") << 1 << 2 << " Liquid Sections are NOT as many as Suction Sections ! ";
+}
+
+void TestCalcFiles::otherLinesMirrorTheSuctionLine()
+{
+    // A sound suction network of three sections; the work file holds that many discharge
+    // and liquid records, in line order.
+    QFETCH(int, discharge);
+    QFETCH(int, liquid);
+    QFETCH(QString, expected);
+    TempProgramFolder folder;
+    const Project p = threeSections();
+    QVERIFY(writeProgramFolder(folder, p));
+    const QVector<SectionRecord> all = workRecords(p); // S1 S2 S3 D L1 L2 L3
+    QVector<SectionRecord> work = all.mid(0, 3);
+    for (int i = 0; i < discharge; ++i)
+        work << all[3];
+    work += all.mid(4, liquid);
+    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    Staged s(p);
+    s.st.StatusCode = 0;
+    QCOMPARE(CheckSuctionNetwork(s.ctx), QStringList{expected.leftJustified(60, QLatin1Char(' '))});
+    QCOMPARE(s.st.StatusCode, qint16(-1));
 }
 
 void TestCalcFiles::networkFaultLineIsCodePage1253()
