@@ -127,7 +127,7 @@ float HighestRiserDownstream(EngineContext& ctx, int kind, int own, const CalcRe
     ProjectState& st = ctx.St;
     if (ctx.lineFile(kind).size() == 1)
         return rec.RiserLength;
-    st.CoolerCount = qint16(CountCoolerSections(ctx, kind));
+    st.CoolerCount = qint16(ctx.coolerCount(kind));
     st.StatusCode = 0;
     const QVector<CalcRecord>& f = ctx.lineFile(kind);
     float result = 0;
