@@ -112,6 +112,7 @@ QVector<CoolerPath> CoolerPathsTo(EngineContext& ctx, int kind, int targetPos)
     for (int c : coolers) {
         CoolerPath path;
         path.Cooler = c;
+        path.Path.reserve(16);
         for (int pos = tree.Parent[c]; pos != 0; pos = tree.Parent[pos]) {
             path.Path << pos;
             if (pos == targetPos || path.Path.size() > f.size())

@@ -128,7 +128,9 @@ void MakeRoadsFile(EngineContext& ctx, int kind, int target)
     const int targetPos = ctx.sectionPosition(kind, t);
     const EngineContext::LineTree& tree = ctx.lineTree(kind);
     for (const CoolerPath& p : CoolerPathsTo(ctx, kind, targetPos)) {
-        QVector<int> numbers{tree.Own[p.Cooler]};
+        QVector<int> numbers;
+        numbers.reserve(p.Path.size() + 1);
+        numbers << tree.Own[p.Cooler];
         for (int pos : p.Path)
             numbers << tree.Own[pos];
         if (numbers.last() != t)
