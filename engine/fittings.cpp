@@ -10,7 +10,7 @@
 
 bool IsCopperTubeSystem(const QVector<TubeRecord>& tubes)
 {
-    return !tubes.isEmpty() && tubes.first().Material.trimmed() == QStringView(CopperMaterialName);
+    return !tubes.isEmpty() && QStringView(tubes.first().Material).trimmed() == QStringView(CopperMaterialName);
 }
 
 QString FittingsTableFileName(bool copper)

@@ -91,7 +91,12 @@ ProgramFigures runProgram(const QString& folder, const QString& project)
         text += p.readAllStandardOutput();
     }
     f.startMs = double(timer.nsecsElapsed()) / 1e6;
-    p.waitForFinished(60000);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        f.error = QStringLiteral("the program did not end within a minute");
+        return f;
+    }
     text += p.readAllStandardOutput();
     for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> w = line.split(' ');
@@ -481,6 +486,10 @@ int main(int argc, char** argv)
     // The main program, headless: start to the menu form, the largest project opened.
     ProgramFigures program;
     if (o.program && !largestProject.isEmpty()) {
+        // A work file left in the folder would make the program ask to revive it.
+        ProjectState clean;
+        RefreshAppFolder(clean);
+        DeleteWorkFiles(clean);
         QVector<double> start, open, rss;
         const int runs = std::min(o.runs, 5);
         for (int r = 0; r <= runs; ++r) {

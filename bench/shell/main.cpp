@@ -16,6 +16,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "platform/ui/widgetmessages.h"
+#include "project/forms/projectcommands.h"
 #include "project/forms/services.h"
 #include "project/forms/shellview.h"
 #include "project/projectload.h"
