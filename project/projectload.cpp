@@ -122,6 +122,10 @@ ProjectFileProbe ProbeProjectFile(const QString& path)
     }
     p.layout = layout;
     p.records = int(records);
+    if (layout == ProjectFileLayout::Current) {
+        p.bytes = bytes;
+        p.recs = std::move(recs);
+    }
     return p;
 }
 
@@ -242,12 +246,13 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
     if (probe.layout == ProjectFileLayout::Invalid)
         return fail(probe.error);
 
-    QByteArray bytes;
+    // A current layout comes read and parsed from the probe.
+    QByteArray bytes = probe.bytes;
     QString error;
-    if (!ReadWholeFile(path, bytes, &error))
+    if (probe.layout != ProjectFileLayout::Current && !ReadWholeFile(path, bytes, &error))
         return fail(error);
 
-    QVector<SectionRecord> recs;
+    QVector<SectionRecord> recs = probe.recs;
     bool convertedInMemory = false;
     if (probe.layout == ProjectFileLayout::Older) {
         if (road == OpenRoad::ProjectList && ConvertOldProjectFile(st, path, &error)) {
