@@ -67,29 +67,6 @@ QByteArray CalcRecord::toBytes() const
     return b;
 }
 
-qint16& CalcRecord::fitting(int i)
-{
-    switch (i) {
-    case 0: return Corners90;
-    case 1: return Corners45;
-    case 2: return ElbowsRadiusL;
-    case 3: return ElbowsRadiusM;
-    case 4: return TeeOnRun;
-    case 5: return TeeOnRun12;
-    case 6: return TeeOnRun14;
-    case 7: return TeeThrough;
-    case 8: return GlobeValve;
-    case 9: return CheckValve;
-    case 10: return Othermm;
-    default: return OtherEquim;
-    }
-}
-
-qint16 CalcRecord::fitting(int i) const
-{
-    return const_cast<CalcRecord*>(this)->fitting(i);
-}
-
 int CalcRecord::ownNumber() const
 {
     return leadingNumber(QStringView(SectionName).left(3));

@@ -105,6 +105,29 @@ struct CalcRecord {
     bool operator==(const CalcRecord& o) const { return toBytes() == o.toBytes(); }
 };
 
+inline qint16& CalcRecord::fitting(int i)
+{
+    switch (i) {
+    case 0: return Corners90;
+    case 1: return Corners45;
+    case 2: return ElbowsRadiusL;
+    case 3: return ElbowsRadiusM;
+    case 4: return TeeOnRun;
+    case 5: return TeeOnRun12;
+    case 6: return TeeOnRun14;
+    case 7: return TeeThrough;
+    case 8: return GlobeValve;
+    case 9: return CheckValve;
+    case 10: return Othermm;
+    default: return OtherEquim;
+    }
+}
+
+inline qint16 CalcRecord::fitting(int i) const
+{
+    return const_cast<CalcRecord*>(this)->fitting(i);
+}
+
 // A whole file of calculation records. Reading refuses a length that is not a multiple of 140.
 bool ReadCalcFile(const QString& path, QVector<CalcRecord>& out, QString* error = nullptr);
 // Written through a temporary file renamed over the old one (without waiting for the

@@ -256,7 +256,19 @@ void EngineContext::forgetSectionPositions()
         m_sectionPosBuilt[k] = false;
         m_tree[k] = LineTree();
         m_treeBuilt[k] = false;
+        m_coolerCount[k] = -1;
     }
+}
+
+int EngineContext::coolerCount(int kind)
+{
+    if (kind != 1 && kind != 3)
+        return CountCoolerSections(*this, kind);
+    if (m_coolerCount[kind] < 0)
+        m_coolerCount[kind] = CountCoolerSections(*this, kind);
+    else
+        St.SectionCount = qint16(Sdr.size());
+    return m_coolerCount[kind];
 }
 
 const EngineContext::LineTree& EngineContext::lineTree(int kind)

@@ -111,6 +111,9 @@ struct EngineContext {
         QVector<QVector<int>> Children;
     };
     const LineTree& lineTree(int kind);
+    // CountCoolerSections of a line kind, counted once per run (the air-cooler marks do
+    // not change while the lines are sized); sets SectionCount as the count does.
+    int coolerCount(int kind);
 
     // The index table of the line being sized, and the suction line's index as saved
     // ("INDEXFL.@@@", also written to disk).
@@ -151,6 +154,7 @@ private:
     bool m_sectionPosBuilt[4] = {false, false, false, false};
     LineTree m_tree[4];
     bool m_treeBuilt[4] = {false, false, false, false};
+    int m_coolerCount[4] = {-1, -1, -1, -1};
 public:
 
     // Loads the tables of the project (FindRefrigerantFile, then LoadCalcTables);

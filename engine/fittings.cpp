@@ -10,7 +10,7 @@
 
 bool IsCopperTubeSystem(const QVector<TubeRecord>& tubes)
 {
-    return !tubes.isEmpty() && tubes.first().Material.trimmed() == QStringView(CopperMaterialName);
+    return !tubes.isEmpty() && QStringView(tubes.first().Material).trimmed() == QStringView(CopperMaterialName);
 }
 
 QString FittingsTableFileName(bool copper)
@@ -60,9 +60,9 @@ bool LoadFittingsTable(const QString& path, bool steel, FittingsTable& table, QS
     return true;
 }
 
-int FindFittingsRow(const FittingsTable& table, const QString& key)
+int FindFittingsRow(const FittingsTable& table, QStringView key)
 {
-    const QString k = key.trimmed();
+    const QStringView k = key.trimmed();
     for (int i = 0; i < table.Rows.size(); ++i)
         if (table.Rows[i].SizeText == k)
             return i;
@@ -101,7 +101,11 @@ float steelWithFallback(const FittingsRow& r, int main, int second, int third)
 
 float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int riserMode)
 {
-    const QString key = riserMode == -1 ? rec.RiserNomiDiameter : rec.NomiDiameter;
+    return GetFittingsLength(table, rec, riserMode == -1 ? rec.RiserNomiDiameter : rec.NomiDiameter);
+}
+
+float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, QStringView key)
+{
     const int index = FindFittingsRow(table, key);
     if (index < 0)
         return 0;
@@ -112,11 +116,11 @@ float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int r
         float value;
         double factor;
     };
-    QVector<Item> items;
+    std::array<Item, 10> items;
     if (table.Steel) {
         const float elbow = firstNonZero(r, {7, 6, 5});
         const float tee = steelWithFallback(r, 13, 12, 11);
-        items = {
+        items = {{
             {rec.Corners90, elbow, 1.3},
             {rec.Corners45, elbow, 1.3 / 2},
             {rec.ElbowsRadiusL, steelWithFallback(r, 10, 9, 8), 1},
@@ -127,9 +131,9 @@ float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int r
             {rec.TeeThrough, firstNonZero(r, {16, 15, 14}), 1},
             {rec.GlobeValve, firstNonZero(r, {2, 1}), 1},
             {rec.CheckValve, firstNonZero(r, {4, 3}), 1.1},
-        };
+        }};
     } else {
-        items = {
+        items = {{
             {rec.Corners90, r.V[6], 1.3},
             {rec.Corners45, r.V[6], 1.3 / 2},
             {rec.ElbowsRadiusL, r.V[6], 1},
@@ -140,7 +144,7 @@ float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int r
             {rec.TeeThrough, r.V[12], 1},
             {rec.GlobeValve, r.V[2], 1},
             {rec.CheckValve, r.V[4], 1.1},
-        };
+        }};
     }
     float result = 0;
     for (const Item& it : items)

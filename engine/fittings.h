@@ -37,10 +37,13 @@ bool LoadFittingsTable(const QString& path, bool steel, FittingsTable& table, QS
 
 // The row for a size key: a row whose trimmed size text equals the trimmed key wins;
 // only when none is equal, the first row whose size text occurs within the key. -1: none.
-int FindFittingsRow(const FittingsTable& table, const QString& key);
+int FindFittingsRow(const FittingsTable& table, QStringView key);
 
 // Equivalent length in feet of the ten counted fittings of `rec`, rounded half up to
 // 0.01; 0 when no row matches. The key is rec.NomiDiameter (riserMode 0) or
 // rec.RiserNomiDiameter (riserMode -1).
 float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int riserMode);
+// The same with the size key given: the fitting counts of `rec` at the row of `key` (the
+// tube selection tries each tube's NomiDiameter without copying the record).
+float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, QStringView key);
 

@@ -27,8 +27,9 @@ bool isEndSection(const QStringList& row)
 // The section joined to the compressor or the receiver ends a feed chain.
 bool joinsPlant(const QString& sectionName)
 {
-    const QString tail = sectionName.right(3).trimmed().toUpper();
-    return tail == QLatin1String("COM") || tail == QLatin1String("REC");
+    const QStringView tail = QStringView(sectionName).right(3).trimmed();
+    return tail.compare(QLatin1String("COM"), Qt::CaseInsensitive) == 0
+        || tail.compare(QLatin1String("REC"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -56,13 +57,15 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
     }
 
     QVector<double> carried(n, 0.0);
+    // passedBy[x] == r: the capacity of the end section r has passed the row x already.
+    QVector<int> passedBy(n, -1);
     for (int r = 0; r < n; ++r) {
         if (!isEndSection(index[r]))
             continue;
         const double capacity = line[r].Capacity;
         // The capacity moves one section towards section 1 at a time; each section passed
         // receives it once.
-        QSet<int> passed{r};
+        passedBy[r] = r;
         int at = r;
         while (!joinsPlant(index[at][2])) {
             const int fed = LinkedSectionNumber(index[at][2]);
@@ -72,11 +75,11 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
                                                   "line: its capacity cannot be carried.")
                                        .arg(index[at][2].trimmed())
                                        .arg(fed));
-            if (passed.contains(*next))
+            if (passedBy[*next] == r)
                 return fail(error, QStringLiteral("The sections from %1 on feed each other in a loop: the "
                                                   "capacities cannot be carried.")
                                        .arg(index[r][2].trimmed()));
-            passed.insert(*next);
+            passedBy[*next] = r;
             at = *next;
             carried[at] += capacity;
         }

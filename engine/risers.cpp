@@ -215,10 +215,10 @@ bool FindRiserTube(int code, CalcRecord& rec, const ProjectState& st, const QVec
     // The tube of one size text: an equal name first, else the first that contains it.
     auto lookUp = [&](const QString& text) -> const TubeRecord* {
         for (const TubeRecord& t : tubes)
-            if (t.NomiDiameter.trimmed() == text)
+            if (QStringView(t.NomiDiameter).trimmed() == text)
                 return &t;
         for (const TubeRecord& t : tubes)
-            if (t.NomiDiameter.trimmed().contains(text))
+            if (QStringView(t.NomiDiameter).trimmed().contains(text))
                 return &t;
         return nullptr;
     };
@@ -261,7 +261,13 @@ RiserSource FindRiserRecord(int kind, const CalcRecord& rec, const RiserContext&
         const int r = rec.RecordNumber;
         if (ctx.Suction && ctx.SuctionRisers && r >= 1 && r <= ctx.Suction->size()) {
             const qint16 number = (*ctx.Suction)[r - 1].RecordNumber;
-            for (int p = 0; p < ctx.SuctionRisers->size(); ++p) {
+            // The riser records are staged one per section in record order, numbered as
+            // the sections: the search starts where the riser stands.
+            const int staged = r - 1 < ctx.SuctionRisers->size() && (*ctx.SuctionRisers)[r - 1].RecordNumber == number
+                    && (r == 1 || (*ctx.SuctionRisers)[r - 2].RecordNumber < number)
+                ? r - 1
+                : 0;
+            for (int p = staged; p < ctx.SuctionRisers->size(); ++p) {
                 if ((*ctx.SuctionRisers)[p].RecordNumber == number) {
                     source.Row = p;
                     source.Riser = (*ctx.SuctionRisers)[p];

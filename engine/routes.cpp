@@ -112,6 +112,7 @@ QVector<CoolerPath> CoolerPathsTo(EngineContext& ctx, int kind, int targetPos)
     for (int c : coolers) {
         CoolerPath path;
         path.Cooler = c;
+        path.Path.reserve(16);
         for (int pos = tree.Parent[c]; pos != 0; pos = tree.Parent[pos]) {
             path.Path << pos;
             if (pos == targetPos || path.Path.size() > f.size())
@@ -127,7 +128,7 @@ float HighestRiserDownstream(EngineContext& ctx, int kind, int own, const CalcRe
     ProjectState& st = ctx.St;
     if (ctx.lineFile(kind).size() == 1)
         return rec.RiserLength;
-    st.CoolerCount = qint16(CountCoolerSections(ctx, kind));
+    st.CoolerCount = qint16(ctx.coolerCount(kind));
     st.StatusCode = 0;
     const QVector<CalcRecord>& f = ctx.lineFile(kind);
     float result = 0;

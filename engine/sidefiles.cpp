@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include <charconv>
 #include <cmath>
 
 void FindRefrigerantFile(ProjectState& st)
@@ -81,6 +82,20 @@ int CountCoolerSections(EngineContext& ctx, int kind)
     return n;
 }
 
+QString RouteTextOf(const QVector<int>& numbers)
+{
+    QString text;
+    text.reserve(numbers.size() * 5 + 1);
+    char digits[16];
+    for (int n : numbers) {
+        text += QLatin1Char('-');
+        const auto written = std::to_chars(digits, digits + sizeof digits, n);
+        text += QLatin1String(digits, written.ptr - digits);
+    }
+    text += QLatin1Char('-');
+    return text;
+}
+
 void MakeRoadsFile(EngineContext& ctx, int kind, int target)
 {
     ProjectState& st = ctx.St;
@@ -107,22 +122,20 @@ void MakeRoadsFile(EngineContext& ctx, int kind, int target)
         ctx.RouteLists << QVector<int>{1};
         return;
     }
-    st.CoolerCount = qint16(CountCoolerSections(ctx, kind));
+    st.CoolerCount = qint16(ctx.coolerCount(kind));
     // The route of every air cooler whose chain passes the target, in record order:
     // the air cooler's number, the sections passed, the target.
     const int targetPos = ctx.sectionPosition(kind, t);
     const EngineContext::LineTree& tree = ctx.lineTree(kind);
     for (const CoolerPath& p : CoolerPathsTo(ctx, kind, targetPos)) {
-        QVector<int> numbers{tree.Own[p.Cooler]};
+        QVector<int> numbers;
+        numbers.reserve(p.Path.size() + 1);
+        numbers << tree.Own[p.Cooler];
         for (int pos : p.Path)
             numbers << tree.Own[pos];
         if (numbers.last() != t)
             continue;
-        QString text;
-        for (int n : numbers)
-            text += QLatin1Char('-') + QString::number(n);
-        text += QLatin1Char('-');
-        ctx.Roads << text;
+        ctx.Roads << RouteTextOf(numbers);
         ctx.RouteLists << numbers;
     }
 }

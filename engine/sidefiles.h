@@ -19,6 +19,8 @@ int CountCoolerSections(EngineContext& ctx, int kind);
 // route, "-12-7-3-"); ctx.RouteLists holds the same routes as numbers. Sets RouteText to
 // "COM" or "REC" and CoolerCount. Starts from an empty list.
 void MakeRoadsFile(EngineContext& ctx, int kind, int target);
+// The text of a route of section numbers: {12, 7, 3} gives "-12-7-3-".
+QString RouteTextOf(const QVector<int>& numbers);
 
 // Writes "OLDGENERALS.TMP": the total charge in kg, the liquid network's pressure drop
 // in the display unit and the subcooling. False (message in *error) when it cannot be written.

@@ -66,9 +66,9 @@ bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dM
     }
     out.Density = line.Density;
 
-    CalcRecord keyed = rec;
-    keyed.NomiDiameter = nominal;
-    out.EquivLength = double(rec.OtherEquim) + double(GetFittingsLength(tables.Fittings, keyed, st.RiserMode)) * 0.3048
+    // The fittings at the tube tried (the riser's size while a riser is sized).
+    const QString& key = st.RiserMode == -1 ? rec.RiserNomiDiameter : nominal;
+    out.EquivLength = double(rec.OtherEquim) + double(GetFittingsLength(tables.Fittings, rec, key)) * 0.3048
         + (double(rec.Length) - double(rec.RiserLength));
     // Darcy–Weisbach over the straight length and the fittings.
     const FrictionResult friction =

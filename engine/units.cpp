@@ -122,6 +122,31 @@ QString CalcNumberText(double value)
     return text;
 }
 
+namespace {
+
+// The text is one whole number of digits with at most one point and an optional sign
+// (no exponent): what nearly every number text of the engine's files is.
+bool isPlainDecimal(QStringView t)
+{
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    int points = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.') && ++points == 1)
+            continue;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+} // namespace
+
 double CalcTextToNumber(const QString& text)
 {
     // The one reader of the engine's number texts: the leading number of the text (blanks
@@ -132,6 +157,12 @@ double CalcTextToNumber(const QString& text)
     t.remove(QLatin1Char(' '));
     t = t.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (isPlainDecimal(t)) {
+        // The whole text is the leading number: the same reading without the pattern.
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok ? v : 0;
+    }
     const auto m = re.match(t);
     if (!m.hasMatch())
         return 0;

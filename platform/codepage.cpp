@@ -55,40 +55,49 @@ QChar Cp1253Char(int code)
     return u ? QChar(u) : QChar(0xFFFD);
 }
 
+char EncodeCp1253Char(QChar c, bool* ok)
+{
+    const char16_t u = c.unicode();
+    int code = CodeOf(u);
+    if (code < 0 && u >= kKeptBase + 0x80 && u <= kKeptBase + 0xFF && kHigh[u - kKeptBase - 0x80] == 0)
+        code = u - kKeptBase;
+    if (code < 0) {
+        code = '?';
+        if (ok)
+            *ok = false;
+    }
+    return char(code);
+}
+
 QByteArray EncodeCp1253(const QString& s, bool* ok)
 {
-    QByteArray out;
-    out.reserve(s.size());
+    QByteArray out(s.size(), Qt::Uninitialized);
     bool all = true;
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        int code = CodeOf(u);
-        if (code < 0 && u >= kKeptBase + 0x80 && u <= kKeptBase + 0xFF
-            && kHigh[u - kKeptBase - 0x80] == 0)
-            code = u - kKeptBase;
-        if (code < 0) {
-            code = '?';
-            all = false;
-        }
-        out.append(char(code));
-    }
+    char* d = out.data();
+    for (const QChar c : s)
+        *d++ = EncodeCp1253Char(c, &all);
     if (ok)
         *ok = all;
     return out;
 }
 
-QString DecodeCp1253(const QByteArray& b)
+QString DecodeCp1253(const char* data, qsizetype size)
 {
-    QString out;
-    out.reserve(b.size());
-    for (const char ch : b) {
-        const unsigned char code = static_cast<unsigned char>(ch);
+    QString out(size, Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char code = static_cast<unsigned char>(data[i]);
         if (code < 0x80) {
-            out.append(QChar(char16_t(code)));
+            d[i] = QChar(char16_t(code));
         } else {
             const char16_t u = kHigh[code - 0x80];
-            out.append(QChar(u ? u : char16_t(kKeptBase + code)));
+            d[i] = QChar(u ? u : char16_t(kKeptBase + code));
         }
     }
     return out;
+}
+
+QString DecodeCp1253(const QByteArray& b)
+{
+    return DecodeCp1253(b.constData(), b.size());
 }

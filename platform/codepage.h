@@ -12,6 +12,11 @@ QByteArray EncodeCp1253(const QString& s, bool* ok = nullptr);
 // The text of code page 1253 bytes. The few byte values the code page leaves undefined
 // are kept (as private-use characters) so that a decode and encode gives the same bytes.
 QString DecodeCp1253(const QByteArray& b);
+QString DecodeCp1253(const char* data, qsizetype size);
+
+// One character in code page 1253 as EncodeCp1253 writes it ("?" and *ok set to false
+// when the code page cannot hold it; *ok left alone otherwise).
+char EncodeCp1253Char(QChar c, bool* ok = nullptr);
 
 // The code of `c` in code page 1253 (0 to 255), or -1 when the code page has no such character.
 int Cp1253Code(QChar c);

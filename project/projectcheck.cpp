@@ -45,7 +45,7 @@ QString nonFinite(const SectionRecord& r, int position, bool results)
 {
     QString out;
 #define DV_CHECK_FINITE(kind, name, off, oldOff, width)                                                      \
-    if (out.isEmpty() && isResultField(#name) == results && !finiteField(r.name))                            \
+    if (out.isEmpty() && !finiteField(r.name) && isResultField(#name) == results)                            \
         out = fault(r, position, #name, QStringLiteral("%1 is not a finite number").arg(number(valueOf(r.name))));
     DV_SECTION_FIELDS(DV_CHECK_FINITE)
 #undef DV_CHECK_FINITE
@@ -150,7 +150,7 @@ QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode
         for (const auto& g : grades)
             if (g.code != 1 && g.code != 2)
                 return fault(r, p, g.name, QStringLiteral("temperature unit code %1 is not 1 (°C) or 2 (°F)").arg(g.code));
-        const QString line = r.LineName.trimmed();
+        const QStringView line = QStringView(r.LineName).trimmed();
         if (r.Capacity < 0)
             return fault(r, p, "Capacity", QStringLiteral("the capacity %1 is negative").arg(number(r.Capacity)));
         if (calc && r.AeroCooler != 0 && line != QLatin1String("DISCHARGE") && !(r.Capacity > 0))

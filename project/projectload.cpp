@@ -122,6 +122,10 @@ ProjectFileProbe ProbeProjectFile(const QString& path)
     }
     p.layout = layout;
     p.records = int(records);
+    if (layout == ProjectFileLayout::Current) {
+        p.bytes = bytes;
+        p.recs = std::move(recs);
+    }
     return p;
 }
 
@@ -272,7 +276,10 @@ bool ReadProjectRecords(ProjectState& st, OpenRoad road, const QString& path, Pr
         error = probe.error;
         return false;
     }
-    if (!ReadWholeFile(path, read.Bytes, &error))
+    // A current layout comes read and parsed from the probe.
+    read.Bytes = probe.bytes;
+    read.Records = probe.recs;
+    if (probe.layout != ProjectFileLayout::Current && !ReadWholeFile(path, read.Bytes, &error))
         return false;
     if (probe.layout == ProjectFileLayout::Older) {
         if (road == OpenRoad::ProjectList && ConvertOldProjectFile(st, path, &error)) {

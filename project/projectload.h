@@ -23,6 +23,10 @@ struct ProjectFileProbe
     ProjectFileLayout layout = ProjectFileLayout::Invalid;
     int records = 0;
     QString error;
+    // A file of the current layout as read and checked, so that the load reads and parses
+    // it once (empty for an older layout, which the load converts).
+    QByteArray bytes;
+    QVector<SectionRecord> recs;
 };
 
 // Looks at a project file without changing it: its length (refused when it is no whole

@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace recordio {
@@ -29,7 +30,7 @@ float getSingle(const char* rec, int offset)
 
 QString getText(const char* rec, int offset, int width)
 {
-    return DecodeCp1253(QByteArray(rec + offset, width));
+    return DecodeCp1253(rec + offset, width);
 }
 
 void putInt(char* rec, int offset, qint16 value)
@@ -55,11 +56,11 @@ void putSingle(char* rec, int offset, float value)
 
 void putText(char* rec, int offset, int width, const QString& text)
 {
-    QByteArray bytes = EncodeCp1253(text);
-    if (bytes.size() > width)
-        bytes.truncate(width);
-    std::memset(rec + offset, ' ', width);
-    std::memcpy(rec + offset, bytes.constData(), bytes.size());
+    // One byte per character, cut at the width, blank-padded.
+    const int n = int(std::min<qsizetype>(text.size(), width));
+    for (int i = 0; i < n; ++i)
+        rec[offset + i] = EncodeCp1253Char(text[i]);
+    std::memset(rec + offset + n, ' ', width - n);
 }
 
 QString fitText(const QString& text, int width)

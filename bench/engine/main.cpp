@@ -25,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -43,7 +45,73 @@ struct Options {
     int runs = 7;
     quint32 seed = 1951;
     QVector<int> sizes{10, 100, 999};
+    bool program = true; // time the main program's start and the opening of the largest project
 };
+
+// The figures of one size, for the targets.
+struct SizeFigures {
+    int n = 0;
+    double calcMs = 0;
+    double ratio = 0;
+    double perSectionDepthUs = 0;
+};
+
+// One headless run of duvalon-bench-shell on a project: start to the menu form as seen
+// from here (process start included), the open and the resident memory it reports.
+struct ProgramFigures {
+    bool ok = false;
+    QString error;
+    double startMs = 0;
+    double openMs = 0;
+    double rssMb = 0;
+};
+
+ProgramFigures runProgram(const QString& folder, const QString& project)
+{
+    ProgramFigures f;
+    const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/duvalon-bench-shell");
+    if (!QFileInfo(helper).isExecutable()) {
+        f.error = QStringLiteral("no %1").arg(helper);
+        return f;
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder);
+    env.insert(QStringLiteral("DUVALON_AUTO_ANSWER"), QStringLiteral("NO"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    QElapsedTimer timer;
+    timer.start();
+    p.start(helper, {project});
+    QByteArray text;
+    while (!text.contains("menu ") || !text.contains('\n')) {
+        if (!p.waitForReadyRead(30000))
+            break;
+        text += p.readAllStandardOutput();
+    }
+    f.startMs = double(timer.nsecsElapsed()) / 1e6;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        f.error = QStringLiteral("the program did not end within a minute");
+        return f;
+    }
+    text += p.readAllStandardOutput();
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> w = line.split(' ');
+        if (w.size() != 2)
+            continue;
+        if (w[0] == "open")
+            f.openMs = w[1].toDouble();
+        else if (w[0] == "rss")
+            f.rssMb = w[1].toDouble();
+    }
+    f.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && text.contains("rss ");
+    if (!f.ok)
+        f.error = QString::fromLocal8Bit(p.readAllStandardError()).simplified();
+    return f;
+}
 
 // A random tree of n sections: section 1 at the compressor, every other section feeds a
 // section of a lower number; a section that is not an end section is fed by 2 or 3.
@@ -243,6 +311,8 @@ bool parse(const QStringList& args, Options& o, QTextStream& err)
             o.keep = args[++i];
         } else if (a == QLatin1String("--runs") && hasValue) {
             o.runs = std::max(1, args[++i].toInt());
+        } else if (a == QLatin1String("--no-program")) {
+            o.program = false;
         } else if (a == QLatin1String("--seed") && hasValue) {
             o.seed = args[++i].toUInt();
         } else if (a == QLatin1String("--sizes") && hasValue) {
@@ -258,7 +328,8 @@ bool parse(const QStringList& args, Options& o, QTextStream& err)
         } else if (!a.startsWith(QLatin1String("--")) && o.data.isEmpty()) {
             o.data = a; // the data folder may also be given alone
         } else {
-            err << "usage: duvalon-bench [--data FOLDER] [--runs N] [--sizes 10,100,999] [--seed S] [--keep FOLDER]\n";
+            err << "usage: duvalon-bench [--data FOLDER] [--runs N] [--sizes 10,100,999] [--seed S] [--keep FOLDER] "
+                   "[--no-program]\n";
             return false;
         }
     }
@@ -313,6 +384,9 @@ int main(int argc, char** argv)
 
     std::mt19937 rng(o.seed);
     int failures = 0;
+    QVector<SizeFigures> figures;
+    QString largestProject;
+    int largest = 0;
     for (int n : o.sizes) {
         int depth = 0;
         int coolers = 0;
@@ -323,6 +397,10 @@ int main(int argc, char** argv)
         if (!WriteSectionFile(projectPath, project, &why)) {
             err << "duvalon-bench: " << why << "\n";
             return 1;
+        }
+        if (n > largest) {
+            largest = n;
+            largestProject = projectPath;
         }
         ProjectState loaded;
         RefreshAppFolder(loaded);
@@ -391,6 +469,7 @@ int main(int argc, char** argv)
         const double c = median(calc);
         const double p = median(plain);
         const double best = *std::min_element(calc.begin(), calc.end());
+        figures.append({n, c, p > 0 ? c / p : 0.0, c * 1000.0 / (double(n) * depth)});
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                    .arg(n, 8)
                    .arg(project.size(), 7)
@@ -403,5 +482,70 @@ int main(int argc, char** argv)
                    .arg(double(peakRssKb()) / 1024.0, 11, 'f', 1);
         out.flush();
     }
+
+    // The main program, headless: start to the menu form, the largest project opened.
+    ProgramFigures program;
+    if (o.program && !largestProject.isEmpty()) {
+        // A work file left in the folder would make the program ask to revive it.
+        ProjectState clean;
+        RefreshAppFolder(clean);
+        DeleteWorkFiles(clean);
+        QVector<double> start, open, rss;
+        const int runs = std::min(o.runs, 5);
+        for (int r = 0; r <= runs; ++r) {
+            const ProgramFigures f = runProgram(folder, largestProject);
+            if (!f.ok) {
+                program = f;
+                break;
+            }
+            if (r == 0) // the first start fills the disk caches
+                continue;
+            start << f.startMs;
+            open << f.openMs;
+            rss << f.rssMb;
+        }
+        if (program.error.isEmpty() && !start.isEmpty()) {
+            program.ok = true;
+            program.startMs = median(start);
+            program.openMs = median(open);
+            program.rssMb = *std::max_element(rss.begin(), rss.end());
+        }
+        out << "\nmain program (offscreen, median of " << runs << " starts; " << largest << "-section project):\n";
+        if (program.ok)
+            out << QStringLiteral("%1 %2 %3\n%4 %5 %6\n")
+                       .arg(QStringLiteral("start ms"), 9)
+                       .arg(QStringLiteral("open ms"), 9)
+                       .arg(QStringLiteral("RSS MB"), 9)
+                       .arg(program.startMs, 9, 'f', 1)
+                       .arg(program.openMs, 9, 'f', 2)
+                       .arg(program.rssMb, 9, 'f', 1);
+        else
+            out << "  not measured: " << program.error << "\n";
+    }
+
+    // The targets, each with its figure (a time that misses says so; the status stays 0).
+    auto find = [&](int n) -> const SizeFigures* {
+        for (const SizeFigures& f : figures)
+            if (f.n == n)
+                return &f;
+        return nullptr;
+    };
+    auto line = [&](const QString& what, bool met, const QString& figure) {
+        out << QStringLiteral("  %1 %2  %3\n").arg(met ? QStringLiteral("met    ") : QStringLiteral("MISSED "), what.leftJustified(48), figure);
+    };
+    out << "\ntargets:\n";
+    if (const SizeFigures* big = find(999)) {
+        line(QStringLiteral("999 sections sized < 20 ms (median)"), big->calcMs < 20, QStringLiteral("%1 ms").arg(big->calcMs, 0, 'f', 2));
+        line(QStringLiteral("999 sections < 2.5 x the plain read-and-rewrite"), big->ratio < 2.5, QStringLiteral("%1 x").arg(big->ratio, 0, 'f', 2));
+        if (const SizeFigures* mid = find(100))
+            line(QStringLiteral("us/(n*depth) at 999 <= at 100"), big->perSectionDepthUs <= mid->perSectionDepthUs,
+                 QStringLiteral("%1 <= %2").arg(big->perSectionDepthUs, 0, 'f', 2).arg(mid->perSectionDepthUs, 0, 'f', 2));
+    }
+    if (program.ok) {
+        line(QStringLiteral("start to the menu form < 1 s"), program.startMs < 1000, QStringLiteral("%1 ms").arg(program.startMs, 0, 'f', 1));
+        line(QStringLiteral("opening the project < 0.1 s"), program.openMs < 100, QStringLiteral("%1 ms").arg(program.openMs, 0, 'f', 2));
+        line(QStringLiteral("resident memory with it open < 100 MB"), program.rssMb < 100, QStringLiteral("%1 MB").arg(program.rssMb, 0, 'f', 1));
+    }
+    out.flush();
     return failures ? 2 : 0;
 }

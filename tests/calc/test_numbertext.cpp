@@ -21,6 +21,10 @@ private Q_SLOTS:
         QTest::newRow("exponent") << QStringLiteral(" 2.5E-03") << 0.0025;
         QTest::newRow("leading point") << QStringLiteral(".5") << 0.5;
         QTest::newRow("second point") << QStringLiteral("1.2.3") << 1.2;
+        QTest::newRow("trailing point") << QStringLiteral(" 5.") << 5.0;
+        QTest::newRow("signed leading point") << QStringLiteral("+.5") << 0.5;
+        QTest::newRow("point alone") << QStringLiteral(".") << 0.0;
+        QTest::newRow("sign and point") << QStringLiteral("-.") << 0.0;
         QTest::newRow("trailing text") << QStringLiteral("12ab") << 12.0;
         QTest::newRow("blanks inside") << QStringLiteral(" 1 234") << 1234.0;
         QTest::newRow("tab") << QStringLiteral("\t5") << 5.0;
