@@ -58,10 +58,13 @@ void ReportSheetModel::copyFirstPageTo(int k)
         for (int col = 1; col <= m_tpl.columns; ++col) {
             const qint64 to = key(k * R + row, col);
             const auto it = m_cells.constFind(key(row, col));
-            if (it != m_cells.constEnd())
-                m_cells.insert(to, it.value());
-            else
+            if (it != m_cells.constEnd()) {
+                // A copy first: the insert may grow the table and move the value it reads.
+                const QVariant v = it.value();
+                m_cells.insert(to, v);
+            } else {
                 m_cells.remove(to);
+            }
         }
     if (!m_breaks.contains(k * R + 1)) {
         m_breaks << k * R + 1;
