@@ -155,8 +155,6 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
             QString ignored;
             ConvertUnitsForCalc(st, -1, ctx.Units, &ignored);
         }
-        st.RiserMode = 0;
-        st.RecheckMode = 0;
         st.StatusCode = -1;
         ui.setWaitLabelsVisible(false);
         ui.showMessage(failure.Message, MsgStop, QString::fromLatin1(kFailureTitle));

@@ -130,6 +130,11 @@ struct EngineContext {
     CalcRecord SpecialCalcFile;        // "SpecialCALCFILE" record 1
     QStringList Roads;                 // "ROADS.@@@", one route a line
     QVector<QVector<int>> RouteLists;  // the same routes as section numbers
+    QString RouteText;                 // the route in hand ("COM"/"REC" for a whole line)
+    // -1 while a riser is sized (the fittings are then looked up at the riser's size);
+    // -7 while a section keeps its tube and is evaluated again (a recheck).
+    qint16 RiserMode = 0;
+    qint16 RecheckMode = 0;
     QVector<CalcRecord> CoolerSections;// "TMP.@@@"
 
     // Tables of the project, loaded once per run, and the units of the run.

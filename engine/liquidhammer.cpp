@@ -125,12 +125,10 @@ bool CalculateLiquidHammer(ProjectState& st, QString* error)
     if (const QString bad = CheckProjectValues(work, ProjectCheck::Load); !bad.isEmpty())
         return fail(QStringLiteral("The results with liquid-hammer protection cannot be worked out: %1").arg(bad));
 
-    // A run of its own: the project's temperatures in °C, no recheck, no riser mode.
+    // A run of its own: the project's temperatures in °C.
     ProjectState run = st;
     run.EvapTemperature = TemperatureInCelsius(st.EvapTemperature, st.EvapTempUnit);
     run.CondTemperature = TemperatureInCelsius(st.CondTemperature, st.CondTempUnit);
-    run.RecheckMode = 0;
-    run.RiserMode = 0;
     run.HammerMode = 0;
     QVector<SectionRecord> out;
     try {

@@ -68,13 +68,11 @@ CalcRecord PartialLoadRecord(const SectionRecord& section, const CalcRecord& sta
 namespace {
 
 // The values of the run as the partial-load selection reads them: the evaporating
-// temperature under partial load, no riser mode.
+// temperature under partial load.
 ProjectState partialLoadState(const ProjectState& st, float evapTemp)
 {
     ProjectState s = st;
     s.EvapTemperature = evapTemp;
-    s.RiserMode = 0;
-    s.RecheckMode = 0;
     s.HammerMode = 0;
     return s;
 }

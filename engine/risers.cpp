@@ -347,9 +347,9 @@ bool RiserCapacityTr(int kind, bool partial, int row, const CalcRecord& rec, con
 
 // The riser's size code: by the capacity against the row, or on a recheck the size of the
 // section's own tube, passed in Answer.
-int RiserCode(int kind, double C, const std::array<float, 27>& values, const ProjectState& st)
+int RiserCode(int kind, double C, const std::array<float, 27>& values, const ProjectState& st, qint16 recheckMode)
 {
-    return st.RecheckMode == -7 ? RiserCodeFromNominal(st.Answer) : RiserSizeCode(C, values, kind);
+    return recheckMode == -7 ? RiserCodeFromNominal(st.Answer) : RiserSizeCode(C, values, kind);
 }
 
 // The riser's equivalent length (ft, to 0.01): its height and its own fittings at its size.
@@ -446,7 +446,7 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
         return true;
     }
 
-    const int code = RiserCode(kind, C, values, st);
+    const int code = RiserCode(kind, C, values, st, ctx.RecheckMode);
     if (!FindRiserTube(code, rec, st, tables.Tubes))
         return fail(st, error, QStringLiteral("The tube table \"%1\" holds no tube.").arg(tables.TubeFile));
     const double L = RiserEquivalentLength(rec, source.Riser, tables);

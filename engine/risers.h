@@ -70,12 +70,14 @@ struct RiserContext {
     const QVector<CalcRecord>* SuctionRisers = nullptr;
     // Kind 2: the discharge riser record ("DATAFILE.DLR"): the riser's fitting counts.
     const CalcRecord* DischargeRiser = nullptr;
+    // -7: a recheck; the riser takes the size of the section's own tube, passed in st.Answer.
+    qint16 RecheckMode = 0;
 };
 
 // Sizes the riser of the section in `rec` (kind 1 suction, kind 2 discharge; for kind 2
 // `rec` is the discharge record itself, whose own fitting counts stay untouched).
 // Nothing happens when rec.RiserLength is 0. Otherwise: the riser's size (by capacity,
-// or with st.RecheckMode -7 from the nominal diameter in st.Answer), its tube
+// or with ctx.RecheckMode -7 from the nominal diameter in st.Answer), its tube
 // (RiserNomiDiameter, RiserInDiameter), its drop in rec.PresDrop; st.DropBudget is lowered
 // by that drop and rec.AvaiTemp := the new budget. The riser's equivalent length counts
 // the riser's own fittings. Capacity: kind 2 the design capacity (TR after

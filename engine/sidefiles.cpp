@@ -101,7 +101,7 @@ void MakeRoadsFile(EngineContext& ctx, int kind, int target)
     ProjectState& st = ctx.St;
     ctx.Roads.clear();
     ctx.RouteLists.clear();
-    st.RouteText = kind == 1 ? QStringLiteral("COM") : kind == 3 ? QStringLiteral("REC") : st.RouteText;
+    ctx.RouteText = kind == 1 ? QStringLiteral("COM") : kind == 3 ? QStringLiteral("REC") : ctx.RouteText;
     if (kind != 1 && kind != 3)
         return;
     const QVector<CalcRecord>& f = ctx.lineFile(kind);

@@ -16,7 +16,7 @@ void MakeCoolerSectionsFile(EngineContext& ctx, int kind);
 int CountCoolerSections(EngineContext& ctx, int kind);
 
 // The routes from every air cooler to the section `target` into ctx.Roads (one text a
-// route, "-12-7-3-"); ctx.RouteLists holds the same routes as numbers. Sets RouteText to
+// route, "-12-7-3-"); ctx.RouteLists holds the same routes as numbers. Sets ctx.RouteText to
 // "COM" or "REC" and CoolerCount. Starts from an empty list.
 void MakeRoadsFile(EngineContext& ctx, int kind, int target);
 // The text of a route of section numbers: {12, 7, 3} gives "-12-7-3-".

@@ -51,6 +51,8 @@ void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec)
     sc.Index = &ctx.Index;
     sc.LineRecords = &ctx.lineFile(kind);
     sc.Charge = [&ctx](const CalcRecord& r, int k) { return ComputeSectionCharge(r, ctx.chargeDensity(k)); };
+    sc.RiserMode = ctx.RiserMode;
+    sc.RecheckMode = ctx.RecheckMode;
     QString err;
     if (!SelectTube(kind, rec, ctx.St, sc, &err))
         ThrowCalcFailure(err);
@@ -65,6 +67,7 @@ void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec)
     rc.Suction = &ctx.Sdr;
     rc.SuctionRisers = &ctx.Slr;
     rc.DischargeRiser = ctx.Dlr.isEmpty() ? nullptr : &ctx.Dlr[0];
+    rc.RecheckMode = ctx.RecheckMode;
     QString err;
     if (!SizeRiser(kind, rec, ctx.St, rc, &err))
         ThrowCalcFailure(err);
@@ -137,7 +140,7 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
     }
 
     for (int i = 0; i < ctx.RouteLists.size(); ++i) {
-        st.RouteText = ctx.Roads.value(i);
+        ctx.RouteText = ctx.Roads.value(i);
         ++routeCount;
         ctx.CalcFile = BuildRouteRecord(ctx, kind, q, ctx.RouteLists[i]);
         ctx.HasCalcFile = true;
@@ -154,9 +157,9 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
         lastBudget = st.DropBudget;
 
         if (kind == 1) {
-            st.RiserMode = -1;
+            ctx.RiserMode = -1;
             RunSizeRiser(ctx, kind, ctx.CalcFile);
-            st.RiserMode = 0;
+            ctx.RiserMode = 0;
             ctx.CalcFile.AvaiTemp = st.DropBudget;
         } else {
             ctx.CalcFile.RiserLength = liquidRiser;
@@ -187,16 +190,16 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
     if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
         // The riser came out wider than the main tube: size it from the main tube's size
         // and select the route's tube again.
-        st.RecheckMode = -7;
+        ctx.RecheckMode = -7;
         st.Answer = ctx.CalcFile.NomiDiameter.trimmed();
         st.DropBudget = lastBudget;
         ctx.CalcFile.PresDrop = 0;
-        st.RiserMode = -1;
+        ctx.RiserMode = -1;
         RunSizeRiser(ctx, kind, ctx.CalcFile);
-        st.RiserMode = 0;
+        ctx.RiserMode = 0;
         ctx.CalcFile.AvaiTemp = st.DropBudget;
         ctx.TempoRec = ctx.CalcFile;
-        st.RecheckMode = 0;
+        ctx.RecheckMode = 0;
         st.CurrentRecord = qint16(q);
         RunSelectTube(ctx, kind, ctx.CalcFile);
     }
@@ -244,10 +247,10 @@ void finalEvaluation(EngineContext& ctx, int kind, int q)
     rec.RiserLength = own.RiserLength;
     for (int i = 0; i < 12; ++i)
         rec.fitting(i) = own.fitting(i);
-    st.RecheckMode = -7;
+    ctx.RecheckMode = -7;
     st.CurrentRecord = qint16(q);
     RunSelectTube(ctx, kind, rec);
-    st.RecheckMode = 0;
+    ctx.RecheckMode = 0;
     ctx.CalcFile = rec;
 }
 
@@ -263,26 +266,26 @@ void sizeEndSection(EngineContext& ctx, int kind, int row)
     ctx.CalcFile.AvaiTemp = 0;
     ctx.HasCalcFile = true;
     if (kind == 1) {
-        st.RiserMode = -1;
+        ctx.RiserMode = -1;
         RunSizeRiser(ctx, kind, ctx.CalcFile);
-        st.RiserMode = 0;
+        ctx.RiserMode = 0;
     }
     st.CurrentRecord = qint16(own);
     RunSelectTube(ctx, kind, ctx.CalcFile);
     if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
         // The riser came out wider than the section's tube: the riser takes the tube's
         // size and the section is selected again against the budget that riser leaves.
-        st.RecheckMode = -7;
+        ctx.RecheckMode = -7;
         st.Answer = ctx.CalcFile.NomiDiameter.trimmed();
         st.DropBudget = budget;
         ctx.CalcFile.PresDrop = 0;
-        st.RiserMode = -1;
+        ctx.RiserMode = -1;
         RunSizeRiser(ctx, kind, ctx.CalcFile);
         if (ctx.CalcFile.RiserLength == 0)
             ctx.CalcFile.RiserInDiameter = 0;
-        st.RiserMode = 0;
+        ctx.RiserMode = 0;
         ctx.CalcFile.AvaiTemp = st.DropBudget;
-        st.RecheckMode = 0;
+        ctx.RecheckMode = 0;
         st.CurrentRecord = qint16(own);
         RunSelectTube(ctx, kind, ctx.CalcFile);
     }
@@ -443,9 +446,9 @@ void sizeDischarge(EngineContext& ctx)
     // The discharge line's own budget, less what its riser takes.
     BudgetFromDesignDrop(2, st);
     CalcRecord riser = discharge;
-    st.RiserMode = -1;
+    ctx.RiserMode = -1;
     RunSizeRiser(ctx, 2, riser);
-    st.RiserMode = 0;
+    ctx.RiserMode = 0;
     ctx.CalcFile = discharge;
     ctx.HasCalcFile = true;
     st.CurrentRecord = 0;

@@ -38,9 +38,9 @@ void ComputeLiquidTotals(EngineContext& ctx)
         if (!IndexIsEndSection(ctx.IndexFl, r))
             continue;
         ++k;
-        st.RouteText = IndexCell(ctx.IndexFl, r, 7);
+        ctx.RouteText = IndexCell(ctx.IndexFl, r, 7);
         double D = 0, R = 0;
-        for (int m : SplitRoute(st.RouteText)) {
+        for (int m : SplitRoute(ctx.RouteText)) {
             const CalcRecord& rec = ctx.lineRecord(3, m);
             D += rec.PresDrop;
             R += rec.RiserLength;

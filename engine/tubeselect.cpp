@@ -31,6 +31,7 @@ struct LineState {
     double Viscosity = 0; // µPa·s
     float Pressure = 0;
     double DesignT = 0;
+    bool AtRiserSize = false; // the fittings looked up at the riser's size
 };
 
 bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineState& out, QString* why)
@@ -67,7 +68,7 @@ bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dM
     out.Density = line.Density;
 
     // The fittings at the tube tried (the riser's size while a riser is sized).
-    const QString& key = st.RiserMode == -1 ? rec.RiserNomiDiameter : nominal;
+    const QString& key = line.AtRiserSize ? rec.RiserNomiDiameter : nominal;
     out.EquivLength = double(rec.OtherEquim) + double(GetFittingsLength(tables.Fittings, rec, key)) * 0.3048
         + (double(rec.Length) - double(rec.RiserLength));
     // Darcy–Weisbach over the straight length and the fittings.
@@ -108,7 +109,7 @@ void TakeTubeData(const TubeRecord& tube, CalcRecord& rec)
 }
 
 bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const ProjectState& st,
-                  const CalcTables& tables, TubeTrial& out, QString* error)
+                  const CalcTables& tables, TubeTrial& out, QString* error, bool atRiserSize)
 {
     if (!(tube.Indiameter > 0)) {
         if (error)
@@ -117,6 +118,7 @@ bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const
         return false;
     }
     LineState line;
+    line.AtRiserSize = atRiserSize;
     return lineState(kind, st, tables, line, error)
         && evaluate(kind, rec, tube.NomiDiameter, tube.Indiameter, tube.Roughness, -1, st, tables, line, out,
                     error);
@@ -278,7 +280,7 @@ void RiserTakesSectionTube(int kind, CalcRecord& rec)
 
 bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const SelectionContext& ctx, QString* error)
 {
-    const bool recheck = st.RecheckMode == -7;
+    const bool recheck = ctx.RecheckMode == -7;
     QString why;
     if (!CheckTablesReady(ctx, recheck, why))
         return fail(st, error, why);
@@ -286,6 +288,7 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
 
     CalcRecord rec = calcFile;
     LineState line;
+    line.AtRiserSize = ctx.RiserMode == -1;
     if (!lineState(kind, st, tables, line, &why))
         return fail(st, error, why);
 

@@ -28,10 +28,10 @@ struct TubeTrial {
 // friction by Darcy–Weisbach with the tube's roughness, engine/friction.h):
 // kind 1 at st.EvapTemperature, kind 2 vapour density × st.DischargeRatio with the
 // condensing pressure, kind 3 the liquid at st.CondTemperature. The fittings are looked
-// up at the tube's NomiDiameter (st.RiserMode as it stands). False (message) when the tube
+// up at the tube's NomiDiameter, or at rec.RiserNomiDiameter when `atRiserSize`. False (message) when the tube
 // has no inside diameter or a temperature lies outside the refrigerant table.
 bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const ProjectState& st,
-                  const CalcTables& tables, TubeTrial& out, QString* error = nullptr);
+                  const CalcTables& tables, TubeTrial& out, QString* error = nullptr, bool atRiserSize = false);
 
 // The data of the tube a section takes, into its record: NomiDiameter, Indiameter,
 // OutDiameter, PipeArea, PipeWeight and Roughness.
@@ -39,22 +39,24 @@ void TakeTubeData(const TubeRecord& tube, CalcRecord& rec);
 
 struct SelectionContext {
     const CalcTables* Tables = nullptr;
-    // For the budget of a recheck (st.RecheckMode -7) of kinds 1 and 2: the index table of
+    // For the budget of a recheck (RecheckMode -7) of kinds 1 and 2: the index table of
     // the line and its records (the suction records for kind 1).
     const SectionIndexTable* Index = nullptr;
     const QVector<CalcRecord>* LineRecords = nullptr;
     // The refrigerant charge of a sized record (grams), stored in KryonWeight; when empty,
     // KryonWeight is left as it is.
     std::function<float(const CalcRecord& rec, int kind)> Charge;
+    qint16 RiserMode = 0;   // -1: the fittings at the riser's size (RiserNomiDiameter)
+    qint16 RecheckMode = 0; // -7: the record keeps its tube and is evaluated again
 };
 
 // Sizes the section held in `calcFile` (the exchange record) for line kind 1, 2 or 3.
 // Reads st.EvapTemperature, st.CondTemperature (°C), st.DischargeRatio, st.DropBudget,
-// st.CurrentRecord (1 = the first section of the line), st.RecheckMode, st.HammerMode,
+// st.CurrentRecord (1 = the first section of the line), ctx.RecheckMode, st.HammerMode,
 // st.TubeAccepted. On acceptance `calcFile` is rewritten and st.TubeAccepted = -1.
 // When no tube is large enough while st.TubeAccepted is 0 and the last tube misses the
 // budget by more than 1: st.StatusCode = -1951, `calcFile` unchanged (answer true).
-// With st.RecheckMode -7 the record keeps its tube: its own inside diameter, roughness and
+// With ctx.RecheckMode -7 the record keeps its tube: its own inside diameter, roughness and
 // velocity give the drop again.
 // Liquid-hammer protection (st.HammerMode not 0) starts afresh for every section searched.
 // False (st.StatusCode -1, message, `calcFile` unchanged) when the tube table is empty, a

@@ -75,10 +75,7 @@ void ResetProjectGlobals(ProjectState& st)
     st.SecondRiserInside = 0;
     st.DropBudget = 0;
     st.DischargeRatio = 0;
-    st.RiserMode = 0;
-    st.RecheckMode = 0;
     st.RoutePos = 0;
-    st.RouteText.clear();
     st.LastInDiameter = 0;
     st.FirstDropBudget = 0;
     st.HammerMode = 0;

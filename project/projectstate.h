@@ -118,10 +118,7 @@ struct ProjectState
     // Working values of the calculation
     float DropBudget = 0;
     float DischargeRatio = 0;
-    qint16 RiserMode = 0;
-    qint16 RecheckMode = 0;
     qint16 RoutePos = 0;
-    QString RouteText;
     qint16 TubeAccepted = 0;
     float LastInDiameter = 0;
     float FirstDropBudget = 0;

@@ -325,10 +325,11 @@ void TestRisers::firstSectionAtPartialLoad()
 void TestRisers::recheckTakesSizeFromMainTube()
 {
     Network net;
-    net.st.RecheckMode = -7;
+    RiserContext recheck = net.context();
+    recheck.RecheckMode = -7;
     net.st.Answer = QStringLiteral("1 3/8");
     CalcRecord rec = net.sdr[1];
-    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    QVERIFY(SizeRiser(1, rec, net.st, recheck));
     QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("1 3/8"));
     QVERIFY(qAbs(rec.PresDrop - riserDrop(2, 5.4, 1.5, 9.84)) < 1e-6);
 }

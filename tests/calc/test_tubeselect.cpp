@@ -377,7 +377,7 @@ void TestTubeSelect::recheckKeepsRecordsOwnBore()
     rec.PresDrop = 3;
     rec.VolumeFlow = flowFor(10, 20);
     ProjectState st = runState();
-    st.RecheckMode = -7;
+    ctx.RecheckMode = -7;
     st.LastInDiameter = 50;
     st.DropBudget = 0.1f;
     QVERIFY(SelectTube(1, rec, st, ctx));

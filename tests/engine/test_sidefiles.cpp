@@ -64,7 +64,7 @@ void TestSideFiles::roadsOfAOneSectionLine()
     Line l({{1, "COM", 5, true}});
     MakeRoadsFile(l.ctx, 1, 1);
     QCOMPARE(l.ctx.Roads, QStringList{QStringLiteral("-1-")});
-    QCOMPARE(l.st.RouteText, QStringLiteral("COM"));
+    QCOMPARE(l.ctx.RouteText, QStringLiteral("COM"));
     QVERIFY(l.ctx.CoolerSections.isEmpty());
 }
 
@@ -88,7 +88,7 @@ void TestSideFiles::roadsToASection()
     liquid.ctx.Ldr[1].AeroCooler = 0; // marked from its suction twin
     MakeRoadsFile(liquid.ctx, 3, 1);
     QCOMPARE(liquid.ctx.Roads, (QStringList{"-2-1-", "-3-1-"}));
-    QCOMPARE(liquid.st.RouteText, QStringLiteral("REC"));
+    QCOMPARE(liquid.ctx.RouteText, QStringLiteral("REC"));
 }
 
 void TestSideFiles::traceRoute()

@@ -479,8 +479,7 @@ private Q_SLOTS:
         st.SecondRiserNominal = QStringLiteral("1 1/8");
         st.SecondRiserInside = 26;
         st.DropBudget = st.DischargeRatio = st.LastInDiameter = st.FirstDropBudget = 0.5f;
-        st.RiserMode = st.RecheckMode = st.RoutePos = 2;
-        st.RouteText = QStringLiteral("-1-3-");
+        st.RoutePos = 2;
         st.HammerMode = -2;
         st.HammerResultsReady = -1;
         st.PrintKind = 2;
@@ -523,7 +522,6 @@ private Q_SLOTS:
         QVERIFY(st.CondTemperatureText.isEmpty());
         QVERIFY(st.TempUnitText.isEmpty());
         QVERIFY(st.SecondRiserNominal.isEmpty());
-        QVERIFY(st.RouteText.isEmpty());
         const QList<int> zeroInts{st.StatusCode, st.DataPresent, st.DataModified, st.DataModifiedAtLoad,
                                   st.FocusNameBox, st.FocusFileList, st.FocusFolderList, st.FocusDriveList,
                                   st.SectionCount, st.SectionCount2, st.CurrentRecord, st.CurrentLineKind,
@@ -531,8 +529,8 @@ private Q_SLOTS:
                                   st.RefrigerantIndex, st.PipeFileNumber, st.CapacityUnit, st.EvapTempUnit,
                                   st.CondTempUnit, st.TempDropUnit, st.CoolerCount, st.CoolersComplete,
                                   st.CoolersReviewNeeded, st.CalcState, st.ResultsFlags[0], st.ResultsFlags[1],
-                                  st.ResultsFlags[2], st.ResultsFlags[3], st.RecalcNeeded, st.RiserMode,
-                                  st.RecheckMode, st.RoutePos, st.HammerMode, st.HammerResultsReady,
+                                  st.ResultsFlags[2], st.ResultsFlags[3], st.RecalcNeeded,
+                                  st.RoutePos, st.HammerMode, st.HammerResultsReady,
                                   st.PrintKind, st.FormLeftPos};
         QCOMPARE(zeroInts, QList<int>(zeroInts.size(), 0));
         const QList<float> zeroSingles{st.DesignCapacity, st.EvapTemperature, st.CondTemperature,
