@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace {
 
 QString fit(const QString& s, int width)
@@ -133,6 +135,15 @@ void MakeCalcFiles(EngineContext& ctx)
 
     const int n = int(ctx.Work.size());
     const int half = (n - 1) / 2 + 1; // distance from a liquid record to its suction twin
+    // The suction and liquid lines hold about half the records each: room for them once.
+    for (QVector<CalcRecord>* f : {&ctx.Sdr, &ctx.Slr, &ctx.Ldr, &ctx.Llr})
+        f->reserve(half);
+    ctx.Sdx.reserve(half);
+    ctx.Ldx.reserve(half);
+    for (int k : {1, 3}) {
+        ctx.StagedCapacity[k].reserve(half);
+        ctx.StagedCapacityKw[k].reserve(half);
+    }
     bool dischargeDone = false;
     for (int p = 1; p <= n; ++p) {
         SectionRecord& rec = ctx.Work[p - 1];
@@ -165,15 +176,15 @@ void MakeCalcFiles(EngineContext& ctx)
         c.Capacity = float(double(rec.Capacity) * factor);
         ctx.StagedCapacity[lineKind].append(rec.Capacity);
         ctx.StagedCapacityKw[lineKind].append(c.Capacity);
-        own.append(c);
         CalcRecord r = CalcRecordFromSection(rec, number, true);
         r.Capacity = c.Capacity;
-        ctx.riserFile(lineKind).append(r);
+        ctx.riserFile(lineKind).append(std::move(r));
         if (lineKind == 1 || lineKind == 3) {
             IndexLine line{indexNumberText(number), fit(c.LineName, 9), fit(c.SectionName, 7),
                            QString::number(c.AeroCooler)};
-            (lineKind == 1 ? ctx.Sdx : ctx.Ldx).append(line);
+            (lineKind == 1 ? ctx.Sdx : ctx.Ldx).append(std::move(line));
         }
+        own.append(std::move(c));
         if (lineKind == 2)
             dischargeDone = true;
     }
