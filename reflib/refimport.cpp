@@ -18,37 +18,19 @@ constexpr double kAbsoluteZero = -273.15;
 
 QString refused(const QString& label, const QString& cell, const QString& what)
 {
-    return QStringLiteral("The workbook \"%1\" cannot be taken: cell %2 %3.").arg(label, cell, what);
+    return WorkbookRefusal(label, cell, what);
 }
 
 bool isBlank(const WorkbookCell& c)
 {
-    return c.isEmpty() || (c.kind == WorkbookCell::Kind::Text && c.text.trimmed().isEmpty());
+    return CellIsBlank(c);
 }
 
 // A number cell (or a text that reads as one), 0 when empty; refused with the cell's name
 // otherwise and beyond the range of a stored float.
 bool numberAt(const CellGrid& g, int row, int col, const QString& label, double& out, QString* error)
 {
-    const WorkbookCell& c = g.cell(row, col);
-    if (isBlank(c)) {
-        out = 0;
-        return true;
-    }
-    const auto v = CellNumber(c, QChar(Separators().DecimalChar));
-    if (!v) {
-        if (error)
-            *error = refused(label, CellName(row, col),
-                             QStringLiteral("holds \"%1\", which is not a number").arg(CellText(c)));
-        return false;
-    }
-    if (std::fabs(*v) > double(FLT_MAX)) {
-        if (error)
-            *error = refused(label, CellName(row, col), QStringLiteral("holds a number out of range"));
-        return false;
-    }
-    out = *v;
-    return true;
+    return StoredNumberAt(g, row, col, label, QChar(Separators().DecimalChar), 0.0, out, error);
 }
 
 // The columns B to L in the order of the sheet, with the values that must be above 0.

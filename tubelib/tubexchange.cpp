@@ -32,7 +32,7 @@ double decimalOf(float f)
 
 QString refused(const QString& label, const QString& cell, const QString& what)
 {
-    return QStringLiteral("The workbook \"%1\" cannot be taken: cell %2 %3.").arg(label, cell, what);
+    return WorkbookRefusal(label, cell, what);
 }
 
 // A number cell (or a text that reads as one); an empty cell gives `empty` when one is
@@ -40,35 +40,12 @@ QString refused(const QString& label, const QString& cell, const QString& what)
 bool numberAt(const CellGrid& g, int row, int col, const QString& label, std::optional<double> empty, double& out,
               QString* error)
 {
-    const WorkbookCell& c = g.cell(row, col);
-    if (c.isEmpty() || (c.kind == WorkbookCell::Kind::Text && c.text.trimmed().isEmpty())) { // blank
-        if (empty) {
-            out = *empty;
-            return true;
-        }
-        if (error)
-            *error = refused(label, CellName(row, col), QStringLiteral("is empty; it must hold a number"));
-        return false;
-    }
-    const auto v = CellNumber(c, QChar(Separators().DecimalChar));
-    if (!v) {
-        if (error)
-            *error = refused(label, CellName(row, col),
-                             QStringLiteral("holds \"%1\", which is not a number").arg(CellText(c)));
-        return false;
-    }
-    if (std::fabs(*v) > double(FLT_MAX)) {
-        if (error)
-            *error = refused(label, CellName(row, col), QStringLiteral("holds a number out of range"));
-        return false;
-    }
-    out = *v;
-    return true;
+    return StoredNumberAt(g, row, col, label, QChar(Separators().DecimalChar), empty, out, error);
 }
 
 bool isBlank(const WorkbookCell& c)
 {
-    return c.isEmpty() || (c.kind == WorkbookCell::Kind::Text && c.text.trimmed().isEmpty());
+    return CellIsBlank(c);
 }
 
 bool textFits(const QString& text, int width)

@@ -8,6 +8,9 @@
 #include <QVector>
 #include <QXmlStreamReader>
 
+#include <cfloat>
+#include <cmath>
+
 #include <freexl.h>
 #include <minizip/unzip.h>
 
@@ -646,4 +649,43 @@ QString CellText(const WorkbookCell& c)
         break;
     }
     return QString();
+}
+
+bool CellIsBlank(const WorkbookCell& c)
+{
+    return c.isEmpty() || (c.kind == WorkbookCell::Kind::Text && c.text.trimmed().isEmpty());
+}
+
+QString WorkbookRefusal(const QString& label, const QString& cell, const QString& what)
+{
+    return QStringLiteral("The workbook \"%1\" cannot be taken: cell %2 %3.").arg(label, cell, what);
+}
+
+bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, QChar decimal,
+                    std::optional<double> empty, double& out, QString* error)
+{
+    const WorkbookCell& c = g.cell(row, col);
+    if (CellIsBlank(c)) {
+        if (empty) {
+            out = *empty;
+            return true;
+        }
+        if (error)
+            *error = WorkbookRefusal(label, CellName(row, col), QStringLiteral("is empty; it must hold a number"));
+        return false;
+    }
+    const auto v = CellNumber(c, decimal);
+    if (!v) {
+        if (error)
+            *error = WorkbookRefusal(label, CellName(row, col),
+                                     QStringLiteral("holds \"%1\", which is not a number").arg(CellText(c)));
+        return false;
+    }
+    if (std::fabs(*v) > double(FLT_MAX)) {
+        if (error)
+            *error = WorkbookRefusal(label, CellName(row, col), QStringLiteral("holds a number out of range"));
+        return false;
+    }
+    out = *v;
+    return true;
 }

@@ -57,6 +57,19 @@ bool ReadWorkbook(const QString& path, CellGrid& grid, QString* error = nullptr)
 // and a value that is not finite.
 std::optional<double> CellNumber(const WorkbookCell& c, QChar decimal = QLatin1Char('.'));
 
+// A cell with nothing in it, or only blanks.
+bool CellIsBlank(const WorkbookCell& c);
+
+// "The workbook "<label>" cannot be taken: cell <cell> <what>.": why an import refuses a workbook.
+QString WorkbookRefusal(const QString& label, const QString& cell, const QString& what);
+
+// The number of the cell at (row, col) for a field stored as a single: a number cell or a
+// text that reads as one (CellNumber with `decimal`). A blank cell gives `empty` when one is
+// allowed. Otherwise false, with *error naming the cell: blank, not a number, or beyond the
+// range of a stored single.
+bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, QChar decimal,
+                    std::optional<double> empty, double& out, QString* error);
+
 // The text of a cell as the sheet gives it back: a text as it stands, a number in its
 // shortest decimal form with ".", a boolean as TRUE or FALSE, "" for an empty cell.
 QString CellText(const WorkbookCell& c);
