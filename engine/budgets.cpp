@@ -3,20 +3,20 @@
 #include "engine/units.h"
 #include "project/projectstate.h"
 
-void BudgetFromDesignDrop(int kind, ProjectState& st)
+void BudgetFromDesignDrop(int kind, ProjectState& st, float& budget)
 {
     if (kind == 1 || kind == 2) {
         // ConvertUnitsForCalc has brought a drop entered in °F to kelvin; a drop entered in
         // °C is one already.
-        st.DropBudget = st.DesignTempDrop;
+        budget = st.DesignTempDrop;
         if (kind == 1)
             st.CurrentRecord = 0;
     } else if (kind == 3) {
-        st.DropBudget = 0;
+        budget = 0;
     }
 }
 
-void BudgetFromRoute(int kind, const CalcRecord& rec, ProjectState& st, const SectionIndexTable& index,
+void BudgetFromRoute(int kind, const CalcRecord& rec, ProjectState& st, float& budget, const SectionIndexTable& index,
                      const QVector<CalcRecord>& lineRecords)
 {
     const int n = rec.ownNumber();
@@ -26,7 +26,7 @@ void BudgetFromRoute(int kind, const CalcRecord& rec, ProjectState& st, const Se
         if (row.size() < 3 || OwnSectionNumber(row[2]) != n)
             continue;
         if (n == 1) {
-            BudgetFromDesignDrop(kind, st);
+            BudgetFromDesignDrop(kind, st, budget);
             return;
         }
         const QString pattern = QLatin1Char('-') + QString::number(n).rightJustified(3, QLatin1Char(' '))
@@ -38,7 +38,7 @@ void BudgetFromRoute(int kind, const CalcRecord& rec, ProjectState& st, const Se
             continue;
         for (const CalcRecord& r : lineRecords) {
             if (r.ownNumber() == m) {
-                st.DropBudget = r.AvaiTemp;
+                budget = r.AvaiTemp;
                 st.StatusCode = 0;
                 return;
             }

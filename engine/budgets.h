@@ -1,6 +1,7 @@
 #pragma once
 // Temperature-drop budgets: the drop still allowed for the section being sized
-// (st.DropBudget): kelvin for suction and discharge lines, kPa for liquid lines.
+// (`budget`, the engine's drop budget): kelvin for suction and discharge lines, kPa for
+// liquid lines.
 
 #include "engine/calcrecord.h"
 #include "engine/sectionindex.h"
@@ -12,11 +13,11 @@ struct ProjectState;
 // Kinds 1 and 2: the design drop in kelvin (DesignTempDrop as ConvertUnitsForCalc(1)
 // left it, whatever unit it was entered in); kind 1 also sets CurrentRecord to 0.
 // Kind 3: 0 (the first liquid section's budget is set by the tube selection).
-void BudgetFromDesignDrop(int kind, ProjectState& st);
+void BudgetFromDesignDrop(int kind, ProjectState& st, float& budget);
 
 // The budget of the section in `rec`: section 1 from the design drop, any other section
 // the AvaiTemp of the section downstream of it on its route (index column 7), read from
 // `lineRecords` (the suction records for kind 1, the liquid records for kind 3).
 // When the route names no downstream section that exists, the budget stays as it was.
-void BudgetFromRoute(int kind, const CalcRecord& rec, ProjectState& st, const SectionIndexTable& index,
+void BudgetFromRoute(int kind, const CalcRecord& rec, ProjectState& st, float& budget, const SectionIndexTable& index,
                      const QVector<CalcRecord>& lineRecords);

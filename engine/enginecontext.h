@@ -135,6 +135,9 @@ struct EngineContext {
     // -7 while a section keeps its tube and is evaluated again (a recheck).
     qint16 RiserMode = 0;
     qint16 RecheckMode = 0;
+    // The drop still allowed for the section being sized: kelvin on the suction and
+    // discharge lines, kPa on the liquid line.
+    float DropBudget = 0;
     QVector<CalcRecord> CoolerSections;// "TMP.@@@"
 
     // Tables of the project, loaded once per run, and the units of the run.

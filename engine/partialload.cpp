@@ -79,11 +79,10 @@ ProjectState partialLoadState(const ProjectState& st, float evapTemp)
 
 // The suction rule of the tube selection at the partial-load temperature: the first tube
 // whose drop stays within the budget, else the last tube of the table; no status.
-void selectAtPartialLoad(const CalcTables& tables, const ProjectState& partial, CalcRecord& rec)
+void selectAtPartialLoad(const CalcTables& tables, const ProjectState& partial, float budget, CalcRecord& rec)
 {
     if (tables.Tubes.isEmpty())
         ThrowCalcFailure(QStringLiteral("The tube table %1 holds no tube.").arg(tables.TubeFile));
-    const float budget = partial.DropBudget;
     const bool mayAccept = rec.AeroCooler == 0 || rec.AeroCooler == 1;
     TubeTrial trial;
     const TubeRecord* tube = nullptr;
@@ -118,7 +117,7 @@ bool sizeRiser(EngineContext& ctx, const ProjectState& partial, const CalcRecord
         section.VolumeFlow = staged.VolumeFlow;
     }
     CalcRecord riser = PartialLoadRecord(section, staged, c.Ratio);
-    selectAtPartialLoad(ctx.Tables, partial, riser);
+    selectAtPartialLoad(ctx.Tables, partial, ctx.DropBudget, riser);
     ctx.SpecialCalcFile = riser;
 
     riserNominal = riser.NomiDiameter;
@@ -134,7 +133,7 @@ void SelectTubeAtPartialLoad(EngineContext& ctx, CalcRecord& rec, float capacity
 {
     Q_UNUSED(capacity);
     Q_UNUSED(condTemp);
-    selectAtPartialLoad(ctx.Tables, partialLoadState(ctx.St, evapTemp), rec);
+    selectAtPartialLoad(ctx.Tables, partialLoadState(ctx.St, evapTemp), ctx.DropBudget, rec);
 }
 
 bool SizePartialLoadRiser(EngineContext& ctx, const CalcRecord& staged, const PartialLoadConditions& c,

@@ -39,7 +39,7 @@ PartialLoadConditions ReadPartialLoadConditions(const QVector<SectionRecord>& wo
 CalcRecord PartialLoadRecord(const SectionRecord& section, const CalcRecord& staged, float k);
 
 // Sizes `rec` as a suction section at the evaporating temperature `evapTemp` (°C) within
-// St.DropBudget as it stands: the first tube whose drop fits, else the last tube of the
+// the engine's drop budget as it stands: the first tube whose drop fits, else the last tube of the
 // table. Changes no status (StatusCode, TubeAccepted) and no other value of the run.
 // The capacity and condensing temperature are not used.
 void SelectTubeAtPartialLoad(EngineContext& ctx, CalcRecord& rec, float capacity, float evapTemp, float condTemp);

@@ -402,11 +402,11 @@ QString MissingMinimumMessage(const OilEntrainmentTable& oil, int column, int co
 }
 
 // The section that follows is sized against what the riser left.
-void LowerBudgetByRiser(float D, ProjectState& st, CalcRecord& rec)
+void LowerBudgetByRiser(float D, float& budget, CalcRecord& rec)
 {
-    st.DropBudget = static_cast<float>(double(st.DropBudget) - D);
+    budget = static_cast<float>(double(budget) - D);
     rec.PresDrop = D;
-    rec.AvaiTemp = st.DropBudget;
+    rec.AvaiTemp = budget;
 }
 
 } // namespace
@@ -417,6 +417,9 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
         return true;
     if (!ctx.Tables)
         return fail(st, error, QStringLiteral("The riser of section %1 cannot be sized: no tables are loaded.")
+                                   .arg(rec.SectionName.trimmed()));
+    if (!ctx.DropBudget)
+        return fail(st, error, QStringLiteral("The riser of section %1 cannot be sized: no drop budget is given.")
                                    .arg(rec.SectionName.trimmed()));
     const CalcTables& tables = *ctx.Tables;
     const RiserSource source = FindRiserRecord(kind, rec, ctx);
@@ -454,6 +457,6 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     int missingColumn = 0;
     if (!RiserDrop(code, C, L, values, D, missingColumn))
         return fail(st, error, MissingMinimumMessage(oil, missingColumn, code, T, tables));
-    LowerBudgetByRiser(D, st, rec);
+    LowerBudgetByRiser(D, *ctx.DropBudget, rec);
     return true;
 }

@@ -72,13 +72,16 @@ struct RiserContext {
     const CalcRecord* DischargeRiser = nullptr;
     // -7: a recheck; the riser takes the size of the section's own tube, passed in st.Answer.
     qint16 RecheckMode = 0;
+    // The drop still allowed for the section, lowered by the riser's drop; required when the
+    // riser is sized.
+    float* DropBudget = nullptr;
 };
 
 // Sizes the riser of the section in `rec` (kind 1 suction, kind 2 discharge; for kind 2
 // `rec` is the discharge record itself, whose own fitting counts stay untouched).
 // Nothing happens when rec.RiserLength is 0. Otherwise: the riser's size (by capacity,
 // or with ctx.RecheckMode -7 from the nominal diameter in st.Answer), its tube
-// (RiserNomiDiameter, RiserInDiameter), its drop in rec.PresDrop; st.DropBudget is lowered
+// (RiserNomiDiameter, RiserInDiameter), its drop in rec.PresDrop; *ctx.DropBudget is lowered
 // by that drop and rec.AvaiTemp := the new budget. The riser's equivalent length counts
 // the riser's own fittings. Capacity: kind 2 the design capacity (TR after
 // ConvertUnitsForCalc); kind 1 the carried capacity (index column 5, in

@@ -53,6 +53,7 @@ void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec)
     sc.Charge = [&ctx](const CalcRecord& r, int k) { return ComputeSectionCharge(r, ctx.chargeDensity(k)); };
     sc.RiserMode = ctx.RiserMode;
     sc.RecheckMode = ctx.RecheckMode;
+    sc.DropBudget = &ctx.DropBudget;
     QString err;
     if (!SelectTube(kind, rec, ctx.St, sc, &err))
         ThrowCalcFailure(err);
@@ -68,6 +69,7 @@ void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec)
     rc.SuctionRisers = &ctx.Slr;
     rc.DischargeRiser = ctx.Dlr.isEmpty() ? nullptr : &ctx.Dlr[0];
     rc.RecheckMode = ctx.RecheckMode;
+    rc.DropBudget = &ctx.DropBudget;
     QString err;
     if (!SizeRiser(kind, rec, ctx.St, rc, &err))
         ThrowCalcFailure(err);
@@ -121,7 +123,7 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
 {
     ProjectState& st = ctx.St;
     MakeRoadsFile(ctx, kind, q);
-    st.DropBudget = 0;
+    ctx.DropBudget = 0;
     float keptDrop = 0;
     float keptBore = 0;
     int routeCount = 0;
@@ -146,27 +148,27 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
         ctx.HasCalcFile = true;
 
         if (q == 1) {
-            BudgetFromDesignDrop(kind, st);
+            BudgetFromDesignDrop(kind, st, ctx.DropBudget);
         } else {
             const int row = ctx.IndexRowOf.value(q, 0);
             if (row == 0)
                 networkFault(QStringLiteral("section %1 is not in the index of its line.").arg(q));
             const int fed = IndexLinkedNumber(ctx.Index, row);
-            st.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
+            ctx.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
         }
-        lastBudget = st.DropBudget;
+        lastBudget = ctx.DropBudget;
 
         if (kind == 1) {
             ctx.RiserMode = -1;
             RunSizeRiser(ctx, kind, ctx.CalcFile);
             ctx.RiserMode = 0;
-            ctx.CalcFile.AvaiTemp = st.DropBudget;
+            ctx.CalcFile.AvaiTemp = ctx.DropBudget;
         } else {
             ctx.CalcFile.RiserLength = liquidRiser;
         }
 
         if (keptDrop == 0)
-            keptDrop = kind == 1 ? st.DropBudget : 1000000.0f;
+            keptDrop = kind == 1 ? ctx.DropBudget : 1000000.0f;
 
         st.CurrentRecord = qint16(q);
         RunSelectTube(ctx, kind, ctx.CalcFile);
@@ -192,12 +194,12 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
         // and select the route's tube again.
         ctx.RecheckMode = -7;
         st.Answer = ctx.CalcFile.NomiDiameter.trimmed();
-        st.DropBudget = lastBudget;
+        ctx.DropBudget = lastBudget;
         ctx.CalcFile.PresDrop = 0;
         ctx.RiserMode = -1;
         RunSizeRiser(ctx, kind, ctx.CalcFile);
         ctx.RiserMode = 0;
-        ctx.CalcFile.AvaiTemp = st.DropBudget;
+        ctx.CalcFile.AvaiTemp = ctx.DropBudget;
         ctx.TempoRec = ctx.CalcFile;
         ctx.RecheckMode = 0;
         st.CurrentRecord = qint16(q);
@@ -260,8 +262,8 @@ void sizeEndSection(EngineContext& ctx, int kind, int row)
     const int own = IndexOwnNumber(ctx.Index, row);
     const int fed = IndexLinkedNumber(ctx.Index, row);
     st.CurrentRecord = qint16(own);
-    st.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
-    const float budget = st.DropBudget;
+    ctx.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
+    const float budget = ctx.DropBudget;
     ctx.CalcFile = ctx.lineRecord(kind, own);
     ctx.CalcFile.AvaiTemp = 0;
     ctx.HasCalcFile = true;
@@ -277,14 +279,14 @@ void sizeEndSection(EngineContext& ctx, int kind, int row)
         // size and the section is selected again against the budget that riser leaves.
         ctx.RecheckMode = -7;
         st.Answer = ctx.CalcFile.NomiDiameter.trimmed();
-        st.DropBudget = budget;
+        ctx.DropBudget = budget;
         ctx.CalcFile.PresDrop = 0;
         ctx.RiserMode = -1;
         RunSizeRiser(ctx, kind, ctx.CalcFile);
         if (ctx.CalcFile.RiserLength == 0)
             ctx.CalcFile.RiserInDiameter = 0;
         ctx.RiserMode = 0;
-        ctx.CalcFile.AvaiTemp = st.DropBudget;
+        ctx.CalcFile.AvaiTemp = ctx.DropBudget;
         ctx.RecheckMode = 0;
         st.CurrentRecord = qint16(own);
         RunSelectTube(ctx, kind, ctx.CalcFile);
@@ -444,7 +446,7 @@ void sizeDischarge(EngineContext& ctx)
         networkFault(QStringLiteral("the project has no discharge section."));
     const CalcRecord discharge = ctx.Ddr[0];
     // The discharge line's own budget, less what its riser takes.
-    BudgetFromDesignDrop(2, st);
+    BudgetFromDesignDrop(2, st, ctx.DropBudget);
     CalcRecord riser = discharge;
     ctx.RiserMode = -1;
     RunSizeRiser(ctx, 2, riser);

@@ -82,7 +82,8 @@ void ComputeSuctionPenalty(EngineContext& ctx)
 {
     ProjectState& st = ctx.St;
     st.NetworkPenalty = 0;
-    st.DropBudget = 0;
+    float& worst = ctx.DropBudget; // the least drop left at an air-cooler section
+    worst = 0;
     const int n = int(ctx.Sdr.size());
     st.SectionCount = qint16(n);
     requireIndexRows(ctx, n);
@@ -93,11 +94,11 @@ void ComputeSuctionPenalty(EngineContext& ctx)
         ++k;
         const CalcRecord& rec = ctx.lineRecord(1, EngineTextToInt(IndexCell(ctx.IndexFl, r, 1)));
         if (k == 1)
-            st.DropBudget = rec.AvaiTemp;
-        if (st.DropBudget > rec.AvaiTemp)
-            st.DropBudget = rec.AvaiTemp;
+            worst = rec.AvaiTemp;
+        if (worst > rec.AvaiTemp)
+            worst = rec.AvaiTemp;
     }
     // The design drop is in kelvin while the run lasts, whatever unit it was entered in.
-    st.NetworkPenalty = st.DesignTempDrop - st.DropBudget;
+    st.NetworkPenalty = st.DesignTempDrop - worst;
     WriteIdrFile(ctx, st.SecondRiserInside);
 }

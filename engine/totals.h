@@ -11,5 +11,6 @@
 void ComputeLiquidTotals(EngineContext& ctx);
 
 // NetworkPenalty := the design drop (kelvin during the run) less the least drop left at
-// an air-cooler section of the suction network. Rewrites "DATAFILE.IDR".
+// an air-cooler section of the suction network; the engine's drop budget is left at that
+// least drop (the partial-load risers are sized within it). Rewrites "DATAFILE.IDR".
 void ComputeSuctionPenalty(EngineContext& ctx);

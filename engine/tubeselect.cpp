@@ -160,21 +160,21 @@ void KeepTubeTried(double dMm, const TubeTrial& trial, CalcRecord& rec, ProjectS
 // The first liquid section, at the receiver, is allowed 45.25 kPa per 100 m of its
 // equivalent length and the static head of its riser; the budget follows the tube tried.
 void FirstLiquidSectionBudget(int kind, const CalcRecord& rec, const LineState& line, const TubeTrial& trial,
-                              ProjectState& st)
+                              const ProjectState& st, float& budget)
 {
     if (kind != 3 || st.CurrentRecord != 1)
         return;
     const double S = rec.RiserLength != 0 ? double(rec.RiserLength) * line.Density / 10000.0 * 98.0665 : 0.0;
-    st.DropBudget = static_cast<float>(trial.EquivLength * 45.25 / 100.0 + S);
+    budget = static_cast<float>(trial.EquivLength * 45.25 / 100.0 + S);
 }
 
 // The acceptance test. An end section passes within the budget; on a protected liquid line
 // its first passing tube is skipped and the second taken. A junction passes within the
 // budget, a liquid one with 2 kPa to spare. Any other air-cooler mark never passes.
-bool TubePasses(int kind, const CalcRecord& rec, const TubeTrial& trial, bool protect, ProjectState& st)
+bool TubePasses(int kind, const CalcRecord& rec, const TubeTrial& trial, bool protect, float budget, ProjectState& st)
 {
     if (rec.AeroCooler == 1) {
-        if (trial.Drop <= st.DropBudget) {
+        if (trial.Drop <= budget) {
             if (!protect)
                 return true;
             if (st.HammerMode == -1) {
@@ -186,15 +186,15 @@ bool TubePasses(int kind, const CalcRecord& rec, const TubeTrial& trial, bool pr
         }
     } else if (rec.AeroCooler == 0) {
         if (kind == 3)
-            return static_cast<float>(double(trial.PresDrop) + 2.0f) <= st.DropBudget;
-        return trial.Drop <= st.DropBudget;
+            return static_cast<float>(double(trial.PresDrop) + 2.0f) <= budget;
+        return trial.Drop <= budget;
     }
     return false;
 }
 
 // The tubes of the table in file order, until one passes; `tube` is the last one tried.
 bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const LineState& line, bool protect,
-                     ProjectState& st, const TubeRecord*& tube, TubeTrial& trial, QString& why)
+                     ProjectState& st, float& budget, const TubeRecord*& tube, TubeTrial& trial, QString& why)
 {
     for (int i = 0; i < tables.Tubes.size(); ++i) {
         tube = &tables.Tubes[i];
@@ -210,8 +210,8 @@ bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const 
         rec.Velocity = trial.Velocity;
         rec.NomiDiameter = tube->NomiDiameter;
         KeepTubeTried(dMm, trial, rec, st);
-        FirstLiquidSectionBudget(kind, rec, line, trial, st);
-        if (TubePasses(kind, rec, trial, protect, st))
+        FirstLiquidSectionBudget(kind, rec, line, trial, st, budget);
+        if (TubePasses(kind, rec, trial, protect, budget, st))
             break;
     }
     return true;
@@ -220,7 +220,7 @@ bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const 
 // A recheck: the section keeps its tube, and its own bore and velocity give the pressure
 // drop again; a liquid section's drop left moves by the change.
 bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const LineState& line, ProjectState& st,
-                    TubeTrial& trial, QString& why)
+                    float& budget, TubeTrial& trial, QString& why)
 {
     const double dMm = rec.Indiameter;
     if (!(dMm > 0)) {
@@ -230,7 +230,7 @@ bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const L
     if (!evaluate(kind, rec, rec.NomiDiameter, dMm, rec.Roughness, rec.Velocity, st, tables, line, trial, &why))
         return false;
     KeepTubeTried(dMm, trial, rec, st);
-    FirstLiquidSectionBudget(kind, rec, line, trial, st);
+    FirstLiquidSectionBudget(kind, rec, line, trial, st, budget);
     const float delta = static_cast<float>(double(rec.PresDrop) - trial.PresDrop);
     rec.PresDrop = trial.PresDrop;
     if (kind == 3)
@@ -240,31 +240,32 @@ bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const L
 
 // No tube is large enough while no section of the run has been given one: the last tube
 // tried misses the budget by more than 1.
-bool NoTubeLargeEnough(const TubeTrial& trial, const ProjectState& st)
+bool NoTubeLargeEnough(const TubeTrial& trial, float budget, const ProjectState& st)
 {
     const float drop = trial.Drop;
-    return static_cast<float>(double(drop) - 1.0f) > st.DropBudget && st.TubeAccepted == 0;
+    return static_cast<float>(double(drop) - 1.0f) > budget && st.TubeAccepted == 0;
 }
 
 // The section takes the tube: its data, the pressure drop and the drop left.
-void TakeTube(int kind, const TubeRecord& tube, const TubeTrial& trial, const ProjectState& st, CalcRecord& rec)
+void TakeTube(int kind, const TubeRecord& tube, const TubeTrial& trial, float budget, CalcRecord& rec)
 {
     const float drop = trial.Drop;
     const float dp = trial.PresDrop;
     TakeTubeData(tube, rec);
     rec.PresDrop = dp;
-    rec.AvaiTemp = static_cast<float>(double(st.DropBudget) - (kind == 3 ? dp : drop));
+    rec.AvaiTemp = static_cast<float>(double(budget) - (kind == 3 ? dp : drop));
 }
 
 // A rechecked gas section is allowed what the section it feeds left (the design drop at
 // the section that feeds the compressor), less its own drop.
-void RecheckedDropLeft(int kind, const SelectionContext& ctx, float drop, ProjectState& st, CalcRecord& rec)
+void RecheckedDropLeft(int kind, const SelectionContext& ctx, float drop, ProjectState& st, float& budget,
+                       CalcRecord& rec)
 {
     if (ctx.Index && ctx.LineRecords)
-        BudgetFromRoute(kind, rec, st, *ctx.Index, *ctx.LineRecords);
+        BudgetFromRoute(kind, rec, st, budget, *ctx.Index, *ctx.LineRecords);
     else if (rec.ownNumber() == 1)
-        BudgetFromDesignDrop(kind, st);
-    rec.AvaiTemp = static_cast<float>(double(st.DropBudget) - drop);
+        BudgetFromDesignDrop(kind, st, budget);
+    rec.AvaiTemp = static_cast<float>(double(budget) - drop);
 }
 
 // The riser of a discharge or liquid section has the section's tube.
@@ -284,6 +285,9 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     QString why;
     if (!CheckTablesReady(ctx, recheck, why))
         return fail(st, error, why);
+    if (!ctx.DropBudget)
+        return fail(st, error, QStringLiteral("The section cannot be sized: no drop budget is given."));
+    float& budget = *ctx.DropBudget;
     const CalcTables& tables = *ctx.Tables;
 
     CalcRecord rec = calcFile;
@@ -296,8 +300,8 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     const bool protect = StartHammerProtection(kind, st);
     const TubeRecord* tube = nullptr;
     TubeTrial trial;
-    const bool tried = recheck ? RecheckOwnTube(kind, rec, tables, line, st, trial, why)
-                               : SearchTubeTable(kind, rec, tables, line, protect, st, tube, trial, why);
+    const bool tried = recheck ? RecheckOwnTube(kind, rec, tables, line, st, budget, trial, why)
+                               : SearchTubeTable(kind, rec, tables, line, protect, st, budget, tube, trial, why);
     if (!tried) {
         st.HammerMode = hammerBefore; // a failed search leaves the protection as it found it
         return fail(st, error, why);
@@ -305,16 +309,16 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     if (protect)
         st.HammerMode = -1; // the next end section starts afresh
 
-    if (NoTubeLargeEnough(trial, st)) {
+    if (NoTubeLargeEnough(trial, budget, st)) {
         st.StatusCode = -1951;
         return true;
     }
     st.TubeAccepted = -1;
 
     if (!recheck)
-        TakeTube(kind, *tube, trial, st, rec);
+        TakeTube(kind, *tube, trial, budget, rec);
     else if (kind != 3)
-        RecheckedDropLeft(kind, ctx, trial.Drop, st, rec);
+        RecheckedDropLeft(kind, ctx, trial.Drop, st, budget, rec);
     RiserTakesSectionTube(kind, rec);
     if (ctx.Charge)
         rec.KryonWeight = ctx.Charge(rec, kind);

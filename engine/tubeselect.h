@@ -1,6 +1,6 @@
 #pragma once
 // Tube selection for one section: the first tube of the project's tube table, in file
-// order, whose drop stays within st.DropBudget.
+// order, whose drop stays within the drop budget.
 
 #include "engine/calcrecord.h"
 #include "engine/sectionindex.h"
@@ -48,10 +48,13 @@ struct SelectionContext {
     std::function<float(const CalcRecord& rec, int kind)> Charge;
     qint16 RiserMode = 0;   // -1: the fittings at the riser's size (RiserNomiDiameter)
     qint16 RecheckMode = 0; // -7: the record keeps its tube and is evaluated again
+    // The drop still allowed for the section (kelvin, liquid kPa), read and written by the
+    // selection; required.
+    float* DropBudget = nullptr;
 };
 
 // Sizes the section held in `calcFile` (the exchange record) for line kind 1, 2 or 3.
-// Reads st.EvapTemperature, st.CondTemperature (°C), st.DischargeRatio, st.DropBudget,
+// Reads st.EvapTemperature, st.CondTemperature (°C), st.DischargeRatio, *ctx.DropBudget,
 // st.CurrentRecord (1 = the first section of the line), ctx.RecheckMode, st.HammerMode,
 // st.TubeAccepted. On acceptance `calcFile` is rewritten and st.TubeAccepted = -1.
 // When no tube is large enough while st.TubeAccepted is 0 and the last tube misses the

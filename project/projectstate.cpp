@@ -73,11 +73,8 @@ void ResetProjectGlobals(ProjectState& st)
     st.NetworkWeight = st.NetworkSubCooling = st.NetworkPenalty = st.NetworkPresDrop = 0;
     st.SecondRiserNominal.clear();
     st.SecondRiserInside = 0;
-    st.DropBudget = 0;
     st.DischargeRatio = 0;
-    st.RoutePos = 0;
     st.LastInDiameter = 0;
-    st.FirstDropBudget = 0;
     st.HammerMode = 0;
     st.HammerResultsReady = 0;
 

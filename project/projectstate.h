@@ -116,12 +116,9 @@ struct ProjectState
     QString SecondRiserNominal;
     float SecondRiserInside = 0;
     // Working values of the calculation
-    float DropBudget = 0;
     float DischargeRatio = 0;
-    qint16 RoutePos = 0;
     qint16 TubeAccepted = 0;
     float LastInDiameter = 0;
-    float FirstDropBudget = 0;
     qint16 HammerMode = 0; // 0 none, -1 protection, -2 transient inside the liquid sizing
     qint16 HammerResultsReady = 0;
 

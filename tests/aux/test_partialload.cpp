@@ -59,7 +59,7 @@ struct Run {
         st.CondTempUnit = 1;
         st.EvapTemperature = -10;
         st.CondTemperature = 40;
-        st.DropBudget = 0.5f;
+        ctx.DropBudget = 0.5f;
         st.StatusCode = 0;
         st.TubeAccepted = -1;
     }
@@ -112,8 +112,8 @@ void TestPartialLoad::halfCapacity()
     // Section 2's staged flows are 7 kg/min and 9 m³/h: half of them at partial load.
     const QVector<Trial> t = partialTrials(4.5, -15);
     QVERIFY(t[1].drop > t[2].drop && t[2].drop > t[3].drop);
-    run.st.DropBudget = float((t[1].drop + t[2].drop) / 2); // only from the third tube on
-    const float budget = run.st.DropBudget;
+    run.ctx.DropBudget = float((t[1].drop + t[2].drop) / 2); // only from the third tube on
+    const float budget = run.ctx.DropBudget;
     const QVector<SectionRecord> workBefore = run.ctx.Work;
     const CalcRecord coolerBefore = run.ctx.Sdr[2];
 
@@ -147,7 +147,7 @@ void TestPartialLoad::halfCapacity()
     QCOMPARE(run.ctx.Sdr[2], coolerBefore);
     QCOMPARE(run.ctx.Work[2].toBytes(), workBefore[2].toBytes());
     // Nothing else of the run changed.
-    QCOMPARE(run.st.DropBudget, budget);
+    QCOMPARE(run.ctx.DropBudget, budget);
     QCOMPARE(run.st.EvapTemperature, -10.0f);
     QCOMPARE(run.st.StatusCode, qint16(0));
     QCOMPARE(run.st.CurrentRecord, qint16(4));
@@ -227,12 +227,12 @@ void TestPartialLoad::capacityUnits()
 void TestPartialLoad::fahrenheitTemperature()
 {
     Run celsius;
-    celsius.st.DropBudget = 0.01f;
+    celsius.ctx.DropBudget = 0.01f;
     PartialLoadRisers(celsius.ctx);
 
     Run fahrenheit(20, 10, 5.0f); // 5 °F = -15 °C
     fahrenheit.st.EvapTempUnit = 2;
-    fahrenheit.st.DropBudget = 0.01f;
+    fahrenheit.ctx.DropBudget = 0.01f;
     PartialLoadRisers(fahrenheit.ctx);
     QCOMPARE(fahrenheit.ctx.SpecialCalcFile, celsius.ctx.SpecialCalcFile);
 }
@@ -241,7 +241,7 @@ void TestPartialLoad::noTubeWithinTheBudget()
 {
     // Nothing left at the air coolers: the last tube of the table, and no status.
     Run run;
-    run.st.DropBudget = -0.5f;
+    run.ctx.DropBudget = -0.5f;
     run.st.TubeAccepted = 0;
     PartialLoadRisers(run.ctx);
     const TubeRecord last = auxfix::tubes().last();

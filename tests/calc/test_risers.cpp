@@ -48,6 +48,7 @@ struct Network {
     QVector<CalcRecord> sdr;
     QVector<CalcRecord> slr;
     ProjectState st;
+    float budget = 1; // the drop still allowed
 
     Network()
     {
@@ -79,10 +80,9 @@ struct Network {
         st.CapacityUnit = 1;
         st.PipeFileNumber = 1;
         st.RefrigerantName = QStringLiteral("R-404A");
-        st.DropBudget = 1;
     }
 
-    RiserContext context() const
+    RiserContext context()
     {
         RiserContext c;
         c.Tables = &tables;
@@ -90,6 +90,7 @@ struct Network {
         c.Index = &index;
         c.Suction = &sdr;
         c.SuctionRisers = &slr;
+        c.DropBudget = &budget;
         return c;
     }
 };
@@ -259,26 +260,26 @@ void TestRisers::suctionRiserWithItsOwnFittings()
     // L = 3 m x 3.28084 = 9.84 ft; the riser has no fittings of its own.
     const double D = riserDrop(2, 1.7, 2.0, 9.84);
     QVERIFY(qAbs(rec.PresDrop - D) < 1e-6);
-    QVERIFY(qAbs(net.st.DropBudget - (1 - D)) < 1e-6);
-    QCOMPARE(rec.AvaiTemp, net.st.DropBudget);
+    QVERIFY(qAbs(net.budget - (1 - D)) < 1e-6);
+    QCOMPARE(rec.AvaiTemp, net.budget);
     QCOMPARE(net.st.CurrentRecord, qint16(2));
     QCOMPARE(rec.Corners90, qint16(10));
 
     // Two bends on the riser (1.0 ft x 1.3 each at 7/8) lengthen it to 12.44 ft.
     net.slr[1].Corners90 = 2;
-    net.st.DropBudget = 1;
+    net.budget = 1;
     rec = net.sdr[1];
     QVERIFY(SizeRiser(1, rec, net.st, net.context()));
     QVERIFY(qAbs(rec.PresDrop - riserDrop(2, 1.7, 2.0, 12.44)) < 1e-6);
 
     // A section without riser: nothing changes.
-    net.st.DropBudget = 1;
+    net.budget = 1;
     rec = net.sdr[2];
     rec.RiserLength = 0;
     const CalcRecord before = rec;
     QVERIFY(SizeRiser(1, rec, net.st, net.context()));
     QVERIFY(rec == before);
-    QCOMPARE(net.st.DropBudget, 1.0f);
+    QCOMPARE(net.budget, 1.0f);
 }
 
 void TestRisers::capacityInKilowatts()
@@ -364,7 +365,7 @@ void TestRisers::unsizedRisers()
     QVERIFY(SizeRiser(1, rec, net.st, net.context()));
     QVERIFY(rec.RiserNomiDiameter.trimmed().isEmpty());
     QCOMPARE(rec.RiserInDiameter, 0.0f);
-    QCOMPARE(net.st.DropBudget, 1.0f);
+    QCOMPARE(net.budget, 1.0f);
 
     // An evaporating temperature below the table's first row (-20 °C is -4 °F).
     Network cold;
@@ -372,7 +373,7 @@ void TestRisers::unsizedRisers()
     rec = cold.sdr[1];
     QVERIFY(SizeRiser(1, rec, cold.st, cold.context()));
     QVERIFY(rec.RiserNomiDiameter.trimmed().isEmpty());
-    QCOMPARE(cold.st.DropBudget, 1.0f);
+    QCOMPARE(cold.budget, 1.0f);
 }
 
 void TestRisers::unreadableOilTable()
@@ -387,7 +388,7 @@ void TestRisers::unreadableOilTable()
     QVERIFY(!SizeRiser(1, rec, net.st, net.context(), &error));
     QCOMPARE(net.st.StatusCode, qint16(-1));
     QVERIFY2(error.contains(QStringLiteral("MTOESVRF.404")), qPrintable(error));
-    QCOMPARE(net.st.DropBudget, 1.0f);
+    QCOMPARE(net.budget, 1.0f);
 }
 
 QTEST_GUILESS_MAIN(TestRisers)

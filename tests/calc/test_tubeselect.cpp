@@ -47,14 +47,16 @@ float flowFor(double v, double dMm)
 float dropOn(const TubeRecord& tube, CalcRecord rec, int kind, ProjectState st)
 {
     const CalcTables t = tablesWith({tube});
+    float budget = 0;
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     ctx.Tables = &t;
-    st.DropBudget = 1000;
+    budget = 1000;
     st.TubeAccepted = -1;
     st.HammerMode = 0;
     if (!SelectTube(kind, rec, st, ctx))
         return -1;
-    return st.DropBudget - rec.AvaiTemp;
+    return budget - rec.AvaiTemp;
 }
 
 } // namespace
@@ -87,12 +89,13 @@ void TestTubeSelect::handComputedSuctionSection()
     // dp = f (L/d) rho v² / 2 = 0.0181432 x 500 x 5 x 100 / 2 / 1000 = 2.2679 kPa, drop 0.22679 K.
     const CalcTables t = tablesWith({fixtures::tube("7/8", 20)});
     ProjectState st = runState();
-    st.DropBudget = 1;
+    float budget = 1;
     CalcRecord rec = fixtures::section(3, "  3/1  ", 5, true);
     rec.Length = 12;
     rec.RiserLength = 2;
     rec.VolumeFlow = flowFor(10, 20);
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     ctx.Tables = &t;
     float charged = -1;
     ctx.Charge = [&](const CalcRecord& r, int kind) {
@@ -132,7 +135,7 @@ void TestTubeSelect::handComputedSuctionSection()
     bends.Length = 10;
     bends.Corners90 = 2;
     bends.VolumeFlow = flowFor(10, 20);
-    st.DropBudget = 1;
+    budget = 1;
     QVERIFY(SelectTube(1, bends, st, ctx));
     QVERIFY(qAbs(bends.PresDrop - 2.2679047f * (10 + 1.18872f) / 10) < 1e-5);
 }
@@ -152,12 +155,13 @@ void TestTubeSelect::velocityRounding()
     QFETCH(float, stored);
     const CalcTables t = tablesWith({fixtures::tube("7/8", 20)});
     ProjectState st = runState();
-    st.DropBudget = 5;
+    float budget = 5;
     CalcRecord rec = fixtures::section(3, "  3/1  ", 5, true);
     rec.Length = 10;
     rec.Othermm = 100;
     rec.VolumeFlow = flowFor(velocity, 20);
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     ctx.Tables = &t;
     QVERIFY(SelectTube(1, rec, st, ctx));
     QCOMPARE(rec.Velocity, stored);
@@ -177,13 +181,15 @@ void TestTubeSelect::firstTubeWithinBudget()
     const float drop5 = dropOn(tubes[4], rec, 1, base);
     QVERIFY(drop4 > drop5 && drop5 > 0);
     const CalcTables t = tablesWith(tubes);
+    float budget = 0;
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     ctx.Tables = &t;
     ProjectState st = base;
-    st.DropBudget = (drop4 + drop5) / 2;
+    budget = (drop4 + drop5) / 2;
     QVERIFY(SelectTube(1, rec, st, ctx));
     QCOMPARE(rec.Indiameter, tubes[4].Indiameter);
-    QVERIFY(qAbs(rec.AvaiTemp - (st.DropBudget - drop5)) < 1e-4);
+    QVERIFY(qAbs(rec.AvaiTemp - (budget - drop5)) < 1e-4);
 }
 
 void TestTubeSelect::firstSelectionTolerance()
@@ -195,13 +201,15 @@ void TestTubeSelect::firstSelectionTolerance()
     const float last = dropOn(tubes.last(), rec, 1, runState());
     QVERIFY(last > 2);
     const CalcTables t = tablesWith(tubes);
+    float budget = 0;
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     ctx.Tables = &t;
 
     // First section of the run: the largest tube's drop is the budget + 0.5: taken.
     ProjectState st = runState();
     st.TubeAccepted = 0;
-    st.DropBudget = last - 0.5f;
+    budget = last - 0.5f;
     CalcRecord taken = rec;
     QVERIFY(SelectTube(1, taken, st, ctx));
     QCOMPARE(st.StatusCode, qint16(0));
@@ -211,7 +219,7 @@ void TestTubeSelect::firstSelectionTolerance()
     // ... the budget + 1.5: -1951 and the exchange record unchanged.
     st = runState();
     st.TubeAccepted = 0;
-    st.DropBudget = last - 1.5f;
+    budget = last - 1.5f;
     CalcRecord refused = rec;
     QVERIFY(SelectTube(1, refused, st, ctx));
     QCOMPARE(st.StatusCode, qint16(-1951));
@@ -221,7 +229,7 @@ void TestTubeSelect::firstSelectionTolerance()
     // A later section, the budget + 5 on the largest tube: taken without a status.
     st = runState();
     st.TubeAccepted = -1;
-    st.DropBudget = last - 5;
+    budget = last - 5;
     CalcRecord later = rec;
     QVERIFY(SelectTube(1, later, st, ctx));
     QCOMPARE(st.StatusCode, qint16(0));
@@ -233,14 +241,16 @@ void TestTubeSelect::liquidMarginAndSilentLastTube()
 {
     // No flow: every tube gives dp = Othermm x 0.0098065 = 10.5027615 kPa.
     const CalcTables t = tablesWith(fixtures::copperTubes());
+    float budget = 0;
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     ctx.Tables = &t;
     CalcRecord rec = fixtures::section(2, "  2/1  ", 5, false);
     rec.LineName = QStringLiteral("LIQUID   ");
     rec.Othermm = 1071;
 
     ProjectState st = runState();
-    st.DropBudget = 12;
+    budget = 12;
     CalcRecord withoutCooler = rec;
     QVERIFY(SelectTube(3, withoutCooler, st, ctx));
     // 10.5 + 2 > 12 fails on every tube: the last one is taken silently.
@@ -260,18 +270,20 @@ void TestTubeSelect::firstLiquidSectionBudget()
     // Budget of the liquid section at the receiver: L x 45.25 / 100 + the riser's static
     // head (2 m x 1040 kg/m³ / 10000 x 98.0665).
     const CalcTables t = tablesWith({fixtures::tube("7/8", 20)});
+    float budget = 0;
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     ctx.Tables = &t;
     ProjectState st = runState();
     st.CurrentRecord = 1;
-    st.DropBudget = 0;
+    budget = 0;
     CalcRecord rec = fixtures::section(1, "  1/REC", 5, false);
     rec.Length = 12;
     rec.RiserLength = 2;
     rec.VolumeFlow = flowFor(0.5, 20);
     QVERIFY(SelectTube(3, rec, st, ctx));
     const float expected = static_cast<float>(10 * 45.25 / 100 + 2 * 1040.0 / 10000 * 98.0665);
-    QVERIFY(qAbs(st.DropBudget - expected) < 1e-4);
+    QVERIFY(qAbs(budget - expected) < 1e-4);
     QVERIFY(qAbs(rec.AvaiTemp - (expected - rec.PresDrop)) < 1e-4);
     // The riser of a liquid section has the section's tube.
     QCOMPARE(rec.RiserNomiDiameter, rec.NomiDiameter);
@@ -284,10 +296,12 @@ void TestTubeSelect::dischargeUsesRatioAndCondensingState()
     // pressure 700 kPa at 40 °C, also 10 kPa/K: Re = 10 x 10 x 0.02 / 12e-6 = 166666.7,
     // Churchill f = 0.0167003, dp = 0.0167003 x 500 x 10 x 100 / 2 / 1000 = 4.175081 kPa.
     const CalcTables t = tablesWith({fixtures::tube("7/8", 20)});
+    float budget = 0;
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     ctx.Tables = &t;
     ProjectState st = runState();
-    st.DropBudget = 1;
+    budget = 1;
     CalcRecord rec = fixtures::section(1, "  1/COM", 5, false);
     rec.RiserLength = 3;
     rec.Length = 13;
@@ -302,12 +316,14 @@ void TestTubeSelect::dischargeUsesRatioAndCondensingState()
 void TestTubeSelect::dropOfHundredWhenPressureFallsBelowZero()
 {
     const CalcTables t = tablesWith({fixtures::tube("7/8", 20)});
+    float budget = 0;
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     ctx.Tables = &t;
     CalcRecord rec = fixtures::section(3, "  3/1  ", 5, true);
     rec.Othermm = 30000; // 294 kPa against 200 kPa of saturation pressure
     ProjectState st = runState();
-    st.DropBudget = 100;
+    budget = 100;
     QVERIFY(SelectTube(1, rec, st, ctx));
     QCOMPARE(rec.AvaiTemp, 0.0f);
 }
@@ -323,7 +339,9 @@ void TestTubeSelect::hammerProtectionSkipsFirstPassingTube()
     const float dp3 = dropOn(tubes[2], rec, 3, runState());
     QVERIFY(dp2 > dp3);
     const CalcTables t = tablesWith(tubes);
+    float budget = 0;
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     ctx.Tables = &t;
 
     struct Case {
@@ -336,7 +354,7 @@ void TestTubeSelect::hammerProtectionSkipsFirstPassingTube()
     for (const Case& c : {Case{0, 2, 0}, Case{-1, 3, -1}, Case{-2, 3, -1}}) {
         ProjectState st = runState();
         st.HammerMode = c.hammer;
-        st.DropBudget = (dp2 + dp3) / 2;
+        budget = (dp2 + dp3) / 2;
         CalcRecord r = rec;
         QVERIFY(SelectTube(3, r, st, ctx));
         QCOMPARE(r.Indiameter, tubes[c.tube].Indiameter);
@@ -348,7 +366,7 @@ void TestTubeSelect::hammerProtectionSkipsFirstPassingTube()
     const float dp5 = dropOn(tubes[4], rec, 3, runState());
     ProjectState st = runState();
     st.HammerMode = -1;
-    st.DropBudget = (dp4 + dp5) / 2;
+    budget = (dp4 + dp5) / 2;
     CalcRecord r = rec;
     QVERIFY(SelectTube(3, r, st, ctx));
     QCOMPARE(r.Indiameter, tubes[4].Indiameter);
@@ -362,7 +380,9 @@ void TestTubeSelect::recheckKeepsRecordsOwnBore()
                                {"2", "SUCTION  ", "  2/1  ", "1", "", "", "-  2-  1-"}};
     QVector<CalcRecord> line = {fixtures::section(1, "  1/COM"), fixtures::section(2, "  2/1  ", 5, true)};
     line[0].AvaiTemp = 0.6f;
+    float budget = 0;
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     ctx.Tables = &t;
     ctx.Index = &index;
     ctx.LineRecords = &line;
@@ -379,20 +399,20 @@ void TestTubeSelect::recheckKeepsRecordsOwnBore()
     ProjectState st = runState();
     ctx.RecheckMode = -7;
     st.LastInDiameter = 50;
-    st.DropBudget = 0.1f;
+    budget = 0.1f;
     QVERIFY(SelectTube(1, rec, st, ctx));
     QCOMPARE(rec.Indiameter, 20.0f);
     QCOMPARE(rec.NomiDiameter, QStringLiteral("7/8"));
     QVERIFY(qAbs(rec.PresDrop - 2.2679047f) < 1e-5);
     // The budget is the drop left at the section it feeds.
-    QCOMPARE(st.DropBudget, 0.6f);
+    QCOMPARE(budget, 0.6f);
     QVERIFY(qAbs(rec.AvaiTemp - (0.6f - 0.22679047f)) < 1e-5);
 
     // Liquid: the remaining drop moves by the change of the pressure drop.
     CalcRecord liquid = rec;
     liquid.PresDrop = 2;
     liquid.AvaiTemp = 5;
-    st.DropBudget = 30;
+    budget = 30;
     QVERIFY(SelectTube(3, liquid, st, ctx));
     // Liquid at 40 °C: Re = 1040 x 10 x 0.02 / 120e-6 = 1733333, Churchill f = 0.0125342,
     // dp = 0.0125342 x 500 x 1040 x 100 / 2 / 1000 = 325.8894 kPa.
@@ -403,7 +423,9 @@ void TestTubeSelect::recheckKeepsRecordsOwnBore()
 
 void TestTubeSelect::failures()
 {
+    float budget = 0;
     SelectionContext ctx;
+    ctx.DropBudget = &budget;
     CalcRecord rec = fixtures::section(1, "  1/COM", 5, false);
     rec.Length = 5;
     rec.VolumeFlow = 1;
@@ -433,6 +455,14 @@ void TestTubeSelect::failures()
     QVERIFY(!SelectTube(1, rec, st, ctx, &error));
     QCOMPARE(st.StatusCode, qint16(-1));
     QVERIFY2(error.contains(QStringLiteral("R0001.TBL")) && error.contains(QStringLiteral("-30")), qPrintable(error));
+    QVERIFY(rec == before);
+
+    // No drop budget to size within: refused, not sized against a stray value.
+    st = runState();
+    ctx.DropBudget = nullptr;
+    QVERIFY(!SelectTube(1, rec, st, ctx, &error));
+    QCOMPARE(st.StatusCode, qint16(-1));
+    QVERIFY(error.contains(QStringLiteral("drop budget")));
     QVERIFY(rec == before);
 }
 

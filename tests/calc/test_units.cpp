@@ -217,14 +217,15 @@ void TestUnits::budgetOfDesignDropInKelvin()
     st.CurrentRecord = 9;
     CalcUnits units;
     QVERIFY(ConvertUnitsForCalc(st, 1, units));
+    float budget = 0;
     for (int kind : {1, 2}) {
-        st.DropBudget = -5;
-        BudgetFromDesignDrop(kind, st);
-        QCOMPARE(st.DropBudget, 1.0f);
+        budget = -5;
+        BudgetFromDesignDrop(kind, st, budget);
+        QCOMPARE(budget, 1.0f);
     }
     QCOMPARE(st.CurrentRecord, qint16(0));
-    BudgetFromDesignDrop(3, st);
-    QCOMPARE(st.DropBudget, 0.0f);
+    BudgetFromDesignDrop(3, st, budget);
+    QCOMPARE(budget, 0.0f);
 }
 
 void TestUnits::budgetFromRoute()
@@ -244,23 +245,24 @@ void TestUnits::budgetFromRoute()
     line[0].AvaiTemp = 1.2f;
     line[1].AvaiTemp = 0.8f;
 
+    float budget = 0;
     // Section 5 takes what section 3 left.
     st.StatusCode = 7;
-    BudgetFromRoute(1, line[2], st, index, line);
-    QCOMPARE(st.DropBudget, 0.8f);
+    BudgetFromRoute(1, line[2], st, budget, index, line);
+    QCOMPARE(budget, 0.8f);
     QCOMPARE(st.StatusCode, qint16(0));
     QCOMPARE(st.SectionCount, qint16(4));
     // Section 3 takes what section 1 left.
-    BudgetFromRoute(1, line[1], st, index, line);
-    QCOMPARE(st.DropBudget, 1.2f);
+    BudgetFromRoute(1, line[1], st, budget, index, line);
+    QCOMPARE(budget, 1.2f);
     // Section 1 starts from the design drop, whatever its route.
     index[0][6].clear();
-    BudgetFromRoute(1, line[0], st, index, line);
-    QCOMPARE(st.DropBudget, 1.5f);
+    BudgetFromRoute(1, line[0], st, budget, index, line);
+    QCOMPARE(budget, 1.5f);
     // A section that is the last entry of its route keeps the budget as it was.
-    st.DropBudget = 0.33f;
-    BudgetFromRoute(1, line[3], st, index, line);
-    QCOMPARE(st.DropBudget, 0.33f);
+    budget = 0.33f;
+    BudgetFromRoute(1, line[3], st, budget, index, line);
+    QCOMPARE(budget, 0.33f);
 }
 
 QTEST_GUILESS_MAIN(TestUnits)

@@ -478,8 +478,7 @@ private Q_SLOTS:
         st.NetworkWeight = st.NetworkSubCooling = st.NetworkPenalty = st.NetworkPresDrop = 5;
         st.SecondRiserNominal = QStringLiteral("1 1/8");
         st.SecondRiserInside = 26;
-        st.DropBudget = st.DischargeRatio = st.LastInDiameter = st.FirstDropBudget = 0.5f;
-        st.RoutePos = 2;
+        st.DischargeRatio = st.LastInDiameter = 0.5f;
         st.HammerMode = -2;
         st.HammerResultsReady = -1;
         st.PrintKind = 2;
@@ -530,15 +529,15 @@ private Q_SLOTS:
                                   st.CondTempUnit, st.TempDropUnit, st.CoolerCount, st.CoolersComplete,
                                   st.CoolersReviewNeeded, st.CalcState, st.ResultsFlags[0], st.ResultsFlags[1],
                                   st.ResultsFlags[2], st.ResultsFlags[3], st.RecalcNeeded,
-                                  st.RoutePos, st.HammerMode, st.HammerResultsReady,
+                                  st.HammerMode, st.HammerResultsReady,
                                   st.PrintKind, st.FormLeftPos};
         QCOMPARE(zeroInts, QList<int>(zeroInts.size(), 0));
         const QList<float> zeroSingles{st.DesignCapacity, st.EvapTemperature, st.CondTemperature,
                                        st.DesignTempDrop, st.PartialCapacity, st.PartialEvapTemp,
                                        st.PartialCondTemp, st.TotalCoolerCapacity, st.NetworkWeight,
                                        st.NetworkSubCooling, st.NetworkPenalty, st.NetworkPresDrop,
-                                       st.SecondRiserInside, st.DropBudget, st.DischargeRatio,
-                                       st.LastInDiameter, st.FirstDropBudget};
+                                       st.SecondRiserInside, st.DischargeRatio,
+                                       st.LastInDiameter};
         QCOMPARE(zeroSingles, QList<float>(zeroSingles.size(), 0.0f));
     }
 
