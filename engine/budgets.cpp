@@ -16,32 +16,52 @@ void BudgetFromDesignDrop(int kind, ProjectState& st, float& budget)
     }
 }
 
+RouteBudgetLookup MakeRouteBudgetLookup(const SectionIndexTable& index, const QVector<CalcRecord>& lineRecords)
+{
+    RouteBudgetLookup lookup;
+    for (int r = 0; r < index.size(); ++r)
+        if (index[r].size() >= 3)
+            lookup.RowsOfSection[OwnSectionNumber(index[r][2])].append(r);
+    for (int i = lineRecords.size() - 1; i >= 0; --i) // the first record of a number stays
+        lookup.RecordOfSection[lineRecords[i].ownNumber()] = i;
+    return lookup;
+}
+
+namespace {
+
+// The section downstream of section `n` on the route of an index row (column 7), or 0.
+int NextOnRoute(const QStringList& row, int n)
+{
+    const QString pattern = QLatin1Char('-') + QString::number(n).rightJustified(3, QLatin1Char(' '))
+        + QLatin1Char('-');
+    const QString route = row.size() >= 7 ? row[6] : QString();
+    const int at = route.indexOf(pattern);
+    return at < 0 ? 0 : static_cast<int>(CalcTextToNumber(route.mid(at + 5, 3)));
+}
+
+} // namespace
+
 void BudgetFromRoute(int kind, const CalcRecord& rec, ProjectState& st, float& budget, const SectionIndexTable& index,
-                     const QVector<CalcRecord>& lineRecords)
+                     const QVector<CalcRecord>& lineRecords, const RouteBudgetLookup* lookup)
 {
     const int n = rec.ownNumber();
     if (kind == 1)
         st.SectionCount = static_cast<qint16>(lineRecords.size());
-    for (const QStringList& row : index) {
-        if (row.size() < 3 || OwnSectionNumber(row[2]) != n)
-            continue;
+    const RouteBudgetLookup made = lookup ? RouteBudgetLookup() : MakeRouteBudgetLookup(index, lineRecords);
+    const RouteBudgetLookup& l = lookup ? *lookup : made;
+    for (int r : l.RowsOfSection.value(n)) {
         if (n == 1) {
             BudgetFromDesignDrop(kind, st, budget);
             return;
         }
-        const QString pattern = QLatin1Char('-') + QString::number(n).rightJustified(3, QLatin1Char(' '))
-            + QLatin1Char('-');
-        const QString route = row.size() >= 7 ? row[6] : QString();
-        const int at = route.indexOf(pattern);
-        const int m = at < 0 ? 0 : static_cast<int>(CalcTextToNumber(route.mid(at + 5, 3)));
+        const int m = NextOnRoute(index[r], n);
         if (m <= 0)
             continue;
-        for (const CalcRecord& r : lineRecords) {
-            if (r.ownNumber() == m) {
-                budget = r.AvaiTemp;
-                st.StatusCode = 0;
-                return;
-            }
+        const auto found = l.RecordOfSection.constFind(m);
+        if (found != l.RecordOfSection.cend()) {
+            budget = lineRecords[*found].AvaiTemp;
+            st.StatusCode = 0;
+            return;
         }
     }
 }

@@ -11,6 +11,7 @@
 // thrown as CalcFailure and caught by CalculateNetwork, which tells the user, sets
 // StatusCode -1 and ends the run. Nothing is thrown out of the engine.
 
+#include "engine/budgets.h"
 #include "engine/calcrecord.h"
 #include "engine/calctables.h"
 #include "engine/sectionindex.h"
@@ -24,6 +25,7 @@
 #include <QVector>
 
 #include <array>
+#include <optional>
 
 class EngineUi;
 
@@ -121,6 +123,16 @@ struct EngineContext {
     SectionIndexTable IndexFl;
     // Row of ctx.Index by own section number, while a line is walked.
     QHash<int, int> IndexRowOf;
+    // While a line's sections are sized: where the budget of a recheck is found, and each
+    // section's share of a route (its lengths and fitting counts), by position.
+    std::optional<RouteBudgetLookup> RouteBudgets;
+    struct RouteTerm {
+        double Length = 0; // the straight length (on the liquid line with the riser's)
+        float Riser = 0;
+        std::array<int, 12> Fittings{}; // on the liquid line with the riser's own
+    };
+    QVector<RouteTerm> RouteTerms; // element 0 unused
+    int RouteKind = 0;             // the line kind these two were made for, 0 none
 
     // Exchange records held in memory.
     CalcRecord CalcFile;               // "CALCFILE" record 1
@@ -128,9 +140,7 @@ struct EngineContext {
     CalcRecord TempoRec;               // "TEMPOREC.TMP" record 1
     bool HasTempoRec = false;
     CalcRecord SpecialCalcFile;        // "SpecialCALCFILE" record 1
-    QStringList Roads;                 // "ROADS.@@@", one route a line
-    QVector<QVector<int>> RouteLists;  // the same routes as section numbers
-    QString RouteText;                 // the route in hand ("COM"/"REC" for a whole line)
+    QVector<QVector<int>> RouteLists;  // the routes of the section in hand ("ROADS.@@@")
     // -1 while a riser is sized (the fittings are then looked up at the riser's size);
     // -7 while a section keeps its tube and is evaluated again (a recheck).
     qint16 RiserMode = 0;

@@ -12,7 +12,6 @@
 
 #include <QFile>
 
-#include <charconv>
 #include <cmath>
 
 void FindRefrigerantFile(ProjectState& st)
@@ -82,26 +81,10 @@ int CountCoolerSections(EngineContext& ctx, int kind)
     return n;
 }
 
-QString RouteTextOf(const QVector<int>& numbers)
-{
-    QString text;
-    text.reserve(numbers.size() * 5 + 1);
-    char digits[16];
-    for (int n : numbers) {
-        text += QLatin1Char('-');
-        const auto written = std::to_chars(digits, digits + sizeof digits, n);
-        text += QLatin1String(digits, written.ptr - digits);
-    }
-    text += QLatin1Char('-');
-    return text;
-}
-
 void MakeRoadsFile(EngineContext& ctx, int kind, int target)
 {
     ProjectState& st = ctx.St;
-    ctx.Roads.clear();
     ctx.RouteLists.clear();
-    ctx.RouteText = kind == 1 ? QStringLiteral("COM") : kind == 3 ? QStringLiteral("REC") : ctx.RouteText;
     if (kind != 1 && kind != 3)
         return;
     const QVector<CalcRecord>& f = ctx.lineFile(kind);
@@ -118,7 +101,6 @@ void MakeRoadsFile(EngineContext& ctx, int kind, int target)
             }
     }
     if (f.size() == 1) {
-        ctx.Roads << QStringLiteral("-1-");
         ctx.RouteLists << QVector<int>{1};
         return;
     }
@@ -135,7 +117,6 @@ void MakeRoadsFile(EngineContext& ctx, int kind, int target)
             numbers << tree.Own[pos];
         if (numbers.last() != t)
             continue;
-        ctx.Roads << RouteTextOf(numbers);
         ctx.RouteLists << numbers;
     }
 }

@@ -15,12 +15,10 @@ void MakeCoolerSectionsFile(EngineContext& ctx, int kind);
 // The same marks and SectionCount without the list: the number of air-cooler sections.
 int CountCoolerSections(EngineContext& ctx, int kind);
 
-// The routes from every air cooler to the section `target` into ctx.Roads (one text a
-// route, "-12-7-3-"); ctx.RouteLists holds the same routes as numbers. Sets ctx.RouteText to
-// "COM" or "REC" and CoolerCount. Starts from an empty list.
+// The routes from every air cooler to the section `target` into ctx.RouteLists, each as
+// the section numbers from the air cooler to the target ({12, 7, 3}), in the air coolers'
+// record order. Sets CoolerCount. Starts from an empty list.
 void MakeRoadsFile(EngineContext& ctx, int kind, int target);
-// The text of a route of section numbers: {12, 7, 3} gives "-12-7-3-".
-QString RouteTextOf(const QVector<int>& numbers);
 
 // Writes "OLDGENERALS.TMP": the total charge in kg, the liquid network's pressure drop
 // in the display unit and the subcooling. False (message in *error) when it cannot be written.

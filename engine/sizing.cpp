@@ -50,6 +50,7 @@ void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec)
     sc.Tables = &ctx.Tables;
     sc.Index = &ctx.Index;
     sc.LineRecords = &ctx.lineFile(kind);
+    sc.Budgets = ctx.RouteBudgets && ctx.RouteKind == kind ? &*ctx.RouteBudgets : nullptr;
     sc.Charge = [&ctx](const CalcRecord& r, int k) { return ComputeSectionCharge(r, ctx.chargeDensity(k)); };
     sc.RiserMode = ctx.RiserMode;
     sc.RecheckMode = ctx.RecheckMode;
@@ -88,27 +89,65 @@ bool RouteGoverns(int kind, int routeNumber, float keptDrop, float keptBore, flo
     return b > keptBore || (b == keptBore && d < keptDrop);
 }
 
+namespace {
+
+// What section `s` adds to a route record of its line: its length and fittings, on the
+// liquid line with its riser's length and the riser's own fittings ("DATAFILE.LLR").
+EngineContext::RouteTerm RouteTermOf(EngineContext& ctx, int kind, int s)
+{
+    const CalcRecord& sec = ctx.lineRecord(kind, s);
+    EngineContext::RouteTerm term;
+    term.Riser = sec.RiserLength;
+    if (kind == 3) {
+        term.Length = double(sec.Length) + double(sec.RiserLength);
+        const QVector<CalcRecord>& risers = ctx.riserFile(3);
+        const CalcRecord* r = s >= 1 && s <= risers.size() ? &risers[s - 1] : nullptr;
+        for (int i = 0; i < 12; ++i)
+            term.Fittings[i] = sec.fitting(i) + (r ? r->fitting(i) : 0);
+    } else {
+        term.Length = sec.Length;
+        for (int i = 0; i < 12; ++i)
+            term.Fittings[i] = sec.fitting(i);
+    }
+    return term;
+}
+
+// The route lookups of a line, made once before its sections are sized: the lengths and
+// fittings do not change while the line is sized, nor do the names and routes.
+void PrepareRouteLookups(EngineContext& ctx, int kind)
+{
+    ctx.RouteKind = 0;
+    const int n = ctx.lineFile(kind).size();
+    ctx.RouteTerms.resize(n + 1);
+    for (int s = 1; s <= n; ++s)
+        ctx.RouteTerms[s] = RouteTermOf(ctx, kind, s);
+    ctx.RouteBudgets = MakeRouteBudgetLookup(ctx.Index, ctx.lineFile(kind));
+    ctx.RouteKind = kind;
+}
+
+void ForgetRouteLookups(EngineContext& ctx)
+{
+    ctx.RouteKind = 0;
+    ctx.RouteTerms.clear();
+    ctx.RouteBudgets.reset();
+}
+
+} // namespace
+
 CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<int>& route)
 {
     CalcRecord rec = ctx.lineRecord(kind, q);
     rec.RecordNumber = qint16(q);
+    const bool prepared = ctx.RouteKind == kind;
     double length = 0, riser = 0;
     double counts[12] = {0};
     for (int s : route) {
-        const CalcRecord& sec = ctx.lineRecord(kind, s);
-        if (kind == 3) {
-            length += double(sec.Length) + double(sec.RiserLength);
-            // Each section's own riser fittings ("DATAFILE.LLR").
-            const QVector<CalcRecord>& risers = ctx.riserFile(3);
-            const CalcRecord* r = s >= 1 && s <= risers.size() ? &risers[s - 1] : nullptr;
-            for (int i = 0; i < 12; ++i)
-                counts[i] += sec.fitting(i) + (r ? r->fitting(i) : 0);
-        } else {
-            length += sec.Length;
-            for (int i = 0; i < 12; ++i)
-                counts[i] += sec.fitting(i);
-        }
-        riser += sec.RiserLength;
+        const EngineContext::RouteTerm term =
+            prepared && s >= 1 && s < ctx.RouteTerms.size() ? ctx.RouteTerms[s] : RouteTermOf(ctx, kind, s);
+        length += term.Length;
+        for (int i = 0; i < 12; ++i)
+            counts[i] += term.Fittings[i];
+        riser += term.Riser;
     }
     rec.Length = float(length);
     rec.RiserLength = float(riser);
@@ -142,7 +181,6 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
     }
 
     for (int i = 0; i < ctx.RouteLists.size(); ++i) {
-        ctx.RouteText = ctx.Roads.value(i);
         ++routeCount;
         ctx.CalcFile = BuildRouteRecord(ctx, kind, q, ctx.RouteLists[i]);
         ctx.HasCalcFile = true;
@@ -186,7 +224,6 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
     }
 
     ctx.CalcFile = ctx.TempoRec;
-    ctx.Roads.clear();
     ctx.RouteLists.clear();
 
     if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
@@ -328,6 +365,13 @@ void SizeLineSections(EngineContext& ctx, int kind)
         feeders = {1};
     if (feeders.isEmpty())
         networkFault(QStringLiteral("no section joins the line to the compressor or the receiver."));
+
+    // The lookups hold while this line is sized, and go with it however it ends.
+    PrepareRouteLookups(ctx, kind);
+    struct Forget {
+        EngineContext& Ctx;
+        ~Forget() { ForgetRouteLookups(Ctx); }
+    } forget{ctx};
 
     QVector<bool> done(n + 1, false);
     auto markDone = [&](int row) {

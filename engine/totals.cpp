@@ -38,9 +38,8 @@ void ComputeLiquidTotals(EngineContext& ctx)
         if (!IndexIsEndSection(ctx.IndexFl, r))
             continue;
         ++k;
-        ctx.RouteText = IndexCell(ctx.IndexFl, r, 7);
         double D = 0, R = 0;
-        for (int m : SplitRoute(ctx.RouteText)) {
+        for (int m : SplitRoute(IndexCell(ctx.IndexFl, r, 7))) {
             const CalcRecord& rec = ctx.lineRecord(3, m);
             D += rec.PresDrop;
             R += rec.RiserLength;

@@ -2,6 +2,7 @@
 // Tube selection for one section: the first tube of the project's tube table, in file
 // order, whose drop stays within the drop budget.
 
+#include "engine/budgets.h"
 #include "engine/calcrecord.h"
 #include "engine/sectionindex.h"
 
@@ -43,6 +44,7 @@ struct SelectionContext {
     // the line and its records (the suction records for kind 1).
     const SectionIndexTable* Index = nullptr;
     const QVector<CalcRecord>* LineRecords = nullptr;
+    const RouteBudgetLookup* Budgets = nullptr; // made from Index and LineRecords, when given
     // The refrigerant charge of a sized record (grams), stored in KryonWeight; when empty,
     // KryonWeight is left as it is.
     std::function<float(const CalcRecord& rec, int kind)> Charge;

@@ -63,8 +63,7 @@ void TestSideFiles::roadsOfAOneSectionLine()
 {
     Line l({{1, "COM", 5, true}});
     MakeRoadsFile(l.ctx, 1, 1);
-    QCOMPARE(l.ctx.Roads, QStringList{QStringLiteral("-1-")});
-    QCOMPARE(l.ctx.RouteText, QStringLiteral("COM"));
+    QCOMPARE(l.ctx.RouteLists, QVector<QVector<int>>{{1}});
     QVERIFY(l.ctx.CoolerSections.isEmpty());
 }
 
@@ -75,20 +74,18 @@ void TestSideFiles::roadsToASection()
     Line l({{1, "COM"}, {2, "1"}, {3, "1"}, {4, "2"}, {5, "2", 1, true}, {6, "9", 1, true}, {7, "3", 1, true},
             {8, "3", 1, true}, {9, "4"}, {10, "9", 1, true}, {11, "4", 1, true}});
     MakeRoadsFile(l.ctx, 1, 2);
-    QCOMPARE(l.ctx.Roads, (QStringList{"-5-2-", "-6-9-4-2-", "-10-9-4-2-", "-11-4-2-"}));
-    QCOMPARE(l.ctx.RouteLists[1], (QVector<int>{6, 9, 4, 2}));
+    QCOMPARE(l.ctx.RouteLists, (QVector<QVector<int>>{{5, 2}, {6, 9, 4, 2}, {10, 9, 4, 2}, {11, 4, 2}}));
     QCOMPARE(l.st.CoolerCount, qint16(6));
     MakeRoadsFile(l.ctx, 1, 1);
-    QCOMPARE(l.ctx.Roads.size(), 6);
-    QCOMPARE(l.ctx.Roads[2], QStringLiteral("-7-3-1-"));
+    QCOMPARE(l.ctx.RouteLists.size(), 6);
+    QCOMPARE(l.ctx.RouteLists[2], (QVector<int>{7, 3, 1}));
 
     Line liquid({{1, "REC"}, {2, "1", 1, true}, {3, "1", 1, true}}, 3);
     liquid.ctx.Sdr[1].AeroCooler = 1;
     liquid.ctx.Sdr[2].AeroCooler = 1;
     liquid.ctx.Ldr[1].AeroCooler = 0; // marked from its suction twin
     MakeRoadsFile(liquid.ctx, 3, 1);
-    QCOMPARE(liquid.ctx.Roads, (QStringList{"-2-1-", "-3-1-"}));
-    QCOMPARE(liquid.ctx.RouteText, QStringLiteral("REC"));
+    QCOMPARE(liquid.ctx.RouteLists, (QVector<QVector<int>>{{2, 1}, {3, 1}}));
 }
 
 void TestSideFiles::traceRoute()
