@@ -293,6 +293,24 @@ double TextToNumber(const QString& text)
     return PairReading(text, dec, thou);
 }
 
+QString FormatGrouped(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double magnitude = std::floor(std::fabs(value) * scale + 0.5) / scale;
+    QString digits = QString::number(magnitude, 'f', decimals);
+    const NumberSeparators& sep = Separators();
+    QString fraction;
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        fraction = QChar(sep.DecimalChar) + digits.mid(dot + 1);
+        digits.truncate(dot);
+    }
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QChar(sep.ThousandsChar));
+    const bool negative = value < 0 && magnitude > 0;
+    return (negative ? QStringLiteral("-") : QString()) + digits + fraction;
+}
+
 QString NumberToText(double value)
 {
     if (!std::isfinite(value))

@@ -48,6 +48,11 @@ QString NumberToText(T value)
     return QString::number(value);
 }
 
+// "#,##0.00" style numbers: the magnitude rounded half up to `decimals` decimals, written
+// with the program's decimal and thousands characters, "-" first for a negative value that
+// does not round to 0.
+QString FormatGrouped(double value, int decimals);
+
 // The number of the program's decimal characters in `text`.
 int CountDecimalSeparators(const QString& text);
 // Writes that count into statusCode when it is 2 or more; otherwise leaves it unchanged.

@@ -327,24 +327,6 @@ double ConvertTemperature(double value, int fromUnit, int toUnit, bool differenc
     return std::floor(x * 10.0 + 0.5) / 10.0;
 }
 
-QString FormatGrouped(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    const double rounded = std::floor(value * scale + 0.5) / scale;
-    QString digits = QString::number(std::fabs(rounded), 'f', decimals);
-    const NumberSeparators& sep = Separators();
-    QString frac;
-    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        frac = QChar(sep.DecimalChar) + digits.mid(dot + 1);
-        digits.truncate(dot);
-    }
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QChar(sep.ThousandsChar));
-    const bool negative = rounded < 0;
-    return (negative ? QStringLiteral("-") : QString()) + digits + frac;
-}
-
 QString FahrenheitLabel(const QString& boxText, bool difference)
 {
     const QString t = boxText.trimmed();

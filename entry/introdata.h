@@ -112,9 +112,6 @@ double ConvertTemperature(double value, int fromUnit, int toUnit, bool differenc
 // blank box (and, for a temperature, a lone "-"). A difference has no offset.
 QString FahrenheitLabel(const QString& boxText, bool difference);
 
-// "#,##0.0" style numbers: rounded half up to `decimals` and written with the program's
-// decimal and thousands characters.
-QString FormatGrouped(double value, int decimals);
 
 // "TOTAL NETWORK CAPACITY = " line; empty when the total is 0.
 QString TotalCapacityLine(float total, const QString& unitText);

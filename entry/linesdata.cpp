@@ -106,6 +106,19 @@ QString LineNameFor(int kind)
     }
 }
 
+// The design conditions of the introductory data, as every section record carries them.
+void CopyDesignConditions(const ProjectState& st, SectionRecord& r)
+{
+    r.EvapTemp = st.EvapTemperature;
+    r.CondTemp = st.CondTemperature;
+    r.DesignDrop = st.DesignTempDrop;
+    r.UnitsC = st.CapacityUnit;
+    r.GradEv = st.EvapTempUnit;
+    r.GradCon = st.CondTempUnit;
+    r.GradDrop = st.TempDropUnit;
+    r.Coolers = st.CoolerCount;
+}
+
 } // namespace
 
 void GetDataValues(ProjectState& st, const LinesBoxes& b)
@@ -133,14 +146,7 @@ void GetDataValues(ProjectState& st, const LinesBoxes& b)
     r.MinCapacity = st.PartialCapacity;
     r.MinEvapTemp = st.PartialEvapTemp;
     r.MinCondTemp = st.PartialCondTemp;
-    r.EvapTemp = st.EvapTemperature;
-    r.CondTemp = st.CondTemperature;
-    r.DesignDrop = st.DesignTempDrop;
-    r.UnitsC = st.CapacityUnit;
-    r.GradEv = st.EvapTempUnit;
-    r.GradCon = st.CondTempUnit;
-    r.GradDrop = st.TempDropUnit;
-    r.Coolers = st.CoolerCount;
+    CopyDesignConditions(st, r);
     r.SecondRiserNomi.clear();
     r.SecondRiserIn = 0;
     r.SubCooling = st.NetworkSubCooling;
@@ -189,14 +195,7 @@ void UpDateDuvalon(ProjectState& st, const LinesBoxes& b)
     if (!st.PipeTypeTitle.trimmed().isEmpty())
         r.PipeType = st.PipeTypeTitle;
     r.PipeFileNo = st.PipeFileNumber;
-    r.EvapTemp = st.EvapTemperature;
-    r.CondTemp = st.CondTemperature;
-    r.DesignDrop = st.DesignTempDrop;
-    r.UnitsC = st.CapacityUnit;
-    r.GradEv = st.EvapTempUnit;
-    r.GradCon = st.CondTempUnit;
-    r.GradDrop = st.TempDropUnit;
-    r.Coolers = st.CoolerCount;
+    CopyDesignConditions(st, r);
 }
 
 void CheckForChanges(ProjectState& st, const LinesBoxes& b)

@@ -3,25 +3,8 @@
 #include "common/helpers.h"
 #include "project/recordio.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
-
-QString FormatGrouped(double value, int decimals)
-{
-    const NumberSeparators& sep = Separators();
-    QString digits = QString::number(std::fabs(value), 'f', decimals);
-    QString whole = digits.section(QLatin1Char('.'), 0, 0);
-    const QString fraction = digits.section(QLatin1Char('.'), 1);
-    for (int i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, QChar(sep.ThousandsChar));
-    QString out = whole;
-    if (decimals > 0)
-        out += QChar(sep.DecimalChar) + fraction;
-    if (value < 0 && out.contains(QRegularExpression(QStringLiteral("[1-9]"))))
-        out.prepend(QLatin1Char('-'));
-    return out;
-}
 
 TubeFormTexts TubeRecordTexts(const TubeRecord& rec)
 {

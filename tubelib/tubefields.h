@@ -45,8 +45,6 @@ QStringList TubeChangeLines(const TubeShownValues& shown, const TubeRecord& rec)
 // The area text for an inner-diameter text: d²·3.141592654/4 rounded to 0.001, "#,##0.000".
 QString AreaTextForInner(const QString& innerText);
 
-// A number with thousands grouping and `decimals` decimals, in the program's separators.
-QString FormatGrouped(double value, int decimals);
 
 // The fields a check can point at.
 enum class TubeField { None, Nominal, Outer, Inner, Weight, Roughness, Density };

@@ -108,6 +108,29 @@ private Q_SLOTS:
         QCOMPARE(TextToNumber(Localised(text)), expected);
     }
 
+    void formatGrouped_data()
+    {
+        QTest::addColumn<QString>("locale");
+        addLocaleRows("grouped");
+    }
+    void formatGrouped()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        LearnSeparators();
+        const struct {
+            double value;
+            int decimals;
+            const char* text;
+        } cases[] = {
+            {1234.5, 1, "1T234D5"},       {1234567.891, 2, "1T234T567D89"}, {999.95, 1, "1T000D0"},
+            {2.25, 1, "2D3"},             {-2.25, 1, "-2D3"},               {-0.004, 2, "0D00"},
+            {-1234.0, 0, "-1T234"},       {0.0, 3, "0D000"},                {80.4, 2, "80D40"},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(FormatGrouped(c.value, c.decimals), Localised(QString::fromLatin1(c.text)));
+    }
+
     void numberToText_data()
     {
         QTest::addColumn<QString>("locale");
