@@ -1,7 +1,7 @@
 #include "app/commandlayer.h"
 
 #include "app/commandtable.h"
-#include "app/neighbours.h"
+#include "app/formlaunch.h"
 #include "app/shell.h"
 #include "common/helpers.h"
 #include "common/mainhelpers.h"

@@ -6,7 +6,7 @@
 #include "app/frmvers.h"
 #include "app/commandlayer.h"
 #include "app/commandtable.h"
-#include "app/neighbours.h"
+#include "app/formlaunch.h"
 #include "app/shell.h"
 #include "app/shellart.h"
 #include "common/helpers.h"

@@ -3,7 +3,7 @@
 #include "app/frmstart.h"
 #include "app/frmtitle.h"
 #include "app/mdifrm.h"
-#include "app/neighbours.h"
+#include "app/formlaunch.h"
 #include "app/frmbsmnu.h"
 #include "app/shell.h"
 #include "app/shellart.h"

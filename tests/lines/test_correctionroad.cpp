@@ -5,7 +5,7 @@
 #include "linesfixture.h"
 
 #include "app/commandlayer.h"
-#include "app/neighbours.h"
+#include "app/formlaunch.h"
 #include "entry/frmwhatuwannado.h"
 #include "entry/linesroad.h"
 #include "project/saveproject.h"

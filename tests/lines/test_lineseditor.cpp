@@ -4,7 +4,7 @@
 
 #include "linesfixture.h"
 
-#include "app/neighbours.h"
+#include "app/formlaunch.h"
 #include "entry/frmriser.h"
 #include "entry/frmwhatuwannado.h"
 #include "entry/linesroad.h"

@@ -3,7 +3,7 @@
 
 #include "linesfixture.h"
 
-#include "app/neighbours.h"
+#include "app/formlaunch.h"
 #include "entry/linesroad.h"
 #include "entry/sectionedit.h"
 

@@ -1,8 +1,6 @@
 #pragma once
-// The forms of other parts of the program that the shell's commands open. A form that is not part of this
-// version yet shows "This function is not available in this version." and answers false.
-
-void NotAvailableMessage();
+// The forms of the other parts of the program that the shell's commands open, and the services the
+// shell gives them (recalculation, the menu form, the toolbar, the print run).
 
 // FrmIntro, modal (presenting and correcting) or modeless (entering a new project).
 bool ShowIntroForm(bool modal);

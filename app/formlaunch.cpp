@@ -1,4 +1,4 @@
-#include "app/neighbours.h"
+#include "app/formlaunch.h"
 
 #include "app/commandlayer.h"
 #include "app/frmbsmnu.h"
@@ -10,7 +10,6 @@
 #include "entry/frmintro.h"
 #include "entry/frmpart.h"
 #include "entry/linesroad.h"
-#include "platform/messages.h"
 #include "printing/core/clientlist.h"
 #include "printing/frmprnr1.h"
 #include "printing/reportrun.h"
@@ -23,11 +22,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
-
-void NotAvailableMessage()
-{
-    MsgBox(QStringLiteral("This function is not available in this version."), MsgInformation, QString());
-}
 
 bool ShowIntroForm(bool modal)
 {
