@@ -56,19 +56,29 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
             rowOf.insert(own, r);
     }
 
+    // What each row's name says, read once: an end section, joined to the plant, and the
+    // section it feeds.
+    QVector<bool> endSection(n), joined(n);
+    QVector<int> feeds(n);
+    for (int r = 0; r < n; ++r) {
+        endSection[r] = isEndSection(index[r]);
+        joined[r] = joinsPlant(index[r][2]);
+        feeds[r] = LinkedSectionNumber(index[r][2]);
+    }
+
     QVector<double> carried(n, 0.0);
     // passedBy[x] == r: the capacity of the end section r has passed the row x already.
     QVector<int> passedBy(n, -1);
     for (int r = 0; r < n; ++r) {
-        if (!isEndSection(index[r]))
+        if (!endSection[r])
             continue;
         const double capacity = line[r].Capacity;
         // The capacity moves one section towards section 1 at a time; each section passed
         // receives it once.
         passedBy[r] = r;
         int at = r;
-        while (!joinsPlant(index[at][2])) {
-            const int fed = LinkedSectionNumber(index[at][2]);
+        while (!joined[at]) {
+            const int fed = feeds[at];
             const auto next = rowOf.constFind(fed);
             if (next == rowOf.constEnd())
                 return fail(error, QStringLiteral("Section %1 is joined to section %2, which is no section of the "
@@ -93,7 +103,7 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
         QStringList& row = index[r];
         while (row.size() < 7)
             row.append(QString());
-        if (isEndSection(row)) {
+        if (endSection[r]) {
             const float own = kind == 3 ? suction[r].Capacity : line[r].Capacity;
             row[4] = CalcNumberText(own);
             line[r].Capacity = own;

@@ -458,6 +458,14 @@ void buildRoutes(EngineContext& ctx)
         if (!rowByNumber.contains(num))
             rowByNumber.insert(num, r);
     }
+    // Each row's step on a route: the section it feeds, as the route writes it (three
+    // characters), and read as a number.
+    QVector<QString> stepText(n + 1);
+    QVector<int> stepNumber(n + 1, 0);
+    for (int r = 1; r <= n; ++r) {
+        stepText[r] = padLeft3(IndexCell(t, r, 3).right(3).trimmed());
+        stepNumber[r] = EngineTextToInt(stepText[r]);
+    }
     for (int r = 1; r <= n; ++r) {
         if (r == 1) {
             IndexCell(t, r, 7) = QStringLiteral("-  1-");
@@ -465,21 +473,23 @@ void buildRoutes(EngineContext& ctx)
         }
         const QString& name = IndexCell(t, r, 3);
         const QString own = name.left(3);
-        QString route = QLatin1Char('-') + own + QLatin1Char('-') + padLeft3(name.right(3).trimmed());
+        QString route;
+        route.reserve(8 * 4);
+        route += QLatin1Char('-') + own + QLatin1Char('-') + stepText[r];
         if (name.right(3) != QLatin1String("1  ")) {
             int steps = 0;
-            while (true) {
-                const QString last = route.right(3);
-                const int number = EngineTextToInt(last);
-                if (last == QLatin1String("  1") || number == 1)
-                    break;
-                const int row = rowByNumber.value(number, 0);
+            int at = r; // the route ends with the step of this row
+            while (stepText[at] != QLatin1String("  1") && stepNumber[at] != 1) {
+                const int row = rowByNumber.value(stepNumber[at], 0);
                 if (row == 0 || ++steps > n)
                     networkFault(QStringLiteral("section %1 does not lead to section 1.").arg(own.trimmed()));
-                route += QLatin1Char('-') + padLeft3(IndexCell(t, row, 3).right(3).trimmed());
+                route += QLatin1Char('-');
+                route += stepText[row];
+                at = row;
             }
         }
-        IndexCell(t, r, 7) = route + QLatin1Char('-');
+        route += QLatin1Char('-');
+        IndexCell(t, r, 7) = route;
     }
 }
 
