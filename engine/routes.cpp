@@ -85,15 +85,15 @@ bool TraceRoute(EngineContext& ctx, int kind, int target, const CalcRecord& star
     return reached;
 }
 
-QVector<CoolerPath> CoolerPathsTo(EngineContext& ctx, int kind, int targetPos)
+QVector<int> CoolersUnder(EngineContext& ctx, int kind, int targetPos)
 {
-    QVector<CoolerPath> out;
+    QVector<int> coolers;
     const QVector<CalcRecord>& f = ctx.lineFile(kind);
     const EngineContext::LineTree& tree = ctx.lineTree(kind);
     if (targetPos < 1 || targetPos > f.size())
-        return out;
-    // Every section whose chain passes the target: the target's subtree.
-    QVector<int> coolers;
+        return coolers;
+    // Every section whose chain passes the target: the target's subtree (a section met
+    // twice ends its branch).
     QVector<bool> seen(f.size() + 1, false);
     QVector<int> stack{targetPos};
     seen[targetPos] = true;
@@ -109,18 +109,7 @@ QVector<CoolerPath> CoolerPathsTo(EngineContext& ctx, int kind, int targetPos)
         }
     }
     std::sort(coolers.begin(), coolers.end());
-    for (int c : coolers) {
-        CoolerPath path;
-        path.Cooler = c;
-        path.Path.reserve(16);
-        for (int pos = tree.Parent[c]; pos != 0; pos = tree.Parent[pos]) {
-            path.Path << pos;
-            if (pos == targetPos || path.Path.size() > f.size())
-                break;
-        }
-        out << path;
-    }
-    return out;
+    return coolers;
 }
 
 float HighestRiserDownstream(EngineContext& ctx, int kind, int own, const CalcRecord& rec)
@@ -131,11 +120,12 @@ float HighestRiserDownstream(EngineContext& ctx, int kind, int own, const CalcRe
     st.CoolerCount = qint16(ctx.coolerCount(kind));
     st.StatusCode = 0;
     const QVector<CalcRecord>& f = ctx.lineFile(kind);
+    const EngineContext::LineTree& tree = ctx.lineTree(kind);
+    const int targetPos = ctx.sectionPosition(kind, own);
     float result = 0;
-    for (const CoolerPath& p : CoolerPathsTo(ctx, kind, ctx.sectionPosition(kind, own))) {
+    for (int cooler : CoolersUnder(ctx, kind, targetPos)) {
         float sum = 0;
-        for (int pos : p.Path)
-            sum += f[pos - 1].RiserLength;
+        WalkToTarget(tree, cooler, targetPos, f.size(), [&](int pos) { sum += f[pos - 1].RiserLength; });
         if (sum > result)
             result = sum;
     }

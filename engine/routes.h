@@ -22,13 +22,22 @@ QVector<int> SplitRoute(const QString& routeText);
 bool TraceRoute(EngineContext& ctx, int kind, int target, const CalcRecord& start, QVector<int>& list);
 
 // The air-cooler sections (AeroCooler exactly 1) whose feed chain reaches the section at
-// position `targetPos` of the line file, as positions in record order; for each, the
-// positions passed from the one after the air cooler up to the target included.
-struct CoolerPath {
-    int Cooler = 0;
-    QVector<int> Path;
-};
-QVector<CoolerPath> CoolerPathsTo(EngineContext& ctx, int kind, int targetPos);
+// position `targetPos` of the line file, as positions in record order.
+QVector<int> CoolersUnder(EngineContext& ctx, int kind, int targetPos);
+
+// Calls step(pos) for the positions passed from the one after the air cooler at position
+// `cooler` up to the target included; the walk ends at the target, at COM/REC, or once it
+// has passed more sections than the line has (`lineSize`).
+template <typename Step>
+void WalkToTarget(const EngineContext::LineTree& tree, int cooler, int targetPos, int lineSize, Step step)
+{
+    int passed = 0;
+    for (int pos = tree.Parent[cooler]; pos != 0; pos = tree.Parent[pos]) {
+        step(pos);
+        if (pos == targetPos || ++passed > lineSize)
+            break;
+    }
+}
 
 // The greatest sum of riser heights (m) that liquid climbs from an air cooler up to the
 // section `own` (kind 3), the air cooler's own section not counted; on a one-section

@@ -109,15 +109,14 @@ void MakeRoadsFile(EngineContext& ctx, int kind, int target)
     // the air cooler's number, the sections passed, the target.
     const int targetPos = ctx.sectionPosition(kind, t);
     const EngineContext::LineTree& tree = ctx.lineTree(kind);
-    for (const CoolerPath& p : CoolerPathsTo(ctx, kind, targetPos)) {
+    for (int cooler : CoolersUnder(ctx, kind, targetPos)) {
         QVector<int> numbers;
-        numbers.reserve(p.Path.size() + 1);
-        numbers << tree.Own[p.Cooler];
-        for (int pos : p.Path)
-            numbers << tree.Own[pos];
+        numbers.reserve(16);
+        numbers << tree.Own[cooler];
+        WalkToTarget(tree, cooler, targetPos, f.size(), [&](int pos) { numbers << tree.Own[pos]; });
         if (numbers.last() != t)
             continue;
-        ctx.RouteLists << numbers;
+        ctx.RouteLists << std::move(numbers);
     }
 }
 
