@@ -49,6 +49,29 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error)
         refrigerant = t.Refrigerant.Rows.first().RefKind.trimmed();
     LoadViscosityTable(AppFile(QLatin1String(kViscosityFileName)), refrigerant, t.Viscosity, t.ViscosityNotice);
 
+    IndexCalcTables(t);
     tables = t;
     return true;
+}
+
+void IndexCalcTables(CalcTables& tables)
+{
+    tables.TubeFittingsRow.resize(tables.Tubes.size());
+    for (int i = 0; i < tables.Tubes.size(); ++i)
+        tables.TubeFittingsRow[i] = FindFittingsRow(tables.Fittings, tables.Tubes[i].NomiDiameter);
+    tables.TubeFriction.fill(FrictionFactorMemo(), tables.Tubes.size());
+}
+
+int CalcTables::fittingsRowOfTube(int i) const
+{
+    if (TubeFittingsRow.size() == Tubes.size())
+        return TubeFittingsRow[i];
+    return FindFittingsRow(Fittings, Tubes[i].NomiDiameter);
+}
+
+FrictionFactorMemo* CalcTables::frictionMemoOfTube(int i) const
+{
+    if (TubeFriction.size() != Tubes.size())
+        TubeFriction.fill(FrictionFactorMemo(), Tubes.size());
+    return &TubeFriction[i];
 }

@@ -4,6 +4,7 @@
 // oil-return tables of its refrigerant.
 
 #include "engine/fittings.h"
+#include "engine/friction.h"
 #include "engine/properties.h"
 #include "engine/risers.h"
 #include "engine/viscosity.h"
@@ -23,7 +24,23 @@ struct CalcTables {
     OilEntrainmentTable DischargeOil; // kind 2
     ViscosityTable Viscosity;         // of the refrigerant; no rows = typical values
     QString ViscosityNotice;          // what to tell the user when typical values are used
+
+    // Looked up once when the tables load (IndexCalcTables), for the tube selection's
+    // inner loop: the fittings row of each tube of Tubes (-1: none).
+    QVector<int> TubeFittingsRow;
+    // The friction factor last computed for each tube of Tubes (filled as the tubes are tried).
+    mutable QVector<FrictionFactorMemo> TubeFriction;
+
+    // The fittings row of tube i: the one looked up when the tables loaded, or looked up
+    // now when the tables were put together without IndexCalcTables.
+    int fittingsRowOfTube(int i) const;
+    // The friction-factor memo of tube i.
+    FrictionFactorMemo* frictionMemoOfTube(int i) const;
 };
+
+// Fills the lookups of `tables` from its tube and fittings tables; called again whenever
+// either of them changes.
+void IndexCalcTables(CalcTables& tables);
 
 // Loads every table of the project: the tube table TubeTableFileName(st.PipeFileNumber),
 // the refrigerant table st.RefrigerantFile (found beforehand by FindRefrigerantFile),

@@ -106,10 +106,14 @@ float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int r
 
 float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, QStringView key)
 {
-    const int index = FindFittingsRow(table, key);
-    if (index < 0)
+    return FittingsLengthAtRow(table, rec, FindFittingsRow(table, key));
+}
+
+float FittingsLengthAtRow(const FittingsTable& table, const CalcRecord& rec, int row)
+{
+    if (row < 0 || row >= table.Rows.size())
         return 0;
-    const FittingsRow& r = table.Rows[index];
+    const FittingsRow& r = table.Rows[row];
 
     struct Item {
         qint16 count;

@@ -30,8 +30,18 @@ double ChurchillFrictionFactor(double re, double relativeRoughness)
     return 8.0 * std::pow(l12 + turbulent, 1.0 / 12.0);
 }
 
+double FrictionFactorMemo::factor(double re, double relativeRoughness)
+{
+    if (re != Reynolds || relativeRoughness != RelativeRoughness) {
+        Reynolds = re;
+        RelativeRoughness = relativeRoughness;
+        Factor = ChurchillFrictionFactor(re, relativeRoughness);
+    }
+    return Factor;
+}
+
 FrictionResult PipeFriction(double velocity, double insideMm, double lengthM, double density, double viscosityUPaS,
-                            double roughnessMm)
+                            double roughnessMm, FrictionFactorMemo* memo)
 {
     FrictionResult r;
     const double d = insideMm / 1000.0;
@@ -40,7 +50,8 @@ FrictionResult PipeFriction(double velocity, double insideMm, double lengthM, do
         return r;
     const double v = std::fabs(velocity);
     r.Reynolds = density * v * d / mu;
-    r.Factor = ChurchillFrictionFactor(r.Reynolds, roughnessMm > 0 ? roughnessMm / insideMm : 0.0);
+    const double relativeRoughness = roughnessMm > 0 ? roughnessMm / insideMm : 0.0;
+    r.Factor = memo ? memo->factor(r.Reynolds, relativeRoughness) : ChurchillFrictionFactor(r.Reynolds, relativeRoughness);
     r.PressureDrop = r.Factor * (lengthM / d) * density * v * v / 2.0 / 1000.0;
     return r;
 }

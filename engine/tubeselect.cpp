@@ -53,10 +53,18 @@ bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineS
     return InterpolateAtTemperature(tables.Refrigerant, RefrigerantColumn::AbsPres, out.DesignT, out.Pressure, why);
 }
 
-// One tube: `velocity` < 0 computes it from the flow, else it is the record's own.
-bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dMm, double roughnessMm,
-              double velocity, const ProjectState& st, const CalcTables& tables, const LineState& line,
-              TubeTrial& out, QString* why)
+// The row of the fittings table a tube is evaluated at: the riser's size while a riser is
+// sized, else the tube's own size.
+int fittingsRowAt(const QString& nominal, const CalcRecord& rec, const CalcTables& tables, const LineState& line)
+{
+    return FindFittingsRow(tables.Fittings, line.AtRiserSize ? rec.RiserNomiDiameter : nominal);
+}
+
+// One tube: `velocity` < 0 computes it from the flow, else it is the record's own. The
+// fittings are counted at `fittingsRow`; `memo`, when given, is the tube's friction-factor memo.
+bool evaluate(int kind, const CalcRecord& rec, int fittingsRow, double dMm, double roughnessMm, double velocity,
+              const CalcTables& tables, const LineState& line, FrictionFactorMemo* memo, TubeTrial& out,
+              QString* why)
 {
     if (velocity < 0) {
         const double d = dMm / 1000.0;
@@ -67,13 +75,11 @@ bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dM
     }
     out.Density = line.Density;
 
-    // The fittings at the tube tried (the riser's size while a riser is sized).
-    const QString& key = line.AtRiserSize ? rec.RiserNomiDiameter : nominal;
-    out.EquivLength = double(rec.OtherEquim) + double(GetFittingsLength(tables.Fittings, rec, key)) * 0.3048
+    out.EquivLength = double(rec.OtherEquim) + double(FittingsLengthAtRow(tables.Fittings, rec, fittingsRow)) * 0.3048
         + (double(rec.Length) - double(rec.RiserLength));
     // Darcy–Weisbach over the straight length and the fittings.
     const FrictionResult friction =
-        PipeFriction(out.Velocity, dMm, out.EquivLength, line.Density, line.Viscosity, roughnessMm);
+        PipeFriction(out.Velocity, dMm, out.EquivLength, line.Density, line.Viscosity, roughnessMm, memo);
     out.Reynolds = static_cast<float>(friction.Reynolds);
     out.LamdaCoef = static_cast<float>(friction.Factor);
     const float frictionLoss = static_cast<float>(friction.PressureDrop);
@@ -120,8 +126,8 @@ bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const
     LineState line;
     line.AtRiserSize = atRiserSize;
     return lineState(kind, st, tables, line, error)
-        && evaluate(kind, rec, tube.NomiDiameter, tube.Indiameter, tube.Roughness, -1, st, tables, line, out,
-                    error);
+        && evaluate(kind, rec, fittingsRowAt(tube.NomiDiameter, rec, tables, line), tube.Indiameter, tube.Roughness,
+                    -1, tables, line, nullptr, out, error);
 }
 
 namespace {
@@ -196,6 +202,8 @@ bool TubePasses(int kind, const CalcRecord& rec, const TubeTrial& trial, bool pr
 bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const LineState& line, bool protect,
                      ProjectState& st, const TubeRecord*& tube, TubeTrial& trial, QString& why)
 {
+    // While a riser is sized, every tube is evaluated with the fittings at the riser's size.
+    const int riserRow = line.AtRiserSize ? FindFittingsRow(tables.Fittings, rec.RiserNomiDiameter) : -1;
     for (int i = 0; i < tables.Tubes.size(); ++i) {
         tube = &tables.Tubes[i];
         const double dMm = tube->Indiameter;
@@ -205,15 +213,18 @@ bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const 
                       .arg(tube->NomiDiameter.trimmed(), tables.TubeFile);
             return false;
         }
-        if (!evaluate(kind, rec, tube->NomiDiameter, dMm, tube->Roughness, -1, st, tables, line, trial, &why))
+        const int fittingsRow = line.AtRiserSize ? riserRow : tables.fittingsRowOfTube(i);
+        if (!evaluate(kind, rec, fittingsRow, dMm, tube->Roughness, -1, tables, line, tables.frictionMemoOfTube(i),
+                      trial, &why))
             return false;
         rec.Velocity = trial.Velocity;
-        rec.NomiDiameter = tube->NomiDiameter;
         KeepTubeTried(dMm, trial, rec, st);
         FirstLiquidSectionBudget(kind, rec, line, trial, st);
         if (TubePasses(kind, rec, trial, protect, st))
             break;
     }
+    if (tube)
+        rec.NomiDiameter = tube->NomiDiameter; // the last tube tried
     return true;
 }
 
@@ -227,7 +238,8 @@ bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const L
         why = QStringLiteral("Section %1 has no inside diameter to be evaluated with.").arg(rec.SectionName.trimmed());
         return false;
     }
-    if (!evaluate(kind, rec, rec.NomiDiameter, dMm, rec.Roughness, rec.Velocity, st, tables, line, trial, &why))
+    if (!evaluate(kind, rec, fittingsRowAt(rec.NomiDiameter, rec, tables, line), dMm, rec.Roughness, rec.Velocity,
+                  tables, line, nullptr, trial, &why))
         return false;
     KeepTubeTried(dMm, trial, rec, st);
     FirstLiquidSectionBudget(kind, rec, line, trial, st);
