@@ -59,14 +59,30 @@ void IndexCalcTables(CalcTables& tables)
     tables.TubeFittingsRow.resize(tables.Tubes.size());
     for (int i = 0; i < tables.Tubes.size(); ++i)
         tables.TubeFittingsRow[i] = FindFittingsRow(tables.Fittings, tables.Tubes[i].NomiDiameter);
+    tables.RiserTube.clear();
+    for (int code : RiserSizeCodes())
+        tables.RiserTube.insert(code, RiserTubeIndex(code, tables.Tubes));
     tables.TubeFriction.fill(FrictionFactorMemo(), tables.Tubes.size());
+}
+
+bool CalcTables::indexed() const
+{
+    return TubeFittingsRow.size() == Tubes.size() && !RiserTube.isEmpty();
 }
 
 int CalcTables::fittingsRowOfTube(int i) const
 {
-    if (TubeFittingsRow.size() == Tubes.size())
-        return TubeFittingsRow[i];
-    return FindFittingsRow(Fittings, Tubes[i].NomiDiameter);
+    return indexed() ? TubeFittingsRow[i] : FindFittingsRow(Fittings, Tubes[i].NomiDiameter);
+}
+
+int CalcTables::riserTubeOfSize(int code) const
+{
+    if (indexed()) {
+        const auto it = RiserTube.constFind(code);
+        if (it != RiserTube.cend())
+            return *it;
+    }
+    return RiserTubeIndex(code, Tubes);
 }
 
 FrictionFactorMemo* CalcTables::frictionMemoOfTube(int i) const

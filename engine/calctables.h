@@ -10,6 +10,7 @@
 #include "engine/viscosity.h"
 #include "project/tuberecord.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -25,15 +26,22 @@ struct CalcTables {
     ViscosityTable Viscosity;         // of the refrigerant; no rows = typical values
     QString ViscosityNotice;          // what to tell the user when typical values are used
 
-    // Looked up once when the tables load (IndexCalcTables), for the tube selection's
-    // inner loop: the fittings row of each tube of Tubes (-1: none).
+    // Looked up once when the tables load (IndexCalcTables), for the inner loops of the
+    // tube selection and the riser sizing: the fittings row of each tube of Tubes (-1:
+    // none) and the tube of each riser size code (its index in Tubes, RiserTubeIndex).
     QVector<int> TubeFittingsRow;
+    QHash<int, int> RiserTube;
     // The friction factor last computed for each tube of Tubes (filled as the tubes are tried).
     mutable QVector<FrictionFactorMemo> TubeFriction;
 
+    // The lookups above were made for the tubes held (IndexCalcTables).
+    bool indexed() const;
     // The fittings row of tube i: the one looked up when the tables loaded, or looked up
     // now when the tables were put together without IndexCalcTables.
     int fittingsRowOfTube(int i) const;
+    // The tube a riser of size `code` takes: the one found when the tables loaded, or
+    // found now (RiserTubeIndex). -1 when the tube table is empty.
+    int riserTubeOfSize(int code) const;
     // The friction-factor memo of tube i.
     FrictionFactorMemo* frictionMemoOfTube(int i) const;
 };
