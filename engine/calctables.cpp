@@ -63,16 +63,7 @@ void IndexCalcTables(CalcTables& tables)
     for (int code : RiserSizeCodes())
         tables.RiserTube.insert(code, RiserTubeIndex(code, tables.Tubes));
     tables.TubeFriction.fill(FrictionFactorMemo(), tables.Tubes.size());
-}
-
-bool CalcTables::indexed() const
-{
-    return TubeFittingsRow.size() == Tubes.size() && !RiserTube.isEmpty();
-}
-
-int CalcTables::fittingsRowOfTube(int i) const
-{
-    return indexed() ? TubeFittingsRow[i] : FindFittingsRow(Fittings, Tubes[i].NomiDiameter);
+    tables.LineStates.fill(LineStateMemo());
 }
 
 int CalcTables::riserTubeOfSize(int code) const
@@ -83,11 +74,4 @@ int CalcTables::riserTubeOfSize(int code) const
             return *it;
     }
     return RiserTubeIndex(code, Tubes);
-}
-
-FrictionFactorMemo* CalcTables::frictionMemoOfTube(int i) const
-{
-    if (TubeFriction.size() != Tubes.size())
-        TubeFriction.fill(FrictionFactorMemo(), Tubes.size());
-    return &TubeFriction[i];
 }

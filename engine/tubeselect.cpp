@@ -34,7 +34,7 @@ struct LineState {
     bool AtRiserSize = false; // the fittings looked up at the riser's size
 };
 
-bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineState& out, QString* why)
+bool computeLineState(int kind, const ProjectState& st, const CalcTables& tables, LineState& out, QString* why)
 {
     if (kind == 3) {
         // Saturated liquid at the condensing temperature.
@@ -51,6 +51,33 @@ bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineS
     out.DesignT = kind == 2 ? st.CondTemperature : st.EvapTemperature;
     out.Viscosity = tables.Viscosity.vapourAt(out.DesignT);
     return InterpolateAtTemperature(tables.Refrigerant, RefrigerantColumn::AbsPres, out.DesignT, out.Pressure, why);
+}
+
+// The line state, computed once for the temperatures of the run: tables loaded for a run
+// keep it per line kind until a temperature or the discharge ratio changes.
+bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineState& out, QString* why)
+{
+    LineStateMemo* memo = tables.indexed() && kind >= 1 && kind <= 3 ? &tables.LineStates[kind] : nullptr;
+    if (memo && memo->holds(st.EvapTemperature, st.CondTemperature, st.DischargeRatio)) {
+        out.Density = memo->Density;
+        out.Viscosity = memo->Viscosity;
+        out.Pressure = memo->Pressure;
+        out.DesignT = memo->DesignT;
+        return true;
+    }
+    if (!computeLineState(kind, st, tables, out, why))
+        return false;
+    if (memo) {
+        memo->Valid = true;
+        memo->EvapTemperature = st.EvapTemperature;
+        memo->CondTemperature = st.CondTemperature;
+        memo->DischargeRatio = st.DischargeRatio;
+        memo->Density = out.Density;
+        memo->Viscosity = out.Viscosity;
+        memo->Pressure = out.Pressure;
+        memo->DesignT = out.DesignT;
+    }
+    return true;
 }
 
 // The row of the fittings table a tube is evaluated at: the riser's size while a riser is
