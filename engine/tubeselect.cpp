@@ -8,6 +8,7 @@
 #include "project/projectstate.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -129,6 +130,16 @@ bool evaluate(int kind, const CalcRecord& rec, int fittingsRow, double dMm, doub
     return true;
 }
 
+// The index of `tube` in the tube table when it is one of the table's own records, else -1.
+int tubeIndexIn(const CalcTables& tables, const TubeRecord& tube)
+{
+    const TubeRecord* first = tables.Tubes.constData();
+    const TubeRecord* last = first + tables.Tubes.size();
+    if (std::less_equal<>()(first, &tube) && std::less<>()(&tube, last))
+        return int(&tube - first);
+    return -1;
+}
+
 } // namespace
 
 void TakeTubeData(const TubeRecord& tube, CalcRecord& rec)
@@ -152,9 +163,14 @@ bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const
     }
     LineState line;
     line.AtRiserSize = atRiserSize;
-    return lineState(kind, st, tables, line, error)
-        && evaluate(kind, rec, fittingsRowAt(tube.NomiDiameter, rec, tables, line), tube.Indiameter, tube.Roughness,
-                    -1, tables, line, nullptr, out, error);
+    if (!lineState(kind, st, tables, line, error))
+        return false;
+    // A tube of the table has its fittings row looked up and its friction factor kept.
+    const int i = tubeIndexIn(tables, tube);
+    const int fittingsRow = atRiserSize || i < 0 ? fittingsRowAt(tube.NomiDiameter, rec, tables, line)
+                                                 : tables.fittingsRowOfTube(i);
+    return evaluate(kind, rec, fittingsRow, tube.Indiameter, tube.Roughness, -1, tables, line,
+                    i < 0 ? nullptr : tables.frictionMemoOfTube(i), out, error);
 }
 
 namespace {

@@ -160,6 +160,21 @@ void TestRunLookups::indexedTablesSelectAsLookedUpOnes()
                      && stA.StatusCode == stB.StatusCode,
                  qPrintable(at));
     }
+
+    // One tube evaluated alone (the auxiliary sizings): a tube of the table and a copy of
+    // it that is no record of the table give the same trial.
+    const ProjectState st = stateAt(-10, 40, 2);
+    for (int kind = 1; kind <= 3; ++kind) {
+        for (int i = 0; i < indexed.Tubes.size(); ++i) {
+            const CalcRecord rec = sectionWithFittings(4, kind == 3 ? 0.08f : 2.5f, true);
+            const TubeRecord copy = indexed.Tubes[i];
+            TubeTrial a, b;
+            QVERIFY(EvaluateTube(kind, rec, indexed.Tubes[i], st, indexed, a));
+            QVERIFY(EvaluateTube(kind, rec, copy, st, indexed, b));
+            QVERIFY(sameBits(a.EquivLength, b.EquivLength) && a.Velocity == b.Velocity && a.LamdaCoef == b.LamdaCoef
+                    && a.PresDrop == b.PresDrop && a.Drop == b.Drop);
+        }
+    }
 }
 
 void TestRunLookups::riserTubeOfEverySize()
