@@ -30,16 +30,6 @@ double ChurchillFrictionFactor(double re, double relativeRoughness)
     return 8.0 * std::pow(l12 + turbulent, 1.0 / 12.0);
 }
 
-double FrictionFactorMemo::factor(double re, double relativeRoughness)
-{
-    if (re != Reynolds || relativeRoughness != RelativeRoughness) {
-        Reynolds = re;
-        RelativeRoughness = relativeRoughness;
-        Factor = ChurchillFrictionFactor(re, relativeRoughness);
-    }
-    return Factor;
-}
-
 FrictionResult PipeFriction(double velocity, double insideMm, double lengthM, double density, double viscosityUPaS,
                             double roughnessMm, FrictionFactorMemo* memo)
 {

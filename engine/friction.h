@@ -26,7 +26,15 @@ struct FrictionFactorMemo {
     double Reynolds = -1;          // no Reynolds number met yet (a negative one never is)
     double RelativeRoughness = -1;
     double Factor = 0;
-    double factor(double re, double relativeRoughness);
+    double factor(double re, double relativeRoughness)
+    {
+        if (re != Reynolds || relativeRoughness != RelativeRoughness) {
+            Reynolds = re;
+            RelativeRoughness = relativeRoughness;
+            Factor = ChurchillFrictionFactor(re, relativeRoughness);
+        }
+        return Factor;
+    }
 };
 
 struct FrictionResult {

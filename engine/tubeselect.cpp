@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -266,9 +267,7 @@ bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const 
         if (TubePasses(kind, rec, trial, protect, st))
             break;
     }
-    if (tube)
-        rec.NomiDiameter = tube->NomiDiameter; // the last tube tried
-    return true;
+    return true; // the tube's data go into the record when it is taken (TakeTube)
 }
 
 // A recheck: the section keeps its tube, and its own bore and velocity give the pressure
@@ -373,6 +372,6 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     RiserTakesSectionTube(kind, rec);
     if (ctx.Charge)
         rec.KryonWeight = ctx.Charge(rec, kind);
-    calcFile = rec;
+    calcFile = std::move(rec);
     return true;
 }
