@@ -346,7 +346,7 @@ bool RiserCapacityTr(int kind, bool partial, int row, const CalcRecord& rec, con
     }
     double carried = 0;
     if (ctx.Index && row >= 0 && row < ctx.Index->size() && (*ctx.Index)[row].size() >= 5
-        && !(*ctx.Index)[row][4].trimmed().isEmpty())
+        && !QStringView((*ctx.Index)[row][4]).trimmed().isEmpty())
         carried = CalcTextToNumber((*ctx.Index)[row][4]);
     else if (ctx.Suction && rec.RecordNumber >= 1 && rec.RecordNumber <= ctx.Suction->size())
         carried = (*ctx.Suction)[rec.RecordNumber - 1].Capacity;
