@@ -49,6 +49,29 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error)
         refrigerant = t.Refrigerant.Rows.first().RefKind.trimmed();
     LoadViscosityTable(AppFile(QLatin1String(kViscosityFileName)), refrigerant, t.Viscosity, t.ViscosityNotice);
 
+    IndexCalcTables(t);
     tables = t;
     return true;
+}
+
+void IndexCalcTables(CalcTables& tables)
+{
+    tables.TubeFittingsRow.resize(tables.Tubes.size());
+    for (int i = 0; i < tables.Tubes.size(); ++i)
+        tables.TubeFittingsRow[i] = FindFittingsRow(tables.Fittings, tables.Tubes[i].NomiDiameter);
+    tables.RiserTube.clear();
+    for (int code : RiserSizeCodes())
+        tables.RiserTube.insert(code, RiserTubeIndex(code, tables.Tubes));
+    tables.TubeFriction.fill(FrictionFactorMemo(), tables.Tubes.size());
+    tables.LineStates.fill(LineStateMemo());
+}
+
+int CalcTables::riserTubeOfSize(int code) const
+{
+    if (indexed()) {
+        const auto it = RiserTube.constFind(code);
+        if (it != RiserTube.cend())
+            return *it;
+    }
+    return RiserTubeIndex(code, Tubes);
 }

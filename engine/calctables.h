@@ -4,15 +4,35 @@
 // oil-return tables of its refrigerant.
 
 #include "engine/fittings.h"
+#include "engine/friction.h"
 #include "engine/properties.h"
 #include "engine/risers.h"
 #include "engine/viscosity.h"
 #include "project/tuberecord.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
+#include <array>
 
 struct ProjectState;
+
+// The refrigerant's state in one line kind at the temperatures it was computed for (the
+// tube selection's density, viscosity, pressure and design temperature of the line).
+struct LineStateMemo {
+    bool Valid = false;
+    float EvapTemperature = 0;
+    float CondTemperature = 0;
+    float DischargeRatio = 0;
+    float Density = 0;
+    double Viscosity = 0;
+    float Pressure = 0;
+    double DesignT = 0;
+    bool holds(float evap, float cond, float ratio) const
+    {
+        return Valid && evap == EvapTemperature && cond == CondTemperature && ratio == DischargeRatio;
+    }
+};
 
 struct CalcTables {
     QString TubeFile;                 // "0005.RPT"
@@ -23,7 +43,40 @@ struct CalcTables {
     OilEntrainmentTable DischargeOil; // kind 2
     ViscosityTable Viscosity;         // of the refrigerant; no rows = typical values
     QString ViscosityNotice;          // what to tell the user when typical values are used
+
+    // Looked up once when the tables load (IndexCalcTables), for the inner loops of the
+    // tube selection and the riser sizing: the fittings row of each tube of Tubes (-1:
+    // none) and the tube of each riser size code (its index in Tubes, RiserTubeIndex).
+    QVector<int> TubeFittingsRow;
+    QHash<int, int> RiserTube;
+    // Kept as the run goes, for the same tables: the friction factor last computed for each
+    // tube of Tubes, and the state of each line kind (1..3) at the temperatures last met.
+    mutable QVector<FrictionFactorMemo> TubeFriction;
+    mutable std::array<LineStateMemo, 4> LineStates;
+
+    // The lookups above were made for the tubes held (IndexCalcTables).
+    bool indexed() const { return TubeFittingsRow.size() == Tubes.size() && !RiserTube.isEmpty(); }
+    // The fittings row of tube i: the one looked up when the tables loaded, or looked up
+    // now when the tables were put together without IndexCalcTables.
+    int fittingsRowOfTube(int i) const
+    {
+        return indexed() ? TubeFittingsRow[i] : FindFittingsRow(Fittings, Tubes[i].NomiDiameter);
+    }
+    // The tube a riser of size `code` takes: the one found when the tables loaded, or
+    // found now (RiserTubeIndex). -1 when the tube table is empty.
+    int riserTubeOfSize(int code) const;
+    // The friction-factor memo of tube i.
+    FrictionFactorMemo* frictionMemoOfTube(int i) const
+    {
+        if (TubeFriction.size() != Tubes.size())
+            TubeFriction.fill(FrictionFactorMemo(), Tubes.size());
+        return &TubeFriction[i];
+    }
 };
+
+// Fills the lookups of `tables` from its tube and fittings tables and clears what was kept
+// of a run; called again whenever a table changes.
+void IndexCalcTables(CalcTables& tables);
 
 // Loads every table of the project: the tube table TubeTableFileName(st.PipeFileNumber),
 // the refrigerant table st.RefrigerantFile (found beforehand by FindRefrigerantFile),

@@ -106,50 +106,46 @@ float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int r
 
 float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, QStringView key)
 {
-    const int index = FindFittingsRow(table, key);
-    if (index < 0)
-        return 0;
-    const FittingsRow& r = table.Rows[index];
+    return FittingsLengthAtRow(table, rec, FindFittingsRow(table, key));
+}
 
-    struct Item {
-        qint16 count;
-        float value;
-        double factor;
+float FittingsLengthAtRow(const FittingsTable& table, const CalcRecord& rec, int row)
+{
+    if (row < 0 || row >= table.Rows.size())
+        return 0;
+    const FittingsRow& r = table.Rows[row];
+
+    // The counted fittings in this order, each count × feet × factor added in single precision.
+    float result = 0;
+    auto add = [&result](qint16 count, float feet, double factor) {
+        if (count != 0)
+            result = static_cast<float>(double(result) + double(count) * double(feet) * factor);
     };
-    std::array<Item, 10> items;
     if (table.Steel) {
         const float elbow = firstNonZero(r, {7, 6, 5});
         const float tee = steelWithFallback(r, 13, 12, 11);
-        items = {{
-            {rec.Corners90, elbow, 1.3},
-            {rec.Corners45, elbow, 1.3 / 2},
-            {rec.ElbowsRadiusL, steelWithFallback(r, 10, 9, 8), 1},
-            {rec.ElbowsRadiusM, elbow, 1},
-            {rec.TeeOnRun, tee, 1},
-            {rec.TeeOnRun12, tee, 1.2},
-            {rec.TeeOnRun14, tee, 1.3},
-            {rec.TeeThrough, firstNonZero(r, {16, 15, 14}), 1},
-            {rec.GlobeValve, firstNonZero(r, {2, 1}), 1},
-            {rec.CheckValve, firstNonZero(r, {4, 3}), 1.1},
-        }};
+        add(rec.Corners90, elbow, 1.3);
+        add(rec.Corners45, elbow, 1.3 / 2);
+        add(rec.ElbowsRadiusL, steelWithFallback(r, 10, 9, 8), 1);
+        add(rec.ElbowsRadiusM, elbow, 1);
+        add(rec.TeeOnRun, tee, 1);
+        add(rec.TeeOnRun12, tee, 1.2);
+        add(rec.TeeOnRun14, tee, 1.3);
+        add(rec.TeeThrough, firstNonZero(r, {16, 15, 14}), 1);
+        add(rec.GlobeValve, firstNonZero(r, {2, 1}), 1);
+        add(rec.CheckValve, firstNonZero(r, {4, 3}), 1.1);
     } else {
-        items = {{
-            {rec.Corners90, r.V[6], 1.3},
-            {rec.Corners45, r.V[6], 1.3 / 2},
-            {rec.ElbowsRadiusL, r.V[6], 1},
-            {rec.ElbowsRadiusM, r.V[8], 1},
-            {rec.TeeOnRun, r.V[10], 1},
-            {rec.TeeOnRun12, r.V[10], 1.2},
-            {rec.TeeOnRun14, r.V[10], 1.3},
-            {rec.TeeThrough, r.V[12], 1},
-            {rec.GlobeValve, r.V[2], 1},
-            {rec.CheckValve, r.V[4], 1.1},
-        }};
+        add(rec.Corners90, r.V[6], 1.3);
+        add(rec.Corners45, r.V[6], 1.3 / 2);
+        add(rec.ElbowsRadiusL, r.V[6], 1);
+        add(rec.ElbowsRadiusM, r.V[8], 1);
+        add(rec.TeeOnRun, r.V[10], 1);
+        add(rec.TeeOnRun12, r.V[10], 1.2);
+        add(rec.TeeOnRun14, r.V[10], 1.3);
+        add(rec.TeeThrough, r.V[12], 1);
+        add(rec.GlobeValve, r.V[2], 1);
+        add(rec.CheckValve, r.V[4], 1.1);
     }
-    float result = 0;
-    for (const Item& it : items)
-        if (it.count != 0)
-            result = static_cast<float>(double(result) + double(it.count) * double(it.value) * it.factor);
     return static_cast<float>(std::floor(double(result) * 100.0 + 0.5) / 100.0);
 }
 

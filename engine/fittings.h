@@ -46,4 +46,6 @@ float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int r
 // The same with the size key given: the fitting counts of `rec` at the row of `key` (the
 // tube selection tries each tube's NomiDiameter without copying the record).
 float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, QStringView key);
+// The same at a row found beforehand (FindFittingsRow; -1 gives 0).
+float FittingsLengthAtRow(const FittingsTable& table, const CalcRecord& rec, int row);
 

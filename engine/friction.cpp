@@ -31,7 +31,7 @@ double ChurchillFrictionFactor(double re, double relativeRoughness)
 }
 
 FrictionResult PipeFriction(double velocity, double insideMm, double lengthM, double density, double viscosityUPaS,
-                            double roughnessMm)
+                            double roughnessMm, FrictionFactorMemo* memo)
 {
     FrictionResult r;
     const double d = insideMm / 1000.0;
@@ -40,7 +40,8 @@ FrictionResult PipeFriction(double velocity, double insideMm, double lengthM, do
         return r;
     const double v = std::fabs(velocity);
     r.Reynolds = density * v * d / mu;
-    r.Factor = ChurchillFrictionFactor(r.Reynolds, roughnessMm > 0 ? roughnessMm / insideMm : 0.0);
+    const double relativeRoughness = roughnessMm > 0 ? roughnessMm / insideMm : 0.0;
+    r.Factor = memo ? memo->factor(r.Reynolds, relativeRoughness) : ChurchillFrictionFactor(r.Reynolds, relativeRoughness);
     r.PressureDrop = r.Factor * (lengthM / d) * density * v * v / 2.0 / 1000.0;
     return r;
 }

@@ -18,6 +18,25 @@ constexpr double kTypicalVapourViscosity = 11.0;
 // (0 = smooth). 0 when re is not positive (no flow).
 double ChurchillFrictionFactor(double re, double relativeRoughness);
 
+// The friction factor of the last Reynolds number and relative roughness met. The tube
+// selection tries the tubes of the table for every route of a section at the section's
+// own flow, so each tube meets the same Reynolds number again and again; the memo answers
+// those repeats with the factor already computed (the same inputs give the same factor).
+struct FrictionFactorMemo {
+    double Reynolds = -1;          // no Reynolds number met yet (a negative one never is)
+    double RelativeRoughness = -1;
+    double Factor = 0;
+    double factor(double re, double relativeRoughness)
+    {
+        if (re != Reynolds || relativeRoughness != RelativeRoughness) {
+            Reynolds = re;
+            RelativeRoughness = relativeRoughness;
+            Factor = ChurchillFrictionFactor(re, relativeRoughness);
+        }
+        return Factor;
+    }
+};
+
 struct FrictionResult {
     double Reynolds = 0;      // ρ v D / μ
     double Factor = 0;        // Darcy friction factor f
@@ -27,6 +46,7 @@ struct FrictionResult {
 // The friction of `lengthM` metres of a tube of inside diameter `insideMm` (mm) and
 // roughness `roughnessMm` (mm; 0 or less = smooth) carrying a fluid of `density` kg/m³
 // and dynamic viscosity `viscosityUPaS` µPa·s at `velocity` m/s. No flow (velocity 0),
-// no length or no bore gives a drop of 0.
+// no length or no bore gives a drop of 0. With `memo`, the friction factor is taken from it
+// when it holds the same Reynolds number and relative roughness.
 FrictionResult PipeFriction(double velocity, double insideMm, double lengthM, double density, double viscosityUPaS,
-                            double roughnessMm);
+                            double roughnessMm, FrictionFactorMemo* memo = nullptr);

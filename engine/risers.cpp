@@ -207,22 +207,22 @@ QString RiserSizeText(int code, bool steel)
     return QLatin1String(steel ? s->steel : s->copper);
 }
 
-bool FindRiserTube(int code, CalcRecord& rec, const ProjectState& st, const QVector<TubeRecord>& tubes)
+int RiserTubeIndex(int code, const QVector<TubeRecord>& tubes)
 {
     if (tubes.isEmpty())
-        return false;
+        return -1;
     const bool steel = !IsCopperTubeSystem(tubes);
     // The tube of one size text: an equal name first, else the first that contains it.
-    auto lookUp = [&](const QString& text) -> const TubeRecord* {
-        for (const TubeRecord& t : tubes)
-            if (QStringView(t.NomiDiameter).trimmed() == text)
-                return &t;
-        for (const TubeRecord& t : tubes)
-            if (QStringView(t.NomiDiameter).trimmed().contains(text))
-                return &t;
-        return nullptr;
+    auto lookUp = [&](const QString& text) -> int {
+        for (int i = 0; i < tubes.size(); ++i)
+            if (QStringView(tubes[i].NomiDiameter).trimmed() == text)
+                return i;
+        for (int i = 0; i < tubes.size(); ++i)
+            if (QStringView(tubes[i].NomiDiameter).trimmed().contains(text))
+                return i;
+        return -1;
     };
-    const TubeRecord* found = nullptr;
+    int found = -1;
     int k = 0;
     while (k < int(std::size(kSizes)) && kSizes[k].code != code)
         ++k;
@@ -230,13 +230,27 @@ bool FindRiserTube(int code, CalcRecord& rec, const ProjectState& st, const QVec
         found = lookUp(QString()); // no size: the first tube
     } else {
         // A size the table does not hold takes the next size up that it holds.
-        for (; k < int(std::size(kSizes)) && !found; ++k)
+        for (; k < int(std::size(kSizes)) && found < 0; ++k)
             found = lookUp(RiserSizeText(kSizes[k].code, steel));
     }
-    if (!found)
-        found = &tubes.last();
-    rec.RiserNomiDiameter = found->NomiDiameter;
-    rec.RiserInDiameter = found->Indiameter;
+    return found >= 0 ? found : int(tubes.size()) - 1;
+}
+
+QVector<int> RiserSizeCodes()
+{
+    QVector<int> codes;
+    for (const SizeEntry& s : kSizes)
+        codes.append(s.code);
+    return codes;
+}
+
+bool FindRiserTube(int code, CalcRecord& rec, const ProjectState& st, const QVector<TubeRecord>& tubes)
+{
+    const int found = RiserTubeIndex(code, tubes);
+    if (found < 0)
+        return false;
+    rec.RiserNomiDiameter = tubes[found].NomiDiameter;
+    rec.RiserInDiameter = tubes[found].Indiameter;
     return true;
 }
 
@@ -245,7 +259,7 @@ namespace {
 // The riser sized: its own record (the riser's fitting counts), the section's own number
 // and, for a suction riser, its row in the index table (-1 when not found).
 struct RiserSource {
-    CalcRecord Riser;
+    const CalcRecord* Riser = nullptr;
     int Number = 0;
     int Row = -1; // 0-based index row
 };
@@ -255,7 +269,7 @@ struct RiserSource {
 RiserSource FindRiserRecord(int kind, const CalcRecord& rec, const RiserContext& ctx)
 {
     RiserSource source;
-    source.Riser = rec;
+    source.Riser = &rec;
     source.Number = rec.ownNumber();
     if (kind == 1) {
         const int r = rec.RecordNumber;
@@ -270,14 +284,14 @@ RiserSource FindRiserRecord(int kind, const CalcRecord& rec, const RiserContext&
             for (int p = staged; p < ctx.SuctionRisers->size(); ++p) {
                 if ((*ctx.SuctionRisers)[p].RecordNumber == number) {
                     source.Row = p;
-                    source.Riser = (*ctx.SuctionRisers)[p];
-                    source.Number = source.Riser.ownNumber();
+                    source.Riser = &(*ctx.SuctionRisers)[p];
+                    source.Number = source.Riser->ownNumber();
                     break;
                 }
             }
         }
     } else if (ctx.DischargeRiser) {
-        source.Riser = *ctx.DischargeRiser;
+        source.Riser = ctx.DischargeRiser;
     }
     return source;
 }
@@ -332,7 +346,7 @@ bool RiserCapacityTr(int kind, bool partial, int row, const CalcRecord& rec, con
     }
     double carried = 0;
     if (ctx.Index && row >= 0 && row < ctx.Index->size() && (*ctx.Index)[row].size() >= 5
-        && !(*ctx.Index)[row][4].trimmed().isEmpty())
+        && !QStringView((*ctx.Index)[row][4]).trimmed().isEmpty())
         carried = CalcTextToNumber((*ctx.Index)[row][4]);
     else if (ctx.Suction && rec.RecordNumber >= 1 && rec.RecordNumber <= ctx.Suction->size())
         carried = (*ctx.Suction)[rec.RecordNumber - 1].Capacity;
@@ -352,11 +366,11 @@ int RiserCode(int kind, double C, const std::array<float, 27>& values, const Pro
     return recheckMode == -7 ? RiserCodeFromNominal(st.Answer) : RiserSizeCode(C, values, kind);
 }
 
-// The riser's equivalent length (ft, to 0.01): its height and its own fittings at its size.
-double RiserEquivalentLength(const CalcRecord& rec, CalcRecord riser, const CalcTables& tables)
+// The riser's equivalent length (ft, to 0.01): its height and the riser record's own
+// fittings at the riser's size (the fittings row of its tube).
+double RiserEquivalentLength(const CalcRecord& rec, const CalcRecord& riser, int fittingsRow, const CalcTables& tables)
 {
-    riser.RiserNomiDiameter = rec.RiserNomiDiameter;
-    const float fittings = GetFittingsLength(tables.Fittings, riser, -1);
+    const float fittings = FittingsLengthAtRow(tables.Fittings, riser, fittingsRow);
     return std::floor((double(rec.RiserLength) * 3.28084 + fittings) * 100.0 + 0.5) / 100.0;
 }
 
@@ -450,9 +464,12 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     }
 
     const int code = RiserCode(kind, C, values, st, ctx.RecheckMode);
-    if (!FindRiserTube(code, rec, st, tables.Tubes))
+    const int riserTube = tables.riserTubeOfSize(code);
+    if (riserTube < 0)
         return fail(st, error, QStringLiteral("The tube table \"%1\" holds no tube.").arg(tables.TubeFile));
-    const double L = RiserEquivalentLength(rec, source.Riser, tables);
+    rec.RiserNomiDiameter = tables.Tubes[riserTube].NomiDiameter;
+    rec.RiserInDiameter = tables.Tubes[riserTube].Indiameter;
+    const double L = RiserEquivalentLength(rec, *source.Riser, tables.fittingsRowOfTube(riserTube), tables);
     float D = 0;
     int missingColumn = 0;
     if (!RiserDrop(code, C, L, values, D, missingColumn))

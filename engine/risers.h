@@ -57,6 +57,10 @@ QString RiserSizeText(int code, bool steel);
 // is a copper system (IsCopperTubeSystem), else the steel ones. False (rec unchanged) only
 // when the table has no tube.
 bool FindRiserTube(int code, CalcRecord& rec, const ProjectState& st, const QVector<TubeRecord>& tubes);
+// The index in `tubes` of the tube FindRiserTube takes for `code`; -1 when `tubes` is empty.
+int RiserTubeIndex(int code, const QVector<TubeRecord>& tubes);
+// The riser size codes, smallest first.
+QVector<int> RiserSizeCodes();
 
 // What the riser sizing reads besides the record it sizes.
 struct RiserContext {

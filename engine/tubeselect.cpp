@@ -8,6 +8,8 @@
 #include "project/projectstate.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -34,7 +36,7 @@ struct LineState {
     bool AtRiserSize = false; // the fittings looked up at the riser's size
 };
 
-bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineState& out, QString* why)
+bool computeLineState(int kind, const ProjectState& st, const CalcTables& tables, LineState& out, QString* why)
 {
     if (kind == 3) {
         // Saturated liquid at the condensing temperature.
@@ -53,10 +55,45 @@ bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineS
     return InterpolateAtTemperature(tables.Refrigerant, RefrigerantColumn::AbsPres, out.DesignT, out.Pressure, why);
 }
 
-// One tube: `velocity` < 0 computes it from the flow, else it is the record's own.
-bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dMm, double roughnessMm,
-              double velocity, const ProjectState& st, const CalcTables& tables, const LineState& line,
-              TubeTrial& out, QString* why)
+// The line state, computed once for the temperatures of the run: tables loaded for a run
+// keep it per line kind until a temperature or the discharge ratio changes.
+bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineState& out, QString* why)
+{
+    LineStateMemo* memo = tables.indexed() && kind >= 1 && kind <= 3 ? &tables.LineStates[kind] : nullptr;
+    if (memo && memo->holds(st.EvapTemperature, st.CondTemperature, st.DischargeRatio)) {
+        out.Density = memo->Density;
+        out.Viscosity = memo->Viscosity;
+        out.Pressure = memo->Pressure;
+        out.DesignT = memo->DesignT;
+        return true;
+    }
+    if (!computeLineState(kind, st, tables, out, why))
+        return false;
+    if (memo) {
+        memo->Valid = true;
+        memo->EvapTemperature = st.EvapTemperature;
+        memo->CondTemperature = st.CondTemperature;
+        memo->DischargeRatio = st.DischargeRatio;
+        memo->Density = out.Density;
+        memo->Viscosity = out.Viscosity;
+        memo->Pressure = out.Pressure;
+        memo->DesignT = out.DesignT;
+    }
+    return true;
+}
+
+// The row of the fittings table a tube is evaluated at: the riser's size while a riser is
+// sized, else the tube's own size.
+int fittingsRowAt(const QString& nominal, const CalcRecord& rec, const CalcTables& tables, const LineState& line)
+{
+    return FindFittingsRow(tables.Fittings, line.AtRiserSize ? rec.RiserNomiDiameter : nominal);
+}
+
+// One tube: `velocity` < 0 computes it from the flow, else it is the record's own. The
+// fittings are counted at `fittingsRow`; `memo`, when given, is the tube's friction-factor memo.
+bool evaluate(int kind, const CalcRecord& rec, int fittingsRow, double dMm, double roughnessMm, double velocity,
+              const CalcTables& tables, const LineState& line, FrictionFactorMemo* memo, TubeTrial& out,
+              QString* why)
 {
     if (velocity < 0) {
         const double d = dMm / 1000.0;
@@ -67,13 +104,11 @@ bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dM
     }
     out.Density = line.Density;
 
-    // The fittings at the tube tried (the riser's size while a riser is sized).
-    const QString& key = line.AtRiserSize ? rec.RiserNomiDiameter : nominal;
-    out.EquivLength = double(rec.OtherEquim) + double(GetFittingsLength(tables.Fittings, rec, key)) * 0.3048
+    out.EquivLength = double(rec.OtherEquim) + double(FittingsLengthAtRow(tables.Fittings, rec, fittingsRow)) * 0.3048
         + (double(rec.Length) - double(rec.RiserLength));
     // Darcy–Weisbach over the straight length and the fittings.
     const FrictionResult friction =
-        PipeFriction(out.Velocity, dMm, out.EquivLength, line.Density, line.Viscosity, roughnessMm);
+        PipeFriction(out.Velocity, dMm, out.EquivLength, line.Density, line.Viscosity, roughnessMm, memo);
     out.Reynolds = static_cast<float>(friction.Reynolds);
     out.LamdaCoef = static_cast<float>(friction.Factor);
     const float frictionLoss = static_cast<float>(friction.PressureDrop);
@@ -94,6 +129,16 @@ bool evaluate(int kind, const CalcRecord& rec, const QString& nominal, double dM
         return false;
     out.Drop = static_cast<float>(line.DesignT - t);
     return true;
+}
+
+// The index of `tube` in the tube table when it is one of the table's own records, else -1.
+int tubeIndexIn(const CalcTables& tables, const TubeRecord& tube)
+{
+    const TubeRecord* first = tables.Tubes.constData();
+    const TubeRecord* last = first + tables.Tubes.size();
+    if (std::less_equal<>()(first, &tube) && std::less<>()(&tube, last))
+        return int(&tube - first);
+    return -1;
 }
 
 } // namespace
@@ -119,9 +164,14 @@ bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const
     }
     LineState line;
     line.AtRiserSize = atRiserSize;
-    return lineState(kind, st, tables, line, error)
-        && evaluate(kind, rec, tube.NomiDiameter, tube.Indiameter, tube.Roughness, -1, st, tables, line, out,
-                    error);
+    if (!lineState(kind, st, tables, line, error))
+        return false;
+    // A tube of the table has its fittings row looked up and its friction factor kept.
+    const int i = tubeIndexIn(tables, tube);
+    const int fittingsRow = atRiserSize || i < 0 ? fittingsRowAt(tube.NomiDiameter, rec, tables, line)
+                                                 : tables.fittingsRowOfTube(i);
+    return evaluate(kind, rec, fittingsRow, tube.Indiameter, tube.Roughness, -1, tables, line,
+                    i < 0 ? nullptr : tables.frictionMemoOfTube(i), out, error);
 }
 
 namespace {
@@ -196,6 +246,8 @@ bool TubePasses(int kind, const CalcRecord& rec, const TubeTrial& trial, bool pr
 bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const LineState& line, bool protect,
                      ProjectState& st, float& budget, const TubeRecord*& tube, TubeTrial& trial, QString& why)
 {
+    // While a riser is sized, every tube is evaluated with the fittings at the riser's size.
+    const int riserRow = line.AtRiserSize ? FindFittingsRow(tables.Fittings, rec.RiserNomiDiameter) : -1;
     for (int i = 0; i < tables.Tubes.size(); ++i) {
         tube = &tables.Tubes[i];
         const double dMm = tube->Indiameter;
@@ -205,16 +257,17 @@ bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const 
                       .arg(tube->NomiDiameter.trimmed(), tables.TubeFile);
             return false;
         }
-        if (!evaluate(kind, rec, tube->NomiDiameter, dMm, tube->Roughness, -1, st, tables, line, trial, &why))
+        const int fittingsRow = line.AtRiserSize ? riserRow : tables.fittingsRowOfTube(i);
+        if (!evaluate(kind, rec, fittingsRow, dMm, tube->Roughness, -1, tables, line, tables.frictionMemoOfTube(i),
+                      trial, &why))
             return false;
         rec.Velocity = trial.Velocity;
-        rec.NomiDiameter = tube->NomiDiameter;
         KeepTubeTried(dMm, trial, rec, st);
         FirstLiquidSectionBudget(kind, rec, line, trial, st, budget);
         if (TubePasses(kind, rec, trial, protect, budget, st))
             break;
     }
-    return true;
+    return true; // the tube's data go into the record when it is taken (TakeTube)
 }
 
 // A recheck: the section keeps its tube, and its own bore and velocity give the pressure
@@ -227,7 +280,8 @@ bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const L
         why = QStringLiteral("Section %1 has no inside diameter to be evaluated with.").arg(rec.SectionName.trimmed());
         return false;
     }
-    if (!evaluate(kind, rec, rec.NomiDiameter, dMm, rec.Roughness, rec.Velocity, st, tables, line, trial, &why))
+    if (!evaluate(kind, rec, fittingsRowAt(rec.NomiDiameter, rec, tables, line), dMm, rec.Roughness, rec.Velocity,
+                  tables, line, nullptr, trial, &why))
         return false;
     KeepTubeTried(dMm, trial, rec, st);
     FirstLiquidSectionBudget(kind, rec, line, trial, st, budget);
@@ -322,6 +376,6 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     RiserTakesSectionTube(kind, rec);
     if (ctx.Charge)
         rec.KryonWeight = ctx.Charge(rec, kind);
-    calcFile = rec;
+    calcFile = std::move(rec);
     return true;
 }

@@ -3,6 +3,8 @@
 #include "project/projectstate.h"
 
 #include <QRegularExpression>
+
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -124,9 +126,11 @@ QString CalcNumberText(double value)
 
 namespace {
 
-// The text is one whole number of digits with at most one point and an optional sign
-// (no exponent): what nearly every number text of the engine's files is.
-bool isPlainDecimal(QStringView t)
+// The text (QStringView or QLatin1String) is one whole number of digits with at most one
+// point and an optional sign (no exponent): what nearly every number text of the engine's
+// files is.
+template <typename Text>
+bool isPlainDecimal(Text t)
 {
     qsizetype i = 0;
     if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
@@ -145,10 +149,43 @@ bool isPlainDecimal(QStringView t)
     return digits > 0;
 }
 
+// A short plain decimal (blanks and a comma for the point allowed), read without building
+// texts: the number texts the engine writes itself. Up to 20 characters a plain decimal
+// lies far from the ends of the double range, and std::from_chars rounds to the nearest
+// double as QString::toDouble does, so both give the same double. False: not such a text.
+bool readShortPlainDecimal(const QString& text, double& value)
+{
+    constexpr int kLongest = 20;
+    char digits[kLongest];
+    int n = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u' ')
+            continue;
+        if (n == kLongest)
+            return false;
+        if ((u >= u'0' && u <= u'9') || u == u'.' || u == u'+' || u == u'-')
+            digits[n++] = static_cast<char>(u);
+        else if (u == u',')
+            digits[n++] = '.';
+        else
+            return false;
+    }
+    if (!isPlainDecimal(QLatin1String(digits, n)))
+        return false;
+    // std::from_chars takes a minus sign but no plus sign.
+    const char* first = digits[0] == '+' ? digits + 1 : digits;
+    const auto [end, error] = std::from_chars(first, digits + n, value);
+    return error == std::errc() && end == digits + n;
+}
+
 } // namespace
 
 double CalcTextToNumber(const QString& text)
 {
+    if (double value = 0; readShortPlainDecimal(text, value))
+        return value;
+
     // The one reader of the engine's number texts: the leading number of the text (blanks
     // ignored, a comma read as the decimal point, an exponent allowed), as a sequential
     // reader takes it.
@@ -157,7 +194,7 @@ double CalcTextToNumber(const QString& text)
     t.remove(QLatin1Char(' '));
     t = t.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (isPlainDecimal(t)) {
+    if (isPlainDecimal(QStringView(t))) {
         // The whole text is the leading number: the same reading without the pattern.
         bool ok = false;
         const double v = t.toDouble(&ok);
