@@ -142,21 +142,24 @@ void TestRunLookups::indexedTablesSelectAsLookedUpOnes()
         }
         CalcRecord recB = recA;
         ProjectState stA = stateAt(s.evap, s.cond, s.ratio);
-        stA.DropBudget = s.kind == 3 ? 20 : 0.6f;
+        float budgetA = s.kind == 3 ? 20 : 0.6f;
+        float budgetB = budgetA;
         ProjectState stB = stA;
         SelectionContext ctxA;
         ctxA.Tables = &indexed;
         ctxA.RiserMode = s.riserMode;
         ctxA.RecheckMode = s.recheckMode;
+        ctxA.DropBudget = &budgetA;
         SelectionContext ctxB = ctxA;
         ctxB.Tables = &plain;
+        ctxB.DropBudget = &budgetB;
         const bool okA = SelectTube(s.kind, recA, stA, ctxA);
         const bool okB = SelectTube(s.kind, recB, stB, ctxB);
         const QString at = QStringLiteral("step %1").arg(i + 1);
         QVERIFY2(okA && okB, qPrintable(at));
         QVERIFY2(recA.toBytes() == recB.toBytes(), qPrintable(at));
         QVERIFY2(!recA.NomiDiameter.trimmed().isEmpty(), qPrintable(at));
-        QVERIFY2(sameBits(stA.DropBudget, stB.DropBudget) && stA.LastInDiameter == stB.LastInDiameter
+        QVERIFY2(sameBits(budgetA, budgetB) && stA.LastInDiameter == stB.LastInDiameter
                      && stA.StatusCode == stB.StatusCode,
                  qPrintable(at));
     }
