@@ -132,6 +132,7 @@ struct EngineContext {
         std::array<int, 12> Fittings{}; // on the liquid line with the riser's own
     };
     QVector<RouteTerm> RouteTerms; // element 0 unused
+    QVector<QVector<int>> CoolersBelow; // CoolersUnder of each position, element 0 unused
     int RouteKind = 0;             // the line kind these two were made for, 0 none
 
     // Exchange records held in memory.

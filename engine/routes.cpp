@@ -89,9 +89,11 @@ QVector<int> CoolersUnder(EngineContext& ctx, int kind, int targetPos)
 {
     QVector<int> coolers;
     const QVector<CalcRecord>& f = ctx.lineFile(kind);
-    const EngineContext::LineTree& tree = ctx.lineTree(kind);
     if (targetPos < 1 || targetPos > f.size())
         return coolers;
+    if (ctx.RouteKind == kind && targetPos < ctx.CoolersBelow.size())
+        return ctx.CoolersBelow[targetPos]; // the line is being sized: found once for all
+    const EngineContext::LineTree& tree = ctx.lineTree(kind);
     // Every section whose chain passes the target: the target's subtree (a section met
     // twice ends its branch).
     QVector<bool> seen(f.size() + 1, false);
@@ -110,6 +112,27 @@ QVector<int> CoolersUnder(EngineContext& ctx, int kind, int targetPos)
     }
     std::sort(coolers.begin(), coolers.end());
     return coolers;
+}
+
+QVector<QVector<int>> CoolersUnderEach(EngineContext& ctx, int kind)
+{
+    const QVector<CalcRecord>& f = ctx.lineFile(kind);
+    const EngineContext::LineTree& tree = ctx.lineTree(kind);
+    const int n = f.size();
+    QVector<QVector<int>> below(n + 1);
+    // Each air cooler, in record order, joins the lists of the sections its chain passes;
+    // a section met again (a loop) ends the chain.
+    QVector<int> metBy(n + 1, 0);
+    for (int c = 1; c <= n; ++c) {
+        if (f[c - 1].AeroCooler != 1)
+            continue;
+        metBy[c] = c;
+        for (int pos = tree.Parent[c]; pos != 0 && metBy[pos] != c; pos = tree.Parent[pos]) {
+            metBy[pos] = c;
+            below[pos].append(c);
+        }
+    }
+    return below;
 }
 
 float HighestRiserDownstream(EngineContext& ctx, int kind, int own, const CalcRecord& rec)

@@ -122,6 +122,8 @@ void PrepareRouteLookups(EngineContext& ctx, int kind)
     for (int s = 1; s <= n; ++s)
         ctx.RouteTerms[s] = RouteTermOf(ctx, kind, s);
     ctx.RouteBudgets = MakeRouteBudgetLookup(ctx.Index, ctx.lineFile(kind));
+    ctx.coolerCount(kind); // the liquid line takes its air-cooler marks from the suction line first
+    ctx.CoolersBelow = CoolersUnderEach(ctx, kind);
     ctx.RouteKind = kind;
 }
 
@@ -129,6 +131,7 @@ void ForgetRouteLookups(EngineContext& ctx)
 {
     ctx.RouteKind = 0;
     ctx.RouteTerms.clear();
+    ctx.CoolersBelow.clear();
     ctx.RouteBudgets.reset();
 }
 
@@ -141,13 +144,17 @@ CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<i
     const bool prepared = ctx.RouteKind == kind;
     double length = 0, riser = 0;
     double counts[12] = {0};
+    EngineContext::RouteTerm computed;
     for (int s : route) {
-        const EngineContext::RouteTerm term =
-            prepared && s >= 1 && s < ctx.RouteTerms.size() ? ctx.RouteTerms[s] : RouteTermOf(ctx, kind, s);
-        length += term.Length;
+        const EngineContext::RouteTerm* term = &computed;
+        if (prepared && s >= 1 && s < ctx.RouteTerms.size())
+            term = &ctx.RouteTerms.at(s);
+        else
+            computed = RouteTermOf(ctx, kind, s);
+        length += term->Length;
         for (int i = 0; i < 12; ++i)
-            counts[i] += term.Fittings[i];
-        riser += term.Riser;
+            counts[i] += term->Fittings[i];
+        riser += term->Riser;
     }
     rec.Length = float(length);
     rec.RiserLength = float(riser);
@@ -175,9 +182,17 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
     // The liquid line's riser height is the greatest climb from an air cooler up to q; it
     // depends on q alone.
     float liquidRiser = 0;
-    if (kind == 3) {
-        const CalcRecord own = ctx.lineRecord(kind, q);
-        liquidRiser = HighestRiserDownstream(ctx, kind, q, own);
+    if (kind == 3)
+        liquidRiser = HighestRiserDownstream(ctx, kind, q, ctx.lineRecord(kind, q));
+
+    // Every route of q is allowed what the section q feeds has left; section 1 starts
+    // from the design drop.
+    int fed = 0;
+    if (q != 1) {
+        const int row = ctx.IndexRowOf.value(q, 0);
+        if (row == 0)
+            networkFault(QStringLiteral("section %1 is not in the index of its line.").arg(q));
+        fed = IndexLinkedNumber(ctx.Index, row);
     }
 
     for (int i = 0; i < ctx.RouteLists.size(); ++i) {
@@ -185,15 +200,10 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
         ctx.CalcFile = BuildRouteRecord(ctx, kind, q, ctx.RouteLists[i]);
         ctx.HasCalcFile = true;
 
-        if (q == 1) {
+        if (q == 1)
             BudgetFromDesignDrop(kind, st, ctx.DropBudget);
-        } else {
-            const int row = ctx.IndexRowOf.value(q, 0);
-            if (row == 0)
-                networkFault(QStringLiteral("section %1 is not in the index of its line.").arg(q));
-            const int fed = IndexLinkedNumber(ctx.Index, row);
+        else
             ctx.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
-        }
         lastBudget = ctx.DropBudget;
 
         if (kind == 1) {
