@@ -199,10 +199,9 @@ bool StartHammerProtection(int kind, ProjectState& st)
     return protect;
 }
 
-// The bore and friction of the tube tried are kept for the next recheck.
-void KeepTubeTried(double dMm, const TubeTrial& trial, CalcRecord& rec, ProjectState& st)
+// The friction of the tube tried is kept for the next recheck.
+void KeepTubeTried(const TubeTrial& trial, CalcRecord& rec)
 {
-    st.LastInDiameter = static_cast<float>(dMm);
     rec.LamdaCoef = trial.LamdaCoef;
     rec.Reynolds = trial.Reynolds;
 }
@@ -262,7 +261,7 @@ bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const 
                       trial, &why))
             return false;
         rec.Velocity = trial.Velocity;
-        KeepTubeTried(dMm, trial, rec, st);
+        KeepTubeTried(trial, rec);
         FirstLiquidSectionBudget(kind, rec, line, trial, st, budget);
         if (TubePasses(kind, rec, trial, protect, budget, st))
             break;
@@ -283,7 +282,7 @@ bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const L
     if (!evaluate(kind, rec, fittingsRowAt(rec.NomiDiameter, rec, tables, line), dMm, rec.Roughness, rec.Velocity,
                   tables, line, nullptr, trial, &why))
         return false;
-    KeepTubeTried(dMm, trial, rec, st);
+    KeepTubeTried(trial, rec);
     FirstLiquidSectionBudget(kind, rec, line, trial, st, budget);
     const float delta = static_cast<float>(double(rec.PresDrop) - trial.PresDrop);
     rec.PresDrop = trial.PresDrop;

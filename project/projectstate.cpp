@@ -74,7 +74,6 @@ void ResetProjectGlobals(ProjectState& st)
     st.SecondRiserNominal.clear();
     st.SecondRiserInside = 0;
     st.DischargeRatio = 0;
-    st.LastInDiameter = 0;
     st.HammerMode = 0;
     st.HammerResultsReady = 0;
 

@@ -118,7 +118,6 @@ struct ProjectState
     // Working values of the calculation
     float DischargeRatio = 0;
     qint16 TubeAccepted = 0;
-    float LastInDiameter = 0;
     qint16 HammerMode = 0; // 0 none, -1 protection, -2 transient inside the liquid sizing
     qint16 HammerResultsReady = 0;
 

@@ -398,7 +398,6 @@ void TestTubeSelect::recheckKeepsRecordsOwnBore()
     rec.VolumeFlow = flowFor(10, 20);
     ProjectState st = runState();
     ctx.RecheckMode = -7;
-    st.LastInDiameter = 50;
     budget = 0.1f;
     QVERIFY(SelectTube(1, rec, st, ctx));
     QCOMPARE(rec.Indiameter, 20.0f);

@@ -159,7 +159,7 @@ void TestRunLookups::indexedTablesSelectAsLookedUpOnes()
         QVERIFY2(okA && okB, qPrintable(at));
         QVERIFY2(recA.toBytes() == recB.toBytes(), qPrintable(at));
         QVERIFY2(!recA.NomiDiameter.trimmed().isEmpty(), qPrintable(at));
-        QVERIFY2(sameBits(budgetA, budgetB) && stA.LastInDiameter == stB.LastInDiameter
+        QVERIFY2(sameBits(budgetA, budgetB)
                      && stA.StatusCode == stB.StatusCode,
                  qPrintable(at));
     }

@@ -478,7 +478,7 @@ private Q_SLOTS:
         st.NetworkWeight = st.NetworkSubCooling = st.NetworkPenalty = st.NetworkPresDrop = 5;
         st.SecondRiserNominal = QStringLiteral("1 1/8");
         st.SecondRiserInside = 26;
-        st.DischargeRatio = st.LastInDiameter = 0.5f;
+        st.DischargeRatio = 0.5f;
         st.HammerMode = -2;
         st.HammerResultsReady = -1;
         st.PrintKind = 2;
@@ -536,8 +536,7 @@ private Q_SLOTS:
                                        st.DesignTempDrop, st.PartialCapacity, st.PartialEvapTemp,
                                        st.PartialCondTemp, st.TotalCoolerCapacity, st.NetworkWeight,
                                        st.NetworkSubCooling, st.NetworkPenalty, st.NetworkPresDrop,
-                                       st.SecondRiserInside, st.DischargeRatio,
-                                       st.LastInDiameter};
+                                       st.SecondRiserInside, st.DischargeRatio};
         QCOMPARE(zeroSingles, QList<float>(zeroSingles.size(), 0.0f));
     }
 
