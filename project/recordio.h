@@ -31,6 +31,21 @@ inline void readField(QString& field, const char* p, int off, int width) { field
 inline void writeField(char* p, int off, int, qint16 v) { putInt(p, off, v); }
 inline void writeField(char* p, int off, int, float v) { putSingle(p, off, v); }
 inline void writeField(char* p, int off, int width, const QString& v) { putText(p, off, width, v); }
+// The same, for a record that follows one already read or written: a text field equal
+// to the same field of the record before takes its text (read) or its bytes (written)
+// from there; numbers are read and written as above.
+inline void readFieldLike(qint16& field, const char* p, int off, int width, const char*, qint16)
+{
+    readField(field, p, off, width);
+}
+inline void readFieldLike(float& field, const char* p, int off, int width, const char*, float)
+{
+    readField(field, p, off, width);
+}
+void readFieldLike(QString& field, const char* p, int off, int width, const char* prevBytes, const QString& prev);
+inline void writeFieldLike(char* p, int off, int width, qint16 v, const char*, qint16) { putInt(p, off, v); (void)width; }
+inline void writeFieldLike(char* p, int off, int width, float v, const char*, float) { putSingle(p, off, v); (void)width; }
+void writeFieldLike(char* p, int off, int width, const QString& v, const char* prevOut, const QString& prev);
 // A blank record: texts all blanks, numbers zero.
 inline void blankField(QString& field, int width) { field = QString(width, QLatin1Char(' ')); }
 inline void blankField(qint16&, int) {}
