@@ -3,6 +3,7 @@
 #include "engine/textfiles.h"
 #include "platform/savefile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <utility>
@@ -37,6 +38,34 @@ void RemoveWorkFile(EngineContext& ctx, const char* name)
     const QString p = ctx.path(QLatin1String(name));
     if (QFile::exists(p))
         QFile::remove(p);
+}
+
+void RemoveWorkFiles(EngineContext& ctx, std::initializer_list<const char*> names)
+{
+    const QDir dir(ctx.Folder);
+    if (!dir.exists()) {
+        for (const char* name : names)
+            RemoveWorkFile(ctx, name);
+        return;
+    }
+    QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const char* n : names) {
+        const QString name = QLatin1String(n);
+        QString hit;
+        if (entries.contains(name)) {
+            hit = name;
+        } else {
+            for (const QString& e : entries)
+                if (e.compare(name, Qt::CaseInsensitive) == 0 && (hit.isEmpty() || e < hit))
+                    hit = e;
+        }
+        if (hit.isEmpty())
+            continue;
+        const QString p = ctx.Folder + hit;
+        if (QFile::exists(p))
+            QFile::remove(p);
+        entries.removeOne(hit);
+    }
 }
 
 double CapacityToKwFactor(int unitCode)
@@ -118,10 +147,8 @@ CalcRecord CalcRecordFromSection(const SectionRecord& s, qint16 number, bool ris
 void MakeCalcFiles(EngineContext& ctx)
 {
     ProjectState& st = ctx.St;
-    static const char* const staged[] = {calcfiles::Sdr, calcfiles::Sdx, calcfiles::Slr, calcfiles::Ddr,
-                                         calcfiles::Dlr, calcfiles::Ldr, calcfiles::Ldx, calcfiles::Llr};
-    for (const char* name : staged)
-        RemoveWorkFile(ctx, name);
+    RemoveWorkFiles(ctx, {calcfiles::Sdr, calcfiles::Sdx, calcfiles::Slr, calcfiles::Ddr, calcfiles::Dlr,
+                          calcfiles::Ldr, calcfiles::Ldx, calcfiles::Llr});
 
     WriteIdrFile(ctx, 0.0f);
 

@@ -4,6 +4,8 @@
 
 #include "engine/enginecontext.h"
 
+#include <initializer_list>
+
 // Clears the result fields of one work-file record (the fields the calculation writes).
 void ClearResultFields(SectionRecord& rec);
 
@@ -32,3 +34,7 @@ double CapacityToKwFactor(int unitCode);
 
 // Deletes a file of the program folder; a missing file is no error.
 void RemoveWorkFile(EngineContext& ctx, const char* name);
+// Deletes several files of the program folder, each as RemoveWorkFile does (the exact
+// spelling first, else the first other spelling of the name in sorted order), from one
+// listing of the folder.
+void RemoveWorkFiles(EngineContext& ctx, std::initializer_list<const char*> names);
