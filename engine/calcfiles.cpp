@@ -261,14 +261,27 @@ void WriteIdrFile(EngineContext& ctx, float line10Value)
     data += SeqLine().number(int(st.CoolerCount)).number(st.DesignTempDrop).bytes();
     data += SeqLine().text(st.SecondRiserNominal).number(line10Value).bytes();
     data += SeqLine().number(st.NetworkSubCooling).number(st.NetworkPenalty).number(st.NetworkPresDrop).bytes();
-    writeTextFile(ctx, calcfiles::Idr, data);
+    ctx.IdrFile = data;
+    ctx.IdrFileOnDisk = false;
+}
+
+void WriteIdrFileToDisk(EngineContext& ctx)
+{
+    if (ctx.IdrFileOnDisk)
+        return;
+    writeTextFile(ctx, calcfiles::Idr, ctx.IdrFile);
+    ctx.IdrFileOnDisk = true;
 }
 
 void ReadIdrFile(EngineContext& ctx)
 {
     ProjectState& st = ctx.St;
     QVector<QStringList> lines;
-    if (!ReadSeqFile(ctx.path(QLatin1String(calcfiles::Idr)), lines) || lines.size() < 11)
+    if (!ctx.IdrFile.isNull())
+        lines = ParseSeqText(ctx.IdrFile);
+    else if (!ReadSeqFile(ctx.path(QLatin1String(calcfiles::Idr)), lines))
+        lines.clear();
+    if (lines.size() < 11)
         ThrowCalcFailure(QStringLiteral("The calculation file DATAFILE.IDR is missing or incomplete."));
     auto item = [&](int line, int i) -> QString {
         const QStringList& l = lines[line - 1];

@@ -215,6 +215,7 @@ void EngineContext::writeIndexFilesToDisk()
 
 void EngineContext::writeStoppedRun()
 {
+    WriteIdrFileToDisk(*this);
     if (!WorkStaged)
         return;
     writeWorkFile();

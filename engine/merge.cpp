@@ -8,6 +8,7 @@ void MergeResults(EngineContext& ctx)
 {
     ProjectState& st = ctx.St;
     ReadIdrFile(ctx);
+    WriteIdrFileToDisk(ctx);
 
     const QString blank12(12, QLatin1Char(' '));
     int p = 0;
