@@ -1,6 +1,7 @@
 // Work files of the program folder removed by name, without regard to case.
 #include "engine/calcfiles.h"
 #include "engine/enginecontext.h"
+#include "engine/textfiles.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -56,6 +57,55 @@ private slots:
         QCOMPARE(left, (QStringList{QStringLiteral("FEEDERS.1"), QStringLiteral("KEEP.TXT"),
                                     QStringLiteral("TempoRec.tmp"), QStringLiteral("calcfile"),
                                     QStringLiteral("coolers.1x")}));
+    }
+
+    void idrFileReachesDiskInItsLastVersion()
+    {
+        TempProgramFolder folder;
+        QVERIFY(folder.write(QStringLiteral("DATAFILE.IDR"), "old\r\n"));
+        ProjectState st;
+        st.RefrigerantName = QStringLiteral("R-404A");
+        st.NetworkSubCooling = 1.5f;
+        EngineContext ctx(st);
+        WriteIdrFile(ctx, 0.0f);
+        st.NetworkSubCooling = 2.25f;
+        st.NetworkPenalty = 0.125f;
+        WriteIdrFile(ctx, 7.5f);
+        const QByteArray last = ctx.IdrFile;
+        QCOMPARE(ParseSeqText(last).value(9).value(1), QStringLiteral("7.5"));
+
+        // Read back from the run's own version, whatever the disk holds meanwhile.
+        st.NetworkSubCooling = 0;
+        st.RefrigerantName.clear();
+        ReadIdrFile(ctx);
+        QCOMPARE(st.NetworkSubCooling, 2.25f);
+        QCOMPARE(st.NetworkPenalty, 0.125f);
+        QCOMPARE(st.RefrigerantName, QStringLiteral("R-404A"));
+
+        // A run that stops leaves the last version on disk.
+        ctx.writeStoppedRun();
+        QFile f(folder.file(QStringLiteral("DATAFILE.IDR")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), last);
+    }
+
+    void idrFileReadFromDiskWhenTheRunMadeNone()
+    {
+        TempProgramFolder folder;
+        ProjectState st;
+        EngineContext ctx(st);
+        QVERIFY_THROWS_EXCEPTION(CalcFailure, ReadIdrFile(ctx)); // missing
+        QVERIFY(folder.write(QStringLiteral("datafile.idr"), "\"R-134a\",2\r\n"));
+        QVERIFY_THROWS_EXCEPTION(CalcFailure, ReadIdrFile(ctx)); // fewer than eleven lines
+        QByteArray full = "\"R-134a\",2\r\n";
+        for (int i = 2; i <= 11; ++i)
+            full += "\"\",1.5,2.5,3.5\r\n";
+        QVERIFY(folder.write(QStringLiteral("datafile.idr"), full));
+        ReadIdrFile(ctx);
+        QCOMPARE(st.RefrigerantName, QStringLiteral("R-134a"));
+        QCOMPARE(st.RefrigerantIndex, qint16(2));
+        QCOMPARE(st.NetworkPenalty, 1.5f);   // line 11: "", 1.5, 2.5
+        QCOMPARE(st.NetworkPresDrop, 2.5f);
     }
 };
 
