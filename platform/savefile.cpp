@@ -83,6 +83,16 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
     return ok;
 }
 
+bool WriteFileAtomicallyIfChanged(const QString& path, const QByteArray& data, QString* error)
+{
+    QFile old(path);
+    if (QFileInfo(path).isFile() && old.size() == data.size() && old.open(QIODevice::ReadOnly)
+        && old.readAll() == data)
+        return true;
+    old.close();
+    return WriteFileAtomically(path, data, error);
+}
+
 bool WriteInPlace(const QString& path, qint64 pos, const QByteArray& bytes, QString* error)
 {
     auto failed = [&](const QString& why) {
