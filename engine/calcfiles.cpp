@@ -269,7 +269,9 @@ void WriteIdrFileToDisk(EngineContext& ctx)
 {
     if (ctx.IdrFileOnDisk)
         return;
-    writeTextFile(ctx, calcfiles::Idr, ctx.IdrFile);
+    // A run of an unchanged project makes the same file again: that one stays.
+    if (!FileHolds(ctx.path(QLatin1String(calcfiles::Idr)), ctx.IdrFile))
+        writeTextFile(ctx, calcfiles::Idr, ctx.IdrFile);
     ctx.IdrFileOnDisk = true;
 }
 

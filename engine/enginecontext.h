@@ -139,7 +139,8 @@ struct EngineContext {
 
     // "DATAFILE.IDR" as the run last made it (WriteIdrFile). The run reads it back from
     // here; the file reaches the disk once, at the merge or when the run stops before it
-    // (WriteIdrFileToDisk), with the bytes of the last version.
+    // (WriteIdrFileToDisk), with the bytes of the last version (a file that already holds
+    // them is left as it is).
     QByteArray IdrFile;
     bool IdrFileOnDisk = true;
 

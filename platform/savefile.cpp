@@ -83,13 +83,18 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
     return ok;
 }
 
+bool FileHolds(const QString& path, const QByteArray& data)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile f(path);
+    return f.size() == data.size() && f.open(QIODevice::ReadOnly) && f.readAll() == data;
+}
+
 bool WriteFileAtomicallyIfChanged(const QString& path, const QByteArray& data, QString* error)
 {
-    QFile old(path);
-    if (QFileInfo(path).isFile() && old.size() == data.size() && old.open(QIODevice::ReadOnly)
-        && old.readAll() == data)
+    if (FileHolds(path, data))
         return true;
-    old.close();
     return WriteFileAtomically(path, data, error);
 }
 

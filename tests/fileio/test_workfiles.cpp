@@ -7,7 +7,15 @@
 #include <QDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
 
 QStringList listing(const QString& folder)
 {
@@ -87,6 +95,21 @@ private slots:
         QFile f(folder.file(QStringLiteral("DATAFILE.IDR")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), last);
+        f.close();
+
+        // The next run making the same file leaves it; a different one replaces it.
+        const QString idr = folder.file(QStringLiteral("DATAFILE.IDR"));
+        const ino_t before = inodeOf(idr);
+        EngineContext again(st);
+        WriteIdrFile(again, 7.5f);
+        again.writeStoppedRun();
+        QCOMPARE(inodeOf(idr), before);
+        st.NetworkPenalty = 0.25f;
+        WriteIdrFile(again, 7.5f);
+        again.writeStoppedRun();
+        QVERIFY(inodeOf(idr) != before);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), again.IdrFile);
     }
 
     void idrFileReadFromDiskWhenTheRunMadeNone()
