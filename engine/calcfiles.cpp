@@ -176,7 +176,7 @@ void MakeCalcFiles(EngineContext& ctx)
         SectionRecord& rec = ctx.Work[p - 1];
         rec.EvapTemp = st.EvapTemperature;
         rec.CondTemp = st.CondTemperature;
-        const QString kind = rec.LineName.trimmed();
+        const QStringView kind = QStringView(rec.LineName).trimmed();
         int lineKind = 0;
         if (kind == QLatin1String("SUCTION"))
             lineKind = 1;
