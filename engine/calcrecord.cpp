@@ -21,12 +21,14 @@ int leadingNumber(QStringView text)
             ++b;
         while (e > b && text[e - 1] == QLatin1Char(' '))
             --e;
-        int n = 0;
-        qsizetype k = b;
-        for (; k < e && text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9'); ++k)
-            n = n * 10 + (text[k].unicode() - '0');
-        if (k == e && e > b && e - b <= 9)
-            return n;
+        if (e > b && e - b <= 9) {
+            int n = 0;
+            qsizetype k = b;
+            for (; k < e && text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9'); ++k)
+                n = n * 10 + (text[k].unicode() - '0');
+            if (k == e)
+                return n;
+        }
     }
     text = text.trimmed();
     if (text.isEmpty())
