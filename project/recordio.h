@@ -4,19 +4,35 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 #include <QtGlobal>
+
+#include <cstring>
 
 namespace recordio {
 
-qint16 getInt(const char* rec, int offset);
-qint32 getLong(const char* rec, int offset);
-float getSingle(const char* rec, int offset);
+// Numbers at any offset (records are not aligned), inline: a file of records reads and
+// writes tens of them a record.
+inline qint16 getInt(const char* rec, int offset) { return qFromLittleEndian<qint16>(rec + offset); }
+inline qint32 getLong(const char* rec, int offset) { return qFromLittleEndian<qint32>(rec + offset); }
+inline float getSingle(const char* rec, int offset)
+{
+    const quint32 bits = qFromLittleEndian<quint32>(rec + offset);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
 // The text exactly as stored, blank padding included.
 QString getText(const char* rec, int offset, int width);
 
-void putInt(char* rec, int offset, qint16 value);
-void putLong(char* rec, int offset, qint32 value);
-void putSingle(char* rec, int offset, float value);
+inline void putInt(char* rec, int offset, qint16 value) { qToLittleEndian<qint16>(value, rec + offset); }
+inline void putLong(char* rec, int offset, qint32 value) { qToLittleEndian<qint32>(value, rec + offset); }
+inline void putSingle(char* rec, int offset, float value)
+{
+    quint32 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    qToLittleEndian<quint32>(bits, rec + offset);
+}
 // Cut to `width` bytes or padded with blanks (0x20).
 void putText(char* rec, int offset, int width, const QString& text);
 
