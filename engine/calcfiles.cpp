@@ -3,6 +3,7 @@
 #include "engine/textfiles.h"
 #include "platform/savefile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <utility>
@@ -37,6 +38,34 @@ void RemoveWorkFile(EngineContext& ctx, const char* name)
     const QString p = ctx.path(QLatin1String(name));
     if (QFile::exists(p))
         QFile::remove(p);
+}
+
+void RemoveWorkFiles(EngineContext& ctx, std::initializer_list<const char*> names)
+{
+    const QDir dir(ctx.Folder);
+    if (!dir.exists()) {
+        for (const char* name : names)
+            RemoveWorkFile(ctx, name);
+        return;
+    }
+    QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const char* n : names) {
+        const QString name = QLatin1String(n);
+        QString hit;
+        if (entries.contains(name)) {
+            hit = name;
+        } else {
+            for (const QString& e : entries)
+                if (e.compare(name, Qt::CaseInsensitive) == 0 && (hit.isEmpty() || e < hit))
+                    hit = e;
+        }
+        if (hit.isEmpty())
+            continue;
+        const QString p = ctx.Folder + hit;
+        if (QFile::exists(p))
+            QFile::remove(p);
+        entries.removeOne(hit);
+    }
 }
 
 double CapacityToKwFactor(int unitCode)
@@ -118,10 +147,8 @@ CalcRecord CalcRecordFromSection(const SectionRecord& s, qint16 number, bool ris
 void MakeCalcFiles(EngineContext& ctx)
 {
     ProjectState& st = ctx.St;
-    static const char* const staged[] = {calcfiles::Sdr, calcfiles::Sdx, calcfiles::Slr, calcfiles::Ddr,
-                                         calcfiles::Dlr, calcfiles::Ldr, calcfiles::Ldx, calcfiles::Llr};
-    for (const char* name : staged)
-        RemoveWorkFile(ctx, name);
+    RemoveWorkFiles(ctx, {calcfiles::Sdr, calcfiles::Sdx, calcfiles::Slr, calcfiles::Ddr, calcfiles::Dlr,
+                          calcfiles::Ldr, calcfiles::Ldx, calcfiles::Llr});
 
     WriteIdrFile(ctx, 0.0f);
 
@@ -149,7 +176,7 @@ void MakeCalcFiles(EngineContext& ctx)
         SectionRecord& rec = ctx.Work[p - 1];
         rec.EvapTemp = st.EvapTemperature;
         rec.CondTemp = st.CondTemperature;
-        const QString kind = rec.LineName.trimmed();
+        const QStringView kind = QStringView(rec.LineName).trimmed();
         int lineKind = 0;
         if (kind == QLatin1String("SUCTION"))
             lineKind = 1;
@@ -234,14 +261,29 @@ void WriteIdrFile(EngineContext& ctx, float line10Value)
     data += SeqLine().number(int(st.CoolerCount)).number(st.DesignTempDrop).bytes();
     data += SeqLine().text(st.SecondRiserNominal).number(line10Value).bytes();
     data += SeqLine().number(st.NetworkSubCooling).number(st.NetworkPenalty).number(st.NetworkPresDrop).bytes();
-    writeTextFile(ctx, calcfiles::Idr, data);
+    ctx.IdrFile = data;
+    ctx.IdrFileOnDisk = false;
+}
+
+void WriteIdrFileToDisk(EngineContext& ctx)
+{
+    if (ctx.IdrFileOnDisk)
+        return;
+    // A run of an unchanged project makes the same file again: that one stays.
+    if (!FileHolds(ctx.path(QLatin1String(calcfiles::Idr)), ctx.IdrFile))
+        writeTextFile(ctx, calcfiles::Idr, ctx.IdrFile);
+    ctx.IdrFileOnDisk = true;
 }
 
 void ReadIdrFile(EngineContext& ctx)
 {
     ProjectState& st = ctx.St;
     QVector<QStringList> lines;
-    if (!ReadSeqFile(ctx.path(QLatin1String(calcfiles::Idr)), lines) || lines.size() < 11)
+    if (!ctx.IdrFile.isNull())
+        lines = ParseSeqText(ctx.IdrFile);
+    else if (!ReadSeqFile(ctx.path(QLatin1String(calcfiles::Idr)), lines))
+        lines.clear();
+    if (lines.size() < 11)
         ThrowCalcFailure(QStringLiteral("The calculation file DATAFILE.IDR is missing or incomplete."));
     auto item = [&](int line, int i) -> QString {
         const QStringList& l = lines[line - 1];

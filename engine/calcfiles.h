@@ -4,6 +4,8 @@
 
 #include "engine/enginecontext.h"
 
+#include <initializer_list>
+
 // Clears the result fields of one work-file record (the fields the calculation writes).
 void ClearResultFields(SectionRecord& rec);
 
@@ -16,9 +18,13 @@ CalcRecord CalcRecordFromSection(const SectionRecord& rec, qint16 number, bool r
 // calculation records are in kW.
 void MakeCalcFiles(EngineContext& ctx);
 
-// Rewrites "DATAFILE.IDR" from the project state; `line10Value` is the second item of line 10.
+// Makes "DATAFILE.IDR" again from the project state (in ctx.IdrFile, for the disk at the
+// next WriteIdrFileToDisk); `line10Value` is the second item of line 10.
 void WriteIdrFile(EngineContext& ctx, float line10Value);
-// Reads the eleven lines of "DATAFILE.IDR" back into the project state.
+// Writes the run's "DATAFILE.IDR" to disk when the disk does not hold its last version yet.
+void WriteIdrFileToDisk(EngineContext& ctx);
+// Reads the eleven lines of "DATAFILE.IDR" back into the project state: the run's own
+// version, or the file when the run has made none.
 void ReadIdrFile(EngineContext& ctx);
 
 // Writes an index file ("DATAFILE.SDX" / "DATAFILE.LDX") from its lines.
@@ -32,3 +38,7 @@ double CapacityToKwFactor(int unitCode);
 
 // Deletes a file of the program folder; a missing file is no error.
 void RemoveWorkFile(EngineContext& ctx, const char* name);
+// Deletes several files of the program folder, each as RemoveWorkFile does (the exact
+// spelling first, else the first other spelling of the name in sorted order), from one
+// listing of the folder.
+void RemoveWorkFiles(EngineContext& ctx, std::initializer_list<const char*> names);

@@ -13,6 +13,23 @@ int leadingNumber(QStringView text)
 {
     // The whole number a three-character part of a section name holds; 0 for "COM",
     // "REC", blanks or anything that is not a number.
+    {
+        // Plain digits between blanks (nearly every name), read directly.
+        qsizetype b = 0;
+        qsizetype e = text.size();
+        while (b < e && text[b] == QLatin1Char(' '))
+            ++b;
+        while (e > b && text[e - 1] == QLatin1Char(' '))
+            --e;
+        if (e > b && e - b <= 9) {
+            int n = 0;
+            qsizetype k = b;
+            for (; k < e && text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9'); ++k)
+                n = n * 10 + (text[k].unicode() - '0');
+            if (k == e)
+                return n;
+        }
+    }
     text = text.trimmed();
     if (text.isEmpty())
         return 0;

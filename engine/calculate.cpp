@@ -93,11 +93,9 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
 
     try {
         // Side files a run appends to or exchanges through start empty.
-        static const char* const stale[] = {calcfiles::ErrFile, calcfiles::Roads, calcfiles::Tmp,
-                                            calcfiles::CalcFile, calcfiles::TempoRec, calcfiles::SpecialCalcFile,
-                                            calcfiles::Coolers1, calcfiles::Feeders1};
-        for (const char* name : stale)
-            RemoveWorkFile(ctx, name);
+        RemoveWorkFiles(ctx, {calcfiles::ErrFile, calcfiles::Roads, calcfiles::Tmp, calcfiles::CalcFile,
+                              calcfiles::TempoRec, calcfiles::SpecialCalcFile, calcfiles::Coolers1,
+                              calcfiles::Feeders1});
 
         readWorkFile(ctx);
         for (SectionRecord& r : ctx.Work)

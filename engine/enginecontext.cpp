@@ -64,11 +64,15 @@ double EngineTextToNumber(const QString& text)
                 long n = 0;
                 bool digits = true;
                 for (int k = i; k < v.size(); ++k) {
-                    if (!v[k].isDigit()) {
+                    const char16_t u = v[k].unicode();
+                    if (u >= '0' && u <= '9') {
+                        n = n * 10 + (u - '0');
+                    } else if (v[k].isDigit()) {
+                        n = n * 10 + v[k].digitValue();
+                    } else {
                         digits = false;
                         break;
                     }
-                    n = n * 10 + v[k].digitValue();
                 }
                 if (digits)
                     return double(i ? -n : n);
@@ -215,6 +219,7 @@ void EngineContext::writeIndexFilesToDisk()
 
 void EngineContext::writeStoppedRun()
 {
+    WriteIdrFileToDisk(*this);
     if (!WorkStaged)
         return;
     writeWorkFile();

@@ -151,6 +151,13 @@ struct EngineContext {
     float DropBudget = 0;
     QVector<CalcRecord> CoolerSections;// "TMP.@@@"
 
+    // "DATAFILE.IDR" as the run last made it (WriteIdrFile). The run reads it back from
+    // here; the file reaches the disk once, at the merge or when the run stops before it
+    // (WriteIdrFileToDisk), with the bytes of the last version (a file that already holds
+    // them is left as it is).
+    QByteArray IdrFile;
+    bool IdrFileOnDisk = true;
+
     // Tables of the project, loaded once per run, and the units of the run.
     CalcTables Tables;
     CalcUnits Units;
@@ -188,7 +195,8 @@ public:
     // Writes the work file (atomically).
     void writeWorkFile();
     // A run that stops before the merge (error list, no tube large enough, failure) leaves
-    // its staged work file, calculation files, index files and "INDEXFL.@@@" on disk.
+    // its "DATAFILE.IDR", staged work file, calculation files, index files and "INDEXFL.@@@"
+    // on disk.
     void writeStoppedRun();
     bool WorkStaged = false;           // ctx.Work holds the staged (cleared) work file
 };

@@ -175,7 +175,7 @@ bool ComputeFlows(ProjectState& st, const CalcTables& tables, const CalcUnits& u
                              .arg(QString::number(hV, 'g', 7), QString::number(hL, 'g', 7),
                                   QString::number(vV, 'g', 7), QString::number(PE, 'g', 7),
                                   QString::number(PC, 'g', 7));
-    WriteFileAtomically(AppFile(QStringLiteral("ANAROF.DAT")), text.toLatin1());
+    WriteFileAtomicallyIfChanged(AppFile(QStringLiteral("ANAROF.DAT")), text.toLatin1());
 
     suction = s;
     liquid = l;

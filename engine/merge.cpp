@@ -8,6 +8,7 @@ void MergeResults(EngineContext& ctx)
 {
     ProjectState& st = ctx.St;
     ReadIdrFile(ctx);
+    WriteIdrFileToDisk(ctx);
 
     const QString blank12(12, QLatin1Char(' '));
     int p = 0;
@@ -66,10 +67,8 @@ void MergeResults(EngineContext& ctx)
         }
     }
 
-    static const char* const perLine[] = {calcfiles::Sdr, calcfiles::Sdx, calcfiles::Slr, calcfiles::Ddr,
-                                          calcfiles::Dlr, calcfiles::Ldr, calcfiles::Ldx, calcfiles::Llr};
-    for (const char* name : perLine)
-        RemoveWorkFile(ctx, name);
+    RemoveWorkFiles(ctx, {calcfiles::Sdr, calcfiles::Sdx, calcfiles::Slr, calcfiles::Ddr, calcfiles::Dlr,
+                          calcfiles::Ldr, calcfiles::Ldx, calcfiles::Llr});
 
     if (ctx.Ui)
         ctx.Ui->setResultsButtonVisible(true);
@@ -84,6 +83,5 @@ void MergeResults(EngineContext& ctx)
     SizeCondenserReceiverLine(ctx);
     ctx.writeWorkFile();
 
-    RemoveWorkFile(ctx, calcfiles::IndexFl);
-    RemoveWorkFile(ctx, calcfiles::Tmp);
+    RemoveWorkFiles(ctx, {calcfiles::IndexFl, calcfiles::Tmp});
 }

@@ -97,8 +97,13 @@ bool ReadSeqFile(const QString& path, QVector<QStringList>& lines)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    lines.clear();
-    const QByteArray all = f.readAll();
+    lines = ParseSeqText(f.readAll());
+    return true;
+}
+
+QVector<QStringList> ParseSeqText(const QByteArray& all)
+{
+    QVector<QStringList> lines;
     for (const QByteArray& l : all.split('\n')) {
         QByteArray t = l;
         if (t.endsWith('\r'))
@@ -107,7 +112,7 @@ bool ReadSeqFile(const QString& path, QVector<QStringList>& lines)
             continue;
         lines.append(ParseSeqLine(t));
     }
-    return true;
+    return lines;
 }
 
 bool WriteScratchFile(const QString& path, const QByteArray& data, QString* error)

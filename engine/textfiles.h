@@ -29,5 +29,7 @@ bool WriteScratchFile(const QString& path, const QByteArray& data, QString* erro
 
 // The items of one line (quotes removed from texts); an empty line gives no items.
 QStringList ParseSeqLine(const QByteArray& line);
+// Every line of the text of a file, parsed (empty lines left out).
+QVector<QStringList> ParseSeqText(const QByteArray& all);
 // Every line of a text file, parsed. Missing file: false.
 bool ReadSeqFile(const QString& path, QVector<QStringList>& lines);

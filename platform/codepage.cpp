@@ -75,7 +75,7 @@ QByteArray EncodeCp1253(const QString& s, bool* ok)
     bool all = true;
     char* d = out.data();
     for (const QChar c : s)
-        *d++ = EncodeCp1253Char(c, &all);
+        *d++ = c.unicode() < 0x80 ? char(c.unicode()) : EncodeCp1253Char(c, &all);
     if (ok)
         *ok = all;
     return out;
@@ -83,6 +83,12 @@ QByteArray EncodeCp1253(const QString& s, bool* ok)
 
 QString DecodeCp1253(const char* data, qsizetype size)
 {
+    // Nearly every text of the suite's files is plain ASCII, which reads as Latin-1.
+    bool ascii = true;
+    for (qsizetype i = 0; i < size; ++i)
+        ascii &= static_cast<unsigned char>(data[i]) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(data, size);
     QString out(size, Qt::Uninitialized);
     QChar* d = out.data();
     for (qsizetype i = 0; i < size; ++i) {

@@ -83,6 +83,21 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
     return ok;
 }
 
+bool FileHolds(const QString& path, const QByteArray& data)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile f(path);
+    return f.size() == data.size() && f.open(QIODevice::ReadOnly) && f.readAll() == data;
+}
+
+bool WriteFileAtomicallyIfChanged(const QString& path, const QByteArray& data, QString* error)
+{
+    if (FileHolds(path, data))
+        return true;
+    return WriteFileAtomically(path, data, error);
+}
+
 bool WriteInPlace(const QString& path, qint64 pos, const QByteArray& bytes, QString* error)
 {
     auto failed = [&](const QString& why) {

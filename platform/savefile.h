@@ -13,6 +13,13 @@ class QSaveFile;
 // that exists and is no regular file (a device, a pipe) is refused untouched.
 bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+// The same, unless the file at `path` already holds exactly `data` (a file a command
+// writes again with the same content): it is then left as it is.
+bool WriteFileAtomicallyIfChanged(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// True when `path` is a regular file whose bytes are exactly `data`.
+bool FileHolds(const QString& path, const QByteArray& data);
+
 // The same, written in pieces (a copy of a large file). open(), then write() each
 // piece, then commit(); a failure at any step cancels the temporary file, keeps the
 // old file and remembers the reason (errorString()). The destructor cancels an

@@ -22,30 +22,41 @@ bool ReadSectionFile(const QString& path, QVector<SectionRecord>& out, QString* 
             *error = QStringLiteral("The file \"%1\" cannot be read.").arg(describe(path));
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    if (bytes.size() != f.size() || bytes.size() % SectionRecord::Size != 0) {
+    // The whole file in one read into a buffer of its size.
+    const qint64 size = f.size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    const qint64 got = size > 0 ? f.read(bytes.data(), size) : 0;
+    if (got != size || size % SectionRecord::Size != 0) {
         if (error)
             *error = QStringLiteral("The file \"%1\" is damaged: its length (%2 bytes) is not a whole number of "
                                     "section records.")
                          .arg(describe(path))
-                         .arg(bytes.size());
+                         .arg(got < 0 ? 0 : got);
         return false;
     }
-    QVector<SectionRecord> recs;
-    const int n = int(bytes.size() / SectionRecord::Size);
-    recs.reserve(n);
-    for (int i = 0; i < n; ++i)
-        recs.append(SectionRecord::fromBytes(bytes.constData() + qsizetype(i) * SectionRecord::Size));
+    const int n = int(size / SectionRecord::Size);
+    QVector<SectionRecord> recs(n);
+    const char* prevBytes = nullptr;
+    for (int i = 0; i < n; ++i) {
+        const char* at = bytes.constData() + qsizetype(i) * SectionRecord::Size;
+        recs[i].readFrom(at, prevBytes, i > 0 ? &recs[i - 1] : nullptr);
+        prevBytes = at;
+    }
     out = std::move(recs);
     return true;
 }
 
 bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, QString* error)
 {
-    QByteArray bytes;
-    bytes.reserve(qsizetype(recs.size()) * SectionRecord::Size);
-    for (const SectionRecord& r : recs)
-        bytes.append(r.toBytes());
+    QByteArray bytes(qsizetype(recs.size()) * SectionRecord::Size, Qt::Uninitialized);
+    char* out = bytes.data();
+    for (qsizetype i = 0; i < recs.size(); ++i) {
+        char* at = out + i * SectionRecord::Size;
+        if (i == 0)
+            recs[i].writeTo(at);
+        else
+            recs[i].writeTo(at, at - SectionRecord::Size, &recs[i - 1]);
+    }
     return WriteFileAtomically(path, bytes, error);
 }
 

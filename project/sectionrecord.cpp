@@ -27,20 +27,41 @@ SectionRecord SectionRecord::blank()
 SectionRecord SectionRecord::fromBytes(const char* p)
 {
     SectionRecord r;
-#define DV_READ(kind, name, off, oldOff, width) readField(r.name, p, off, width);
-    DV_SECTION_FIELDS(DV_READ)
-#undef DV_READ
+    r.readFrom(p);
     return r;
 }
 
 QByteArray SectionRecord::toBytes() const
 {
-    QByteArray bytes(Size, '\0');
-    char* p = bytes.data();
-#define DV_WRITE(kind, name, off, oldOff, width) writeField(p, off, width, name);
-    DV_SECTION_FIELDS(DV_WRITE)
-#undef DV_WRITE
+    QByteArray bytes(Size, Qt::Uninitialized);
+    writeTo(bytes.data());
     return bytes;
+}
+
+void SectionRecord::readFrom(const char* p, const char* prevBytes, const SectionRecord* prev)
+{
+    if (!prevBytes || !prev) {
+#define DV_READ(kind, name, off, oldOff, width) readField(name, p, off, width);
+        DV_SECTION_FIELDS(DV_READ)
+#undef DV_READ
+        return;
+    }
+#define DV_READ_SHARED(kind, name, off, oldOff, width) readFieldLike(name, p, off, width, prevBytes, prev->name);
+    DV_SECTION_FIELDS(DV_READ_SHARED)
+#undef DV_READ_SHARED
+}
+
+void SectionRecord::writeTo(char* p, const char* prevOut, const SectionRecord* prev) const
+{
+    if (!prevOut || !prev) {
+#define DV_WRITE(kind, name, off, oldOff, width) writeField(p, off, width, name);
+        DV_SECTION_FIELDS(DV_WRITE)
+#undef DV_WRITE
+        return;
+    }
+#define DV_WRITE_SHARED(kind, name, off, oldOff, width) writeFieldLike(p, off, width, name, prevOut, prev->name);
+    DV_SECTION_FIELDS(DV_WRITE_SHARED)
+#undef DV_WRITE_SHARED
 }
 
 qint16 SectionRecord::fittingCount(int index) const

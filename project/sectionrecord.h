@@ -104,6 +104,15 @@ struct SectionRecord
     static SectionRecord fromBytes(const QByteArray& bytes) { return fromBytes(bytes.constData()); }
     QByteArray toBytes() const;
 
+    // Reads the 470 bytes at `bytes` into this record. A file repeats the project-wide
+    // texts (and the blanks of unsized fields) in every record: a text field whose bytes
+    // equal those of the record before it (`prevBytes`, read into `prev`) shares that
+    // record's text instead of decoding it again.
+    void readFrom(const char* bytes, const char* prevBytes = nullptr, const SectionRecord* prev = nullptr);
+    // Writes the 470 bytes at `out`. A text field that shares its text with the record
+    // written before it (`prev`, written at `prevOut`) copies those bytes.
+    void writeTo(char* out, const char* prevOut = nullptr, const SectionRecord* prev = nullptr) const;
+
     // Fitting counts of the section (12) and of its riser (12), in record order.
     qint16 fittingCount(int index) const;
     qint16 riserFittingCount(int index) const;

@@ -34,6 +34,10 @@ private Q_SLOTS:
         QTest::newRow("text") << QStringLiteral("COM") << 0.0;
         QTest::newRow("sign alone") << QStringLiteral("-") << 0.0;
         QTest::newRow("empty") << QString() << 0.0;
+        QTest::newRow("two commas") << QStringLiteral("1,2,3") << 1.2;
+        QTest::newRow("sign after digits") << QStringLiteral("5-3") << 5.0;
+        QTest::newRow("nearest double") << QStringLiteral(" 0.30000000000000004") << 0.30000000000000004;
+        QTest::newRow("long") << QStringLiteral("123456789012345678901234.5") << 123456789012345678901234.5;
     }
 
     void readsLikeOneReader()
