@@ -181,54 +181,13 @@ bool readShortPlainDecimal(const QString& text, double& value)
 
 } // namespace
 
-namespace {
-
-// The short plain decimals nearly every number text of the engine is (blanks, a sign,
-// digits, one point or comma), read without building texts: true and *value set when
-// `text` is one, false otherwise (the full reading below takes it then).
-bool readShortPlainDecimal(QStringView text, double* value)
-{
-    char buf[20];
-    int n = 0;
-    int digits = 0;
-    int points = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == ' ')
-            continue;
-        if (n == int(sizeof buf))
-            return false;
-        const bool digit = u >= '0' && u <= '9';
-        const bool point = u == '.' || u == ',';
-        const bool sign = (u == '+' || u == '-') && n == 0;
-        if (!digit && !point && !sign)
-            return false;
-        if (point && ++points > 1)
-            return false;
-        if (digit)
-            ++digits;
-        buf[n++] = point ? '.' : char(u);
-    }
-    if (digits == 0)
-        return false;
-    const char* begin = buf[0] == '+' ? buf + 1 : buf;
-    const char* end = buf + n;
-    const auto res = std::from_chars(begin, end, *value);
-    return res.ec == std::errc() && res.ptr == end;
-}
-
-} // namespace
-
 double CalcTextToNumber(const QString& text)
 {
-    if (double value = 0; readShortPlainDecimal(text, value))
-        return value;
-
     // The one reader of the engine's number texts: the leading number of the text (blanks
     // ignored, a comma read as the decimal point, an exponent allowed), as a sequential
-    // reader takes it.
-    if (double v = 0; readShortPlainDecimal(text, &v))
-        return v;
+    // reader takes it. Short plain decimals, nearly every text, are read directly.
+    if (double value = 0; readShortPlainDecimal(text, value))
+        return value;
     static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
     QString t = text;
     t.remove(QLatin1Char(' '));
