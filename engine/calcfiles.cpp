@@ -259,7 +259,7 @@ void WriteIdrFile(EngineContext& ctx, float line10Value)
                 .number(int(st.TempDropUnit))
                 .bytes();
     data += SeqLine().number(int(st.CoolerCount)).number(st.DesignTempDrop).bytes();
-    data += SeqLine().text(st.SecondRiserNominal).number(line10Value).bytes();
+    data += SeqLine().text(ctx.SecondRiserNominal).number(line10Value).bytes();
     data += SeqLine().number(st.NetworkSubCooling).number(st.NetworkPenalty).number(st.NetworkPresDrop).bytes();
     ctx.IdrFile = data;
     ctx.IdrFileOnDisk = false;
@@ -310,7 +310,7 @@ void ReadIdrFile(EngineContext& ctx)
     st.TempDropUnit = integer(8, 3);
     st.CoolerCount = integer(9, 0);
     st.DesignTempDrop = float(num(9, 1));
-    st.SecondRiserNominal = item(10, 0);
+    ctx.SecondRiserNominal = item(10, 0);
     st.NetworkSubCooling = float(num(11, 0));
     st.NetworkPenalty = float(num(11, 1));
     st.NetworkPresDrop = float(num(11, 2));

@@ -149,6 +149,10 @@ struct EngineContext {
     // The drop still allowed for the section being sized: kelvin on the suction and
     // discharge lines, kPa on the liquid line.
     float DropBudget = 0;
+    // The second riser of the run, carried through "DATAFILE.IDR" (line 10) into every
+    // record of the merged work file.
+    QString SecondRiserNominal;
+    float SecondRiserInside = 0;
     QVector<CalcRecord> CoolerSections;// "TMP.@@@"
 
     // "DATAFILE.IDR" as the run last made it (WriteIdrFile). The run reads it back from

@@ -57,8 +57,8 @@ void MergeResults(EngineContext& ctx)
             w.AvaiTemp = A.AvaiTemp;
             // The section's charge includes its riser.
             w.KryonWeight = A.KryonWeight;
-            w.SecondRiserNomi = st.SecondRiserNominal;
-            w.SecondRiserIn = st.SecondRiserInside;
+            w.SecondRiserNomi = ctx.SecondRiserNominal;
+            w.SecondRiserIn = ctx.SecondRiserInside;
             w.SubCooling = st.NetworkSubCooling;
             w.TotalPenalty = st.NetworkPenalty;
             w.TotalPresDrop = st.NetworkPresDrop;

@@ -17,7 +17,6 @@ DotSeparatorsGuard::~DotSeparatorsGuard()
 RecalcOutcome RecalculateNetwork(ProjectState& st, const std::function<void()>& calculate)
 {
     RecalcOutcome out;
-    st.HammerResultsReady = 0;
     st.NetworkWeight = 0;
     st.NetworkPresDrop = 0;
     st.NetworkSubCooling = 0;

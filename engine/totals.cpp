@@ -74,7 +74,7 @@ void ComputeLiquidTotals(EngineContext& ctx)
         if (st.NetworkPresDrop < float(D))
             st.NetworkPresDrop = float(D);
     }
-    WriteIdrFile(ctx, st.SecondRiserInside);
+    WriteIdrFile(ctx, ctx.SecondRiserInside);
 }
 
 void ComputeSuctionPenalty(EngineContext& ctx)
@@ -99,5 +99,5 @@ void ComputeSuctionPenalty(EngineContext& ctx)
     }
     // The design drop is in kelvin while the run lasts, whatever unit it was entered in.
     st.NetworkPenalty = st.DesignTempDrop - worst;
-    WriteIdrFile(ctx, st.SecondRiserInside);
+    WriteIdrFile(ctx, ctx.SecondRiserInside);
 }

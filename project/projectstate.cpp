@@ -71,11 +71,8 @@ void ResetProjectGlobals(ProjectState& st)
     st.setResultsFlags(0);
     st.RecalcNeeded = 0;
     st.NetworkWeight = st.NetworkSubCooling = st.NetworkPenalty = st.NetworkPresDrop = 0;
-    st.SecondRiserNominal.clear();
-    st.SecondRiserInside = 0;
     st.DischargeRatio = 0;
     st.HammerMode = 0;
-    st.HammerResultsReady = 0;
 
     st.PrintKind = 0;
     st.FormLeftPos = 0;

@@ -113,13 +113,10 @@ struct ProjectState
     float NetworkSubCooling = 0;
     float NetworkPenalty = 0;
     float NetworkPresDrop = 0;
-    QString SecondRiserNominal;
-    float SecondRiserInside = 0;
     // Working values of the calculation
     float DischargeRatio = 0;
     qint16 TubeAccepted = 0;
     qint16 HammerMode = 0; // 0 none, -1 protection, -2 transient inside the liquid sizing
-    qint16 HammerResultsReady = 0;
 
     // Print, display and locale
     qint16 PrintKind = 0;

@@ -30,7 +30,6 @@ private Q_SLOTS:
         st.NetworkWeight = 5;
         st.NetworkPresDrop = 6;
         st.NetworkSubCooling = 7;
-        st.HammerResultsReady = -1;
         st.StatusCode = -300;
         ushort during = 0;
         int runs = 0;
@@ -47,7 +46,6 @@ private Q_SLOTS:
         QCOMPARE(Separators().ThousandsChar, ushort('.'));
         QCOMPARE(st.NetworkPresDrop, 0.0f);
         QCOMPARE(st.NetworkSubCooling, 0.0f);
-        QCOMPARE(st.HammerResultsReady, qint16(0));
     }
 
     void capacitiesThatCannotBeConvertedStopIt()

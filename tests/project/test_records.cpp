@@ -476,11 +476,8 @@ private Q_SLOTS:
         st.setResultsFlags(-1);
         st.RecalcNeeded = -1;
         st.NetworkWeight = st.NetworkSubCooling = st.NetworkPenalty = st.NetworkPresDrop = 5;
-        st.SecondRiserNominal = QStringLiteral("1 1/8");
-        st.SecondRiserInside = 26;
         st.DischargeRatio = 0.5f;
         st.HammerMode = -2;
-        st.HammerResultsReady = -1;
         st.PrintKind = 2;
         st.FormLeftPos = 100;
 
@@ -520,7 +517,6 @@ private Q_SLOTS:
         QVERIFY(st.EvapTemperatureText.isEmpty());
         QVERIFY(st.CondTemperatureText.isEmpty());
         QVERIFY(st.TempUnitText.isEmpty());
-        QVERIFY(st.SecondRiserNominal.isEmpty());
         const QList<int> zeroInts{st.StatusCode, st.DataPresent, st.DataModified, st.DataModifiedAtLoad,
                                   st.FocusNameBox, st.FocusFileList, st.FocusFolderList, st.FocusDriveList,
                                   st.SectionCount, st.SectionCount2, st.CurrentRecord, st.CurrentLineKind,
@@ -529,14 +525,14 @@ private Q_SLOTS:
                                   st.CondTempUnit, st.TempDropUnit, st.CoolerCount, st.CoolersComplete,
                                   st.CoolersReviewNeeded, st.CalcState, st.ResultsFlags[0], st.ResultsFlags[1],
                                   st.ResultsFlags[2], st.ResultsFlags[3], st.RecalcNeeded,
-                                  st.HammerMode, st.HammerResultsReady,
+                                  st.HammerMode,
                                   st.PrintKind, st.FormLeftPos};
         QCOMPARE(zeroInts, QList<int>(zeroInts.size(), 0));
         const QList<float> zeroSingles{st.DesignCapacity, st.EvapTemperature, st.CondTemperature,
                                        st.DesignTempDrop, st.PartialCapacity, st.PartialEvapTemp,
                                        st.PartialCondTemp, st.TotalCoolerCapacity, st.NetworkWeight,
                                        st.NetworkSubCooling, st.NetworkPenalty, st.NetworkPresDrop,
-                                       st.SecondRiserInside, st.DischargeRatio};
+                                       st.DischargeRatio};
         QCOMPARE(zeroSingles, QList<float>(zeroSingles.size(), 0.0f));
     }
 
