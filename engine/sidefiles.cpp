@@ -120,35 +120,11 @@ void MakeRoadsFile(EngineContext& ctx, int kind, int target)
     }
 }
 
-namespace {
-
-// value with `decimals` decimals and thousands grouping, in the program's separators.
-QString formatGrouped(double value, int decimals)
-{
-    const NumberSeparators& sep = Separators();
-    const bool negative = value < 0;
-    const QString digits = QString::number(std::fabs(value), 'f', decimals);
-    QString whole = digits.section(QLatin1Char('.'), 0, 0);
-    const QString frac = digits.section(QLatin1Char('.'), 1, 1);
-    QString grouped;
-    for (int i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += QChar(sep.ThousandsChar);
-        grouped += whole[i];
-    }
-    QString s = grouped;
-    if (decimals > 0)
-        s += QChar(sep.DecimalChar) + frac;
-    return negative ? QLatin1Char('-') + s : s;
-}
-
-} // namespace
-
 QStringList OldGeneralsTexts(const ProjectState& st)
 {
     QStringList out;
     const double kg = std::floor(double(st.NetworkWeight) / 1000.0 * 100.0 + 0.5) / 100.0;
-    out << formatGrouped(kg, 2);
+    out << FormatGrouped(kg, 2);
     double p = double(st.NetworkPresDrop);
     bool known = true;
     switch (st.CapacityUnit) {
@@ -159,7 +135,7 @@ QStringList OldGeneralsTexts(const ProjectState& st)
     default: known = false;
     }
     if (known)
-        out << formatGrouped(std::floor(p * 1000.0 + 0.5) / 1000.0, 3);
+        out << FormatGrouped(std::floor(p * 1000.0 + 0.5) / 1000.0, 3);
     else
         out << QString();
     out << NumberToText(st.NetworkSubCooling);

@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -148,25 +147,8 @@ double RoundHalfUp(double value, int decimals)
 
 QString FormatFixed(double value, int decimals)
 {
-    const NumberSeparators& sep = Separators();
-    const double r = RoundHalfUp(value, decimals);
-    QString digits = QString::number(std::fabs(r), 'f', decimals);
-    const bool negative = r < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    QString whole = digits, frac;
-    const int dot = int(digits.indexOf(QLatin1Char('.')));
-    if (dot >= 0) {
-        whole = digits.left(dot);
-        frac = digits.mid(dot + 1);
-    }
-    QString grouped;
-    for (int i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += QChar(sep.ThousandsChar);
-        grouped += whole[i];
-    }
-    if (decimals > 0)
-        grouped += QChar(sep.DecimalChar) + frac;
-    return negative ? QLatin1Char('-') + grouped : grouped;
+    // Rounded half up first: the grouped text then shows the rounded value as it is.
+    return FormatGrouped(RoundHalfUp(value, decimals), decimals);
 }
 
 namespace {
