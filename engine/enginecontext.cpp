@@ -53,11 +53,11 @@ QString EngineNumberText(double value)
     return s;
 }
 
-double EngineTextToNumber(const QString& text)
+double EngineTextToNumber(QStringView text)
 {
     // Plain whole numbers (the common case of the index tables) without allocation.
     {
-        const QStringView v = QStringView(text).trimmed();
+        const QStringView v = text.trimmed();
         if (!v.isEmpty() && v.size() <= 9) {
             int i = v[0] == QLatin1Char('-') ? 1 : 0;
             if (i < v.size()) {
@@ -79,13 +79,23 @@ double EngineTextToNumber(const QString& text)
             }
         }
     }
-    return CalcTextToNumber(text);
+    return CalcTextToNumber(text.toString());
+}
+
+double EngineTextToNumber(const QString& text)
+{
+    return EngineTextToNumber(QStringView(text));
+}
+
+int EngineTextToInt(QStringView text)
+{
+    const double v = EngineTextToNumber(text);
+    return int(std::floor(v + 0.5));
 }
 
 int EngineTextToInt(const QString& text)
 {
-    const double v = EngineTextToNumber(text);
-    return int(std::floor(v + 0.5));
+    return EngineTextToInt(QStringView(text));
 }
 
 // ---------------------------------------------------------------------------
@@ -101,13 +111,12 @@ void ResetIndexTable(SectionIndexTable& t, int n)
 
 int IndexOwnNumber(const SectionIndexTable& t, int r)
 {
-    return EngineTextToInt(IndexCell(t, r, 3).left(3));
+    return EngineTextToInt(QStringView(IndexCell(t, r, 3)).left(3));
 }
 
 int IndexLinkedNumber(const SectionIndexTable& t, int r)
 {
-    const QString& name = IndexCell(t, r, 3);
-    return EngineTextToInt(name.size() >= 3 ? name.right(3) : name);
+    return EngineTextToInt(QStringView(IndexCell(t, r, 3)).right(3));
 }
 
 bool IndexIsEndSection(const SectionIndexTable& t, int r)

@@ -210,6 +210,8 @@ public:
 // negative ("  7" is not this; that is " " + NumberToText).
 QString EngineNumberText(double value);
 // Reads a number text of the engine's files (point or comma, blanks ignored; 0 when not a number).
+double EngineTextToNumber(QStringView text);
 double EngineTextToNumber(const QString& text);
 // Whole number nearest to a number text.
+int EngineTextToInt(QStringView text);
 int EngineTextToInt(const QString& text);

@@ -45,15 +45,15 @@ void LoadSectionIndex(EngineContext& ctx, int kind)
 
 QVector<int> SplitRoute(const QString& routeText)
 {
+    // "-a-b-c-": every piece that a dash closes, after the leading dash; a piece after the
+    // last dash is not one.
     QVector<int> list;
-    const QString rest = routeText.mid(1);
-    QString collected;
-    for (QChar ch : rest) {
-        if (ch == QLatin1Char('-')) {
-            list.append(EngineTextToInt(collected));
-            collected.clear();
-        } else {
-            collected += ch;
+    const QStringView rest = QStringView(routeText).mid(1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] == QLatin1Char('-')) {
+            list.append(EngineTextToInt(rest.mid(start, i - start)));
+            start = i + 1;
         }
     }
     return list;

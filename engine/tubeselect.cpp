@@ -299,6 +299,23 @@ bool NoTubeLargeEnough(const TubeTrial& trial, float budget, const ProjectState&
     return static_cast<float>(double(drop) - 1.0f) > budget && st.TubeAccepted == 0;
 }
 
+// The fields of a record that trying tubes writes before one is taken.
+struct TrialFields {
+    float Velocity, Reynolds, LamdaCoef, PresDrop, AvaiTemp;
+    static TrialFields of(const CalcRecord& rec)
+    {
+        return {rec.Velocity, rec.Reynolds, rec.LamdaCoef, rec.PresDrop, rec.AvaiTemp};
+    }
+    void putBack(CalcRecord& rec) const
+    {
+        rec.Velocity = Velocity;
+        rec.Reynolds = Reynolds;
+        rec.LamdaCoef = LamdaCoef;
+        rec.PresDrop = PresDrop;
+        rec.AvaiTemp = AvaiTemp;
+    }
+};
+
 // The section takes the tube: its data, the pressure drop and the drop left.
 void TakeTube(int kind, const TubeRecord& tube, const TubeTrial& trial, float budget, CalcRecord& rec)
 {
@@ -343,7 +360,10 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     float& budget = *ctx.DropBudget;
     const CalcTables& tables = *ctx.Tables;
 
-    CalcRecord rec = calcFile;
+    // The record is worked on in place. A search that fails, or that finds no tube large
+    // enough, leaves it as it was: the fields a trial writes are put back.
+    CalcRecord& rec = calcFile;
+    const TrialFields before = TrialFields::of(rec);
     LineState line;
     line.AtRiserSize = ctx.RiserMode == -1;
     if (!lineState(kind, st, tables, line, &why))
@@ -356,6 +376,7 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     const bool tried = recheck ? RecheckOwnTube(kind, rec, tables, line, st, budget, trial, why)
                                : SearchTubeTable(kind, rec, tables, line, protect, st, budget, tube, trial, why);
     if (!tried) {
+        before.putBack(rec);
         st.HammerMode = hammerBefore; // a failed search leaves the protection as it found it
         return fail(st, error, why);
     }
@@ -363,6 +384,7 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
         st.HammerMode = -1; // the next end section starts afresh
 
     if (NoTubeLargeEnough(trial, budget, st)) {
+        before.putBack(rec);
         st.StatusCode = -1951;
         return true;
     }
@@ -375,6 +397,5 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     RiserTakesSectionTube(kind, rec);
     if (ctx.Charge)
         rec.KryonWeight = ctx.Charge(rec, kind);
-    calcFile = std::move(rec);
     return true;
 }
