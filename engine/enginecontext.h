@@ -133,7 +133,17 @@ struct EngineContext {
     };
     QVector<RouteTerm> RouteTerms; // element 0 unused
     QVector<QVector<int>> CoolersBelow; // CoolersUnder of each position, element 0 unused
-    int RouteKind = 0;             // the line kind these two were made for, 0 none
+    // What a route adds up to from its air cooler to the section it ends at, summed in
+    // route order.
+    struct RouteTotals {
+        double Length = 0;
+        double Riser = 0;
+        double Fittings[12] = {};
+    };
+    // The totals of every route of each position, in the order of CoolersBelow; empty when a
+    // route passes a section number outside the line (those routes are summed as they come).
+    QVector<QVector<RouteTotals>> RouteSums;
+    int RouteKind = 0;             // the line kind these were made for, 0 none
 
     // Exchange records held in memory.
     CalcRecord CalcFile;               // "CALCFILE" record 1

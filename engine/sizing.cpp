@@ -112,6 +112,50 @@ EngineContext::RouteTerm RouteTermOf(EngineContext& ctx, int kind, int s)
     return term;
 }
 
+void addTerm(EngineContext::RouteTotals& totals, const EngineContext::RouteTerm& term)
+{
+    totals.Length += term.Length;
+    for (int i = 0; i < 12; ++i)
+        totals.Fittings[i] += term.Fittings[i];
+    totals.Riser += term.Riser;
+}
+
+// The totals of every route of each position: an air cooler's route to a section is the
+// first part of its route to any section further on, so one walk up from each air cooler
+// sums them all, in the order the routes are walked (CoolersUnderEach). Empty when a
+// section number on a route is outside the line.
+QVector<QVector<EngineContext::RouteTotals>> RouteSumsOfEach(EngineContext& ctx, int kind)
+{
+    const QVector<CalcRecord>& f = ctx.lineFile(kind);
+    const EngineContext::LineTree& tree = ctx.lineTree(kind);
+    const int n = f.size();
+    QVector<QVector<EngineContext::RouteTotals>> sums(n + 1);
+    QVector<int> metBy(n + 1, 0);
+    auto term = [&](int pos) -> const EngineContext::RouteTerm* {
+        const int s = tree.Own[pos];
+        return s >= 1 && s < ctx.RouteTerms.size() ? &ctx.RouteTerms[s] : nullptr;
+    };
+    for (int c = 1; c <= n; ++c) {
+        if (f[c - 1].AeroCooler != 1)
+            continue;
+        metBy[c] = c;
+        EngineContext::RouteTotals running;
+        const EngineContext::RouteTerm* own = term(c);
+        if (!own)
+            return {};
+        addTerm(running, *own);
+        for (int pos = tree.Parent[c]; pos != 0 && metBy[pos] != c; pos = tree.Parent[pos]) {
+            metBy[pos] = c;
+            const EngineContext::RouteTerm* passed = term(pos);
+            if (!passed)
+                return {};
+            addTerm(running, *passed);
+            sums[pos].append(running);
+        }
+    }
+    return sums;
+}
+
 // The route lookups of a line, made once before its sections are sized: the lengths and
 // fittings do not change while the line is sized, nor do the names and routes.
 void PrepareRouteLookups(EngineContext& ctx, int kind)
@@ -124,6 +168,7 @@ void PrepareRouteLookups(EngineContext& ctx, int kind)
     ctx.RouteBudgets = MakeRouteBudgetLookup(ctx.Index, ctx.lineFile(kind));
     ctx.coolerCount(kind); // the liquid line takes its air-cooler marks from the suction line first
     ctx.CoolersBelow = CoolersUnderEach(ctx, kind);
+    ctx.RouteSums = RouteSumsOfEach(ctx, kind);
     ctx.RouteKind = kind;
 }
 
@@ -132,43 +177,76 @@ void ForgetRouteLookups(EngineContext& ctx)
     ctx.RouteKind = 0;
     ctx.RouteTerms.clear();
     ctx.CoolersBelow.clear();
+    ctx.RouteSums.clear();
     ctx.RouteBudgets.reset();
 }
 
+
 } // namespace
 
-CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<int>& route)
+CalcRecord RouteRecordOf(EngineContext& ctx, int kind, int q, const EngineContext::RouteTotals& totals)
 {
     CalcRecord rec = ctx.lineRecord(kind, q);
     rec.RecordNumber = qint16(q);
-    const bool prepared = ctx.RouteKind == kind;
-    double length = 0, riser = 0;
-    double counts[12] = {0};
-    EngineContext::RouteTerm computed;
-    for (int s : route) {
-        const EngineContext::RouteTerm* term = &computed;
-        if (prepared && s >= 1 && s < ctx.RouteTerms.size())
-            term = &ctx.RouteTerms.at(s);
-        else
-            computed = RouteTermOf(ctx, kind, s);
-        length += term->Length;
-        for (int i = 0; i < 12; ++i)
-            counts[i] += term->Fittings[i];
-        riser += term->Riser;
-    }
-    rec.Length = float(length);
-    rec.RiserLength = float(riser);
+    rec.Length = float(totals.Length);
+    rec.RiserLength = float(totals.Riser);
     for (int i = 0; i < 12; ++i)
-        rec.fitting(i) = clampCount(counts[i]);
+        rec.fitting(i) = clampCount(totals.Fittings[i]);
     if (q == 1)
         rec.AvaiTemp = 0;
     return rec;
 }
 
+CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<int>& route)
+{
+    ctx.lineRecord(kind, q); // a section that is not there fails before its route is summed
+    const bool prepared = ctx.RouteKind == kind;
+    EngineContext::RouteTotals totals;
+    for (int s : route) {
+        if (prepared && s >= 1 && s < ctx.RouteTerms.size())
+            addTerm(totals, ctx.RouteTerms.at(s));
+        else
+            addTerm(totals, RouteTermOf(ctx, kind, s));
+    }
+    return RouteRecordOf(ctx, kind, q, totals);
+}
+
+namespace {
+
+// The totals of the routes of section q when its line is prepared and they were summed
+// there, else null. Leaves what MakeRoadsFile leaves besides the routes themselves.
+const QVector<EngineContext::RouteTotals>* PreparedRoutesOf(EngineContext& ctx, int kind, int q)
+{
+    const QVector<CalcRecord>& f = ctx.lineFile(kind);
+    if (ctx.RouteKind != kind || f.size() <= 1 || ctx.RouteSums.size() != f.size() + 1
+        || ctx.CoolersBelow.size() != f.size() + 1 || (kind != 1 && kind != 3))
+        return nullptr;
+    int t = 0;
+    if (q >= 1 && q <= f.size() && f[q - 1].RecordNumber == q)
+        t = f[q - 1].ownNumber();
+    else
+        return nullptr;
+    const int targetPos = ctx.sectionPosition(kind, t);
+    if (targetPos < 1 || targetPos > f.size() || ctx.lineTree(kind).Own[targetPos] != t)
+        return nullptr;
+    ctx.RouteLists.clear();
+    if (kind == 1)
+        ctx.St.SectionCount = qint16(f.size());
+    ctx.St.CoolerCount = qint16(ctx.coolerCount(kind));
+    return &ctx.RouteSums[targetPos];
+}
+
+} // namespace
+
 void RecheckRoutes(EngineContext& ctx, int kind, int q)
 {
     ProjectState& st = ctx.St;
-    MakeRoadsFile(ctx, kind, q);
+    // The routes of q from every air cooler: summed once for the line while it is sized,
+    // else found and summed here.
+    const QVector<EngineContext::RouteTotals>* prepared = PreparedRoutesOf(ctx, kind, q);
+    if (!prepared)
+        MakeRoadsFile(ctx, kind, q);
+    const int routes = prepared ? prepared->size() : ctx.RouteLists.size();
     ctx.DropBudget = 0;
     float keptDrop = 0;
     float keptBore = 0;
@@ -176,7 +254,7 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
     float lastBudget = 0;
     ctx.HasTempoRec = false;
 
-    if (ctx.RouteLists.isEmpty())
+    if (routes == 0)
         networkFault(QStringLiteral("no air cooler is connected through section %1.").arg(q));
 
     // The liquid line's riser height is the greatest climb from an air cooler up to q; it
@@ -195,9 +273,10 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
         fed = IndexLinkedNumber(ctx.Index, row);
     }
 
-    for (int i = 0; i < ctx.RouteLists.size(); ++i) {
+    for (int i = 0; i < routes; ++i) {
         ++routeCount;
-        ctx.CalcFile = BuildRouteRecord(ctx, kind, q, ctx.RouteLists[i]);
+        ctx.CalcFile = prepared ? RouteRecordOf(ctx, kind, q, prepared->at(i))
+                                : BuildRouteRecord(ctx, kind, q, ctx.RouteLists[i]);
         ctx.HasCalcFile = true;
 
         if (q == 1)
