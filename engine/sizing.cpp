@@ -530,6 +530,7 @@ void rewriteLineIndex(EngineContext& ctx, int kind)
 {
     QVector<IndexLine>& lines = kind == 1 ? ctx.Sdx : ctx.Ldx;
     lines.clear();
+    lines.reserve(ctx.Index.size());
     for (int r = 1; r <= ctx.Index.size(); ++r) {
         IndexCell(ctx.Index, r, 1) += QLatin1Char(' ');
         lines.append(IndexLine{IndexCell(ctx.Index, r, 1), IndexCell(ctx.Index, r, 2), IndexCell(ctx.Index, r, 3),
@@ -555,16 +556,20 @@ void buildRoutes(EngineContext& ctx)
         stepText[r] = padLeft3(IndexCell(t, r, 3).right(3).trimmed());
         stepNumber[r] = EngineTextToInt(stepText[r]);
     }
+    // Each route is written into one buffer, then copied out at its own size.
+    QString route;
     for (int r = 1; r <= n; ++r) {
         if (r == 1) {
             IndexCell(t, r, 7) = QStringLiteral("-  1-");
             continue;
         }
         const QString& name = IndexCell(t, r, 3);
-        const QString own = name.left(3);
-        QString route;
-        route.reserve(8 * 4);
-        route += QLatin1Char('-') + own + QLatin1Char('-') + stepText[r];
+        const QStringView own = QStringView(name).left(3);
+        route.truncate(0);
+        route += QLatin1Char('-');
+        route += own;
+        route += QLatin1Char('-');
+        route += stepText[r];
         if (name.right(3) != QLatin1String("1  ")) {
             int steps = 0;
             int at = r; // the route ends with the step of this row
@@ -578,7 +583,7 @@ void buildRoutes(EngineContext& ctx)
             }
         }
         route += QLatin1Char('-');
-        IndexCell(t, r, 7) = route;
+        IndexCell(t, r, 7) = QString(route.constData(), route.size());
     }
 }
 
