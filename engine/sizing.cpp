@@ -130,6 +130,8 @@ QVector<QVector<EngineContext::RouteTotals>> RouteSumsOfEach(EngineContext& ctx,
     const EngineContext::LineTree& tree = ctx.lineTree(kind);
     const int n = f.size();
     QVector<QVector<EngineContext::RouteTotals>> sums(n + 1);
+    for (int pos = 1; pos <= n && pos < ctx.CoolersBelow.size(); ++pos)
+        sums[pos].reserve(ctx.CoolersBelow[pos].size());
     QVector<int> metBy(n + 1, 0);
     auto term = [&](int pos) -> const EngineContext::RouteTerm* {
         const int s = tree.Own[pos];
