@@ -464,11 +464,10 @@ void SizeLineSections(EngineContext& ctx, int kind)
         ~Forget() { ForgetRouteLookups(Ctx); }
     } forget{ctx};
 
+    // The rows sized so far. (The index table itself is only read while the line is sized,
+    // and goes with it.)
     QVector<bool> done(n + 1, false);
-    auto markDone = [&](int row) {
-        done[row] = true;
-        IndexCell(ctx.Index, row, 2) = QStringLiteral("Done");
-    };
+    auto markDone = [&](int row) { done[row] = true; };
 
     const int firstRow = feeders.first();
     const int first = EngineTextToInt(IndexCell(ctx.Index, firstRow, 1));
