@@ -128,6 +128,25 @@ inline qint16 CalcRecord::fitting(int i) const
     return const_cast<CalcRecord*>(this)->fitting(i);
 }
 
+// Makes `to` equal to `from`, field by field. A text that already reads the same is left as
+// it is, so that a record refreshed over and over (a route record, say) does not copy its
+// texts each time.
+inline void AssignCalcRecord(CalcRecord& to, const CalcRecord& from)
+{
+    struct Field {
+        static void assign(qint16& a, qint16 b) { a = b; }
+        static void assign(float& a, float b) { a = b; }
+        static void assign(QString& a, const QString& b)
+        {
+            if (a.isNull() != b.isNull() || a != b)
+                a = b;
+        }
+    };
+#define DV_ASSIGN_FIELD(kind, name, offset, width) Field::assign(to.name, from.name);
+    DV_CALC_FIELDS(DV_ASSIGN_FIELD)
+#undef DV_ASSIGN_FIELD
+}
+
 // A whole file of calculation records. Reading refuses a length that is not a multiple of 140.
 bool ReadCalcFile(const QString& path, QVector<CalcRecord>& out, QString* error = nullptr);
 // Written through a temporary file renamed over the old one (without waiting for the

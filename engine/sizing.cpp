@@ -186,9 +186,9 @@ void ForgetRouteLookups(EngineContext& ctx)
 
 } // namespace
 
-CalcRecord RouteRecordOf(EngineContext& ctx, int kind, int q, const EngineContext::RouteTotals& totals)
+void SetRouteRecord(EngineContext& ctx, int kind, int q, const EngineContext::RouteTotals& totals, CalcRecord& rec)
 {
-    CalcRecord rec = ctx.lineRecord(kind, q);
+    AssignCalcRecord(rec, ctx.lineRecord(kind, q));
     rec.RecordNumber = qint16(q);
     rec.Length = float(totals.Length);
     rec.RiserLength = float(totals.Riser);
@@ -196,6 +196,12 @@ CalcRecord RouteRecordOf(EngineContext& ctx, int kind, int q, const EngineContex
         rec.fitting(i) = clampCount(totals.Fittings[i]);
     if (q == 1)
         rec.AvaiTemp = 0;
+}
+
+CalcRecord RouteRecordOf(EngineContext& ctx, int kind, int q, const EngineContext::RouteTotals& totals)
+{
+    CalcRecord rec;
+    SetRouteRecord(ctx, kind, q, totals, rec);
     return rec;
 }
 
@@ -277,8 +283,10 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
 
     for (int i = 0; i < routes; ++i) {
         ++routeCount;
-        ctx.CalcFile = prepared ? RouteRecordOf(ctx, kind, q, prepared->at(i))
-                                : BuildRouteRecord(ctx, kind, q, ctx.RouteLists[i]);
+        if (prepared)
+            SetRouteRecord(ctx, kind, q, prepared->at(i), ctx.CalcFile);
+        else
+            ctx.CalcFile = BuildRouteRecord(ctx, kind, q, ctx.RouteLists[i]);
         ctx.HasCalcFile = true;
 
         if (q == 1)
@@ -309,7 +317,7 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
         if (RouteGoverns(kind, routeCount, keptDrop, keptBore, d, b)) {
             keptDrop = d;
             keptBore = b;
-            ctx.TempoRec = ctx.CalcFile;
+            AssignCalcRecord(ctx.TempoRec, ctx.CalcFile);
             ctx.HasTempoRec = true;
         }
     }

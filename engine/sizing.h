@@ -28,8 +28,9 @@ bool RouteGoverns(int kind, int routeNumber, float keptDrop, float keptBore, flo
 // The route record of section q for a route (section numbers from the end section to q):
 // record q with Length, RiserLength and the fitting counts summed along the route.
 CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<int>& route);
-// The same from the route's totals.
+// The same from the route's totals; SetRouteRecord makes `rec` that record.
 CalcRecord RouteRecordOf(EngineContext& ctx, int kind, int q, const EngineContext::RouteTotals& totals);
+void SetRouteRecord(EngineContext& ctx, int kind, int q, const EngineContext::RouteTotals& totals, CalcRecord& rec);
 
 // The tube selection and the riser sizing of the run (wrappers that end the run on failure).
 void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec);
