@@ -138,8 +138,10 @@ inline void AssignCalcRecord(CalcRecord& to, const CalcRecord& from)
         static void assign(float& a, float b) { a = b; }
         static void assign(QString& a, const QString& b)
         {
-            if (a.isNull() != b.isNull() || a != b)
+            if (a.isNull() != b.isNull())
                 a = b;
+            else if ((a.constData() != b.constData() || a.size() != b.size()) && a != b)
+                a = b; // not the same shared text, nor an equal one
         }
     };
 #define DV_ASSIGN_FIELD(kind, name, offset, width) Field::assign(to.name, from.name);

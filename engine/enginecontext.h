@@ -138,7 +138,7 @@ struct EngineContext {
     struct RouteTotals {
         double Length = 0;
         double Riser = 0;
-        double Fittings[12] = {};
+        qint64 Fittings[12] = {};
     };
     // The totals of every route of each position, in the order of CoolersBelow; empty when a
     // route passes a section number outside the line (those routes are summed as they come).

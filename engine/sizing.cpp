@@ -15,6 +15,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,14 +25,9 @@ QString padLeft3(const QString& s)
     return s.size() >= 3 ? s : QString(3 - s.size(), QLatin1Char(' ')) + s;
 }
 
-qint16 clampCount(double v)
+qint16 clampCount(qint64 v)
 {
-    const double r = std::floor(v + 0.5);
-    if (r > 32767)
-        return 32767;
-    if (r < -32768)
-        return -32768;
-    return qint16(r);
+    return qint16(std::clamp<qint64>(v, -32768, 32767));
 }
 
 [[noreturn]] void networkFault(const QString& what)
