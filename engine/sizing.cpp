@@ -318,7 +318,7 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
         }
     }
 
-    ctx.CalcFile = ctx.TempoRec;
+    AssignCalcRecord(ctx.CalcFile, ctx.TempoRec);
     ctx.RouteLists.clear();
 
     if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
@@ -385,7 +385,7 @@ void finalEvaluation(EngineContext& ctx, int kind, int q)
     st.CurrentRecord = qint16(q);
     RunSelectTube(ctx, kind, rec);
     ctx.RecheckMode = 0;
-    ctx.CalcFile = rec;
+    ctx.CalcFile = std::move(rec);
 }
 
 void sizeEndSection(EngineContext& ctx, int kind, int row)
@@ -396,7 +396,7 @@ void sizeEndSection(EngineContext& ctx, int kind, int row)
     st.CurrentRecord = qint16(own);
     ctx.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
     const float budget = ctx.DropBudget;
-    ctx.CalcFile = ctx.lineRecord(kind, own);
+    AssignCalcRecord(ctx.CalcFile, ctx.lineRecord(kind, own));
     ctx.CalcFile.AvaiTemp = 0;
     ctx.HasCalcFile = true;
     if (kind == 1) {
