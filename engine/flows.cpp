@@ -21,7 +21,7 @@ bool fail(QString* error, const QString& text)
 
 bool isEndSection(const QStringList& row)
 {
-    return row.size() >= 4 && !row[3].trimmed().isEmpty() && CalcTextToNumber(row[3]) == 1.0;
+    return row.size() >= 4 && !QStringView(row[3]).trimmed().isEmpty() && CalcTextToNumber(row[3]) == 1.0;
 }
 
 // The section joined to the compressor or the receiver ends a feed chain.
