@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -21,7 +22,17 @@ QString fit(const QString& s, int width)
 // that is not negative: record 7 gives "  7".
 QString indexNumberText(int n)
 {
-    return (n >= 0 ? QStringLiteral("  ") : QStringLiteral(" ")) + QString::number(n);
+    char buf[16];
+    const int len = std::snprintf(buf, sizeof buf, n >= 0 ? "  %d" : " %d", n);
+    return QString::fromLatin1(buf, len);
+}
+
+// The air-cooler flag of an index line (the staged mark is 0 or 1).
+QString indexFlagText(qint16 aeroCooler)
+{
+    static const QString zero = QStringLiteral("0");
+    static const QString one = QStringLiteral("1");
+    return aeroCooler == 0 ? zero : aeroCooler == 1 ? one : QString::number(aeroCooler);
 }
 
 void writeTextFile(EngineContext& ctx, const char* name, const QByteArray& data)
@@ -83,9 +94,15 @@ double CapacityToKwFactor(int unitCode)
     }
 }
 
+const QString& BlankSizeText()
+{
+    static const QString blank(12, QLatin1Char(' '));
+    return blank;
+}
+
 void ClearResultFields(SectionRecord& r)
 {
-    const QString blank12(12, QLatin1Char(' '));
+    const QString& blank12 = BlankSizeText();
     r.SecondRiserNomi = blank12;
     r.NomiDiameter = blank12;
     r.RiserNomiDiameter = blank12;
@@ -203,12 +220,14 @@ void MakeCalcFiles(EngineContext& ctx)
         c.Capacity = float(double(rec.Capacity) * factor);
         ctx.StagedCapacity[lineKind].append(rec.Capacity);
         ctx.StagedCapacityKw[lineKind].append(c.Capacity);
-        CalcRecord r = CalcRecordFromSection(rec, number, true);
-        r.Capacity = c.Capacity;
+        // The riser's record: the same with the riser's fittings.
+        CalcRecord r = c;
+        for (int i = 0; i < 12; ++i)
+            r.fitting(i) = rec.riserFittingCount(i);
         ctx.riserFile(lineKind).append(std::move(r));
         if (lineKind == 1 || lineKind == 3) {
             IndexLine line{indexNumberText(number), fit(c.LineName, 9), fit(c.SectionName, 7),
-                           QString::number(c.AeroCooler)};
+                           indexFlagText(c.AeroCooler)};
             (lineKind == 1 ? ctx.Sdx : ctx.Ldx).append(std::move(line));
         }
         own.append(std::move(c));

@@ -6,6 +6,9 @@
 
 #include <initializer_list>
 
+// "            ": the blank text of a 12-character size field, one shared copy.
+const QString& BlankSizeText();
+
 // Clears the result fields of one work-file record (the fields the calculation writes).
 void ClearResultFields(SectionRecord& rec);
 
