@@ -3,7 +3,6 @@
 #include "engine/textfiles.h"
 #include "platform/savefile.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cstdio>
@@ -53,29 +52,10 @@ void RemoveWorkFile(EngineContext& ctx, const char* name)
 
 void RemoveWorkFiles(EngineContext& ctx, std::initializer_list<const char*> names)
 {
-    const QDir dir(ctx.Folder);
-    if (!dir.exists()) {
-        for (const char* name : names)
-            RemoveWorkFile(ctx, name);
-        return;
-    }
-    QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const char* n : names) {
-        const QString name = QLatin1String(n);
-        QString hit;
-        if (entries.contains(name)) {
-            hit = name;
-        } else {
-            for (const QString& e : entries)
-                if (e.compare(name, Qt::CaseInsensitive) == 0 && (hit.isEmpty() || e < hit))
-                    hit = e;
-        }
-        if (hit.isEmpty())
-            continue;
-        const QString p = ctx.Folder + hit;
-        if (QFile::exists(p))
-            QFile::remove(p);
-        entries.removeOne(hit);
+    for (const char* name : names) {
+        const QString spelling = ctx.existingSpelling(QLatin1String(name));
+        if (!spelling.isEmpty())
+            QFile::remove(ctx.Folder + spelling);
     }
 }
 
@@ -226,7 +206,10 @@ void MakeCalcFiles(EngineContext& ctx)
             r.fitting(i) = rec.riserFittingCount(i);
         ctx.riserFile(lineKind).append(std::move(r));
         if (lineKind == 1 || lineKind == 3) {
-            IndexLine line{indexNumberText(number), fit(c.LineName, 9), fit(c.SectionName, 7),
+            // Record n of the liquid index has the number text of record n of the suction index.
+            QString numberText = lineKind == 3 && number <= ctx.Sdx.size() ? ctx.Sdx[number - 1].Number
+                                                                            : indexNumberText(number);
+            IndexLine line{std::move(numberText), fit(c.LineName, 9), fit(c.SectionName, 7),
                            indexFlagText(c.AeroCooler)};
             (lineKind == 1 ? ctx.Sdx : ctx.Ldx).append(std::move(line));
         }

@@ -9,7 +9,9 @@
 #include "platform/messages.h"
 #include "project/sectionfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstdio>
@@ -135,6 +137,21 @@ QString EngineContext::path(const QString& name) const
 {
     const QString found = FindFileNoCase(Folder + name);
     return found.isEmpty() ? Folder + name : found;
+}
+
+QString EngineContext::existingSpelling(const QString& name)
+{
+    if (QFileInfo::exists(Folder + name))
+        return name;
+    if (!m_folderListed) {
+        m_folderEntries = QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        m_folderListed = true;
+    }
+    QString hit;
+    for (const QString& e : std::as_const(m_folderEntries))
+        if (e.compare(name, Qt::CaseInsensitive) == 0 && (hit.isEmpty() || e < hit) && QFileInfo::exists(Folder + e))
+            hit = e;
+    return hit;
 }
 
 QVector<CalcRecord>& EngineContext::lineFile(int kind)
