@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-#include <cstdio>
+#include <charconv>
 #include <utility>
 
 namespace {
@@ -21,9 +21,10 @@ QString fit(const QString& s, int width)
 // that is not negative: record 7 gives "  7".
 QString indexNumberText(int n)
 {
-    char buf[16];
-    const int len = std::snprintf(buf, sizeof buf, n >= 0 ? "  %d" : " %d", n);
-    return QString::fromLatin1(buf, len);
+    char buf[16] = {' ', ' '};
+    char* const digits = buf + (n >= 0 ? 2 : 1);
+    const char* const end = std::to_chars(digits, buf + sizeof buf, n).ptr;
+    return QString::fromLatin1(buf, end - buf);
 }
 
 // The air-cooler flag of an index line (the staged mark is 0 or 1).
