@@ -154,6 +154,12 @@ QString EngineContext::existingSpelling(const QString& name)
     return hit;
 }
 
+QString EngineContext::tablePath(const QString& name)
+{
+    const QString spelling = existingSpelling(name);
+    return Folder + (spelling.isEmpty() ? name : spelling);
+}
+
 QVector<CalcRecord>& EngineContext::lineFile(int kind)
 {
     switch (kind) {
@@ -194,7 +200,7 @@ void EngineContext::loadProjectTables()
         ThrowCalcFailure(QStringLiteral("No refrigerant table of the program folder holds the refrigerant \"%1\".")
                              .arg(St.RefrigerantName));
     QString err;
-    if (!LoadCalcTables(St, Tables, &err))
+    if (!LoadCalcTables(St, Tables, &err, [this](const QString& name) { return tablePath(name); }))
         ThrowCalcFailure(err);
     // Typical viscosities instead of the refrigerant's own: said once per run.
     if (!Tables.ViscosityNotice.isEmpty() && Ui)

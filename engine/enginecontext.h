@@ -95,6 +95,9 @@ struct EngineContext {
     // run creates its files under the spelling path() answers (one that exists, or the
     // name as given), so no other spelling appears while the run lasts.
     QString existingSpelling(const QString& name);
+    // Path of a table of the program folder (a file the run reads and never makes): its
+    // spelling as existingSpelling finds it, else the name as given.
+    QString tablePath(const QString& name);
 
     // The work file, read once per run and written back where the run changes it.
     QVector<SectionRecord> Work;
