@@ -144,7 +144,8 @@ QString EngineContext::existingSpelling(const QString& name)
     if (QFileInfo::exists(Folder + name))
         return name;
     if (!m_folderListed) {
-        m_folderEntries = QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        m_folderEntries = QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                 QDir::Unsorted);
         m_folderListed = true;
     }
     QString hit;
