@@ -3,9 +3,9 @@
 #include "engine/textfiles.h"
 #include "platform/savefile.h"
 
-#include <QDir>
 #include <QFile>
 
+#include <charconv>
 #include <utility>
 
 namespace {
@@ -21,7 +21,18 @@ QString fit(const QString& s, int width)
 // that is not negative: record 7 gives "  7".
 QString indexNumberText(int n)
 {
-    return (n >= 0 ? QStringLiteral("  ") : QStringLiteral(" ")) + QString::number(n);
+    char buf[16] = {' ', ' '};
+    char* const digits = buf + (n >= 0 ? 2 : 1);
+    const char* const end = std::to_chars(digits, buf + sizeof buf, n).ptr;
+    return QString::fromLatin1(buf, end - buf);
+}
+
+// The air-cooler flag of an index line (the staged mark is 0 or 1).
+QString indexFlagText(qint16 aeroCooler)
+{
+    static const QString zero = QStringLiteral("0");
+    static const QString one = QStringLiteral("1");
+    return aeroCooler == 0 ? zero : aeroCooler == 1 ? one : QString::number(aeroCooler);
 }
 
 void writeTextFile(EngineContext& ctx, const char* name, const QByteArray& data)
@@ -42,29 +53,10 @@ void RemoveWorkFile(EngineContext& ctx, const char* name)
 
 void RemoveWorkFiles(EngineContext& ctx, std::initializer_list<const char*> names)
 {
-    const QDir dir(ctx.Folder);
-    if (!dir.exists()) {
-        for (const char* name : names)
-            RemoveWorkFile(ctx, name);
-        return;
-    }
-    QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const char* n : names) {
-        const QString name = QLatin1String(n);
-        QString hit;
-        if (entries.contains(name)) {
-            hit = name;
-        } else {
-            for (const QString& e : entries)
-                if (e.compare(name, Qt::CaseInsensitive) == 0 && (hit.isEmpty() || e < hit))
-                    hit = e;
-        }
-        if (hit.isEmpty())
-            continue;
-        const QString p = ctx.Folder + hit;
-        if (QFile::exists(p))
-            QFile::remove(p);
-        entries.removeOne(hit);
+    for (const char* name : names) {
+        const QString spelling = ctx.existingSpelling(QLatin1String(name));
+        if (!spelling.isEmpty())
+            QFile::remove(ctx.Folder + spelling);
     }
 }
 
@@ -83,9 +75,15 @@ double CapacityToKwFactor(int unitCode)
     }
 }
 
+const QString& BlankSizeText()
+{
+    static const QString blank(12, QLatin1Char(' '));
+    return blank;
+}
+
 void ClearResultFields(SectionRecord& r)
 {
-    const QString blank12(12, QLatin1Char(' '));
+    const QString& blank12 = BlankSizeText();
     r.SecondRiserNomi = blank12;
     r.NomiDiameter = blank12;
     r.RiserNomiDiameter = blank12;
@@ -203,12 +201,17 @@ void MakeCalcFiles(EngineContext& ctx)
         c.Capacity = float(double(rec.Capacity) * factor);
         ctx.StagedCapacity[lineKind].append(rec.Capacity);
         ctx.StagedCapacityKw[lineKind].append(c.Capacity);
-        CalcRecord r = CalcRecordFromSection(rec, number, true);
-        r.Capacity = c.Capacity;
+        // The riser's record: the same with the riser's fittings.
+        CalcRecord r = c;
+        for (int i = 0; i < 12; ++i)
+            r.fitting(i) = rec.riserFittingCount(i);
         ctx.riserFile(lineKind).append(std::move(r));
         if (lineKind == 1 || lineKind == 3) {
-            IndexLine line{indexNumberText(number), fit(c.LineName, 9), fit(c.SectionName, 7),
-                           QString::number(c.AeroCooler)};
+            // Record n of the liquid index has the number text of record n of the suction index.
+            QString numberText = lineKind == 3 && number <= ctx.Sdx.size() ? ctx.Sdx[number - 1].Number
+                                                                            : indexNumberText(number);
+            IndexLine line{std::move(numberText), fit(c.LineName, 9), fit(c.SectionName, 7),
+                           indexFlagText(c.AeroCooler)};
             (lineKind == 1 ? ctx.Sdx : ctx.Ldx).append(std::move(line));
         }
         own.append(std::move(c));

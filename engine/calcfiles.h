@@ -6,6 +6,9 @@
 
 #include <initializer_list>
 
+// "            ": the blank text of a 12-character size field, one shared copy.
+const QString& BlankSizeText();
+
 // Clears the result fields of one work-file record (the fields the calculation writes).
 void ClearResultFields(SectionRecord& rec);
 
@@ -39,6 +42,6 @@ double CapacityToKwFactor(int unitCode);
 // Deletes a file of the program folder; a missing file is no error.
 void RemoveWorkFile(EngineContext& ctx, const char* name);
 // Deletes several files of the program folder, each as RemoveWorkFile does (the exact
-// spelling first, else the first other spelling of the name in sorted order), from one
-// listing of the folder.
+// spelling first, else the first other spelling of the name in sorted order), from the
+// run's one listing of the folder (EngineContext::existingSpelling).
 void RemoveWorkFiles(EngineContext& ctx, std::initializer_list<const char*> names);

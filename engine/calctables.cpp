@@ -4,8 +4,9 @@
 #include "project/projectstate.h"
 #include "project/tablecheck.h"
 
-bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error)
+bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error, const TableFileLookup& file)
 {
+    const TableFileLookup tableFile = file ? file : TableFileLookup(AppFile);
     auto fail = [&](const QString& text) {
         if (error)
             *error = text;
@@ -15,7 +16,7 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error)
 
     t.TubeFile = TubeTableFileName(st.PipeFileNumber);
     QString why;
-    if (!ReadTubeTable(AppFile(t.TubeFile), t.Tubes, &why))
+    if (!ReadTubeTable(tableFile(t.TubeFile), t.Tubes, &why))
         return fail(QStringLiteral("The tube table \"%1\" of tube system %2 cannot be read: %3")
                         .arg(t.TubeFile)
                         .arg(st.PipeFileNumber)
@@ -29,25 +30,25 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error)
     if (refrigerantFile.isEmpty())
         return fail(QStringLiteral("No refrigerant table of \"%1\" was found in the program folder.")
                         .arg(st.RefrigerantName.trimmed()));
-    if (!LoadRefrigerantTable(AppFile(refrigerantFile), t.Refrigerant, error))
+    if (!LoadRefrigerantTable(tableFile(refrigerantFile), t.Refrigerant, error))
         return false;
 
     const bool copper = IsCopperTubeSystem(t.Tubes);
     const QString fittings = FittingsTableFileName(copper);
-    if (!LoadFittingsTable(AppFile(fittings), !copper, t.Fittings, error))
+    if (!LoadFittingsTable(tableFile(fittings), !copper, t.Fittings, error))
         return false;
 
     const QString suctionOil = OilTableFileName(st.RefrigerantName, 1, copper);
     if (!suctionOil.isEmpty())
-        LoadOilTable(AppFile(suctionOil), suctionOil, t.SuctionOil);
+        LoadOilTable(tableFile(suctionOil), suctionOil, t.SuctionOil);
     const QString dischargeOil = OilTableFileName(st.RefrigerantName, 2, copper);
     if (!dischargeOil.isEmpty())
-        LoadOilTable(AppFile(dischargeOil), dischargeOil, t.DischargeOil);
+        LoadOilTable(tableFile(dischargeOil), dischargeOil, t.DischargeOil);
 
     QString refrigerant = st.RefrigerantName.trimmed();
     if (!t.Refrigerant.Rows.isEmpty() && !t.Refrigerant.Rows.first().RefKind.trimmed().isEmpty())
         refrigerant = t.Refrigerant.Rows.first().RefKind.trimmed();
-    LoadViscosityTable(AppFile(QLatin1String(kViscosityFileName)), refrigerant, t.Viscosity, t.ViscosityNotice);
+    LoadViscosityTable(tableFile(QLatin1String(kViscosityFileName)), refrigerant, t.Viscosity, t.ViscosityNotice);
 
     IndexCalcTables(t);
     tables = t;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 
 struct ProjectState;
 
@@ -86,4 +87,8 @@ void IndexCalcTables(CalcTables& tables);
 // it is reported by the riser sizing when a riser needs it. The viscosities come from
 // "Viscosity.csv"; a refrigerant without rows there (or a missing or damaged file) is no
 // error: typical values are used and ViscosityNotice says so.
-bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error = nullptr);
+// The tables are found by `file` (the path of a table of the program folder by its name),
+// AppFile when none is given.
+using TableFileLookup = std::function<QString(const QString& name)>;
+bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error = nullptr,
+                    const TableFileLookup& file = {});

@@ -111,10 +111,9 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         ctx.Units.ProjectUnit = qint16(ProjectCapacityUnit(st));
 
         MakeCalcFiles(ctx);
-        CheckSuctionNetwork(ctx);
-
-        const QString errFile = ctx.path(QLatin1String(calcfiles::ErrFile));
-        if (QFile::exists(errFile)) {
+        // The faults found go to the error list "ERRFILE.@@@" (removed above).
+        if (!CheckSuctionNetwork(ctx).isEmpty()) {
+            const QString errFile = ctx.path(QLatin1String(calcfiles::ErrFile));
             ctx.writeStoppedRun();
             ui.beep(5);
             st.StatusCode = 0;

@@ -30,7 +30,7 @@ int CondenserReceiverTube(const QVector<TubeRecord>& tubes, float area)
 int CondenserReceiverSource(const QVector<SectionRecord>& work)
 {
     for (int i = 0; i < work.size(); ++i)
-        if (work[i].LineName.trimmed() == QLatin1String("LIQUID"))
+        if (QStringView(work[i].LineName).trimmed() == QLatin1String("LIQUID"))
             return i;
     return int(work.size()) - 1;
 }

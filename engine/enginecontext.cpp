@@ -9,7 +9,9 @@
 #include "platform/messages.h"
 #include "project/sectionfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstdio>
@@ -146,6 +148,28 @@ QString EngineContext::path(const QString& name) const
     return found.isEmpty() ? Folder + name : found;
 }
 
+QString EngineContext::existingSpelling(const QString& name)
+{
+    if (QFileInfo::exists(Folder + name))
+        return name;
+    if (!m_folderListed) {
+        m_folderEntries = QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                 QDir::Unsorted);
+        m_folderListed = true;
+    }
+    QString hit;
+    for (const QString& e : std::as_const(m_folderEntries))
+        if (e.compare(name, Qt::CaseInsensitive) == 0 && (hit.isEmpty() || e < hit) && QFileInfo::exists(Folder + e))
+            hit = e;
+    return hit;
+}
+
+QString EngineContext::tablePath(const QString& name)
+{
+    const QString spelling = existingSpelling(name);
+    return Folder + (spelling.isEmpty() ? name : spelling);
+}
+
 QVector<CalcRecord>& EngineContext::lineFile(int kind)
 {
     switch (kind) {
@@ -186,7 +210,7 @@ void EngineContext::loadProjectTables()
         ThrowCalcFailure(QStringLiteral("No refrigerant table of the program folder holds the refrigerant \"%1\".")
                              .arg(St.RefrigerantName));
     QString err;
-    if (!LoadCalcTables(St, Tables, &err))
+    if (!LoadCalcTables(St, Tables, &err, [this](const QString& name) { return tablePath(name); }))
         ThrowCalcFailure(err);
     // Typical viscosities instead of the refrigerant's own: said once per run.
     if (!Tables.ViscosityNotice.isEmpty() && Ui)

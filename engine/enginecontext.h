@@ -89,6 +89,15 @@ struct EngineContext {
 
     // Path of a file of the program folder (existing spelling found case-insensitively).
     QString path(const QString& name) const;
+    // How the file `name` of the program folder is spelled there: `name` itself when that
+    // file exists, else the first other spelling in sorted order that exists, or "" when
+    // there is none. The other spellings come from one listing of the folder per run: the
+    // run creates its files under the spelling path() answers (one that exists, or the
+    // name as given), so no other spelling appears while the run lasts.
+    QString existingSpelling(const QString& name);
+    // Path of a table of the program folder (a file the run reads and never makes): its
+    // spelling as existingSpelling finds it, else the name as given.
+    QString tablePath(const QString& name);
 
     // The work file, read once per run and written back where the run changes it.
     QVector<SectionRecord> Work;
@@ -190,6 +199,8 @@ struct EngineContext {
     double ChargeDensity[4] = {0, 0, 0, 0};
 
 private:
+    QStringList m_folderEntries;       // the program folder as listed once per run
+    bool m_folderListed = false;
     QHash<int, int> m_sectionPos[4];
     bool m_sectionPosBuilt[4] = {false, false, false, false};
     LineTree m_tree[4];

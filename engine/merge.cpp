@@ -10,7 +10,7 @@ void MergeResults(EngineContext& ctx)
     ReadIdrFile(ctx);
     WriteIdrFileToDisk(ctx);
 
-    const QString blank12(12, QLatin1Char(' '));
+    const QString& blank12 = BlankSizeText();
     int p = 0;
     for (int kind : {1, 2, 3}) {
         const QVector<CalcRecord>& a = ctx.lineFile(kind);

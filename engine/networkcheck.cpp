@@ -217,7 +217,7 @@ void CheckOneDischargeSection(const QVector<SectionRecord>& work, FaultList& fau
 {
     int discharge = 0;
     for (const SectionRecord& r : work)
-        if (r.LineName.trimmed() == QLatin1String("DISCHARGE"))
+        if (QStringView(r.LineName).trimmed() == QLatin1String("DISCHARGE"))
             ++discharge;
     if (discharge != 1)
         faults.add(QStringLiteral(" There must be ONE Discharge Section ! "));
@@ -238,7 +238,7 @@ void CheckLineOrder(const QVector<SectionRecord>& work, FaultList& faults)
 {
     int phase = 1;
     for (const SectionRecord& r : work) {
-        const QString kind = r.LineName.trimmed();
+        const QStringView kind = QStringView(r.LineName).trimmed();
         const int k = kind == QLatin1String("SUCTION") ? 1
             : kind == QLatin1String("DISCHARGE")       ? 2
             : kind == QLatin1String("LIQUID")          ? 3

@@ -7,6 +7,8 @@
 #include "engine/tubeselect.h"
 #include "engine/units.h"
 
+#include <utility>
+
 PartialLoadConditions ReadPartialLoadConditions(const QVector<SectionRecord>& work, int projectCapacityUnit,
                                                 int evapTempUnit, int condTempUnit)
 {
@@ -118,10 +120,10 @@ bool sizeRiser(EngineContext& ctx, const ProjectState& partial, const CalcRecord
     }
     CalcRecord riser = PartialLoadRecord(section, staged, c.Ratio);
     selectAtPartialLoad(ctx.Tables, partial, ctx.DropBudget, riser);
-    ctx.SpecialCalcFile = riser;
-
     riserNominal = riser.NomiDiameter;
     riserInside = riser.Indiameter;
+    ctx.SpecialCalcFile = std::move(riser);
+
     section.RiserNomiDiameter = riserNominal;
     section.RiserInDiameter = riserInside;
     return true;

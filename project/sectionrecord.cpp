@@ -64,34 +64,42 @@ void SectionRecord::writeTo(char* p, const char* prevOut, const SectionRecord* p
 #undef DV_WRITE_SHARED
 }
 
+namespace {
+
+// The twelve fitting counts of a section and of its riser, by position 0..11.
+constexpr qint16 SectionRecord::* kFittingCounts[12] = {
+    &SectionRecord::Corners90,  &SectionRecord::Corners45,  &SectionRecord::ElbowsRadiusL,
+    &SectionRecord::ElbowsRadiusM, &SectionRecord::TeeOnRun, &SectionRecord::TeeOnRun12,
+    &SectionRecord::TeeOnRun14, &SectionRecord::TeeThrough, &SectionRecord::GlobeValve,
+    &SectionRecord::CheckValve, &SectionRecord::Othermm,    &SectionRecord::OtherEquim};
+constexpr qint16 SectionRecord::* kRiserFittingCounts[12] = {
+    &SectionRecord::RCorners90,  &SectionRecord::RCorners45,  &SectionRecord::RElbowsRadiusL,
+    &SectionRecord::RElbowsRadiusM, &SectionRecord::RTeeOnRun, &SectionRecord::RTeeOnRun12,
+    &SectionRecord::RTeeOnRun14, &SectionRecord::RTeeThrough, &SectionRecord::RGlobeValve,
+    &SectionRecord::RCheckValve, &SectionRecord::ROthermm,    &SectionRecord::ROtherEquim};
+
+} // namespace
+
 qint16 SectionRecord::fittingCount(int index) const
 {
-    const qint16* counts[12] = {&Corners90, &Corners45, &ElbowsRadiusL, &ElbowsRadiusM, &TeeOnRun, &TeeOnRun12,
-                                &TeeOnRun14, &TeeThrough, &GlobeValve, &CheckValve, &Othermm, &OtherEquim};
-    return index >= 0 && index < 12 ? *counts[index] : 0;
+    return index >= 0 && index < 12 ? this->*kFittingCounts[index] : 0;
 }
 
 qint16 SectionRecord::riserFittingCount(int index) const
 {
-    const qint16* counts[12] = {&RCorners90, &RCorners45, &RElbowsRadiusL, &RElbowsRadiusM, &RTeeOnRun, &RTeeOnRun12,
-                                &RTeeOnRun14, &RTeeThrough, &RGlobeValve, &RCheckValve, &ROthermm, &ROtherEquim};
-    return index >= 0 && index < 12 ? *counts[index] : 0;
+    return index >= 0 && index < 12 ? this->*kRiserFittingCounts[index] : 0;
 }
 
 void SectionRecord::setFittingCount(int index, qint16 value)
 {
-    qint16* counts[12] = {&Corners90, &Corners45, &ElbowsRadiusL, &ElbowsRadiusM, &TeeOnRun, &TeeOnRun12,
-                          &TeeOnRun14, &TeeThrough, &GlobeValve, &CheckValve, &Othermm, &OtherEquim};
     if (index >= 0 && index < 12)
-        *counts[index] = value;
+        this->*kFittingCounts[index] = value;
 }
 
 void SectionRecord::setRiserFittingCount(int index, qint16 value)
 {
-    qint16* counts[12] = {&RCorners90, &RCorners45, &RElbowsRadiusL, &RElbowsRadiusM, &RTeeOnRun, &RTeeOnRun12,
-                          &RTeeOnRun14, &RTeeThrough, &RGlobeValve, &RCheckValve, &ROthermm, &ROtherEquim};
     if (index >= 0 && index < 12)
-        *counts[index] = value;
+        this->*kRiserFittingCounts[index] = value;
 }
 
 OldSectionRecord OldSectionRecord::fromBytes(const char* p)

@@ -22,10 +22,15 @@ QString fault(const QString& file, int row, const QString& column, double value,
         .arg(column, shown(value), rule);
 }
 
-// "" when lo <= v <= hi (or lo < v when the bound is open) and v is finite.
-QString range(const QString& file, int row, const char* column, double v, double lo, bool loOpen, double hi)
+// lo <= v <= hi (or lo < v when the bound is open) and v is finite.
+bool inRange(double v, double lo, bool loOpen, double hi)
 {
-    const QString col = QLatin1String(column);
+    return std::isfinite(v) && (loOpen ? v > lo : v >= lo) && !(v > hi);
+}
+
+// The fault of a value that is not in its range (see inRange).
+QString rangeFault(const QString& file, int row, const QString& col, double v, double lo, bool loOpen, double hi)
+{
     if (!std::isfinite(v))
         return fault(file, row, col, v, QStringLiteral("is not a finite number"));
     if (loOpen ? !(v > lo) : !(v >= lo))
@@ -34,6 +39,22 @@ QString range(const QString& file, int row, const char* column, double v, double
     if (v > hi)
         return fault(file, row, col, v, QStringLiteral("is above %1").arg(hi));
     return QString();
+}
+
+// "" when the value is in its range; the column's name is only spelled out for a fault.
+QString range(const QString& file, int row, const char* column, double v, double lo, bool loOpen, double hi)
+{
+    if (inRange(v, lo, loOpen, hi))
+        return QString();
+    return rangeFault(file, row, QLatin1String(column), v, lo, loOpen, hi);
+}
+
+// The same for the numbered columns "V1", "V2", ... of a row of values.
+QString rangeV(const QString& file, int row, int index, double v, double lo, bool loOpen, double hi)
+{
+    if (inRange(v, lo, loOpen, hi))
+        return QString();
+    return rangeFault(file, row, QStringLiteral("V%1").arg(index + 1), v, lo, loOpen, hi);
 }
 
 constexpr double kHuge = 1e30;
@@ -125,8 +146,7 @@ QString CheckRefrigerantValuesFinite(const QString& file, const QVector<Refriger
 QString CheckFittingsRow(const QString& file, int row, const float* values, int count)
 {
     for (int i = 0; i < count; ++i) {
-        const QByteArray col = "V" + QByteArray::number(i + 1);
-        const QString f = range(file, row, col.constData(), values[i], 0, false, 10000);
+        const QString f = rangeV(file, row, i, values[i], 0, false, 10000);
         if (!f.isEmpty())
             return f;
     }
@@ -136,14 +156,13 @@ QString CheckFittingsRow(const QString& file, int row, const float* values, int 
 QString CheckOilReturnRow(const QString& file, int row, const float* values, int count)
 {
     for (int i = 0; i < count; ++i) {
-        const QByteArray col = "V" + QByteArray::number(i + 1);
         QString f;
         if (i == 0)
-            f = range(file, row, col.constData(), values[i], -kHuge, false, kHuge);
+            f = rangeV(file, row, i, values[i], -kHuge, false, kHuge);
         else if (i == 1)
-            f = range(file, row, col.constData(), values[i], -200, false, 300);
+            f = rangeV(file, row, i, values[i], -200, false, 300);
         else
-            f = range(file, row, col.constData(), values[i], 0, false, kHuge);
+            f = rangeV(file, row, i, values[i], 0, false, kHuge);
         if (!f.isEmpty())
             return f;
     }
