@@ -8,14 +8,16 @@
 #include <charconv>
 #include <utility>
 
-namespace {
-
-QString fit(const QString& s, int width)
+QString FitText(const QString& s, int width)
 {
     if (s.size() >= width)
         return s.left(width);
-    return s + QString(width - s.size(), QLatin1Char(' '));
+    QString padded = s;
+    padded.resize(width, QLatin1Char(' '));
+    return padded;
 }
+
+namespace {
 
 // " " followed by the standard number text, which itself puts a blank before a number
 // that is not negative: record 7 gives "  7".
@@ -210,7 +212,7 @@ void MakeCalcFiles(EngineContext& ctx)
             // Record n of the liquid index has the number text of record n of the suction index.
             QString numberText = lineKind == 3 && number <= ctx.Sdx.size() ? ctx.Sdx[number - 1].Number
                                                                             : indexNumberText(number);
-            IndexLine line{std::move(numberText), fit(c.LineName, 9), fit(c.SectionName, 7),
+            IndexLine line{std::move(numberText), FitText(c.LineName, 9), FitText(c.SectionName, 7),
                            indexFlagText(c.AeroCooler)};
             (lineKind == 1 ? ctx.Sdx : ctx.Ldx).append(std::move(line));
         }

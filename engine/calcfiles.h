@@ -9,6 +9,9 @@
 // "            ": the blank text of a 12-character size field, one shared copy.
 const QString& BlankSizeText();
 
+// A text cut or blank-padded on the right to `width` characters.
+QString FitText(const QString& s, int width);
+
 // Clears the result fields of one work-file record (the fields the calculation writes).
 void ClearResultFields(SectionRecord& rec);
 

@@ -59,7 +59,12 @@ double EngineTextToNumber(QStringView text)
 {
     // Plain whole numbers (the common case of the index tables) without allocation.
     {
-        const QStringView v = text.trimmed();
+        qsizetype b = 0, e = text.size();
+        while (b < e && text[b].isSpace())
+            ++b;
+        while (e > b && text[e - 1].isSpace())
+            --e;
+        const QStringView v = text.sliced(b, e - b);
         if (!v.isEmpty() && v.size() <= 9) {
             int i = v[0] == QLatin1Char('-') ? 1 : 0;
             if (i < v.size()) {

@@ -1,17 +1,7 @@
 #include "engine/routes.h"
 
+#include "engine/calcfiles.h"
 #include "engine/sidefiles.h"
-
-namespace {
-
-QString fit(const QString& s, int width)
-{
-    if (s.size() >= width)
-        return s.left(width);
-    return s + QString(width - s.size(), QLatin1Char(' '));
-}
-
-} // namespace
 
 void LoadSectionIndex(EngineContext& ctx, int kind)
 {
@@ -37,8 +27,8 @@ void LoadSectionIndex(EngineContext& ctx, int kind)
                                  .arg(QLatin1String(kind == 1 ? calcfiles::Sdx : calcfiles::Ldx)));
         const IndexLine& l = lines[i - 1];
         IndexCell(t, i, 1) = QString::number(EngineTextToInt(l.Number));
-        IndexCell(t, i, 2) = fit(l.LineName, 9);
-        IndexCell(t, i, 3) = fit(l.SectionName, 7);
+        IndexCell(t, i, 2) = FitText(l.LineName, 9);
+        IndexCell(t, i, 3) = FitText(l.SectionName, 7);
         IndexCell(t, i, 4) = QString::number(EngineTextToInt(l.Flag));
     }
 }
