@@ -104,7 +104,52 @@ bool CapacityToTr(double capacity, int unitCode, double& tr)
     }
 }
 
-QString CalcNumberText(double value)
+namespace {
+
+// What QString::number(value, 'g', 7) writes, found without it where that is plain to see:
+// a value whose shortest decimal that reads back as the value has at most seven significant
+// digits is that decimal when rounded to seven, and from 1e-4 up to below 1e7 the 'g' form
+// writes it in plain decimals without trailing zeros, as the shortest form does. Empty
+// for any other value.
+QString sevenDigitText(double value)
+{
+    const double a = std::fabs(value);
+    if (!(a == 0 || (a >= 1e-4 && a < 1e7)))
+        return {};
+    char buf[48];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (ec != std::errc())
+        return {};
+    int significant = 0;
+    bool started = false;
+    for (const char* p = buf; p < end; ++p) {
+        if (*p < '0' || *p > '9')
+            continue;
+        started = started || *p != '0';
+        if (started && ++significant > 7)
+            return {};
+    }
+    return QString::fromLatin1(buf, end - buf);
+}
+
+} // namespace
+
+namespace {
+
+// A number text as the index tables hold it: "0" for a negative zero, a blank before a
+// value that is not negative.
+QString finishNumberText(QString text)
+{
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    if (!text.startsWith(QLatin1Char('-')))
+        text.prepend(QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+QString GeneralNumberText(double value)
 {
     if (!std::isfinite(value))
         value = 0;
@@ -117,11 +162,15 @@ QString CalcNumberText(double value)
         if (text.endsWith(QLatin1Char('.')))
             text.chop(1);
     }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    if (!text.startsWith(QLatin1Char('-')))
-        text.prepend(QLatin1Char(' '));
-    return text;
+    return finishNumberText(text);
+}
+
+QString CalcNumberText(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    const QString text = sevenDigitText(value);
+    return text.isEmpty() ? GeneralNumberText(value) : finishNumberText(text);
 }
 
 namespace {

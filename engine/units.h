@@ -48,6 +48,9 @@ bool CapacityToTr(double capacity, int unitCode, double& tr);
 // separator, no thousands separator, at most 7 significant digits, one leading blank
 // before a value that is not negative.
 QString CalcNumberText(double value);
+// The same text through the general seven-digit form alone, as CalcNumberText writes it
+// for any value its short path for plain values does not take.
+QString GeneralNumberText(double value);
 // Reads such a text (blanks ignored, a comma read as the point, an exponent allowed);
 // anything unreadable reads as 0. The one number reader of the engine.
 double CalcTextToNumber(const QString& text);

@@ -1,11 +1,14 @@
-// The engine's one reader of number texts: both names give the same answer for every text.
+// The engine's number texts: one reader gives the same answer under both names for every
+// text, and the writer's short path writes what the general form writes.
 
 #include "engine/enginecontext.h"
 #include "engine/units.h"
 
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 class TestNumberText : public QObject
@@ -88,6 +91,51 @@ private Q_SLOTS:
                                     .arg(got, 0, 'g', 17)
                                     .arg(expected, 0, 'g', 17)));
         }
+    }
+
+    // The number texts the engine writes: its short path for plain values gives what the
+    // general seven-digit form gives, for typed decimals, sums of capacities, values at
+    // every scale and halves that fall on a tie at seven digits.
+    void writesAsTheGeneralForm()
+    {
+        QVector<double> values = {0.0, -0.0, 1.0, -1.0, 80.0, 12.5, 0.1, 0.0001, 0.00009999, 0.000100001,
+                                  9999999.0, 9999999.4, 9999999.5, 9999999.6, 10000000.0, 1234567.5, 123456.75,
+                                  12345.625, 1234.5625, 0.5, 2.5, 1e-5, 1e-300, 1e300, 3.4e38, -12345.678,
+                                  double(std::numeric_limits<float>::max()), double(0.1f), double(80.3f),
+                                  std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+        std::mt19937_64 rng(1951);
+        // Decimals of one to nine digits at every scale, as capacities are typed.
+        for (int digits = 1; digits <= 9; ++digits) {
+            std::uniform_int_distribution<long long> mantissa(1, static_cast<long long>(std::pow(10.0, digits)) - 1);
+            for (int scale = -8; scale <= 9; ++scale)
+                for (int k = 0; k < 60; ++k)
+                    values << double(mantissa(rng)) * std::pow(10.0, scale - digits) * (k % 2 ? -1 : 1);
+        }
+        // Sums of single-precision capacities carried along a line, and arbitrary doubles.
+        std::uniform_real_distribution<float> capacity(0.1f, 250.0f);
+        for (int k = 0; k < 4000; ++k) {
+            double sum = 0;
+            for (int j = 0; j <= k % 40; ++j)
+                sum += capacity(rng);
+            values << sum;
+        }
+        std::uniform_int_distribution<int> exponent(-12, 12);
+        std::uniform_real_distribution<double> unit(1.0, 10.0);
+        for (int k = 0; k < 20000; ++k)
+            values << unit(rng) * std::pow(10.0, exponent(rng));
+        // Halves and quarters where seven digits fall on a tie.
+        for (long long m = 1234560; m < 1234600; ++m)
+            values << double(m) / 8.0 << double(m) / 4.0 << double(m) / 2.0 << double(m) / 16.0;
+
+        for (double v : values)
+            QCOMPARE(CalcNumberText(v), GeneralNumberText(v));
+        // And the general form's own texts.
+        QCOMPARE(CalcNumberText(80.0), QStringLiteral(" 80"));
+        QCOMPARE(CalcNumberText(-0.0), QStringLiteral(" 0"));
+        QCOMPARE(CalcNumberText(-12.5), QStringLiteral("-12.5"));
+        QCOMPARE(CalcNumberText(1e-5), QStringLiteral(" 0.00001"));
+        QCOMPARE(CalcNumberText(12345678.0), QStringLiteral(" 12345678"));
+        QCOMPARE(CalcNumberText(std::numeric_limits<double>::quiet_NaN()), QStringLiteral(" 0"));
     }
 };
 
