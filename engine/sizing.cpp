@@ -154,6 +154,8 @@ QVector<QVector<EngineContext::RouteTotals>> RouteSumsOfEach(EngineContext& ctx,
     return sums;
 }
 
+} // namespace
+
 // The route lookups of a line, made once before its sections are sized: the lengths and
 // fittings do not change while the line is sized, nor do the names and routes.
 void PrepareRouteLookups(EngineContext& ctx, int kind)
@@ -178,9 +180,6 @@ void ForgetRouteLookups(EngineContext& ctx)
     ctx.RouteSums.clear();
     ctx.RouteBudgets.reset();
 }
-
-
-} // namespace
 
 void SetRouteRecord(EngineContext& ctx, int kind, int q, const EngineContext::RouteTotals& totals, CalcRecord& rec)
 {

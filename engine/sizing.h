@@ -25,6 +25,12 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q);
 // (the first route always governs).
 bool RouteGoverns(int kind, int routeNumber, float keptDrop, float keptBore, float d, float b);
 
+// The route lookups of a line kind (each section's share of a route, the air coolers under
+// each section and the totals of every route, where the budgets of a recheck are found),
+// made once before its sections are sized and forgotten after.
+void PrepareRouteLookups(EngineContext& ctx, int kind);
+void ForgetRouteLookups(EngineContext& ctx);
+
 // The route record of section q for a route (section numbers from the end section to q):
 // record q with Length, RiserLength and the fitting counts summed along the route.
 CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<int>& route);

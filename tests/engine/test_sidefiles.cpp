@@ -8,6 +8,7 @@
 #include "engine/conversions.h"
 #include "engine/routes.h"
 #include "engine/sidefiles.h"
+#include "engine/sizing.h"
 #include "engine/textfiles.h"
 
 #include "common/helpers.h"
@@ -50,6 +51,7 @@ class TestSideFiles : public QObject {
 private Q_SLOTS:
     void roadsOfAOneSectionLine();
     void roadsToASection();
+    void preparedRoutesSumAsWalked();
     void traceRoute();
     void splitRoute();
     void highestRiserDownstream();
@@ -86,6 +88,48 @@ void TestSideFiles::roadsToASection()
     liquid.ctx.Ldr[1].AeroCooler = 0; // marked from its suction twin
     MakeRoadsFile(liquid.ctx, 3, 1);
     QCOMPARE(liquid.ctx.RouteLists, (QVector<QVector<int>>{{2, 1}, {3, 1}}));
+}
+
+void TestSideFiles::preparedRoutesSumAsWalked()
+{
+    // The totals a line's sizing sums once must make, for every section, the very route
+    // records the walk of each route gives: suction and liquid lines (the liquid line adds
+    // its risers' lengths and fittings), lengths that do not add up exactly in floating point.
+    for (int kind : {1, 3}) {
+        Line l({{1, kind == 1 ? "COM" : "REC"}, {2, "1"}, {3, "1"}, {4, "2"}, {5, "2", 1, true}, {6, "9", 1, true},
+                {7, "3", 1, true}, {8, "3", 1, true}, {9, "4"}, {10, "9", 1, true}, {11, "4", 1, true}},
+               kind);
+        QVector<CalcRecord>& f = l.ctx.lineFile(kind);
+        for (int i = 0; i < f.size(); ++i) {
+            f[i].Length = 0.1f * float(i + 1) + 1.0f / 3.0f;
+            f[i].RiserLength = float(i % 3) * 0.7f;
+            f[i].fitting(i % 12) = qint16(i + 1);
+            f[i].fitting((i + 5) % 12) = qint16(30000); // sums past the field's range are clamped
+        }
+        if (kind == 3) {
+            for (int i = 0; i < f.size(); ++i) {
+                CalcRecord riser = f[i];
+                riser.fitting((i + 3) % 12) = qint16(2 * i);
+                l.ctx.Llr << riser;
+                l.ctx.Sdr[i].AeroCooler = f[i].AeroCooler;
+            }
+        }
+        QVector<QVector<QByteArray>> walked(f.size() + 1);
+        for (int q = 1; q <= f.size(); ++q) {
+            MakeRoadsFile(l.ctx, kind, q);
+            for (const QVector<int>& route : std::as_const(l.ctx.RouteLists))
+                walked[q] << BuildRouteRecord(l.ctx, kind, q, route).toBytes();
+        }
+        PrepareRouteLookups(l.ctx, kind);
+        for (int q = 1; q <= f.size(); ++q) {
+            const QVector<EngineContext::RouteTotals>& sums = l.ctx.RouteSums[l.ctx.sectionPosition(kind, q)];
+            QCOMPARE(sums.size(), walked[q].size());
+            for (int i = 0; i < sums.size(); ++i)
+                QCOMPARE(RouteRecordOf(l.ctx, kind, q, sums[i]).toBytes(), walked[q][i]);
+        }
+        ForgetRouteLookups(l.ctx);
+        QVERIFY(l.ctx.RouteSums.isEmpty());
+    }
 }
 
 void TestSideFiles::traceRoute()
