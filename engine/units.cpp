@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -107,29 +108,79 @@ bool CapacityToTr(double capacity, int unitCode, double& tr)
 namespace {
 
 // What QString::number(value, 'g', 7) writes, found without it where that is plain to see:
-// a value whose shortest decimal that reads back as the value has at most seven significant
-// digits is that decimal when rounded to seven, and from 1e-4 up to below 1e7 the 'g' form
-// writes it in plain decimals without trailing zeros, as the shortest form does. Empty
-// for any other value.
-QString sevenDigitText(double value)
+// the value correctly rounded to seven significant digits, in plain decimals without
+// trailing zeros, from 1e-4 up to below 1e7. Worked from the shortest decimal S that reads
+// back as the value v:
+// - S has at most seven significant digits: S is the text.
+// - S has eight: v may lie exactly halfway between two seven-digit decimals, where the 'g'
+//   form rounds up; it is left to the 'g' form.
+// - S has nine or more: no eight-digit decimal reads back as v, so the halfway decimal M
+//   of the seventh digit lies at least half a unit in the last place from v while S lies
+//   within that half unit, and S and v are on the same side of M. Rounding S at the
+//   seventh digit (a dropped part from 5 up rounds up) gives the rounding of v.
+// Writes the finished index text of `value` (as finishNumberText finishes it) into `out`
+// and returns its length, or 0 for a value left to the 'g' form.
+int sevenDigitText(double value, char (&out)[32])
 {
     const double a = std::fabs(value);
     if (!(a == 0 || (a >= 1e-4 && a < 1e7)))
-        return {};
+        return 0;
     char buf[48];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (ec != std::errc())
-        return {};
-    int significant = 0;
-    bool started = false;
-    for (const char* p = buf; p < end; ++p) {
-        if (*p < '0' || *p > '9')
-            continue;
-        started = started || *p != '0';
-        if (started && ++significant > 7)
-            return {};
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return 0;
+    const bool negative = buf[0] == '-';
+    // The digits of S without its point (after a spare place for a carry), and how many of
+    // them stand before the point.
+    char digits[48];
+    int count = 1;
+    int wholeDigits = -1;
+    digits[0] = '0';
+    for (const char* p = buf + (negative ? 1 : 0); p < written.ptr; ++p) {
+        if (*p == '.')
+            wholeDigits = count - 1;
+        else
+            digits[count++] = *p;
     }
-    return QString::fromLatin1(buf, end - buf);
+    if (wholeDigits < 0)
+        wholeDigits = count - 1;
+    int first = 1;
+    while (first < count && digits[first] == '0')
+        ++first;
+    const int significant = count - first;
+    if (significant == 8)
+        return 0;
+    if (significant > 8) {
+        const bool up = digits[first + 7] >= '5';
+        count = first + 7;
+        for (int i = count - 1; up; --i) {
+            if (digits[i] != '9') {
+                ++digits[i]; // the spare place takes a carry out of the first digit
+                break;
+            }
+            digits[i] = '0';
+        }
+    }
+    // The whole part without leading zeros (at least one digit), then the fraction without
+    // trailing zeros; the spare place counts as a whole digit.
+    int from = 0;
+    while (from < wholeDigits && digits[from] == '0')
+        ++from;
+    if (wholeDigits + 1 - from > 7)
+        return 0; // 1e7 or more once rounded: the 'g' form writes an exponent
+    int end = count;
+    while (end > wholeDigits + 1 && digits[end - 1] == '0')
+        --end;
+    int n = 0;
+    out[n++] = negative && a != 0 ? '-' : ' '; // no sign on a negative zero
+    for (int i = from; i <= wholeDigits; ++i)
+        out[n++] = digits[i];
+    if (end > wholeDigits + 1) {
+        out[n++] = '.';
+        for (int i = wholeDigits + 1; i < end; ++i)
+            out[n++] = digits[i];
+    }
+    return n;
 }
 
 } // namespace
@@ -169,8 +220,9 @@ QString CalcNumberText(double value)
 {
     if (!std::isfinite(value))
         value = 0;
-    const QString text = sevenDigitText(value);
-    return text.isEmpty() ? GeneralNumberText(value) : finishNumberText(text);
+    char text[32];
+    const int n = sevenDigitText(value, text);
+    return n > 0 ? QString::fromLatin1(text, n) : GeneralNumberText(value);
 }
 
 namespace {

@@ -99,7 +99,7 @@ private Q_SLOTS:
     void writesAsTheGeneralForm()
     {
         QVector<double> values = {0.0, -0.0, 1.0, -1.0, 80.0, 12.5, 0.1, 0.0001, 0.00009999, 0.000100001,
-                                  9999999.0, 9999999.4, 9999999.5, 9999999.6, 10000000.0, 1234567.5, 123456.75,
+                                  9999999.0, 9999999.4, 9999999.5, 9999999.6, 9999999.96, 9999999.999, 999999.99999, 10000000.0, 1234567.5, 123456.75,
                                   12345.625, 1234.5625, 0.5, 2.5, 1e-5, 1e-300, 1e300, 3.4e38, -12345.678,
                                   double(std::numeric_limits<float>::max()), double(0.1f), double(80.3f),
                                   std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
