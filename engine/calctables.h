@@ -29,6 +29,7 @@ struct LineStateMemo {
     double Viscosity = 0;
     float Pressure = 0;
     double DesignT = 0;
+    int StartRow = -1; // SaturationStartRow of DesignT, -1 when there is none
     bool holds(float evap, float cond, float ratio) const
     {
         return Valid && evap == EvapTemperature && cond == CondTemperature && ratio == DischargeRatio;

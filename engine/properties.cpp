@@ -195,16 +195,19 @@ bool InterpolateAtTemperature(const RefrigerantTable& table, RefrigerantColumn c
     return true;
 }
 
-bool TemperatureAtPressure(const RefrigerantTable& table, double p, double T, float& temperature, QString* error)
+namespace {
+
+bool nonFinitePressure(const RefrigerantTable& table, double p, QString* error)
 {
-    if (!std::isfinite(p))
-        return fail(error, QStringLiteral("The pressure %1 kPa is not a finite number: no saturation temperature of "
-                                          "the refrigerant table \"%2\" belongs to it.")
-                               .arg(QString::number(p, 'g', 6), tableName(table)));
+    return fail(error, QStringLiteral("The pressure %1 kPa is not a finite number: no saturation temperature of "
+                                      "the refrigerant table \"%2\" belongs to it.")
+                           .arg(QString::number(p, 'g', 6), tableName(table)));
+}
+
+// TemperatureAtPressure from the row `start` on, for a finite p.
+bool temperatureBelowRow(const RefrigerantTable& table, double p, int start, float& temperature, QString* error)
+{
     // Only the pressures (finite, checked on loading) are read from here on.
-    int start = 0;
-    if (!rowIndexAt(table, T, start, error, false))
-        return false;
     const auto& rows = table.Rows;
     int lo = -1;
     for (int i = start; i >= 0; --i) {
@@ -248,6 +251,33 @@ bool TemperatureAtPressure(const RefrigerantTable& table, double p, double T, fl
     else
         temperature = rows[hi].SatTemp;
     return true;
+}
+
+} // namespace
+
+bool TemperatureAtPressure(const RefrigerantTable& table, double p, double T, float& temperature, QString* error)
+{
+    if (!std::isfinite(p))
+        return nonFinitePressure(table, p, error);
+    int start = 0;
+    if (!rowIndexAt(table, T, start, error, false))
+        return false;
+    return temperatureBelowRow(table, p, start, temperature, error);
+}
+
+bool SaturationStartRow(const RefrigerantTable& table, double T, int& row)
+{
+    return rowIndexAt(table, T, row, nullptr, false);
+}
+
+bool TemperatureAtPressureFromRow(const RefrigerantTable& table, double p, double T, int startRow,
+                                  float& temperature, QString* error)
+{
+    if (startRow < 0 || startRow >= table.Rows.size())
+        return TemperatureAtPressure(table, p, T, temperature, error);
+    if (!std::isfinite(p))
+        return nonFinitePressure(table, p, error);
+    return temperatureBelowRow(table, p, startRow, temperature, error);
 }
 
 bool LineDensity(const RefrigerantTable& table, const ProjectState& st, int kind, double& density, QString* error)

@@ -45,6 +45,12 @@ bool InterpolateAtTemperature(const RefrigerantTable& table, RefrigerantColumn c
 // first two rows (never bounded at the first row's temperature).
 bool TemperatureAtPressure(const RefrigerantTable& table, double p, double T, float& temperature,
                            QString* error = nullptr);
+// The row TemperatureAtPressure searches down from for the temperature T; false when T
+// has none (TemperatureAtPressure then says why).
+bool SaturationStartRow(const RefrigerantTable& table, double T, int& row);
+// TemperatureAtPressure with that row found before (startRow < 0: not found, looked up here).
+bool TemperatureAtPressureFromRow(const RefrigerantTable& table, double p, double T, int startRow,
+                                  float& temperature, QString* error = nullptr);
 
 // Density of the refrigerant in a line of the given kind, for the refrigerant charge:
 // 1 vapour density at EvapTemperature, 2 the same × DischargeRatio, 3 liquid density at

@@ -33,6 +33,7 @@ struct LineState {
     double Viscosity = 0; // µPa·s
     float Pressure = 0;
     double DesignT = 0;
+    int StartRow = -1;         // where the saturation temperatures below DesignT are searched from
     bool AtRiserSize = false; // the fittings looked up at the riser's size
 };
 
@@ -52,6 +53,8 @@ bool computeLineState(int kind, const ProjectState& st, const CalcTables& tables
     out.Density = kind == 2 ? static_cast<float>(double(vapour) * st.DischargeRatio) : vapour;
     out.DesignT = kind == 2 ? st.CondTemperature : st.EvapTemperature;
     out.Viscosity = tables.Viscosity.vapourAt(out.DesignT);
+    if (!SaturationStartRow(tables.Refrigerant, out.DesignT, out.StartRow))
+        out.StartRow = -1;
     return InterpolateAtTemperature(tables.Refrigerant, RefrigerantColumn::AbsPres, out.DesignT, out.Pressure, why);
 }
 
@@ -65,6 +68,7 @@ bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineS
         out.Viscosity = memo->Viscosity;
         out.Pressure = memo->Pressure;
         out.DesignT = memo->DesignT;
+        out.StartRow = memo->StartRow;
         return true;
     }
     if (!computeLineState(kind, st, tables, out, why))
@@ -78,6 +82,7 @@ bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineS
         memo->Viscosity = out.Viscosity;
         memo->Pressure = out.Pressure;
         memo->DesignT = out.DesignT;
+        memo->StartRow = out.StartRow;
     }
     return true;
 }
@@ -125,7 +130,7 @@ bool evaluate(int kind, const CalcRecord& rec, int fittingsRow, double dMm, doub
         return true;
     }
     float t = 0;
-    if (!TemperatureAtPressure(tables.Refrigerant, reduced, line.DesignT, t, why))
+    if (!TemperatureAtPressureFromRow(tables.Refrigerant, reduced, line.DesignT, line.StartRow, t, why))
         return false;
     out.Drop = static_cast<float>(line.DesignT - t);
     return true;

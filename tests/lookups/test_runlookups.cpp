@@ -2,6 +2,7 @@
 // answers bit for bit as the lookups and computations it stands for.
 #include "engine/calctables.h"
 #include "engine/friction.h"
+#include "engine/properties.h"
 #include "engine/risers.h"
 #include "engine/tubeselect.h"
 #include "project/projectstate.h"
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void frictionMemoAnswersAsTheEquation();
     void indexedTablesSelectAsLookedUpOnes();
     void riserTubeOfEverySize();
+    void saturationFromAKeptRow();
 };
 
 void TestRunLookups::frictionMemoAnswersAsTheEquation()
@@ -201,6 +203,39 @@ void TestRunLookups::riserTubeOfEverySize()
     CalcTables empty;
     IndexCalcTables(empty);
     QCOMPARE(empty.riserTubeOfSize(78), -1);
+}
+
+// The saturation temperature searched from the row kept for the design temperature is the
+// one searched from scratch, below, inside and above the table, and with the same message
+// where there is none.
+void TestRunLookups::saturationFromAKeptRow()
+{
+    const RefrigerantTable table = fixtures::straightRefrigerant();
+    for (double T : {-10.0, -9.5, 0.0, 40.0, 49.99}) {
+        int row = -1;
+        QVERIFY(SaturationStartRow(table, T, row));
+        for (double p = -50.0; p <= 900.0; p += 3.7) {
+            float kept = 0, fresh = 0;
+            QString keptWhy, freshWhy;
+            const bool a = TemperatureAtPressureFromRow(table, p, T, row, kept, &keptWhy);
+            const bool b = TemperatureAtPressure(table, p, T, fresh, &freshWhy);
+            QCOMPARE(a, b);
+            QCOMPARE(keptWhy, freshWhy);
+            if (a)
+                QVERIFY(sameBits(kept, fresh));
+        }
+    }
+    // No row for a temperature outside the table: the search from scratch says why.
+    int row = 7;
+    QVERIFY(!SaturationStartRow(table, 80.0, row));
+    float t = 0;
+    QString keptWhy, freshWhy;
+    QCOMPARE(TemperatureAtPressureFromRow(table, 500.0, 80.0, -1, t, &keptWhy),
+             TemperatureAtPressure(table, 500.0, 80.0, t, &freshWhy));
+    QCOMPARE(keptWhy, freshWhy);
+    QVERIFY(!keptWhy.isEmpty());
+    QCOMPARE(TemperatureAtPressureFromRow(table, std::numeric_limits<double>::quiet_NaN(), 0.0, 20, t, &keptWhy),
+             false);
 }
 
 QTEST_GUILESS_MAIN(TestRunLookups)
