@@ -141,16 +141,18 @@ struct EngineContext {
         std::array<int, 12> Fittings{}; // on the liquid line with the riser's own
     };
     QVector<RouteTerm> RouteTerms; // element 0 unused
-    QVector<QVector<int>> CoolersBelow; // CoolersUnder of each position, element 0 unused
     // What a route adds up to from its air cooler to the section it ends at, summed in
     // route order.
     struct RouteTotals {
+        int Cooler = 0; // the air cooler's position
         double Length = 0;
         double Riser = 0;
         qint64 Fittings[12] = {};
+        float Climb = 0; // the risers' heights above the air cooler's own section
     };
-    // The totals of every route of each position, in the order of CoolersBelow; empty when a
-    // route passes a section number outside the line (those routes are summed as they come).
+    // The totals of every route of each position (element 0 unused), one per air cooler
+    // under it in record order (CoolersUnder); empty when a route passes a section number
+    // outside the line (those routes are found and summed as they come).
     QVector<QVector<RouteTotals>> RouteSums;
     int RouteKind = 0;             // the line kind these were made for, 0 none
 

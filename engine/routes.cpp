@@ -81,8 +81,14 @@ QVector<int> CoolersUnder(EngineContext& ctx, int kind, int targetPos)
     const QVector<CalcRecord>& f = ctx.lineFile(kind);
     if (targetPos < 1 || targetPos > f.size())
         return coolers;
-    if (ctx.RouteKind == kind && targetPos < ctx.CoolersBelow.size())
-        return ctx.CoolersBelow[targetPos]; // the line is being sized: found once for all
+    if (ctx.RouteKind == kind && ctx.RouteSums.size() == f.size() + 1) {
+        // The line is being sized: its routes were found once for all.
+        const QVector<EngineContext::RouteTotals>& routes = ctx.RouteSums[targetPos];
+        coolers.reserve(routes.size());
+        for (const EngineContext::RouteTotals& r : routes)
+            coolers << r.Cooler;
+        return coolers;
+    }
     const EngineContext::LineTree& tree = ctx.lineTree(kind);
     // Every section whose chain passes the target: the target's subtree (a section met
     // twice ends its branch).
@@ -104,27 +110,6 @@ QVector<int> CoolersUnder(EngineContext& ctx, int kind, int targetPos)
     return coolers;
 }
 
-QVector<QVector<int>> CoolersUnderEach(EngineContext& ctx, int kind)
-{
-    const QVector<CalcRecord>& f = ctx.lineFile(kind);
-    const EngineContext::LineTree& tree = ctx.lineTree(kind);
-    const int n = f.size();
-    QVector<QVector<int>> below(n + 1);
-    // Each air cooler, in record order, joins the lists of the sections its chain passes;
-    // a section met again (a loop) ends the chain.
-    QVector<int> metBy(n + 1, 0);
-    for (int c = 1; c <= n; ++c) {
-        if (f[c - 1].AeroCooler != 1)
-            continue;
-        metBy[c] = c;
-        for (int pos = tree.Parent[c]; pos != 0 && metBy[pos] != c; pos = tree.Parent[pos]) {
-            metBy[pos] = c;
-            below[pos].append(c);
-        }
-    }
-    return below;
-}
-
 float HighestRiserDownstream(EngineContext& ctx, int kind, int own, const CalcRecord& rec)
 {
     ProjectState& st = ctx.St;
@@ -136,6 +121,13 @@ float HighestRiserDownstream(EngineContext& ctx, int kind, int own, const CalcRe
     const EngineContext::LineTree& tree = ctx.lineTree(kind);
     const int targetPos = ctx.sectionPosition(kind, own);
     float result = 0;
+    if (ctx.RouteKind == kind && ctx.RouteSums.size() == f.size() + 1 && targetPos >= 1 && targetPos <= f.size()) {
+        // The line is being sized: each route's climb was summed with its totals.
+        for (const EngineContext::RouteTotals& r : ctx.RouteSums[targetPos])
+            if (r.Climb > result)
+                result = r.Climb;
+        return result;
+    }
     for (int cooler : CoolersUnder(ctx, kind, targetPos)) {
         float sum = 0;
         WalkToTarget(tree, cooler, targetPos, f.size(), [&](int pos) { sum += f[pos - 1].RiserLength; });

@@ -24,8 +24,6 @@ bool TraceRoute(EngineContext& ctx, int kind, int target, const CalcRecord& star
 // The air-cooler sections (AeroCooler exactly 1) whose feed chain reaches the section at
 // position `targetPos` of the line file, as positions in record order.
 QVector<int> CoolersUnder(EngineContext& ctx, int kind, int targetPos);
-// The same for every position of the line at once (element 0 unused).
-QVector<QVector<int>> CoolersUnderEach(EngineContext& ctx, int kind);
 
 // Calls step(pos) for the positions passed from the one after the air cooler at position
 // `cooler` up to the target included; the walk ends at the target, at COM/REC, or once it

@@ -118,40 +118,63 @@ void addTerm(EngineContext::RouteTotals& totals, const EngineContext::RouteTerm&
 
 // The totals of every route of each position: an air cooler's route to a section is the
 // first part of its route to any section further on, so one walk up from each air cooler
-// sums them all, in the order the routes are walked (CoolersUnderEach). Empty when a
+// sums them all. The air coolers are taken in record order and a section met again (a
+// loop) ends a walk, as the routes of a section are found one by one. Empty when a
 // section number on a route is outside the line.
 QVector<QVector<EngineContext::RouteTotals>> RouteSumsOfEach(EngineContext& ctx, int kind)
 {
     const QVector<CalcRecord>& f = ctx.lineFile(kind);
     const EngineContext::LineTree& tree = ctx.lineTree(kind);
     const int n = f.size();
-    QVector<QVector<EngineContext::RouteTotals>> sums(n + 1);
-    for (int pos = 1; pos <= n && pos < ctx.CoolersBelow.size(); ++pos)
-        sums[pos].reserve(ctx.CoolersBelow[pos].size());
     QVector<int> metBy(n + 1, 0);
+    // visit(cooler, pos) for every section passed above each air cooler.
+    auto walk = [&](auto visit) {
+        metBy.fill(0);
+        for (int c = 1; c <= n; ++c) {
+            if (f[c - 1].AeroCooler != 1)
+                continue;
+            metBy[c] = c;
+            for (int pos = tree.Parent[c]; pos != 0 && metBy[pos] != c; pos = tree.Parent[pos]) {
+                metBy[pos] = c;
+                if (!visit(c, pos))
+                    return false;
+            }
+        }
+        return true;
+    };
     auto term = [&](int pos) -> const EngineContext::RouteTerm* {
         const int s = tree.Own[pos];
         return s >= 1 && s < ctx.RouteTerms.size() ? &ctx.RouteTerms[s] : nullptr;
     };
-    for (int c = 1; c <= n; ++c) {
-        if (f[c - 1].AeroCooler != 1)
-            continue;
-        metBy[c] = c;
-        EngineContext::RouteTotals running;
-        const EngineContext::RouteTerm* own = term(c);
-        if (!own)
-            return {};
-        addTerm(running, *own);
-        for (int pos = tree.Parent[c]; pos != 0 && metBy[pos] != c; pos = tree.Parent[pos]) {
-            metBy[pos] = c;
-            const EngineContext::RouteTerm* passed = term(pos);
-            if (!passed)
-                return {};
-            addTerm(running, *passed);
-            sums[pos].append(running);
+
+    QVector<int> routes(n + 1, 0);
+    walk([&](int, int pos) {
+        ++routes[pos];
+        return true;
+    });
+    QVector<QVector<EngineContext::RouteTotals>> sums(n + 1);
+    for (int pos = 1; pos <= n; ++pos)
+        sums[pos].reserve(routes[pos]);
+    EngineContext::RouteTotals running;
+    const bool complete = walk([&](int c, int pos) {
+        if (running.Cooler != c) {
+            // A new air cooler: its route starts with its own section.
+            const EngineContext::RouteTerm* own = term(c);
+            if (!own)
+                return false;
+            running = EngineContext::RouteTotals();
+            running.Cooler = c;
+            addTerm(running, *own);
         }
-    }
-    return sums;
+        const EngineContext::RouteTerm* passed = term(pos);
+        if (!passed)
+            return false;
+        addTerm(running, *passed);
+        running.Climb += f[pos - 1].RiserLength;
+        sums[pos].append(running);
+        return true;
+    });
+    return complete ? sums : QVector<QVector<EngineContext::RouteTotals>>();
 }
 
 } // namespace
@@ -167,7 +190,6 @@ void PrepareRouteLookups(EngineContext& ctx, int kind)
         ctx.RouteTerms[s] = RouteTermOf(ctx, kind, s);
     ctx.RouteBudgets = MakeRouteBudgetLookup(ctx.Index, ctx.lineFile(kind));
     ctx.coolerCount(kind); // the liquid line takes its air-cooler marks from the suction line first
-    ctx.CoolersBelow = CoolersUnderEach(ctx, kind);
     ctx.RouteSums = RouteSumsOfEach(ctx, kind);
     ctx.RouteKind = kind;
 }
@@ -176,7 +198,6 @@ void ForgetRouteLookups(EngineContext& ctx)
 {
     ctx.RouteKind = 0;
     ctx.RouteTerms.clear();
-    ctx.CoolersBelow.clear();
     ctx.RouteSums.clear();
     ctx.RouteBudgets.reset();
 }
@@ -221,8 +242,7 @@ namespace {
 const QVector<EngineContext::RouteTotals>* PreparedRoutesOf(EngineContext& ctx, int kind, int q)
 {
     const QVector<CalcRecord>& f = ctx.lineFile(kind);
-    if (ctx.RouteKind != kind || f.size() <= 1 || ctx.RouteSums.size() != f.size() + 1
-        || ctx.CoolersBelow.size() != f.size() + 1 || (kind != 1 && kind != 3))
+    if (ctx.RouteKind != kind || f.size() <= 1 || ctx.RouteSums.size() != f.size() + 1 || (kind != 1 && kind != 3))
         return nullptr;
     int t = 0;
     if (q >= 1 && q <= f.size() && f[q - 1].RecordNumber == q)

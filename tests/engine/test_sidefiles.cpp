@@ -95,6 +95,7 @@ void TestSideFiles::preparedRoutesSumAsWalked()
     // The totals a line's sizing sums once must make, for every section, the very route
     // records the walk of each route gives: suction and liquid lines (the liquid line adds
     // its risers' lengths and fittings), lengths that do not add up exactly in floating point.
+    // The air coolers under each section and the greatest climb up to it come out the same.
     for (int kind : {1, 3}) {
         Line l({{1, kind == 1 ? "COM" : "REC"}, {2, "1"}, {3, "1"}, {4, "2"}, {5, "2", 1, true}, {6, "9", 1, true},
                 {7, "3", 1, true}, {8, "3", 1, true}, {9, "4"}, {10, "9", 1, true}, {11, "4", 1, true}},
@@ -115,10 +116,14 @@ void TestSideFiles::preparedRoutesSumAsWalked()
             }
         }
         QVector<QVector<QByteArray>> walked(f.size() + 1);
+        QVector<QVector<int>> coolers(f.size() + 1);
+        QVector<float> climb(f.size() + 1);
         for (int q = 1; q <= f.size(); ++q) {
             MakeRoadsFile(l.ctx, kind, q);
             for (const QVector<int>& route : std::as_const(l.ctx.RouteLists))
                 walked[q] << BuildRouteRecord(l.ctx, kind, q, route).toBytes();
+            coolers[q] = CoolersUnder(l.ctx, kind, q);
+            climb[q] = HighestRiserDownstream(l.ctx, kind, q, f[q - 1]);
         }
         PrepareRouteLookups(l.ctx, kind);
         for (int q = 1; q <= f.size(); ++q) {
@@ -126,6 +131,8 @@ void TestSideFiles::preparedRoutesSumAsWalked()
             QCOMPARE(sums.size(), walked[q].size());
             for (int i = 0; i < sums.size(); ++i)
                 QCOMPARE(RouteRecordOf(l.ctx, kind, q, sums[i]).toBytes(), walked[q][i]);
+            QCOMPARE(CoolersUnder(l.ctx, kind, q), coolers[q]);
+            QCOMPARE(HighestRiserDownstream(l.ctx, kind, q, f[q - 1]), climb[q]);
         }
         ForgetRouteLookups(l.ctx);
         QVERIFY(l.ctx.RouteSums.isEmpty());
