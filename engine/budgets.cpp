@@ -19,9 +19,22 @@ void BudgetFromDesignDrop(int kind, ProjectState& st, float& budget)
 RouteBudgetLookup MakeRouteBudgetLookup(const SectionIndexTable& index, const QVector<CalcRecord>& lineRecords)
 {
     RouteBudgetLookup lookup;
-    for (int r = 0; r < index.size(); ++r)
-        if (index[r].size() >= 3)
-            lookup.RowsOfSection[OwnSectionNumber(index[r][2])].append(r);
+    lookup.FirstRowOfSection.reserve(index.size());
+    lookup.NextRowOfSection.fill(-1, index.size());
+    // Chained from the last row up, so that each number's rows come in row order.
+    for (int r = int(index.size()) - 1; r >= 0; --r) {
+        if (index[r].size() < 3)
+            continue;
+        const int own = OwnSectionNumber(index[r][2]);
+        const auto first = lookup.FirstRowOfSection.find(own);
+        if (first == lookup.FirstRowOfSection.end()) {
+            lookup.FirstRowOfSection.insert(own, r);
+        } else {
+            lookup.NextRowOfSection[r] = *first;
+            *first = r;
+        }
+    }
+    lookup.RecordOfSection.reserve(lineRecords.size());
     for (int i = lineRecords.size() - 1; i >= 0; --i) // the first record of a number stays
         lookup.RecordOfSection[lineRecords[i].ownNumber()] = i;
     return lookup;
@@ -49,7 +62,8 @@ void BudgetFromRoute(int kind, const CalcRecord& rec, ProjectState& st, float& b
         st.SectionCount = static_cast<qint16>(lineRecords.size());
     const RouteBudgetLookup made = lookup ? RouteBudgetLookup() : MakeRouteBudgetLookup(index, lineRecords);
     const RouteBudgetLookup& l = lookup ? *lookup : made;
-    for (int r : l.RowsOfSection.value(n)) {
+    const auto first = l.FirstRowOfSection.constFind(n);
+    for (int r = first == l.FirstRowOfSection.cend() ? -1 : *first; r >= 0; r = l.NextRowOfSection[r]) {
         if (n == 1) {
             BudgetFromDesignDrop(kind, st, budget);
             return;

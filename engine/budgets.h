@@ -14,8 +14,9 @@ struct ProjectState;
 // Where BudgetFromRoute finds a section's rows of the index table and the records it reads,
 // built once for a line while it is sized (section names and routes do not change then).
 struct RouteBudgetLookup {
-    QHash<int, QVector<int>> RowsOfSection; // own number -> rows (0-based) naming it in column 3, in order
-    QHash<int, int> RecordOfSection;        // own number -> the first record (0-based) with it
+    QHash<int, int> FirstRowOfSection; // own number -> the first row (0-based) naming it in column 3
+    QVector<int> NextRowOfSection;     // row -> the next row naming the same section, or -1
+    QHash<int, int> RecordOfSection;   // own number -> the first record (0-based) with it
 };
 RouteBudgetLookup MakeRouteBudgetLookup(const SectionIndexTable& index, const QVector<CalcRecord>& lineRecords);
 

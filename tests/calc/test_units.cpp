@@ -263,6 +263,17 @@ void TestUnits::budgetFromRoute()
     budget = 0.33f;
     BudgetFromRoute(1, line[3], st, budget, index, line);
     QCOMPARE(budget, 0.33f);
+    // A section named in two rows whose routes go on to different sections: the first row
+    // counts, with a lookup made for the line as with one made for the call.
+    index[3][6] = QStringLiteral("-  6-  3-  1-");
+    index.append({"5", "SUCTION  ", "  6/3  ", "1", "", "", "-  6-  1-"});
+    line.append(fixtures::section(5, "  6/3  ", 0, true));
+    const RouteBudgetLookup lookup = MakeRouteBudgetLookup(index, line);
+    for (const RouteBudgetLookup* given : {static_cast<const RouteBudgetLookup*>(nullptr), &lookup}) {
+        budget = 0.33f;
+        BudgetFromRoute(1, line[3], st, budget, index, line, given);
+        QCOMPARE(budget, 0.8f);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUnits)
