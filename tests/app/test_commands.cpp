@@ -10,6 +10,7 @@
 #include "project/forms/projectcommands.h"
 #include "results/frmsres.h"
 #include "shellfixture.h"
+#include "support/testsupport.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -33,12 +34,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QAction* Item(FrmBsMnu* menu, const QString& name)
 {
@@ -113,7 +108,7 @@ private Q_SLOTS:
         TempProgramFolder folder;
         FrmBsMnu* menu = BringUpMenuForm();
         QVERIFY(menu);
-        QCOMPARE(ReadAll(folder.file(QStringLiteral("~navo.dvf"))),
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("~navo.dvf"))),
                  EncodeCp1253(QLatin1Char('"') + folder.path() + QStringLiteral("DVFILES/\"")) + "\r\n");
         QCOMPARE(TheState().FilePattern, QStringLiteral("*.DVF"));
         QCOMPARE(TheState().AppFolder, folder.path());
@@ -142,7 +137,7 @@ private Q_SLOTS:
         const QByteArray mine("\"/somewhere/else/DVFILES/\"\r\n");
         QVERIFY(folder.write(QStringLiteral("~navo.dvf"), mine));
         BringUpMenuForm();
-        QCOMPARE(ReadAll(folder.file(QStringLiteral("~navo.dvf"))), mine);
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("~navo.dvf"))), mine);
     }
 
     void commandLineFolder_data()
@@ -168,7 +163,7 @@ private Q_SLOTS:
         const QString inTarget = target + QStringLiteral("/~navo.dvf");
         if (exists) {
             // Joined with a separator; the settings file goes into that folder.
-            QCOMPARE(ReadAll(inTarget), EncodeCp1253(QLatin1Char('"') + target + QStringLiteral("/DVFILES/\"")) + "\r\n");
+            QCOMPARE(FileBytes(inTarget), EncodeCp1253(QLatin1Char('"') + target + QStringLiteral("/DVFILES/\"")) + "\r\n");
             QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("~navo.dvf"))));
             QCOMPARE(capture.boxes().size(), 0);
         } else {
@@ -369,7 +364,7 @@ private Q_SLOTS:
             Item(menu, item)->trigger();
         QCOMPARE(capture.boxes().size(), 1);
         QCOMPARE(capture.boxes().first().title, QStringLiteral("!! ATTENTION !!"));
-        QCOMPARE(ReadAll(folder.file(QStringLiteral("PRNFILE.TMP"))), damaged);
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), damaged);
     }
 
     void liquidCommandRefusesAWorkFileWithoutLiquidSections()
@@ -377,12 +372,12 @@ private Q_SLOTS:
         TempProgramFolder folder;
         FrmBsMnu* menu = BringUpMenuForm();
         QVERIFY(WriteSections(folder, 1));
-        const QByteArray before = ReadAll(folder.file(QStringLiteral("PRNFILE.TMP")));
+        const QByteArray before = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
         TheState().SectionCount = TheState().SectionCount2 = 1;
         MessageCapture capture;
         menu->Mnu_PRCOR_LinesL->trigger();
         QCOMPARE(capture.boxes().size(), 1);
-        QCOMPARE(ReadAll(folder.file(QStringLiteral("PRNFILE.TMP"))), before);
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), before);
     }
 
     void exitQuestion_data()

@@ -95,12 +95,6 @@ struct ExportFixture
     MessageCapture messages;
 };
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestDbExport : public QObject
@@ -127,7 +121,7 @@ private slots:
         QTemporaryDir fresh;
         const SeedReport seeded = SeedProgramFolder(QStringLiteral(DUVALON_PROGRAM_DIR), fresh.path());
         QVERIFY(seeded.copied.contains(QStringLiteral("DVLNMSTR.sqlite")));
-        QCOMPARE(ReadAll(fresh.filePath(QStringLiteral("DVLNMSTR.sqlite"))), ReadAll(kShippedMaster));
+        QCOMPARE(FileBytes(fresh.filePath(QStringLiteral("DVLNMSTR.sqlite"))), FileBytes(kShippedMaster));
     }
 
     // A project whose condenser-to-receiver line is not sized: sized first, every row carries
@@ -257,7 +251,7 @@ private slots:
         } else if (fault == QLatin1String("work")) {
             QVERIFY(f.folder.write("PRNFILE.TMP", QByteArray(100, 'x')));
         }
-        const QByteArray before = QFileInfo(db).isFile() ? ReadAll(db) : QByteArray();
+        const QByteArray before = QFileInfo(db).isFile() ? FileBytes(db) : QByteArray();
 
         const PrintExportResult result = ExportPrintDatabase(f.state, QStringLiteral("New"));
         QVERIFY(!result.ok);
@@ -270,7 +264,7 @@ private slots:
         } else if (fault == QLatin1String("folder")) {
             QVERIFY(QFileInfo(db).isDir());
         } else {
-            QCOMPARE(ReadAll(db), before);
+            QCOMPARE(FileBytes(db), before);
             QCOMPARE(Sqlite3(db, QStringLiteral("select count(*), min(Client) from \"My_Table Data\"")),
                      QStringLiteral("4|Old"));
         }

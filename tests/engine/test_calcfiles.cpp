@@ -13,6 +13,7 @@
 #include "engine/textfiles.h"
 #include "platform/codepage.h"
 #include "project/recordio.h"
+#include "support/testsupport.h"
 
 #include <QFile>
 #include <QtTest>
@@ -21,15 +22,9 @@ using namespace enginefx;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QList<QByteArray> lines(const QString& path)
 {
-    QList<QByteArray> out = readAll(path).split('\n');
+    QList<QByteArray> out = FileBytes(path).split('\n');
     if (!out.isEmpty() && out.last().isEmpty())
         out.removeLast();
     return out;

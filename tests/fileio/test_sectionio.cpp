@@ -3,17 +3,12 @@
 #include "platform/codepage.h"
 #include "project/sectionfile.h"
 #include "project/sectionrecord.h"
+#include "support/testsupport.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool writeBytes(const QString& path, const QByteArray& data)
 {
@@ -81,7 +76,7 @@ private slots:
             QCOMPARE(recs[i].toBytes(), original.mid(i * SectionRecord::Size, SectionRecord::Size));
 
         QVERIFY2(WriteSectionFile(path, recs, &err), qPrintable(err));
-        QCOMPARE(readBytes(path), original);
+        QCOMPARE(FileBytes(path), original);
     }
 
     void changedRecordAloneChanges()
@@ -104,7 +99,7 @@ private slots:
         QCOMPARE(back[2].Thema, recs[2].Thema);
         QCOMPARE(back[0].LineName.trimmed(), QStringLiteral("LIQUID"));
         QCOMPARE(back[1].LineName.trimmed(), QStringLiteral("LIQUID"));
-        const QByteArray now = readBytes(path);
+        const QByteArray now = FileBytes(path);
         QCOMPARE(now.mid(SectionRecord::Size, 2 * SectionRecord::Size),
                  original.mid(SectionRecord::Size, 2 * SectionRecord::Size));
     }

@@ -1,5 +1,6 @@
 // A file written again with the same content is left alone; any other content replaces it.
 #include "platform/savefile.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,12 +16,6 @@ ino_t inodeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestWriteIfChanged : public QObject
@@ -33,7 +28,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("ANAROF.DAT"));
         QString err;
         QVERIFY2(WriteFileAtomicallyIfChanged(path, "1,2\r\n", &err), qPrintable(err)); // missing: made
-        QCOMPARE(contentOf(path), QByteArray("1,2\r\n"));
+        QCOMPARE(FileBytes(path), QByteArray("1,2\r\n"));
         const ino_t first = inodeOf(path);
 
         QVERIFY(WriteFileAtomicallyIfChanged(path, "1,2\r\n", &err));
@@ -42,7 +37,7 @@ private slots:
         for (const QByteArray& other : {QByteArray("1,3\r\n"), QByteArray("1,2\r\n3\r\n"), QByteArray()}) {
             const ino_t before = inodeOf(path);
             QVERIFY(WriteFileAtomicallyIfChanged(path, other, &err));
-            QCOMPARE(contentOf(path), other);
+            QCOMPARE(FileBytes(path), other);
             QVERIFY(inodeOf(path) != before); // a new file renamed over the old one
         }
     }

@@ -6,6 +6,7 @@
 #include "project/defaultfolder.h"
 #include "project/projectlist.h"
 #include "../app/shellfixture.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +18,6 @@
 namespace {
 
 const QString kProgramDir = QStringLiteral(DUVALON_PROGRAM_DIR);
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool Write(const QString& path, const QByteArray& data)
 {
@@ -78,10 +73,10 @@ private Q_SLOTS:
         const SeedReport report = SeedProgramFolder(from, to);
         QCOMPARE(report.failed, QStringList());
         QCOMPARE(report.copied, (QStringList{"0001.RPT", "COPPER.TBL", "Duvalon.pdf"}));
-        QCOMPARE(ReadAll(to + "0001.RPT"), QByteArray("tubes"));
-        QCOMPARE(ReadAll(to + "r0003.TBL"), QByteArray("edited by the user"));
+        QCOMPARE(FileBytes(to + "0001.RPT"), QByteArray("tubes"));
+        QCOMPARE(FileBytes(to + "r0003.TBL"), QByteArray("edited by the user"));
         QVERIFY(!QFile::exists(to + "R0003.tbl"));
-        QCOMPARE(ReadAll(to + "Duvalon.pdf"), QByteArray("%PDF manual"));
+        QCOMPARE(FileBytes(to + "Duvalon.pdf"), QByteArray("%PDF manual"));
         for (const char* name : {"PRNFILE.TMP", "~navo.dvf", "R0009.tbl", "Shipped.lst", "escape"})
             QVERIFY2(!QFile::exists(to + name), name);
 
@@ -114,7 +109,7 @@ private Q_SLOTS:
         const QString mtr = empty.path() + QStringLiteral("/Material.mtr");
         QVERIFY(Write(mtr, "\"MY OWN\"\r\n"));
         QCOMPARE(RunCalc(empty.path(), &output), 0);
-        QCOMPARE(ReadAll(mtr), QByteArray("\"MY OWN\"\r\n"));
+        QCOMPARE(FileBytes(mtr), QByteArray("\"MY OWN\"\r\n"));
     }
 
     void defaultProjectFolderMadeOnFirstUse()

@@ -12,6 +12,7 @@
 #include "project/projectload.h"
 #include "project/projectstate.h"
 #include "project/workfile.h"
+#include "support/testsupport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -84,12 +85,6 @@ QVector<SectionRecord> WorkRecords()
     QVector<SectionRecord> recs;
     ReadSectionFile(WorkFilePath(), recs);
     return recs;
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Tube tables 0001 (copper), 0002 (not whole records), 0003 (steel) and the

@@ -13,15 +13,9 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray fixture(const QString& name)
 {
-    return readAll(QStringLiteral(DUVALON_TEST_DATA "/projectfiles/") + name);
+    return FileBytes(QStringLiteral(DUVALON_TEST_DATA "/projectfiles/") + name);
 }
 
 QStringList paths(int from, int to)
@@ -49,7 +43,7 @@ private Q_SLOTS:
         AddToRecentFiles(QStringLiteral("/data/Μελέτη 1.DVF"));
         QCOMPARE(ReadRecentFiles(), QStringList{QStringLiteral("/data/Μελέτη 1.DVF")});
         // Quoted, CR LF, code page 1253.
-        QCOMPARE(readAll(RecentFilesPath()), QByteArray("\"/data/\xcc\xe5\xeb\xdd\xf4\xe7 1.DVF\"\r\n"));
+        QCOMPARE(FileBytes(RecentFilesPath()), QByteArray("\"/data/\xcc\xe5\xeb\xdd\xf4\xe7 1.DVF\"\r\n"));
     }
 
     void pushKeepsAtMost26Lines()
@@ -148,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(entries.at(0).path() != entries.at(1).path());
         QCOMPARE(entries.at(2).title.trimmed(), QStringLiteral("Ψυκτικοί θάλαμοι Λαχαναγοράς - Cold rooms"));
 
-        const QByteArray std = readAll(StudiesFilePath());
+        const QByteArray std = FileBytes(StudiesFilePath());
         QCOMPARE(std.size(), 3 * 526);
         const QVector<StudyRecord> recs = ReadStudiesFile();
         QCOMPARE(recs.size(), 3);
@@ -250,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(out.status, NewFolderStatus::Done);
         QCOMPARE(out.boxText, work + QLatin1Char('/'));
         QVERIFY(QFileInfo(work + QStringLiteral("/DVFILES/Ascii")).isDir());
-        QCOMPARE(readAll(DefaultFolderFilePath()), ("\"" + work + "/DVFILES/\"\r\n").toUtf8());
+        QCOMPARE(FileBytes(DefaultFolderFilePath()), ("\"" + work + "/DVFILES/\"\r\n").toUtf8());
         QCOMPARE(DefaultProjectFolder(), work + QStringLiteral("/DVFILES/"));
 
         // Choosing the default folder itself (any case) does not nest a second "DVFILES".
@@ -268,7 +262,7 @@ private Q_SLOTS:
     {
         TempProgramFolder app;
         QVERIFY(WriteDefaultFolderFile(QStringLiteral("/old/DVFILES/")));
-        const QByteArray before = readAll(DefaultFolderFilePath());
+        const QByteArray before = FileBytes(DefaultFolderFilePath());
 
         QCOMPARE(ApplyNewDefaultFolder(QStringLiteral("   ")).status, NewFolderStatus::Nothing);
         QCOMPARE(ApplyNewDefaultFolder(QStringLiteral("relative/name")).status, NewFolderStatus::Failed);
@@ -278,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(under.boxText, app.file(QStringLiteral("plainfile/sub/")));
         // A name the settings file cannot hold in its code page.
         QCOMPARE(ApplyNewDefaultFolder(app.file(QStringLiteral("名前"))).status, NewFolderStatus::Failed);
-        QCOMPARE(readAll(DefaultFolderFilePath()), before);
+        QCOMPARE(FileBytes(DefaultFolderFilePath()), before);
     }
 
     // ---- copy checks ----
@@ -329,12 +323,12 @@ private Q_SLOTS:
         QVERIFY(MakeFolderPath(dest));
         app.write(QStringLiteral("dst/NAVO-TELMARO/DVFILES/A.DVF"), "old copy");
         QCOMPARE(CopyProjectFile(source, dest), CopyFileStatus::Copied);
-        QCOMPARE(readAll(dest + QStringLiteral("A.DVF")), fixture(QStringLiteral("current.DVF")));
+        QCOMPARE(FileBytes(dest + QStringLiteral("A.DVF")), fixture(QStringLiteral("current.DVF")));
         QCOMPARE(QDir(dest).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
 
         // Onto itself: skipped, the file untouched.
         QCOMPARE(CopyProjectFile(source, app.file(QStringLiteral("src/"))), CopyFileStatus::SkippedSame);
-        QCOMPARE(readAll(source), fixture(QStringLiteral("current.DVF")));
+        QCOMPARE(FileBytes(source), fixture(QStringLiteral("current.DVF")));
 
         // A folder in the way of the copy: reported, nothing replaced.
         QDir().mkpath(app.file(QStringLiteral("dst2/A.DVF")));

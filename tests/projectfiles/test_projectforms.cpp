@@ -29,15 +29,9 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray fixture(const QString& name)
 {
-    return readAll(QStringLiteral(DUVALON_TEST_DATA "/projectfiles/") + name);
+    return FileBytes(QStringLiteral(DUVALON_TEST_DATA "/projectfiles/") + name);
 }
 
 // Runs `action` on the next modal window once it is up.
@@ -127,7 +121,7 @@ private Q_SLOTS:
         st.ProjectPath = s.app.file(QStringLiteral("elsewhere/current.DVF"));
         QVERIFY(LoadProjectCore(st, OpenRoad::Recent).ok);
         st.DataModified = -1;
-        const QByteArray work = readAll(WorkFilePath());
+        const QByteArray work = FileBytes(WorkFilePath());
         QSignalSpy saved(&ProjectEvents::instance(), &ProjectEvents::projectSaved);
 
         bool shown = false;
@@ -147,7 +141,7 @@ private Q_SLOTS:
         SaveProjectAsCommand(nullptr, st);
         QVERIFY(shown);
         const QString beta = s.projects + QStringLiteral("beta.DVF");
-        QCOMPARE(readAll(beta), work);
+        QCOMPARE(FileBytes(beta), work);
         QCOMPARE(st.ProjectPath, beta);
         QCOMPARE(st.ProjectFileName, QStringLiteral("beta.DVF"));
         QCOMPARE(st.ProjectName, QStringLiteral("beta"));
@@ -176,7 +170,7 @@ private Q_SLOTS:
         });
         QVERIFY(OpenProjectCommand(nullptr, st));
         QCOMPARE(loaded.count(), 1);
-        QCOMPARE(readAll(WorkFilePath()), readAll(beta));
+        QCOMPARE(FileBytes(WorkFilePath()), FileBytes(beta));
         QCOMPARE(st.ProjectPath, beta);
         QCOMPARE(st.DataPresent, qint16(-1));
         QCOMPARE(st.DataModified, qint16(0));
@@ -194,7 +188,7 @@ private Q_SLOTS:
         QFile::remove(WorkFilePath());
         RecentFilesCommand(nullptr, st);
         QCOMPARE(loaded.count(), 2);
-        QCOMPARE(readAll(WorkFilePath()), readAll(beta));
+        QCOMPARE(FileBytes(WorkFilePath()), FileBytes(beta));
         QCOMPARE(st.OpenedFromRecent, qint16(0));
         QCOMPARE(st.ProjectFileName, QStringLiteral("beta.DVF"));
     }
@@ -223,7 +217,7 @@ private Q_SLOTS:
         SaveProjectAsCommand(nullptr, st);
         QCOMPARE(s.messages.boxes().size(), 1);
         QVERIFY(s.messages.boxes().first().text.startsWith(QStringLiteral("!!... File Exists ...!!")));
-        QCOMPARE(readAll(existing), fixture(QStringLiteral("current.DVF")));
+        QCOMPARE(FileBytes(existing), fixture(QStringLiteral("current.DVF")));
         QCOMPARE(st.ProjectPath, QStringLiteral("/somewhere/old.DVF"));
         QCOMPARE(st.DataModified, qint16(0));
 
@@ -234,7 +228,7 @@ private Q_SLOTS:
             child<QPushButton>(w, "CmdΟΚ")->click();
         });
         SaveProjectAsCommand(nullptr, st);
-        QCOMPARE(readAll(existing), fixture(QStringLiteral("noresults.DVF")));
+        QCOMPARE(FileBytes(existing), fixture(QStringLiteral("noresults.DVF")));
         QCOMPARE(st.ProjectPath, existing);
     }
 
@@ -476,10 +470,10 @@ private Q_SLOTS:
             form.selectEntry(index);
             form.openSelected();
             QCOMPARE(form.outcome(), FrmOpenSave::Outcome::Loaded);
-            QCOMPARE(readAll(WorkFilePath()), readAll(path));
+            QCOMPARE(FileBytes(WorkFilePath()), FileBytes(path));
         }
         // The truncated file: refused, the open project untouched.
-        const QByteArray before = readAll(WorkFilePath());
+        const QByteArray before = FileBytes(WorkFilePath());
         const QString pathBefore = st.ProjectPath;
         FrmOpenSave form(st);
         form.selectEntry(2);
@@ -489,7 +483,7 @@ private Q_SLOTS:
         const QString text = s.messages.boxes().last().text;
         QVERIFY(text.startsWith(QStringLiteral("... Ελλιπές Σύνολο Αρχείων Μελέτης ...")));
         QVERIFY2(text.contains(QStringLiteral("is not a whole number of records")), qPrintable(text));
-        QCOMPARE(readAll(WorkFilePath()), before);
+        QCOMPARE(FileBytes(WorkFilePath()), before);
         QCOMPARE(st.ProjectPath, pathBefore);
         QCOMPARE(st.DataPresent, qint16(-1));
     }
@@ -552,7 +546,7 @@ private Q_SLOTS:
             form.recall();
             QVERIFY(form.recalled());
             QCOMPARE(ReadRecentFiles(), (QStringList{list.at(3), list.at(0), list.at(2), list.at(4)}));
-            QCOMPARE(readAll(WorkFilePath()), readAll(list.at(3)));
+            QCOMPARE(FileBytes(WorkFilePath()), FileBytes(list.at(3)));
         }
     }
 
@@ -620,7 +614,7 @@ private Q_SLOTS:
         s.messages.answerNext(AnswerYes);
         form.copyFiles();
         QCOMPARE(form.copiedFiles(), (QStringList{QStringLiteral("A.DVF"), QStringLiteral("B.DVF")}));
-        QCOMPARE(readAll(target + QStringLiteral("B.DVF")), QByteArray(3000, 'b'));
+        QCOMPARE(FileBytes(target + QStringLiteral("B.DVF")), QByteArray(3000, 'b'));
         QVERIFY(form.failedFiles().isEmpty());
         QVERIFY(child<QPushButton>(&form, "CmdGo")->isEnabled());
         QVERIFY(child<QPushButton>(&form, "CmdCancel")->isEnabled());
@@ -643,7 +637,7 @@ private Q_SLOTS:
         s.messages.answerNext(AnswerYes);
         form.copyFiles();
         QCOMPARE(form.skippedFiles(), QStringList{QStringLiteral("B.DVF")});
-        QCOMPARE(readAll(target + QStringLiteral("B.DVF")), QByteArray(3000, 'b'));
+        QCOMPARE(FileBytes(target + QStringLiteral("B.DVF")), QByteArray(3000, 'b'));
         SetStorageProvider(nullptr);
     }
 

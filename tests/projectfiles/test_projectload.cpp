@@ -10,15 +10,9 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray fixture(const QString& name)
 {
-    return readAll(QStringLiteral(DUVALON_TEST_DATA "/projectfiles/") + name);
+    return FileBytes(QStringLiteral(DUVALON_TEST_DATA "/projectfiles/") + name);
 }
 
 } // namespace
@@ -55,7 +49,7 @@ private Q_SLOTS:
 
         QVERIFY(out.ok);
         QVERIFY(messages.boxes().isEmpty());
-        QCOMPARE(readAll(WorkFilePath()), readAll(path));
+        QCOMPARE(FileBytes(WorkFilePath()), FileBytes(path));
         QCOMPARE(st.SectionCount, qint16(3));
         QCOMPARE(st.SectionCount2, qint16(3));
         QCOMPARE(st.CoolerCount, qint16(2));
@@ -96,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(load(st, app.file(QStringLiteral("projects/marks.DVF")), OpenRoad::ProjectList).ok);
         QCOMPARE(st.CoolerCount, qint16(2));
         QCOMPARE(st.TotalCoolerCapacity, 30.0f);
-        QCOMPARE(readAll(WorkFilePath()), bytes); // the mark is kept as it stands
+        QCOMPARE(FileBytes(WorkFilePath()), bytes); // the mark is kept as it stands
     }
 
     void projectWithoutTubesEndsWith1951OnListAndRecentRoads_data()
@@ -143,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(out.converted);
         QCOMPARE(QFileInfo(path).size(), qint64(5 * 470));
         QCOMPARE(QFileInfo(path).lastModified(), stamp);
-        QCOMPARE(readAll(WorkFilePath()), readAll(path));
+        QCOMPARE(FileBytes(WorkFilePath()), FileBytes(path));
 
         QVector<SectionRecord> recs;
         QVERIFY(ReadSectionFile(path, recs));
@@ -176,12 +170,12 @@ private Q_SLOTS:
         TempProgramFolder app;
         MessageCapture messages;
         const QString path = prepare(app, "older.DVF");
-        const QByteArray before = readAll(path);
+        const QByteArray before = FileBytes(path);
         ProjectState st;
         const LoadOutcome out = load(st, path, OpenRoad(road));
         QVERIFY(out.ok);
         QVERIFY(!out.converted);
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(FileBytes(path), before);
         QVector<SectionRecord> recs;
         QVERIFY(ReadSectionFile(WorkFilePath(), recs));
         QCOMPARE(recs.size(), 5);
@@ -227,7 +221,7 @@ private Q_SLOTS:
         QByteArray before;
         if (!fixture.isEmpty()) {
             path = prepare(app, fixture.toLatin1().constData());
-            before = readAll(path);
+            before = FileBytes(path);
         }
         // A work file partly written by an earlier step must not survive a failed load.
         QVERIFY(app.write(QStringLiteral("PRNFILE.TMP"), QByteArray(470, ' ')));
@@ -248,7 +242,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(app.file(QStringLiteral("PRNFILE.TMP"))));
         QVERIFY(!QFileInfo::exists(app.file(QStringLiteral("DATARES.TMP"))));
         if (!fixture.isEmpty())
-            QCOMPARE(readAll(path), before);
+            QCOMPARE(FileBytes(path), before);
         QCOMPARE(ProbeProjectFile(path).layout, ProjectFileLayout::Invalid);
     }
 

@@ -61,12 +61,6 @@ QVector<RefrigerantRecord> table(const QString& name, int n, int step = 1)
     return rows;
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QWidget* g_window = nullptr;
 
 // After a modal form closes, the window manager gives the activation back to the window;
@@ -290,7 +284,7 @@ private slots:
         MessageCapture msgs;
         const QString path = dir.file(QStringLiteral("R0001.tbl"));
         QVERIFY(SaveRefTable(path, table(QStringLiteral("R-22"), 10)));
-        const QByteArray before = bytesOf(path);
+        const QByteArray before = FileBytes(path);
         FrmRefri w;
         showActive(w);
         choose(w, QStringLiteral("R-22"));
@@ -306,7 +300,7 @@ private slots:
         QCOMPARE(w.LblTotal->text(), QStringLiteral("11"));
         QCOMPARE(RefRowCount(path), 11);
         QTest::mouseClick(w.CmdIns, Qt::LeftButton);
-        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(FileBytes(path), before);
         QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
         QCOMPARE(w.Box[0]->text(), QStringLiteral("-6"));
         // inserted, nothing typed, "IGNORE" on leaving: row 5 stays a copy of row 4
@@ -384,7 +378,7 @@ private slots:
             QVERIFY(QFile::copy(bin + f, dir.file(f)));
         const QString old = dir.file(QStringLiteral("R0001.tbl"));
         QVERIFY(SaveRefTable(old, table(QStringLiteral("R-22"), 5)));
-        const QByteArray oldBytes = bytesOf(old);
+        const QByteArray oldBytes = FileBytes(old);
         FrmRefri w;
         showActive(w);
         choose(w, QStringLiteral("R-22"));
@@ -470,7 +464,7 @@ private slots:
         QVERIFY(!w.isVisible());
         QVERIFY(LoadRefTable(path, rows));
         QCOMPARE(rows[0].LiqEntropy, 2.0f);
-        QCOMPARE(bytesOf(old), oldBytes);
+        QCOMPARE(FileBytes(old), oldBytes);
         QVERIFY(!QFile::exists(dir.file(QStringLiteral("MONADES.@@@"))));
     }
 
@@ -504,7 +498,7 @@ private slots:
         QTest::mouseClick(u.SSCommand1, Qt::LeftButton);
         QVERIFY(u.choice().Accepted);
         QCOMPARE(u.choice().NewFileName, QStringLiteral("R0001.tbl"));
-        QCOMPARE(bytesOf(dir.file(QStringLiteral("MONADES.@@@"))).size(), 12 * 46);
+        QCOMPARE(FileBytes(dir.file(QStringLiteral("MONADES.@@@"))).size(), 12 * 46);
     }
 };
 

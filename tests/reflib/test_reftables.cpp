@@ -42,12 +42,6 @@ QVector<RefrigerantRecord> tenRows()
     return rows;
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestRefTables : public QObject
@@ -170,7 +164,7 @@ private slots:
         }
         QVERIFY(!DeleteRefRow(path, 10));
 
-        const QByteArray before = bytesOf(path);
+        const QByteArray before = FileBytes(path);
         PendingRefInsertion pending;
         QVERIFY(InsertRefRow(dir.path(), path, 5, rows[3], QStringLiteral("R-TEST"), pending));
         QVERIFY(LoadRefTable(path, rows));
@@ -182,7 +176,7 @@ private slots:
         PendingRefInsertion other = pending;
         QVERIFY(!CancelRefInsertion(dir.path(), dir.file(QStringLiteral("R0002.tbl")), other));
         QVERIFY(CancelRefInsertion(dir.path(), path, pending));
-        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(FileBytes(path), before);
         QVERIFY(!QFile::exists(dir.file(RefUndoFileName())));
     }
 
@@ -236,7 +230,7 @@ private slots:
     void shippedUnitFiles()
     {
         const QString dir = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
-        const QByteArray temper = bytesOf(dir + QStringLiteral("Temper.dat"));
+        const QByteArray temper = FileBytes(dir + QStringLiteral("Temper.dat"));
         QCOMPARE(temper.size(), 92);
         QVERIFY(temper.contains(QByteArray("[ \xb0" "C ]")));
         const struct { const char* file; int rows; float second; } files[] = {

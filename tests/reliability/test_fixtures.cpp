@@ -73,12 +73,6 @@ bool patchTable(const QString& path, int rowLen, int row, int offset, float valu
     return f.seek(qint64(row - 1) * rowLen + offset) && f.write(bytes, 4) == 4 && f.flush();
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestFixtures : public QObject
@@ -137,13 +131,13 @@ private Q_SLOTS:
         // The project is copied so that the run can never touch the checked-in file.
         const QString copy = folder.file(QStringLiteral("CASE.DVF"));
         QVERIFY(QFile::copy(kData + project, copy));
-        const QByteArray before = readAll(copy);
+        const QByteArray before = FileBytes(copy);
         const Run r = runCalc(folder, {copy});
         QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.err)));
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         if (exitCode != 0)
             QVERIFY2(r.err.contains(QStringLiteral("duvalon-calc: ")), qPrintable(r.err));
-        QCOMPARE(readAll(copy), before);
+        QCOMPARE(FileBytes(copy), before);
     }
 
     // A file longer than the largest project is refused by its size before it is read.
@@ -182,7 +176,7 @@ private Q_SLOTS:
         const QString out = folder.file(QStringLiteral("OUT.DVF"));
         r = runCalc(folder, {kSample, QStringLiteral("--save"), out});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(readAll(out).size(), 11 * 470);
+        QCOMPARE(FileBytes(out).size(), 11 * 470);
     }
 
     // The load roads refuse a damaged file before anything is cleared: the message names
@@ -214,7 +208,7 @@ private Q_SLOTS:
     void soundFilesPass()
     {
         QVector<SectionRecord> recs;
-        const QByteArray bytes = readAll(kSample);
+        const QByteArray bytes = FileBytes(kSample);
         for (int i = 0; i + 470 <= bytes.size(); i += 470)
             recs.append(SectionRecord::fromBytes(bytes.constData() + i));
         QCOMPARE(CheckProjectRecords(recs), QString());

@@ -20,12 +20,6 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Writes beyond `bytes` fail with EFBIG for the lifetime of the guard (SIGXFSZ ignored).
 class FileSizeLimit
 {
@@ -71,7 +65,7 @@ private Q_SLOTS:
         const QString path = app.file(QStringLiteral("OLD.DVF"));
         QVERIFY(WriteFileAtomically(path, "first"));
         QVERIFY(WriteFileAtomically(path, "second"));
-        QCOMPARE(readAll(path), QByteArray("second"));
+        QCOMPARE(FileBytes(path), QByteArray("second"));
         QVERIFY(tempFilesIn(app.path()).isEmpty());
     }
 
@@ -123,7 +117,7 @@ private Q_SLOTS:
         }
         QVERIFY(!written);
         QVERIFY(!error.isEmpty());
-        QCOMPARE(readAll(path), old);
+        QCOMPARE(FileBytes(path), old);
         QVERIFY2(tempFilesIn(app.path()).isEmpty(), qPrintable(tempFilesIn(app.path()).join(',')));
     }
 
@@ -144,7 +138,7 @@ private Q_SLOTS:
             QVERIFY(!w.errorString().isEmpty());
             QVERIFY(!w.commit()); // nothing is committed after a failure
         }
-        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(FileBytes(path), QByteArray("old"));
         QVERIFY(tempFilesIn(app.path()).isEmpty());
     }
 
@@ -152,7 +146,7 @@ private Q_SLOTS:
     void projectSaveOnFullDiskKeepsOldProject()
     {
         TempProgramFolder app;
-        const QByteArray project = readAll(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"));
+        const QByteArray project = FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"));
         QVERIFY(app.write(QStringLiteral("PRNFILE.TMP"), project));
         const QString target = app.file(QStringLiteral("OLD.DVF"));
         const QByteArray old = project.left(3 * 470);
@@ -164,16 +158,16 @@ private Q_SLOTS:
             saved = WriteProjectFile(target, &error);
         }
         QVERIFY(!saved);
-        QCOMPARE(readAll(target), old);
+        QCOMPARE(FileBytes(target), old);
         QVERIFY(WriteProjectFile(target, &error));
-        QCOMPARE(readAll(target), project);
+        QCOMPARE(FileBytes(target), project);
     }
 
     // A record written in place: checked and flushed, a failure reported.
     void recordWrittenInPlace()
     {
         TempProgramFolder app;
-        const QByteArray project = readAll(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"));
+        const QByteArray project = FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"));
         QVERIFY(app.write(QStringLiteral("PRNFILE.TMP"), project));
         SectionRecord rec;
         QVERIFY(ReadSectionRecord(WorkFilePath(), 2, rec));
@@ -190,7 +184,7 @@ private Q_SLOTS:
             QVERIFY(!WriteSectionRecord(WorkFilePath(), 12, rec, &error));
         }
         QVERIFY(!error.isEmpty());
-        QCOMPARE(readAll(WorkFilePath()).left(470), project.left(470));
+        QCOMPARE(FileBytes(WorkFilePath()).left(470), project.left(470));
         // No record 0, no gap, no file.
         QVERIFY(!WriteSectionRecord(WorkFilePath(), 0, rec, &error));
         QVERIFY(!WriteSectionRecord(WorkFilePath(), 20, rec, &error));

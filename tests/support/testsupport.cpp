@@ -12,6 +12,12 @@ TempProgramFolder::TempProgramFolder()
         qputenv("DUVALON_APP_FOLDER", QFile::encodeName(m_dir.path()));
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 bool CopyShippedTables(const TempProgramFolder& folder)
 {
     const QDir bin(QStringLiteral(DUVALON_PROGRAM_DIR));

@@ -35,6 +35,9 @@ private:
     bool m_hadPrevious = false;
 };
 
+// The whole content of a file, or empty when it cannot be read.
+QByteArray FileBytes(const QString& path);
+
 // Copies the shipped data of the build's program folder (tube, refrigerant, fittings and
 // oil-return tables, "Material.mtr", "Viscosity.csv") into `folder`; false when there are
 // none or a copy fails.

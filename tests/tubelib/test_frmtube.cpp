@@ -55,12 +55,6 @@ QVector<TubeRecord> fiveTubes(const QString& system)
             tube(system, 5, "7/8", 22.22f, 19.9f)};
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Types any text, Greek letters included, into a widget, one key a character.
 void typeInto(QWidget* w, const QString& text)
 {
@@ -208,7 +202,7 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
     QCOMPARE(w.CboKind->count(), 4);
     QCOMPARE(w.CboKind->currentText(), QStringLiteral("TEST"));
     QCOMPARE(w.CurrentTubeRecord, 1);
-    const QByteArray bytes = bytesOf(f.dir.file("0003.rpt"));
+    const QByteArray bytes = FileBytes(f.dir.file("0003.rpt"));
     QCOMPARE(bytes.size(), 438);
     for (int r = 0; r < 3; ++r) {
         const TubeRecord t = TubeRecord::fromBytes(bytes.constData() + r * 146);
@@ -221,7 +215,7 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
     QCOMPARE(TubeRecord::fromBytes(bytes.constData()).PipeArea, 93.66f);
     QCOMPARE(TubeRecord::fromBytes(bytes.constData() + 292).NomiDiameter.trimmed(), QStringLiteral("3/4"));
     // The material was listed already: the list is unchanged.
-    QCOMPARE(bytesOf(f.dir.file("Material.mtr")).size(), 21);
+    QCOMPARE(FileBytes(f.dir.file("Material.mtr")).size(), 21);
 }
 
 void TestFrmTube::changeDialogAnswersOnlyThroughItsButtons()
@@ -234,7 +228,7 @@ void TestFrmTube::changeDialogAnswersOnlyThroughItsButtons()
     QCOMPARE(w.LblTotal->text(), QStringLiteral("5"));
     QCOMPARE(w.CboGoTo->count(), 5);
     grab(&w, "FrmTube-browse");
-    const QByteArray before = bytesOf(f.dir.file("0001.rpt"));
+    const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
 
     w.Text10->setFocus();
     w.Text10->selectAll();
@@ -259,7 +253,7 @@ void TestFrmTube::changeDialogAnswersOnlyThroughItsButtons()
     QVERIFY(stillOpen);
     QCOMPARE(seen, QStringList({"NOMINAL DIAMETER -> From [ 3/8 ], became [ 3/8 L ]",
                                 "PIPE's WEIGHT -> From [ .25 ], became [ 0.3 ]"}));
-    QCOMPARE(bytesOf(f.dir.file("0001.rpt")), before);
+    QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
     QCOMPARE(w.CurrentTubeRecord, 2);
     w.activateWindow(); // the offscreen platform does not give the focus back by itself
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -285,7 +279,7 @@ void TestFrmTube::refusedStoreKeepsTheRecord()
     openSystem(w, 0);
     QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
     QVERIFY(w.ChkAutoSave->isChecked());
-    const QByteArray before = bytesOf(f.dir.file("0001.rpt"));
+    const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
 
     w.Text4->setFocus();
     w.Text4->selectAll();
@@ -295,7 +289,7 @@ void TestFrmTube::refusedStoreKeepsTheRecord()
     QTest::mouseClick(w.CmdNext, Qt::LeftButton);
     QCOMPARE(f.messages.boxes().size(), 1);
     QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("The Outer Diameter must be greater than 0."));
-    QCOMPARE(bytesOf(f.dir.file("0001.rpt")), before);
+    QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
     QCOMPARE(w.CurrentTubeRecord, 1);
     QCOMPARE(w.Text4->text(), QStringLiteral("0"));
 
@@ -321,19 +315,19 @@ void TestFrmTube::insertCancelAndDeleteFromTheWindow()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     openSystem(w, 0);
     const QString table = f.dir.file("0001.rpt");
-    const QByteArray before = bytesOf(table);
+    const QByteArray before = FileBytes(table);
 
     QTest::mouseClick(w.CmdIns, Qt::LeftButton);
     QCOMPARE(w.CmdIns->text(), QStringLiteral("ΑΚΥΡΩΣΗ"));
     QCOMPARE(w.LblTotal->text(), QStringLiteral("6"));
-    QCOMPARE(bytesOf(table).size(), 6 * 146);
+    QCOMPARE(FileBytes(table).size(), 6 * 146);
     QVERIFY(w.Text2->text().isEmpty());
     // The refrigerant editor starting and closing meanwhile removes only its own scratch files.
     for (const char* name : {"TMP.@@@", "TMP.TMP", "NEW.@@@", "NEW.NEW", "MONADES.@@@"})
         QFile::remove(f.dir.file(QLatin1String(name)));
     QTest::mouseClick(w.CmdIns, Qt::LeftButton);
     QCOMPARE(w.CmdIns->text(), QStringLiteral("Παρεμβολή"));
-    QCOMPARE(bytesOf(table), before);
+    QCOMPARE(FileBytes(table), before);
     QVERIFY(!QFile::exists(f.dir.file(TubeUndoFileName())));
     QCOMPARE(w.Text2->text(), QStringLiteral("3/8"));
 
@@ -350,22 +344,22 @@ void TestFrmTube::insertCancelAndDeleteFromTheWindow()
     QCOMPARE(f.messages.boxes()[0].style, int(MsgStopYesNo));
     QCOMPARE(w.LblTotal->text(), QStringLiteral("4"));
     QCOMPARE(w.Text2->text(), QStringLiteral("3/4"));
-    QCOMPARE(bytesOf(table).size(), 4 * 146);
+    QCOMPARE(FileBytes(table).size(), 4 * 146);
     // Answered No: nothing changes.
     f.messages.answerNext(AnswerNo);
     QTest::mouseClick(w.CmdDel, Qt::LeftButton);
-    QCOMPARE(bytesOf(table).size(), 4 * 146);
+    QCOMPARE(FileBytes(table).size(), 4 * 146);
     // The last record goes; the one before it is shown. The only record stays.
     key(Qt::Key_End, Qt::ControlModifier);
     for (int left = 4; left > 1; --left) {
         f.messages.answerNext(AnswerYes);
         QTest::mouseClick(w.CmdDel, Qt::LeftButton);
         QCOMPARE(w.CurrentTubeRecord, left - 1);
-        QCOMPARE(bytesOf(table).size(), (left - 1) * 146);
+        QCOMPARE(FileBytes(table).size(), (left - 1) * 146);
     }
     f.messages.clear();
     QTest::mouseClick(w.CmdDel, Qt::LeftButton);
-    QCOMPARE(bytesOf(table).size(), 146);
+    QCOMPARE(FileBytes(table).size(), 146);
     QCOMPARE(f.messages.boxes().size(), 1);
 }
 
@@ -452,7 +446,7 @@ void TestFrmTube::keysAndAppending()
     QCOMPARE(w.CmdNew->text(), QStringLiteral("New Pipes' System"));
     QCOMPARE(w.CurrentTubeRecord, 6);
     QCOMPARE(w.Text2->text(), QStringLiteral("1 1/8"));
-    QCOMPARE(bytesOf(f.dir.file("0004.rpt")).size(), 6 * 146);
+    QCOMPARE(FileBytes(f.dir.file("0004.rpt")).size(), 6 * 146);
 }
 
 void TestFrmTube::renameActsOnTheChosenSystem()
@@ -462,7 +456,7 @@ void TestFrmTube::renameActsOnTheChosenSystem()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     openSystem(w, 1);
-    const QByteArray two = bytesOf(f.dir.file("0002.RPT"));
+    const QByteArray two = FileBytes(f.dir.file("0002.RPT"));
     QStringList messages;
     onModal([&](QWidget* d) {
         auto* dlg = qobject_cast<FrmChangeName*>(d);
@@ -493,7 +487,7 @@ void TestFrmTube::renameActsOnTheChosenSystem()
     QVERIFY(LoadTubeFile(f.dir.file("0004.rpt"), recs));
     for (const TubeRecord& t : recs)
         QCOMPARE(t.PipeType.trimmed(), QStringLiteral("FOUR B"));
-    QCOMPARE(bytesOf(f.dir.file("0002.RPT")), two);
+    QCOMPARE(FileBytes(f.dir.file("0002.RPT")), two);
     QCOMPARE(w.CboKind->itemText(2), QStringLiteral("FOUR B"));
     QCOMPARE(w.CboKind->currentText(), QStringLiteral("TWO COPPER"));
 }
@@ -505,7 +499,7 @@ void TestFrmTube::materialChangeRewritesEveryRecord()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     openSystem(w, 0);
-    const QByteArray before = bytesOf(f.dir.file("0001.rpt"));
+    const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
     auto typeMaterial = [](const QString& text) {
         onModal([text](QWidget* d) {
             auto* dlg = qobject_cast<FrmNewMat*>(d);
@@ -526,7 +520,7 @@ void TestFrmTube::materialChangeRewritesEveryRecord()
     QTest::mouseClick(w.CmdChangeMaterial, Qt::LeftButton);
     QCOMPARE(f.messages.boxes().size(), 1);
     QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("ΔΕΝ ΥΠΑΡΧΕΙ ΔΙΑΦΟΡΑ ΣΤΟ ΥΛΙΚΟ"));
-    QCOMPARE(bytesOf(f.dir.file("0001.rpt")), before);
+    QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
 
     f.messages.clear();
     f.messages.answerNext(AnswerYes);
@@ -559,7 +553,7 @@ void TestFrmTube::typedMaterialIsListedOnce()
     FrmTube w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    const QByteArray list = bytesOf(f.dir.file("Material.mtr"));
+    const QByteArray list = FileBytes(f.dir.file("Material.mtr"));
     for (int round = 0; round < 2; ++round) {
         QTest::mouseClick(w.CmdNew, Qt::LeftButton);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
@@ -576,7 +570,7 @@ void TestFrmTube::typedMaterialIsListedOnce()
         QCOMPARE(w.CboKind->count(), 3);
         QCOMPARE(w.CboKind->currentIndex(), 0);
         QVERIFY(!QFile::exists(f.dir.file("0003.rpt")));
-        QCOMPARE(bytesOf(f.dir.file("Material.mtr")), list + EncodeCp1253(QStringLiteral("\"Χαλκός\"\r\n")));
+        QCOMPARE(FileBytes(f.dir.file("Material.mtr")), list + EncodeCp1253(QStringLiteral("\"Χαλκός\"\r\n")));
     }
 }
 

@@ -36,12 +36,6 @@ QVector<TubeRecord> fiveTubes(const QString& system = QStringLiteral("FIVE"))
             tube(system, 5, "7/8", 22.22f, 19.9f)};
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestTubeTables : public QObject
@@ -107,7 +101,7 @@ void TestTubeTables::insertThenCancelGivesTheTableBack()
     TempProgramFolder dir;
     const QString table = dir.file("0001.rpt");
     QVERIFY(SaveTubeFile(table, fiveTubes()));
-    const QByteArray before = bytesOf(table);
+    const QByteArray before = FileBytes(table);
 
     PendingTubeInsertion pending;
     QString error;
@@ -125,7 +119,7 @@ void TestTubeTables::insertThenCancelGivesTheTableBack()
     // A deletion in between changes nothing for the undo.
     QVERIFY(DeleteTubeRecord(table, 3));
     QVERIFY2(CancelTubeInsertion(dir.path(), table, pending, &error), qPrintable(error));
-    QCOMPARE(bytesOf(table), before);
+    QCOMPARE(FileBytes(table), before);
     QVERIFY(!pending.isPending());
     QVERIFY(!QFile::exists(dir.file(TubeUndoFileName())));
 
@@ -138,7 +132,7 @@ void TestTubeTables::insertThenCancelGivesTheTableBack()
     QVERIFY(!pending.isPending());
     QVERIFY(!QFile::exists(dir.file(TubeUndoFileName())));
     QVERIFY(!CancelTubeInsertion(dir.path(), table, pending));
-    QCOMPARE(bytesOf(table).size(), 6 * 146);
+    QCOMPARE(FileBytes(table).size(), 6 * 146);
 }
 
 void TestTubeTables::cancelNeedsItsOwnUndoCopy()
@@ -148,24 +142,24 @@ void TestTubeTables::cancelNeedsItsOwnUndoCopy()
     const QString two = dir.file("0002.rpt");
     QVERIFY(SaveTubeFile(one, fiveTubes("ONE")));
     QVERIFY(SaveTubeFile(two, fiveTubes("TWO")));
-    const QByteArray twoBefore = bytesOf(two);
+    const QByteArray twoBefore = FileBytes(two);
 
     PendingTubeInsertion pending;
     QVERIFY(InsertTubeRecord(dir.path(), one, 2, pending));
-    const QByteArray oneAfter = bytesOf(one);
+    const QByteArray oneAfter = FileBytes(one);
     // Another table is never overwritten by the undo copy.
     QString error;
     QVERIFY(!CancelTubeInsertion(dir.path(), two, pending, &error));
-    QCOMPARE(bytesOf(two), twoBefore);
+    QCOMPARE(FileBytes(two), twoBefore);
     // An undo copy that was replaced meanwhile is not put back.
     QVERIFY(dir.write(TubeUndoFileName(), twoBefore));
     QVERIFY(!CancelTubeInsertion(dir.path(), one, pending, &error));
     QVERIFY2(error.contains(TubeUndoFileName()), qPrintable(error));
-    QCOMPARE(bytesOf(one), oneAfter);
+    QCOMPARE(FileBytes(one), oneAfter);
     // A missing one neither.
     QVERIFY(QFile::remove(dir.file(TubeUndoFileName())));
     QVERIFY(!CancelTubeInsertion(dir.path(), one, pending));
-    QCOMPARE(bytesOf(one), oneAfter);
+    QCOMPARE(FileBytes(one), oneAfter);
 }
 
 void TestTubeTables::cancelSurvivesTheRefrigerantEditorsCleanUp()
@@ -173,14 +167,14 @@ void TestTubeTables::cancelSurvivesTheRefrigerantEditorsCleanUp()
     TempProgramFolder dir;
     const QString table = dir.file("0001.rpt");
     QVERIFY(SaveTubeFile(table, fiveTubes()));
-    const QByteArray before = bytesOf(table);
+    const QByteArray before = FileBytes(table);
     PendingTubeInsertion pending;
     QVERIFY(InsertTubeRecord(dir.path(), table, 3, pending));
     // The refrigerant editor removes its scratch files when it starts and when it closes.
     for (const char* name : {"TMP.@@@", "TMP.TMP", "NEW.@@@", "NEW.NEW", "MONADES.@@@"})
         QFile::remove(dir.file(QLatin1String(name)));
     QVERIFY(CancelTubeInsertion(dir.path(), table, pending));
-    QCOMPARE(bytesOf(table), before);
+    QCOMPARE(FileBytes(table), before);
 }
 
 void TestTubeTables::deleteRemovesByPosition()
@@ -203,7 +197,7 @@ void TestTubeTables::deleteRemovesByPosition()
     QCOMPARE(sizes, QStringList({"3/8", "1/2", "3/4", "7/8"}));
     QVERIFY(!DeleteTubeRecord(table, 5));
     QVERIFY(DeleteTubeRecord(table, 4));
-    QCOMPARE(bytesOf(table).size(), 3 * 146);
+    QCOMPARE(FileBytes(table).size(), 3 * 146);
 }
 
 void TestTubeTables::storeCarriesRoughnessOrDensity()
@@ -232,7 +226,7 @@ void TestTubeTables::storeCarriesRoughnessOrDensity()
     QVERIFY(!StoreTubeRecord(table, 8, r, false, TubeCarry::None));
     // A new table is made by its first record.
     QVERIFY(StoreTubeRecord(dir.file("0002.rpt"), 1, r, false, TubeCarry::None));
-    QCOMPARE(bytesOf(dir.file("0002.rpt")).size(), 146);
+    QCOMPARE(FileBytes(dir.file("0002.rpt")).size(), 146);
 }
 
 void TestTubeTables::entryChecks_data()
@@ -353,11 +347,11 @@ void TestTubeTables::materialListGrowsOnlyWithNewNames()
     QVERIFY(dir.write("Material.mtr", "\"\xd7\xc1\xcb\xca\xcf\xd3\"\r\n"));
     QCOMPARE(ReadMaterialList(dir.path()), QStringList({"ΧΑΛΚΟΣ"}));
     QVERIFY(AddMaterialIfNew(dir.path(), " ΧΑΛΚΟΣ "));
-    QCOMPARE(bytesOf(dir.file("Material.mtr")).size(), 10);
+    QCOMPARE(FileBytes(dir.file("Material.mtr")).size(), 10);
     QVERIFY(AddMaterialIfNew(dir.path(), "χαλκός"));
     QVERIFY(AddMaterialIfNew(dir.path(), "χαλκός"));
     QCOMPARE(ReadMaterialList(dir.path()), QStringList({"ΧΑΛΚΟΣ", "χαλκός"}));
-    QCOMPARE(bytesOf(dir.file("Material.mtr")), QByteArray("\"\xd7\xc1\xcb\xca\xcf\xd3\"\r\n\"") +
+    QCOMPARE(FileBytes(dir.file("Material.mtr")), QByteArray("\"\xd7\xc1\xcb\xca\xcf\xd3\"\r\n\"") +
                                                    EncodeCp1253(QStringLiteral("χαλκός")) + "\"\r\n");
 }
 
