@@ -382,7 +382,6 @@ int main(int argc, char** argv)
                .arg(QStringLiteral("peak RSS MB"), 11);
     out.flush();
 
-    std::mt19937 rng(o.seed);
     int failures = 0;
     QVector<SizeFigures> figures;
     QString largestProject;
@@ -390,6 +389,10 @@ int main(int argc, char** argv)
     for (int n : o.sizes) {
         int depth = 0;
         int coolers = 0;
+        // Each size from the seed and its size alone: `--sizes 999` times the same project as
+        // the full table.
+        std::seed_seq sizeSeed{o.seed, quint32(n)};
+        std::mt19937 rng(sizeSeed);
         const QVector<SectionRecord> project = makeProject(n, tubes.first().PipeType, rng, depth, coolers);
 
         // Into the program folder as the open road of the main program loads it.
