@@ -49,6 +49,7 @@ private Q_SLOTS:
     void sampleProjectWithShippedTables();
     void typicalViscositiesAreSaid();
     void exitStatuses();
+    void dischargeCapacityIsTheOneSized();
 };
 
 void TestDuvalonCalc::initTestCase()
@@ -124,6 +125,42 @@ void TestDuvalonCalc::exitStatuses()
     r = runCalc(folder, {folder.file(QStringLiteral("FINE.DVF"))});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("0001.RPT")), qPrintable(r.err));
+}
+
+void TestDuvalonCalc::dischargeCapacityIsTheOneSized()
+{
+    // The sample with one air cooler changed from 6 to 4 kW: the coolers now total 18 kW
+    // while the discharge record still holds the 20 kW of the older total.
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    QVector<SectionRecord> recs;
+    QVERIFY(ReadSectionFile(kData + QStringLiteral("sample404a.dvf"), recs));
+    int changed = 0;
+    for (SectionRecord& r : recs) {
+        if (r.LineName.trimmed() == QLatin1String("SUCTION") && r.SectionName.trimmed() == QLatin1String("5/2")) {
+            QCOMPARE(r.Capacity, 6.0f);
+            r.Capacity = 4.0f;
+            ++changed;
+        }
+        if (r.LineName.trimmed() == QLatin1String("DISCHARGE"))
+            QCOMPARE(r.Capacity, 20.0f);
+    }
+    QCOMPARE(changed, 1);
+    const QString project = folder.file(QStringLiteral("CHANGED.DVF"));
+    QVERIFY(WriteSectionFile(project, recs));
+
+    const Run r = runCalc(folder, {project});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    auto capacityOf = [&](const QString& line, const QString& section) {
+        for (const QString& row : r.out.split(QLatin1Char('\n'))) {
+            const QStringList cells = row.split(QLatin1Char('\t'));
+            if (cells.size() > 2 && cells[0] == line && cells[1] == section)
+                return cells[2];
+        }
+        return QStringLiteral("(no row)");
+    };
+    QCOMPARE(capacityOf(QStringLiteral("SUCTION"), QStringLiteral("1/COM")), QStringLiteral("18.000"));
+    QCOMPARE(capacityOf(QStringLiteral("DISCHARGE"), QStringLiteral("1/COM")), QStringLiteral("18.000"));
 }
 
 QTEST_GUILESS_MAIN(TestDuvalonCalc)
