@@ -3,8 +3,11 @@
 #include "platform/savefile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
 #include <xlsxwriter.h>
 
 #include <utility>
@@ -27,6 +30,76 @@ struct WorkbookWriter::Impl
 };
 
 namespace {
+
+// The number cells of a worksheet's XML with their values in at most 15 significant digits.
+// The library writes every number with 16, which is not always the number given: 524.69
+// comes out as 524.6900000000001. Fifteen digits are what a spreadsheet keeps, and they
+// give back the decimals the program wrote. Text, boolean and error cells are left alone.
+QByteArray ShortenNumbers(const QByteArray& xml)
+{
+    static const QRegularExpression cell(
+        QStringLiteral("(<c\\b[^>]*>)((?:<f\\b[^>]*/>|<f\\b[^>]*>[^<]*</f>)?)<v>([^<]*)</v>"));
+    const QString text = QString::fromUtf8(xml);
+    QString out;
+    out.reserve(text.size());
+    qsizetype last = 0;
+    for (auto it = cell.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).contains(QLatin1String(" t=")))
+            continue;
+        bool ok = false;
+        const double value = m.captured(3).toDouble(&ok);
+        if (!ok)
+            continue;
+        out += QStringView(text).mid(last, m.capturedStart(3) - last);
+        out += QString::number(value, 'g', 15);
+        last = m.capturedEnd(3);
+    }
+    out += QStringView(text).mid(last);
+    return out.toUtf8();
+}
+
+// Copies the zip package `from` into `to`, every worksheet through ShortenNumbers.
+bool RewritePackage(const QString& from, const QString& to, QString* error)
+{
+    unzFile in = unzOpen64(QFile::encodeName(from).constData());
+    if (!in) {
+        *error = QStringLiteral("The written workbook could not be read back.");
+        return false;
+    }
+    zipFile out = zipOpen64(QFile::encodeName(to).constData(), APPEND_STATUS_CREATE);
+    bool ok = out != nullptr;
+    for (int rc = ok ? unzGoToFirstFile(in) : UNZ_END_OF_LIST_OF_FILE; ok && rc == UNZ_OK; rc = unzGoToNextFile(in)) {
+        unz_file_info64 info{};
+        char name[1024] = {};
+        ok = unzGetCurrentFileInfo64(in, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) == UNZ_OK
+            && unzOpenCurrentFile(in) == UNZ_OK;
+        if (!ok)
+            break;
+        QByteArray data;
+        char buffer[65536];
+        int got = 0;
+        while ((got = unzReadCurrentFile(in, buffer, sizeof buffer)) > 0)
+            data.append(buffer, got);
+        ok = unzCloseCurrentFile(in) == UNZ_OK && got == 0;
+        const QString entry = QString::fromUtf8(name);
+        if (ok && entry.startsWith(QLatin1String("xl/worksheets/")) && entry.endsWith(QLatin1String(".xml")))
+            data = ShortenNumbers(data);
+        zip_fileinfo zi{};
+        zi.dosDate = info.dosDate;
+        ok = ok
+            && zipOpenNewFileInZip64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                                     data.size() >= 0xffffffffLL ? 1 : 0) == ZIP_OK
+            && zipWriteInFileInZip(out, data.constData(), unsigned(data.size())) == ZIP_OK
+            && zipCloseFileInZip(out) == ZIP_OK;
+    }
+    if (out && zipClose(out, nullptr) != ZIP_OK)
+        ok = false;
+    unzClose(in);
+    if (!ok)
+        *error = QStringLiteral("The written workbook could not be completed.");
+    return ok;
+}
 
 lxw_color_t Rgb(const QColor& c)
 {
@@ -262,12 +335,15 @@ bool WorkbookWriter::close(QString* error)
     d->closed = true;
     if (rc != LXW_NO_ERROR)
         return fail(QStringLiteral("The workbook could not be written: %1").arg(QString::fromUtf8(lxw_strerror(rc))));
-    QFile built(d->tmpFile);
+    const QString finished = d->tmpFile + QStringLiteral(".done");
+    QString why;
+    if (!RewritePackage(d->tmpFile, finished, &why))
+        return fail(why);
+    QFile built(finished);
     if (!built.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("The written workbook could not be read back: %1").arg(built.errorString()));
     const QByteArray bytes = built.readAll();
     built.close();
-    QString why;
     if (!WriteFileAtomically(d->target, bytes, &why))
         return fail(why);
     return true;
