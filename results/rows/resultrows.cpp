@@ -23,24 +23,16 @@ const QString kWorkFile = QStringLiteral("PRNFILE.TMP");
 const QString kHammerFile = QStringLiteral("PRNFILE_HMR.TMP");
 const QString kOldGenerals = QStringLiteral("OLDGENERALS.TMP");
 
+// Decimals of the temperature differences the screens show (design drop, equivalent drop of
+// the network, subcooling): two, with a zero before the separator ("0.27").
+constexpr int kDifferenceDecimals = 2;
+
 QString ProgramFile(const QString& name)
 {
     const QString path = AddBackslash(AppFolderPath()) + name;
     const QString found = FindFileNoCase(path);
     return found.isEmpty() ? path : found;
 }
-
-// A number text of the house routine with a zero before a leading separator (",5" → "0,5").
-QString WithLeadingZero(QString s)
-{
-    const QChar dec(Separators().DecimalChar);
-    if (s.startsWith(dec))
-        s.prepend(QLatin1Char('0'));
-    else if (s.startsWith(QLatin1Char('-')) && s.size() > 1 && s[1] == dec)
-        s.insert(1, QLatin1Char('0'));
-    return s;
-}
-
 
 bool IsLine(const SectionRecord& r, const char* line)
 {
@@ -83,20 +75,16 @@ QString SubcoolingUnit(int evapUnit)
     }
 }
 
-// The subcooling label. `value` is the text of the subcooling in the condensing
-// temperature's unit; the label names the evaporating temperature's unit, so a value
-// whose unit differs is converted; otherwise the text is shown as it is.
-QString SubcoolingText(const ProjectState& st, const QString& value)
+// The subcooling label. `value` is the subcooling in the condensing temperature's unit;
+// the label names the evaporating temperature's unit, so a value whose unit differs is
+// converted. Two decimals, as every worked-out difference of temperature is shown.
+QString SubcoolingText(const ProjectState& st, double value)
 {
     const QString unit = SubcoolingUnit(st.EvapTempUnit);
     if (unit.isEmpty())
         return QString();
-    QString shown = value;
     const int from = st.CondTempUnit == 2 ? 2 : 1;
-    if (from != st.EvapTempUnit) {
-        const double v = TextToNumber(value);
-        shown = WithLeadingZero(NumberToText(float(DifferenceInUnit(v, from, st.EvapTempUnit))));
-    }
+    const QString shown = FormatFixed(DifferenceInUnit(value, from, st.EvapTempUnit), kDifferenceDecimals).trimmed();
     return QStringLiteral("NECESSARY MINIMUM < LIQUID SUBCOOLING > : ") + shown + unit;
 }
 
@@ -225,7 +213,7 @@ HeaderBlock MakeHeaderBlock(const ProjectState& st)
     h.CondUnit = TemperatureUnitLabel(st.CondTempUnit);
     h.Capacity = FormatFixed(TextToNumber(st.DesignCapacityText), 1).trimmed();
     h.CapacityUnit = CapacityUnitLabel(st.CapacityUnit);
-    h.Drop = WithLeadingZero(NumberToText(st.DesignTempDrop));
+    h.Drop = FormatFixed(double(st.DesignTempDrop), kDifferenceDecimals).trimmed();
     h.DropUnit = TemperatureUnitLabel(st.TempDropUnit);
     h.PipeKind = st.PipeTypeTitle.trimmed();
     return h;
@@ -361,8 +349,9 @@ SuctionResults SuctionRows(const ProjectState& stIn, const QVector<SectionRecord
     out.TotalCharge = TotalChargeText(double(st.NetworkWeight));
     // The penalty is worked out in kelvin; the label names the design drop's unit.
     const float penalty = float(KelvinInUnit(double(st.NetworkPenalty), st.TempDropUnit));
-    out.Drop = QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : ") + WithLeadingZero(NumberToText(penalty))
-        + QStringLiteral("  ") + TemperatureUnitLabel(st.TempDropUnit);
+    out.Drop = QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : ")
+        + FormatFixed(double(penalty), kDifferenceDecimals).trimmed() + QStringLiteral("  ")
+        + TemperatureUnitLabel(st.TempDropUnit);
 
     out.Grid = MakeGrid({{{QStringLiteral("SECTION"), QStringLiteral("NAME")}, 9},
                          {{QStringLiteral("LENGTH"), QStringLiteral("[ m ]")}, 9},
@@ -450,7 +439,7 @@ DischargeResults DischargeRows(const ProjectState& st, const QVector<SectionReco
                                      NumberCellText(f.Charge)};
         // The drop left is in kelvin: into the design drop's unit before the difference.
         const double used = DischargeUsedDrop(double(st.DesignTempDrop), st.TempDropUnit, double(d.AvaiTemp));
-        dropValue = FormatFixed(used, 2).trimmed();
+        dropValue = FormatFixed(used, kDifferenceDecimals).trimmed();
         stored = d.CondRecNomi;
     }
     out.Drop = QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : ") + dropValue + QLatin1Char(' ')
@@ -493,7 +482,7 @@ LiquidResults HammerLiquidRows(const ProjectState& st, const QVector<SectionReco
     out.TotalCharge = QStringLiteral("TOTAL REFRIGERANT's QUANTITY IN NETWORK : ") + item1.trimmed()
         + QStringLiteral("  [ Kgr ]");
     out.Drop = PressureDropText(st.CapacityUnit, item2);
-    out.Subcooling = SubcoolingText(st, item3);
+    out.Subcooling = SubcoolingText(st, TextToNumber(item3));
 
     QVector<GridColumn> cols = LiquidBaseColumns(10);
     cols << GridColumn{{QStringLiteral("SECTION"), QStringLiteral("DIAMETER"), QStringLiteral("WITHOUT TAKING"),
@@ -543,7 +532,7 @@ LiquidResults OldLiquidRows(const ProjectState& st, const QVector<SectionRecord>
     // The same texts "OLDGENERALS.TMP" holds: drop in the unit of the capacity code.
     const QStringList totals = OldGeneralsTexts(st);
     out.Drop = PressureDropText(st.CapacityUnit, totals.value(1));
-    out.Subcooling = SubcoolingText(st, WithLeadingZero(NumberToText(st.NetworkSubCooling)));
+    out.Subcooling = SubcoolingText(st, double(st.NetworkSubCooling));
 
     QVector<GridColumn> cols = LiquidBaseColumns(12);
     cols << GridColumn{{QStringLiteral("SECTION"), QStringLiteral("DIAMETER")}, 10}

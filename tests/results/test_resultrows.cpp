@@ -210,23 +210,23 @@ void TestResultRows::suctionDropAndSubcoolingInTheirLabelsUnits()
     const QVector<SectionRecord> work = Work(2);
     ProjectState st = State(1);
     st.NetworkPenalty = 0.5f; // kelvin
-    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.5  [ °C ]"));
+    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.50  [ °C ]"));
     st.TempDropUnit = 2;
-    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.9  [ °F ]"));
+    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.90  [ °F ]"));
     st.TempDropUnit = 5;
-    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.5  "));
+    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.50  "));
 
     // The subcooling is worked out in the condensing temperature's unit and labelled by the
     // evaporating temperature's.
     st.NetworkSubCooling = 1.8f;
     st.CondTempUnit = 2;
     st.EvapTempUnit = 2;
-    QCOMPARE(OldLiquidRows(st, work).Subcooling, QStringLiteral("NECESSARY MINIMUM < LIQUID SUBCOOLING > : 1.8 [ °F ] "));
+    QCOMPARE(OldLiquidRows(st, work).Subcooling, QStringLiteral("NECESSARY MINIMUM < LIQUID SUBCOOLING > : 1.80 [ °F ] "));
     st.EvapTempUnit = 1;
-    QCOMPARE(OldLiquidRows(st, work).Subcooling, QStringLiteral("NECESSARY MINIMUM < LIQUID SUBCOOLING > : 1 [ °C ] "));
+    QCOMPARE(OldLiquidRows(st, work).Subcooling, QStringLiteral("NECESSARY MINIMUM < LIQUID SUBCOOLING > : 1.00 [ °C ] "));
     const QStringList items{QStringLiteral("1.00"), QStringLiteral("0.100"), QStringLiteral("1.8")};
     QCOMPARE(HammerLiquidRows(st, work, work, items).Subcooling,
-             QStringLiteral("NECESSARY MINIMUM < LIQUID SUBCOOLING > : 1 [ °C ] "));
+             QStringLiteral("NECESSARY MINIMUM < LIQUID SUBCOOLING > : 1.00 [ °C ] "));
     st.EvapTempUnit = 3;
     QCOMPARE(OldLiquidRows(st, work).Subcooling, QString());
 }
@@ -309,7 +309,10 @@ void TestResultRows::hammerScreenShowsOldGeneralsVerbatim()
     hammer[5].KryonWeight = 987.654f;
     QVERIFY(WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), work));
     QVERIFY(WriteSectionFile(folder.file(QStringLiteral("PRNFILE_HMR.TMP")), hammer + Work(1)));
-    QVERIFY(folder.write(QStringLiteral("OLDGENERALS.TMP"), "\" 1,234.57 \"\r\n\"12.345\"\r\n\"0,761\"\r\n"));
+    // The subcooling as the engine writes it: the house number text, no zero before the separator.
+    const QChar dec(Separators().DecimalChar);
+    QVERIFY(folder.write(QStringLiteral("OLDGENERALS.TMP"),
+                         "\" 1,234.57 \"\r\n\"12.345\"\r\n\"" + QString(dec).toUtf8() + "761\"\r\n"));
     ProjectState st = State();
     st.CapacityUnit = 2;
     st.EvapTempUnit = 2;
@@ -319,7 +322,7 @@ void TestResultRows::hammerScreenShowsOldGeneralsVerbatim()
     QVERIFY2(LoadHammerLiquidResults(st, r, &error), qPrintable(error));
     QCOMPARE(r.TotalCharge, QStringLiteral("TOTAL REFRIGERANT's QUANTITY IN NETWORK : 1,234.57  [ Kgr ]"));
     QCOMPARE(r.Drop, QStringLiteral("TOTAL PRESSURE DROP IN NETWORK : 12.345 [ Kg/cm² ] "));
-    QCOMPARE(r.Subcooling, QStringLiteral("NECESSARY MINIMUM < LIQUID SUBCOOLING > : 0,761 [ °F ] "));
+    QCOMPARE(r.Subcooling, QStringLiteral("NECESSARY MINIMUM < LIQUID SUBCOOLING > : 0%1").arg(dec) + QStringLiteral("76 [ °F ] "));
     QCOMPARE(r.Grid.cell(2, 4), QStringLiteral("7/8"));
     QCOMPARE(r.Grid.cell(2, 6), QStringLiteral("1 1/8"));
     QCOMPARE(r.Grid.cell(2, 7).replace(QChar(Separators().DecimalChar), QLatin1Char('.')), QStringLiteral("987.65"));

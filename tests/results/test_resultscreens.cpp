@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QDialog>
@@ -159,6 +160,7 @@ void TestResultScreens::screensShowTheRunnersResults()
     int suction = 0, liquid = 0;
     double totalKg = 0;
     QString condRec;
+    double penalty = -1, subcooling = -1;
     QList<QStringList> liquidLines;
     for (const QStringList& l : lines) {
         if (l.size() >= 9 && l[0] == QLatin1String("SUCTION")) {
@@ -181,8 +183,19 @@ void TestResultScreens::screensShowTheRunnersResults()
             totalKg = l[1].toDouble();
         } else if (l.size() == 2 && l[0] == QLatin1String("Condenser-receiver line")) {
             condRec = l[1];
+        } else if (l.size() == 2 && l[0] == QLatin1String("Suction penalty (K)")) {
+            penalty = l[1].toDouble();
+        } else if (l.size() == 2 && l[0] == QLatin1String("Subcooling (K)")) {
+            subcooling = l[1].toDouble();
         }
     }
+    // Worked-out temperature differences with two decimals and a zero before the point
+    // (the runner's 0.836 K shows as 0.84, never 0.836 or .836).
+    auto twoDecimals = [](double v) { return QString::number(std::floor(v * 100 + 0.5) / 100, 'f', 2); };
+    QCOMPARE(s->LblDrop->text(),
+             QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : ") + twoDecimals(penalty) + QStringLiteral("  [ °C ]"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(s->Lbl5->text()).hasMatch(),
+             qPrintable(s->Lbl5->text()));
     QVERIFY(suction > 0 && !liquidLines.isEmpty());
     for (int r = suction + 1; r <= Grid(s)->rowCount(); ++r)
         QCOMPARE(Cell(s, r, 1), QString());
@@ -215,6 +228,8 @@ void TestResultScreens::screensShowTheRunnersResults()
     QCOMPARE(Grid(l)->rowCount(), std::max(8, liquid));
     QCOMPARE(Grid(l)->columnCount(), 7);
     QVERIFY(l->LblTotalKryon->text().contains(QString::number(std::floor(totalKg * 100 + 0.5) / 100, 'f', 2)));
+    QCOMPARE(l->LblSub->text(),
+             QStringLiteral("NECESSARY MINIMUM < LIQUID SUBCOOLING > : ") + twoDecimals(subcooling) + QStringLiteral(" [ °C ] "));
     QCOMPARE(messages.boxes().size(), 0);
 }
 
@@ -313,6 +328,9 @@ void TestResultScreens::olderRefrigerantGetsTheFiveColumnScreen()
     QCOMPARE(Cell(o, 4, 1), QString());
     QVERIFY(o->LblDrop->text().endsWith(QStringLiteral(" [ KPa ] ")));
     QVERIFY(o->LblSub->text().endsWith(QStringLiteral(" [ °C ] ")));
+    // The subcooling with two decimals and a zero before the point (never "0.986" or ".27").
+    QVERIFY2(QRegularExpression(QStringLiteral(": \\d+\\.\\d\\d \\[ °C \\] $")).match(o->LblSub->text()).hasMatch(),
+             qPrintable(o->LblSub->text()));
     Grab(o, QStringLiteral("FrmLRes_OldKryon-R22.png"));
     QCOMPARE(messages.boxes().size(), 0);
 }

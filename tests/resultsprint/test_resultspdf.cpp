@@ -131,6 +131,15 @@ void TestResultsPdf::calculatedNetworkToPdf()
         QVERIFY(strings.contains(QStringLiteral("(PROTECTION AGAINST LIQUID HAMMER)")));
         // Lengths are numbers: section 2's 12 m in column C of row 24.
         QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C24\"[^>]*><v>12</v>"))));
+        // Every number as the print wrote it: a charge of 524.69 g is 524.69, never 524.6900000000001.
+        static const QRegularExpression number(QStringLiteral("<c r=\"(\\w+)\"(?: s=\"\\d+\")?><v>([^<]*)</v>"));
+        int numbers = 0;
+        for (auto it = number.globalMatch(sheet); it.hasNext(); ++numbers) {
+            const QRegularExpressionMatch m = it.next();
+            QVERIFY2(QString::number(m.captured(2).toDouble(), 'g', 15) == m.captured(2),
+                     qPrintable(m.captured(1) + QStringLiteral(" holds ") + m.captured(2)));
+        }
+        QVERIFY(numbers > 10);
     }
 
     if (const QByteArray grabs = qgetenv("DUVALON_GRAB_DIR"); !grabs.isEmpty())
