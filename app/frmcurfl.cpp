@@ -49,8 +49,7 @@ void CommandSoundWhenOn(const ProjectState& st)
 FrmCurFL::FrmCurFL(QWidget* parent) : FrmCurFL(ProgramServices(), parent) {}
 
 FrmCurFL::FrmCurFL(const Services& sv, QWidget* parent)
-    : SunkenDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                               | Qt::WindowCloseButtonHint),
+    : SunkenDialog(parent, TitleBarFlags(TitleBar::CloseBox)),
       m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmCurFL"));

@@ -2,6 +2,7 @@
 
 #include "app/shell.h"
 #include "app/shellart.h"
+#include "common/ui/formhelpers.h"
 #include "common/ui/twips.h"
 #include "project/projectstate.h"
 
@@ -48,7 +49,7 @@ QStringList FrmOldStudy::ExplanationLines()
 FrmOldStudy::FrmOldStudy(QWidget* parent) : FrmOldStudy(ProgramServices(), parent) {}
 
 FrmOldStudy::FrmOldStudy(const Services& sv, QWidget* parent)
-    : SunkenDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_sv(sv)
+    : SunkenDialog(parent, TitleBarFlags(TitleBar::NoControlBox)), m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmOldStudy"));
     setWindowTitle(QStringLiteral(" ... An Old Project has been found in Hard Disk ..."));

@@ -49,7 +49,7 @@ void WorkFileProblem(const QString& detail)
 } // namespace
 
 FrmCoolers::FrmCoolers(const Services& sv, QWidget* parent)
-    : EntryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_sv(sv)
+    : EntryDialog(parent, TitleBarFlags(TitleBar::NoControlBox)), m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmCoolers"));
     setWindowTitle(QStringLiteral("Air-Coolers Data"));

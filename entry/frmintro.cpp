@@ -1,5 +1,6 @@
 #include "entry/frmintro.h"
 
+#include "common/ui/formhelpers.h"
 #include "common/helpers.h"
 #include "platform/messages.h"
 #include "project/projectstate.h"
@@ -74,8 +75,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name)
 } // namespace
 
 FrmIntro::FrmIntro(bool presenting, const Services& sv, QWidget* parent)
-    : EntryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowCloseButtonHint),
+    : EntryDialog(parent, TitleBarFlags(TitleBar::CloseBox)),
       m_presenting(presenting), m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmIntro"));

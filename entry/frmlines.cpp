@@ -109,7 +109,7 @@ FrmLines* OpenLinesForm()
 }
 
 FrmLines::FrmLines(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, TitleBarFlags(TitleBar::NoControlBox))
 {
     g_openForm = this;
     setObjectName(QStringLiteral("FrmLines"));

@@ -1,5 +1,6 @@
 #include "entry/frmpart.h"
 
+#include "common/ui/formhelpers.h"
 #include "entry/introdata.h"
 #include "platform/messages.h"
 #include "project/projectstate.h"
@@ -27,8 +28,7 @@ QLabel* RowLabel(QWidget* parent, const char* name, const QString& text)
 } // namespace
 
 FrmPart::FrmPart(bool viewOnly, const Services& sv, QWidget* parent)
-    : EntryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowCloseButtonHint),
+    : EntryDialog(parent, TitleBarFlags(TitleBar::CloseBox)),
       m_viewOnly(viewOnly), m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmPart"));

@@ -63,7 +63,7 @@ QPixmap CloseButtonPicture(int size)
 } // namespace
 
 FrmRiser::FrmRiser(FrmLines* editor)
-    : QDialog(editor, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(editor, TitleBarFlags(TitleBar::CloseBox))
 {
     ProjectState& st = TheState();
     setObjectName(QStringLiteral("FrmRiser"));

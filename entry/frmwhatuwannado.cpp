@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 FrmWhatUWannaDo::FrmWhatUWannaDo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, TitleBarFlags(TitleBar::CloseBox))
 {
     setObjectName(QStringLiteral("FrmWhatUWannaDo"));
     setModal(true);

@@ -1,6 +1,7 @@
 #include "printing/frmclient.h"
 
 #include "common/mainhelpers.h"
+#include "common/ui/formhelpers.h"
 #include "platform/codepage.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
@@ -97,8 +98,7 @@ bool HoldsOnlyCodePageCharacters(const QString& s)
 } // namespace
 
 FrmCLient::FrmCLient(ProjectState& state, ClientChoice& choice, QWidget* parent)
-    : SunkenDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : SunkenDialog(parent, TitleBarFlags(TitleBar::CloseBox))
     , m_state(state)
     , m_choice(choice)
 {

@@ -1,6 +1,7 @@
 #include "printing/frmclpass.h"
 
 #include "common/mainhelpers.h"
+#include "common/ui/formhelpers.h"
 #include "platform/messages.h"
 #include "printing/core/clientlist.h"
 
@@ -33,7 +34,7 @@ const ControlSpec kControls[] = {
 
 FrmCLPass::FrmCLPass(Mode mode, ClientChoice& choice, QWidget* parent)
     // A fixed dialog border without a control box.
-    : SunkenDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : SunkenDialog(parent, TitleBarFlags(TitleBar::NoControlBox))
     , m_mode(mode)
     , m_choice(choice)
 {

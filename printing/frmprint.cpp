@@ -1,5 +1,6 @@
 #include "printing/frmprint.h"
 
+#include "common/ui/formhelpers.h"
 #include "common/ui/dlopbar.h"
 #include "platform/messages.h"
 #include "printing/clientgate.h"
@@ -32,8 +33,7 @@ const ControlSpec kControls[] = {
 } // namespace
 
 FrmPrint::FrmPrint(ProjectState& state, ClientChoice& choice, QWidget* parent)
-    : SunkenDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                               | Qt::MSWindowsFixedSizeDialogHint)
+    : SunkenDialog(parent, TitleBarFlags(TitleBar::CloseBox))
     , m_state(state)
     , m_choice(choice)
 {

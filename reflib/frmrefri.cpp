@@ -1,9 +1,10 @@
 #include "reflib/frmrefri.h"
 
 #include "common/helpers.h"
+#include "common/ui/formhelpers.h"
+#include "common/ui/workbookdialog.h"
 #include "platform/appfolder.h"
 #include "platform/messages.h"
-#include "common/ui/workbookdialog.h"
 #include "reflib/frmunits.h"
 #include "reflib/refimport.h"
 #include "reflib/refq1.h"
@@ -84,8 +85,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, int l, 
 } // namespace
 
 FrmRefri::FrmRefri(QWidget* parent)
-    : SunkenForm(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : SunkenForm(parent, TitleBarFlags(TitleBar::MinimiseAndClose))
     , m_folder(AddBackslash(AppFolderPath()))
 {
     build();

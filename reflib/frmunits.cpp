@@ -1,5 +1,6 @@
 #include "reflib/frmunits.h"
 
+#include "common/ui/formhelpers.h"
 #include "common/helpers.h"
 #include "platform/messages.h"
 #include "reflib/refunits.h"
@@ -49,8 +50,7 @@ FrmUnits::FrmUnits(const QString& folder, const QStringList& names, QWidget* par
     , m_names(names)
 {
     setObjectName(QStringLiteral("FrmUnits"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    SetTitleBar(this, TitleBar::CloseBox);
     setWindowTitle(QStringLiteral("Preferred Untis of Data for the Thermodynamic Properties of the Refrigerant to be Entered"));
     FixSizeTwips(this, 11400, 7560);
     setFont(ArialFont(9));

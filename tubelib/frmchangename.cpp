@@ -16,7 +16,7 @@ FrmChangeName::FrmChangeName(const QString& folder, int listIndex, QWidget* pare
     , m_folder(folder)
 {
     setObjectName(QStringLiteral("FrmChangeName"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetTitleBar(this, TitleBar::CloseBox);
     setWindowTitle(QStringLiteral("CHANGE NAME OF PIPES TYPE"));
     setFixedSize(TwipsToPixelsX(8760), TwipsToPixelsY(3420));
 

@@ -1,5 +1,6 @@
 #include "tubelib/frmnewmat.h"
 
+#include "common/ui/formhelpers.h"
 #include "platform/messages.h"
 #include "tubelib/materials.h"
 #include "tubelib/tubeform.h"
@@ -12,7 +13,7 @@ FrmNewMat::FrmNewMat(const QString& oldMaterial, QWidget* parent)
     : SunkenDialog(parent)
 {
     setObjectName(QStringLiteral("FrmNewMat"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetTitleBar(this, TitleBar::CloseBox);
     setWindowTitle(QStringLiteral("NEW TUBES' MATERIAL"));
     setFixedSize(TwipsToPixelsX(5400), TwipsToPixelsY(2820));
 

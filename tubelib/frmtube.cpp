@@ -64,8 +64,7 @@ FrmTube::FrmTube(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmTube"));
     setWindowTitle(QStringLiteral("Pipes < Library > For Program < Duvalon Professional >"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    SetTitleBar(this, TitleBar::MinimiseAndClose);
     m_folder = AppFolderPath();
     LearnSeparators();
     buildControls();

@@ -1,5 +1,6 @@
 #include "tubelib/frmxl_rw.h"
 
+#include "common/ui/formhelpers.h"
 #include "common/ui/workbookdialog.h"
 #include "platform/messages.h"
 #include "tubelib/frmtube.h"
@@ -34,8 +35,7 @@ FrmXL_RW::FrmXL_RW(FrmTube* tube)
 {
     setObjectName(QStringLiteral("FrmXL_RW"));
     setWindowTitle(QStringLiteral("PIPES DATA (MS EXCEL WRITE / READ)"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint); // no minimize or maximize box
+    SetTitleBar(this, TitleBar::CloseBox);
     setFixedSize(TwipsToPixelsX(7380), TwipsToPixelsY(1980));
     const ControlMap c = BuildControls(this, kControls);
     TakeControl(c, Opt1, "Opt1");

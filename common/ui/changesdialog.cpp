@@ -1,5 +1,6 @@
 #include "common/ui/changesdialog.h"
 
+#include "common/ui/formhelpers.h"
 #include "platform/messages.h"
 
 #include <QCloseEvent>
@@ -21,7 +22,7 @@ ChangesDialog::ChangesDialog(const ChangesDialogLooks& looks, const QStringList&
 {
     setObjectName(QStringLiteral("FrmQ1"));
     // Fixed border, no control box: the dialog is answered by its buttons only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    SetTitleBar(this, TitleBar::NoControlBox);
     setWindowTitle(QString::fromUtf8(looks.Caption));
     FixSizeTwips(this, looks.Width, looks.Height);
     SetBackColor(this, BgrColor(kFormBack));

@@ -155,6 +155,25 @@ QString BrowseForFolder(QWidget* owner, const QString& title)
     return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
 }
 
+Qt::WindowFlags TitleBarFlags(TitleBar bar)
+{
+    // The customize hint makes the flags say exactly which buttons there are; without it
+    // Qt and the window manager add their defaults.
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    flags |= bar == TitleBar::MinimiseAndClose ? Qt::Window : Qt::Dialog;
+    if (bar != TitleBar::NoControlBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (bar == TitleBar::MinimiseAndClose)
+        flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+void SetTitleBar(QWidget* window, TitleBar bar)
+{
+    if (window)
+        window->setWindowFlags(TitleBarFlags(bar) | (window->windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
 void RemoveMaximizeBox(QWidget* window)
 {
     if (!window)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <qnamespace.h>
 
 class QComboBox;
 class QListWidget;
@@ -37,3 +38,16 @@ QString BrowseForFolder(QWidget* owner, const QString& title);
 
 // The title bar of the window loses its maximize box.
 void RemoveMaximizeBox(QWidget* window);
+
+// The title bar of a window that keeps its size. None has a maximise button; only the
+// library editors' main windows keep a minimise button. Every window of the three programs
+// takes its title bar from here.
+enum class TitleBar {
+    NoControlBox,     // a dialog answered by its own buttons only: no close box, no window menu
+    CloseBox,         // a dialog with the window menu and a close box
+    MinimiseAndClose, // a program's main window: minimise button, window menu, close box
+};
+// The window flags of `bar` (a dialog window, or a top-level window for MinimiseAndClose);
+// a stays-on-top hint `window` holds is kept. Call it before the window is first shown.
+void SetTitleBar(QWidget* window, TitleBar bar);
+Qt::WindowFlags TitleBarFlags(TitleBar bar);

@@ -44,8 +44,7 @@ QPixmap commandPicture()
 } // namespace
 
 FrmErr::FrmErr(const QString& errorFilePath, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, TitleBarFlags(TitleBar::CloseBox))
 {
     setObjectName(QStringLiteral("FrmErr"));
     setWindowTitle(QStringLiteral("List of Problems with < Section Names >"));

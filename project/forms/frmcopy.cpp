@@ -46,7 +46,7 @@ FrmCopy::FrmCopy(const Services& sv, QWidget* parent)
     , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmCopy"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetTitleBar(this, TitleBar::CloseBox);
     setModal(true);
     m_baseCaption = QStringLiteral("Copy Projects Files from a  < Source Path >, to a < Destination Path >");
     setWindowTitle(m_baseCaption);

@@ -19,7 +19,7 @@ FrmFF::FrmFF(const Services& sv, QWidget* parent)
     , m_sv(sv)
 {
     setObjectName(QStringLiteral("FrmFF"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetTitleBar(this, TitleBar::CloseBox);
     setWindowTitle(QStringLiteral("Changing the Default Save/Open File Path"));
     setFixedSize(TwipsToPixelsX(8670 - 120, this), TwipsToPixelsY(2490 - 300, this));
     setAutoFillBackground(true);

@@ -79,7 +79,7 @@ FrmFileOS::FrmFileOS(const Services& sv, QWidget* parent)
     , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmFileOS"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetTitleBar(this, TitleBar::CloseBox);
     setModal(true);
     m_saveMode = m_st.DataModified == -1;
     buildControls();

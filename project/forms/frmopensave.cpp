@@ -27,7 +27,7 @@ FrmOpenSave::FrmOpenSave(const Services& sv, QWidget* parent)
     , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmOpenSave"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetTitleBar(this, TitleBar::CloseBox);
     setModal(true);
     setWindowTitle(QStringLiteral("Projects by Title"));
     resize(TwipsToPixelsX(9000, this), TwipsToPixelsY(7200, this));

@@ -29,7 +29,7 @@ FrmRecFiles_S::FrmRecFiles_S(const Services& sv, QWidget* parent)
     , m_st(sv.state())
 {
     setObjectName(QStringLiteral("FrmRecFiles_S"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetTitleBar(this, TitleBar::CloseBox);
     setModal(true);
     setWindowTitle(QStringLiteral("Recent Opened Files   (< F2 > --> File Name & Folder, if the are not fully revealed) "));
     setFixedSize(TwipsToPixelsX(10515 - 120, this), TwipsToPixelsY(8265, this)); // the picture reaches 8175 twips down
