@@ -1,5 +1,6 @@
 #include "printing/frmprnr1.h"
 
+#include "common/ui/formhelpers.h"
 #include "common/excelnotice.h"
 #include "common/mainhelpers.h"
 #include "common/ui/dlopbar.h"
@@ -11,6 +12,7 @@
 #include "printing/dbexport.h"
 #include "printing/frmclient.h"
 #include "printing/frmprint.h"
+#include "project/defaultfolder.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/sectionrecord.h"
@@ -31,6 +33,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,8 +96,7 @@ QIcon StandardIcon(QStyle::StandardPixmap which)
 } // namespace
 
 FrmPRNR1::FrmPRNR1(ProjectState& state, ClientChoice& choice, PrintDialogHooks hooks, QWidget* parent)
-    : SunkenDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : SunkenDialog(parent, TitleBarFlags(TitleBar::CloseBox))
     , m_state(state)
     , m_choice(choice)
     , m_hooks(std::move(hooks))
@@ -142,6 +145,13 @@ FrmPRNR1::FrmPRNR1(ProjectState& state, ClientChoice& choice, PrintDialogHooks h
     Cbo_Printers->setEditable(true);
     Cbo_Printers->setEnabled(false);
     Chk_XL->setAutoFillBackground(true);
+    // The box is as wide as its caption needs in the font it is shown in, about the same
+    // centre, so the caption is never cut.
+    const QRect xl = Chk_XL->geometry();
+    const QSize need = Chk_XL->sizeHint();
+    const int width = std::min(std::max(xl.width(), need.width() + 8), this->width());
+    Chk_XL->setGeometry(std::clamp(xl.center().x() - width / 2, 0, this->width() - width), xl.y(), width,
+                        std::max(xl.height(), need.height()));
 
     AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick);
 
@@ -195,12 +205,17 @@ bool FrmPRNR1::saveOptionOn() const
     return !Chk_XL->isHidden() && Chk_XL->isChecked();
 }
 
+// The folder of the saved workbooks: "ASCII" in the default project folder (the program
+// folder when none is recorded), in the spelling it already has on disk.
+QString FrmPRNR1::workbookFolder()
+{
+    const QString folder = GetDefaultFolder();
+    return WorkbookFolderPath(folder.isEmpty() ? AppFolderPath() : folder);
+}
+
 QString FrmPRNR1::saveTarget() const
 {
-    QString folder = GetDefaultFolder();
-    if (folder.isEmpty())
-        folder = AppFolderPath();
-    return folder + QStringLiteral("ASCII/") + Txt21->text().trimmed()
+    return workbookFolder() + Txt21->text().trimmed()
            + (m_state.PrintKind == 1 ? QStringLiteral("_DVD.xlsx") : QStringLiteral("_DVR.xlsx"));
 }
 
@@ -333,10 +348,7 @@ void FrmPRNR1::onClient()
 
 bool FrmPRNR1::whichFile()
 {
-    QString folder = GetDefaultFolder();
-    if (folder.isEmpty())
-        folder = AppFolderPath();
-    folder += QStringLiteral("ASCII/");
+    const QString folder = workbookFolder();
     const QString chosen = ThePrinterService().askSaveFile(this, QStringLiteral("Save"), folder + m_state.ProjectName,
                                                            QStringLiteral("Excel_Like Files (*.xlsx)"));
     const QString base = QFileInfo(chosen).completeBaseName().trimmed();

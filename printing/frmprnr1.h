@@ -41,8 +41,10 @@ public:
     static int PRNMessages(int code, const QString& file = QString());
 
     // The workbook the save mode writes: the default project folder (else the program
-    // folder) + "ASCII/" + base name + "_DVD.xlsx" (data) or "_DVR.xlsx" (results).
+    // folder) + "ASCII/" (an existing "Ascii" in any case) + base name + "_DVD.xlsx" (data)
+    // or "_DVR.xlsx" (results).
     QString saveTarget() const;
+    static QString workbookFolder();
     const JobPrinterState& printerState() const { return m_printers; }
 
     QLabel* Label6 = nullptr;

@@ -7,6 +7,7 @@
 #include "printing/reports.h"
 #include "printing/sheet/reportrender.h"
 #include "printing/sheet/reporttemplate.h"
+#include "project/defaultfolder.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
@@ -39,10 +40,10 @@ void Fail(const PrintJob& job, const QString& text, const QString& title = kPrin
     MsgBox(text, MsgExclamation, title);
 }
 
-// The saved copy's path when the print dialog gave none: "ASCII/" in the program folder.
+// The saved copy's path when the print dialog gave none: the workbook folder of the program folder.
 QString FallbackSaveTarget(const ReportFiller& filler)
 {
-    return AppFolderPath() + QStringLiteral("ASCII/DUVALON") + filler.copySuffix() + QStringLiteral(".xlsx");
+    return WorkbookFolderPath(AppFolderPath()) + QStringLiteral("DUVALON") + filler.copySuffix() + QStringLiteral(".xlsx");
 }
 
 } // namespace

@@ -15,6 +15,7 @@ namespace {
 
 const QString kSettingsName = QStringLiteral("~navo.dvf");
 const QString kProjectsSub = QStringLiteral("DVFILES/");
+const QString kWorkbookSub = QStringLiteral("ASCII");
 
 QString DecodeSettingsText(const QByteArray& bytes)
 {
@@ -99,6 +100,13 @@ bool WriteDefaultFolderFile(const QString& folder, QString* error)
     return WriteFileAtomically(DefaultFolderFilePath(), QuotedLinesBytes({folder}), error);
 }
 
+QString WorkbookFolderPath(const QString& projectFolder)
+{
+    const QString wanted = QDir::cleanPath(projectFolder) + QLatin1Char('/') + kWorkbookSub;
+    const QString found = FindFileNoCase(wanted);
+    return AddBackslash(!found.isEmpty() && QFileInfo(found).isDir() ? found : wanted);
+}
+
 QString DefaultProjectFolder()
 {
     const QString item = ReadDefaultFolderItem().trimmed();
@@ -118,7 +126,7 @@ DefaultFolderMade EnsureDefaultProjectFolder(QString* folder, QString* error)
     const QString parent = QFileInfo(path).absolutePath();
     if (!QFileInfo(parent).isDir())
         return DefaultFolderMade::NotReachable;
-    if (!QDir().mkpath(path + QStringLiteral("/Ascii")) && !QFileInfo(path).isDir()) {
+    if (!QDir().mkpath(WorkbookFolderPath(path)) && !QFileInfo(path).isDir()) {
         if (error) {
             QString cause;
             if (QFileInfo::exists(path))
@@ -166,7 +174,7 @@ NewFolderOutcome ApplyNewDefaultFolder(const QString& text)
 
     const QString base = t.trimmed();
     const QString projects = base + QStringLiteral("DVFILES");
-    const QString ascii = projects + QStringLiteral("/Ascii");
+    const QString ascii = WorkbookFolderPath(projects);
     QDir dir;
     for (const QString& folder : {base, projects, ascii}) {
         if (!QFileInfo(folder).isDir())

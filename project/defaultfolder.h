@@ -32,12 +32,17 @@ QString DefaultProjectFolder();
 enum class DefaultFolderMade {
     NoneRecorded, // no default folder in the settings file
     Present,      // it was there already
-    Created,      // it (and its "Ascii" folder) has just been made
+    Created,      // it (and its "ASCII" folder) has just been made
     NotReachable, // the folder above it is not there (a volume not mounted): left alone
     Failed        // it could not be made: *error says why
 };
 
-// Makes the recorded default project folder and its "Ascii" folder when they are
+// The folder of the saved print workbooks inside `projectFolder`, with a trailing "/":
+// its existing "ASCII" folder in whatever case it was once made ("Ascii", "ascii"),
+// else `projectFolder` + "ASCII/" (the one spelling the programs make).
+QString WorkbookFolderPath(const QString& projectFolder);
+
+// Makes the recorded default project folder and its "ASCII" folder when they are
 // missing and the folder above them exists. `folder` receives the recorded folder.
 DefaultFolderMade EnsureDefaultProjectFolder(QString* folder = nullptr, QString* error = nullptr);
 
@@ -56,7 +61,7 @@ struct NewFolderOutcome
     QString recorded; // the item written into the settings file (…"DVFILES/")
 };
 
-// Makes the folder tree T, T + "DVFILES", T + "DVFILES/Ascii" under the chosen folder and
+// Makes the folder tree T, T + "DVFILES", T + "DVFILES/ASCII" under the chosen folder and
 // records T + "DVFILES/" as the new default. A chosen folder that already ends in
 // "DVFILES/" (any case) is taken as its parent, so the tree is never nested.
 NewFolderOutcome ApplyNewDefaultFolder(const QString& text);

@@ -1,6 +1,6 @@
 #pragma once
 // Changing the default folder in which projects are opened and saved. Choosing a folder
-// makes the folder tree (the folder, "DVFILES", "DVFILES/Ascii") and records its
+// makes the folder tree (the folder, "DVFILES", "DVFILES/ASCII") and records its
 // "DVFILES/" in the settings file. Modeless.
 
 #include "project/forms/services.h"

@@ -120,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(menu);
         const QString projects = folder.file(QStringLiteral("DVFILES"));
         QVERIFY(QFileInfo(projects).isDir());
-        QVERIFY(QFileInfo(projects + QStringLiteral("/Ascii")).isDir());
+        QVERIFY(QFileInfo(projects + QStringLiteral("/ASCII")).isDir());
         QCOMPARE(ProjectListFolder(), projects + QLatin1Char('/'));
         QVERIFY(capture.boxes().isEmpty());
     }

@@ -4,6 +4,7 @@
 #include "printing/frmprnr1.h"
 #include "printing/printers.h"
 #include "printing/printrun.h"
+#include "project/defaultfolder.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/sectionrecord.h"
@@ -183,6 +184,53 @@ private slots:
             d.close();
         }
         QCOMPARE(f.state.ProjectPath, pathBefore);
+    }
+
+    void workbookGoesToTheDefaultFoldersWorkbookFolder()
+    {
+        DialogFixture f;
+        WriteClientList(f.folder.file("CLIENTS.NAV"), {QStringLiteral("X")}, ClientListKey());
+        // The default folder chosen as the folder window does it: its tree holds the folder.
+        QCOMPARE(ApplyNewDefaultFolder(f.folder.file("Work")).status, NewFolderStatus::Done);
+        const QString projects = f.folder.file("Work/DVFILES/");
+        QCOMPARE(QDir(projects).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ASCII")});
+        auto saveThrough = [&] {
+            FrmPRNR1 d(f.state, f.choice);
+            d.show();
+            QTest::keyClick(&d, Qt::Key_Escape, Qt::ShiftModifier);
+            d.Chk_XL->click();
+            f.messages.answerNext(AnswerYes);
+            QTest::mouseClick(d.CmdOK, Qt::LeftButton);
+            d.close();
+            return f.run.jobs.isEmpty() ? QString() : f.run.jobs.last().saveTarget;
+        };
+        QCOMPARE(saveThrough(), projects + QStringLiteral("ASCII/ABC_DVR.xlsx"));
+
+        // A folder an older version made as "Ascii" is found and used: never a second one.
+        QVERIFY(QDir(projects).rename(QStringLiteral("ASCII"), QStringLiteral("Ascii")));
+        QCOMPARE(saveThrough(), projects + QStringLiteral("Ascii/ABC_DVR.xlsx"));
+        QCOMPARE(QDir(projects).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Ascii")});
+        // Choosing the same default folder again makes no second folder either.
+        QCOMPARE(ApplyNewDefaultFolder(f.folder.file("Work")).status, NewFolderStatus::Done);
+        QCOMPARE(QDir(projects).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Ascii")});
+    }
+
+    void workbookOptionShowsItsWholeCaption()
+    {
+        DialogFixture f;
+        WriteClientList(f.folder.file("CLIENTS.NAV"), {QStringLiteral("X")}, ClientListKey());
+        FrmPRNR1 d(f.state, f.choice);
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Escape, Qt::ShiftModifier);
+        QVERIFY(d.Chk_XL->isVisible());
+        QCOMPARE(d.Chk_XL->text(), QStringLiteral("Creation of < Microsoft Excel > File"));
+        // Room for the indicator and every character of the caption, inside the window.
+        QVERIFY2(d.Chk_XL->width() >= d.Chk_XL->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(d.Chk_XL->width()).arg(d.Chk_XL->sizeHint().width())));
+        QVERIFY(d.rect().contains(d.Chk_XL->geometry()));
+        const QByteArray dir = qgetenv("DUVALON_GRAB_DIR");
+        if (!dir.isEmpty())
+            d.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/FrmPRNR1-workbook-option.png"));
     }
 
     void shiftEscWithoutListDoesNothing()

@@ -243,7 +243,7 @@ private Q_SLOTS:
         const NewFolderOutcome out = ApplyNewDefaultFolder(work);
         QCOMPARE(out.status, NewFolderStatus::Done);
         QCOMPARE(out.boxText, work + QLatin1Char('/'));
-        QVERIFY(QFileInfo(work + QStringLiteral("/DVFILES/Ascii")).isDir());
+        QVERIFY(QFileInfo(work + QStringLiteral("/DVFILES/ASCII")).isDir());
         QCOMPARE(FileBytes(DefaultFolderFilePath()), ("\"" + work + "/DVFILES/\"\r\n").toUtf8());
         QCOMPARE(DefaultProjectFolder(), work + QStringLiteral("/DVFILES/"));
 

@@ -688,7 +688,7 @@ private Q_SLOTS:
         form.go();
         QVERIFY(!form.isVisible());
         QCOMPARE(DefaultProjectFolder(), s.app.file(QStringLiteral("Work/DVFILES/")));
-        QVERIFY(QFileInfo(s.app.file(QStringLiteral("Work/DVFILES/Ascii"))).isDir());
+        QVERIFY(QFileInfo(s.app.file(QStringLiteral("Work/DVFILES/ASCII"))).isDir());
     }
 };
 
