@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "tubelib/materials.h"
+#include "common/ui/formhelpers.h"
 #include "tubelib/tubeform.h"
 
 #include <QLabel>

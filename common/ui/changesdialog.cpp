@@ -49,7 +49,7 @@ ChangesDialog::ChangesDialog(const ChangesDialogLooks& looks, const QStringList&
         m_answer = QStringLiteral("DON'T SAVEIT");
         accept();
     });
-    CenterFormWithOffsets(this);
+    CenterForm(this);
 }
 
 void ChangesDialog::reject()
