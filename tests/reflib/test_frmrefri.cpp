@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -552,6 +553,9 @@ private slots:
         QVERIFY(!before.isEmpty());
         FrmRefri w;
         showActive(w);
+        // Centred on the screen as every window of the two editors, with no offset.
+        const QRect area = w.screen()->geometry();
+        QCOMPARE(w.pos(), QPoint(area.x() + (area.width() - w.width()) / 2, area.y() + (area.height() - w.height()) / 2));
         choose(w, QStringLiteral("R-22"));
         int asked = 0;
         QTimer watch;
