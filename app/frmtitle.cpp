@@ -7,7 +7,7 @@
 #include "app/mdifrm.h"
 #include "common/helpers.h"
 #include "common/systemhelpers.h"
-#include "platform/appfolder.h"
+#include "project/programfolder.h"
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
 
@@ -77,13 +77,7 @@ bool FrmTitle::Form_Load()
 {
     // The program folder: shipped tables it lacks copied in; a folder that cannot be
     // written is said once here, with its name and the cause.
-    const ProgramFolderReport folder = PrepareProgramFolder();
-    if (!folder.writable)
-        MsgBox(ProgramFolderNotWritableText(folder), MsgExclamation, ProgramFolderMessageTitle());
-    else if (!folder.seed.failed.isEmpty())
-        MsgBox(QStringLiteral("!! Shipped Tables could not be copied into the Program's Folder !!") + QLatin1Char('\r')
-                   + folder.seed.failed.join(QLatin1Char('\r')),
-               MsgExclamation, ProgramFolderMessageTitle());
+    TellProgramFolderProblems(PrepareSuiteProgramFolder());
     if (!AcquireSingleInstance(QStringLiteral("Duvalon"))) {
         // The running instance comes to the front, and this one says why it ends.
         CallRunningInstance(QStringLiteral("Duvalon"));

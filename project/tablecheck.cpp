@@ -28,28 +28,25 @@ bool inRange(double v, double lo, bool loOpen, double hi)
     return std::isfinite(v) && (loOpen ? v > lo : v >= lo) && !(v > hi);
 }
 
-// The fault of a value that is not in its range (see inRange).
-QString rangeFault(const QString& file, int row, const QString& col, double v, double lo, bool loOpen, double hi)
+// What is wrong with a value that is not in its range (see inRange); "" when nothing is.
+QString rangeRule(double v, double lo, bool loOpen, double hi)
 {
     if (!std::isfinite(v))
-        return fault(file, row, col, v, QStringLiteral("is not a finite number"));
+        return QStringLiteral("is not a finite number");
     if (loOpen ? !(v > lo) : !(v >= lo))
-        return fault(file, row, col, v,
-                     loOpen ? QStringLiteral("is not above %1").arg(lo) : QStringLiteral("is below %1").arg(lo));
+        return loOpen ? QStringLiteral("is not above %1").arg(lo) : QStringLiteral("is below %1").arg(lo);
     if (v > hi)
-        return fault(file, row, col, v, QStringLiteral("is above %1").arg(hi));
+        return QStringLiteral("is above %1").arg(hi);
     return QString();
 }
 
-// "" when the value is in its range; the column's name is only spelled out for a fault.
-QString range(const QString& file, int row, const char* column, double v, double lo, bool loOpen, double hi)
+QString rangeFault(const QString& file, int row, const QString& col, double v, double lo, bool loOpen, double hi)
 {
-    if (inRange(v, lo, loOpen, hi))
-        return QString();
-    return rangeFault(file, row, QLatin1String(column), v, lo, loOpen, hi);
+    const QString rule = rangeRule(v, lo, loOpen, hi);
+    return rule.isEmpty() ? QString() : fault(file, row, col, v, rule);
 }
 
-// The same for the numbered columns "V1", "V2", ... of a row of values.
+// "" when the value is in its range; the numbered columns "V1", "V2", ... of a row of values.
 QString rangeV(const QString& file, int row, int index, double v, double lo, bool loOpen, double hi)
 {
     if (inRange(v, lo, loOpen, hi))
@@ -61,27 +58,103 @@ constexpr double kHuge = 1e30;
 
 } // namespace
 
-QString CheckTubeRow(const QString& file, int row, const TubeRecord& t)
+QString TubeColumnName(TubeColumn column)
 {
-    QString f;
-    if (f.isEmpty()) f = range(file, row, "OutDiameter", t.OutDiameter, 0, true, 2000);
-    if (f.isEmpty()) f = range(file, row, "Indiameter", t.Indiameter, 0, true, 2000);
-    if (f.isEmpty()) f = range(file, row, "PipeArea", t.PipeArea, 0, true, kHuge);
-    if (f.isEmpty()) f = range(file, row, "PipeWeight", t.PipeWeight, 0, false, kHuge);
-    if (f.isEmpty()) f = range(file, row, "Roughness", t.Roughness, 0, false, kHuge);
-    if (f.isEmpty()) f = range(file, row, "SpecGrav", t.SpecGrav, 0, false, kHuge);
-    if (!f.isEmpty())
+    switch (column) {
+    case TubeColumn::NomiDiameter: return QStringLiteral("NomiDiameter");
+    case TubeColumn::OutDiameter: return QStringLiteral("OutDiameter");
+    case TubeColumn::Indiameter: return QStringLiteral("Indiameter");
+    case TubeColumn::PipeArea: return QStringLiteral("PipeArea");
+    case TubeColumn::PipeWeight: return QStringLiteral("PipeWeight");
+    case TubeColumn::Roughness: return QStringLiteral("Roughness");
+    case TubeColumn::SpecGrav: return QStringLiteral("SpecGrav");
+    case TubeColumn::None: break;
+    }
+    return QString();
+}
+
+TubeFault CheckTubeRule(const TubeRecord& t, const TubeRecord* previous, const TubeRecord* next, TubeRuleScope scope)
+{
+    const bool stored = scope == TubeRuleScope::Stored;
+    auto bad = [](TubeColumn c, double v, const QString& rule) { return TubeFault{c, shown(v), rule}; };
+    // lo < v (or lo <= v) <= hi, finite; the fault says which bound is broken.
+    auto outside = [&](TubeColumn c, double v, double lo, bool loOpen, double hi) -> TubeFault {
+        const QString rule = rangeRule(v, lo, loOpen, hi);
+        return rule.isEmpty() ? TubeFault() : bad(c, v, rule);
+    };
+
+    const QString nominal = t.NomiDiameter.trimmed();
+    if (stored && nominal.isEmpty())
+        return {TubeColumn::NomiDiameter, QString(), QStringLiteral("is empty")};
+    for (const TubeRecord* n : {previous, next})
+        if (stored && n && n->NomiDiameter.trimmed() == nominal)
+            return {TubeColumn::NomiDiameter, QStringLiteral("\"%1\"").arg(nominal),
+                    QStringLiteral("is already the nominal diameter of the tube %1 it")
+                        .arg(n == previous ? QStringLiteral("before") : QStringLiteral("after"))};
+    if (auto f = outside(TubeColumn::OutDiameter, t.OutDiameter, 0, true, 2000); !f.ok())
+        return f;
+    if (auto f = outside(TubeColumn::Indiameter, t.Indiameter, 0, true, 2000); !f.ok())
         return f;
     if (t.Indiameter > t.OutDiameter)
-        return fault(file, row, QStringLiteral("Indiameter"), t.Indiameter,
-                     QStringLiteral("is larger than the outer diameter %1").arg(shown(t.OutDiameter)));
-    return QString();
+        return bad(TubeColumn::Indiameter, t.Indiameter,
+                   QStringLiteral("is larger than the outer diameter %1").arg(shown(t.OutDiameter)));
+    if (t.Indiameter == t.OutDiameter)
+        return bad(TubeColumn::Indiameter, t.Indiameter,
+                   QStringLiteral("is the outer diameter: a tube has a wall"));
+    // The order: the bore first, since the sizing goes by it.
+    const QString smallest = QStringLiteral(": the tubes run from the smallest to the largest");
+    if (previous && !(t.Indiameter > previous->Indiameter))
+        return bad(TubeColumn::Indiameter, t.Indiameter,
+                   QStringLiteral("is not above the inner diameter %1 of the tube before it").arg(shown(previous->Indiameter))
+                       + smallest);
+    if (previous && !(t.OutDiameter > previous->OutDiameter))
+        return bad(TubeColumn::OutDiameter, t.OutDiameter,
+                   QStringLiteral("is not above the outer diameter %1 of the tube before it").arg(shown(previous->OutDiameter))
+                       + smallest);
+    if (next && !(t.Indiameter < next->Indiameter))
+        return bad(TubeColumn::Indiameter, t.Indiameter,
+                   QStringLiteral("is not below the inner diameter %1 of the tube after it").arg(shown(next->Indiameter))
+                       + smallest);
+    if (next && !(t.OutDiameter < next->OutDiameter))
+        return bad(TubeColumn::OutDiameter, t.OutDiameter,
+                   QStringLiteral("is not below the outer diameter %1 of the tube after it").arg(shown(next->OutDiameter))
+                       + smallest);
+    if (auto f = outside(TubeColumn::PipeArea, t.PipeArea, 0, true, kHuge); !f.ok())
+        return f;
+    if (auto f = outside(TubeColumn::PipeWeight, t.PipeWeight, 0, true, kHuge); !f.ok())
+        return f;
+    if (auto f = outside(TubeColumn::Roughness, t.Roughness, 0, false, kHuge); !f.ok())
+        return f;
+    if (stored)
+        if (auto f = outside(TubeColumn::SpecGrav, t.SpecGrav, 0, true, kHuge); !f.ok())
+            return f;
+    return {};
+}
+
+namespace {
+
+QString tubeFault(const QString& file, int row, const TubeFault& f)
+{
+    if (f.ok())
+        return QString();
+    return QStringLiteral("The table \"%1\", row %2, column %3: %4.")
+        .arg(file)
+        .arg(row)
+        .arg(TubeColumnName(f.Column), f.Value.isEmpty() ? f.Rule : f.Value + QLatin1Char(' ') + f.Rule);
+}
+
+} // namespace
+
+QString CheckTubeRow(const QString& file, int row, const TubeRecord& t)
+{
+    return tubeFault(file, row, CheckTubeRule(t, nullptr, nullptr, TubeRuleScope::Sized));
 }
 
 QString CheckTubeTable(const QString& file, const QVector<TubeRecord>& tubes)
 {
     for (int i = 0; i < tubes.size(); ++i) {
-        const QString f = CheckTubeRow(file, i + 1, tubes[i]);
+        const QString f = tubeFault(file, i + 1, CheckTubeRule(tubes[i], i > 0 ? &tubes[i - 1] : nullptr, nullptr,
+                                                               TubeRuleScope::Sized));
         if (!f.isEmpty())
             return f;
     }
@@ -113,13 +186,82 @@ std::array<RefrigerantColumnValue, 11> refrigerantColumns(const RefrigerantRecor
 
 } // namespace
 
-QString CheckRefrigerantRow(const QString& file, int row, const RefrigerantRecord& r)
+namespace {
+
+// The first column of a row out of its range: its name, and what is wrong ("" for none).
+QString refrigerantRangeRule(const RefrigerantRecord& r, QString& column, double& value)
 {
     for (const auto& c : refrigerantColumns(r)) {
-        const QString f = c.positive ? range(file, row, c.name, c.value, 0, true, kHuge)
-                                     : range(file, row, c.name, c.value, -kHuge, false, kHuge);
-        if (!f.isEmpty())
-            return f;
+        const QString rule = c.positive ? rangeRule(c.value, 0, true, kHuge) : rangeRule(c.value, -kHuge, false, kHuge);
+        if (!rule.isEmpty()) {
+            column = QLatin1String(c.name);
+            value = c.value;
+            return rule;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QString CheckRefrigerantRow(const QString& file, int row, const RefrigerantRecord& r)
+{
+    QString column;
+    double value = 0;
+    const QString rule = refrigerantRangeRule(r, column, value);
+    return rule.isEmpty() ? QString() : fault(file, row, column, value, rule);
+}
+
+QString CheckRefrigerantRowAmong(const QString& file, int row, const RefrigerantRecord& r,
+                                 const RefrigerantRecord* previous, const RefrigerantRecord* next, QString* column)
+{
+    auto refuse = [&](const QString& col, double v, const QString& rule) {
+        if (column)
+            *column = col;
+        return fault(file, row, col, v, rule);
+    };
+    {
+        QString col;
+        double value = 0;
+        if (const QString rule = refrigerantRangeRule(r, col, value); !rule.isEmpty())
+            return refuse(col, value, rule);
+    }
+    if (previous && !(r.SatTemp > previous->SatTemp))
+        return refuse(QStringLiteral("SatTemp"), r.SatTemp,
+                     QStringLiteral("°C does not rise above the %1 °C of the row before it").arg(previous->SatTemp));
+    if (next && !(r.SatTemp < next->SatTemp))
+        return refuse(QStringLiteral("SatTemp"), r.SatTemp,
+                     QStringLiteral("°C is not below the %1 °C of the row after it").arg(next->SatTemp));
+    if (!(r.LiqDensity > r.VapDensity))
+        return refuse(QStringLiteral("LiqDensity"), r.LiqDensity,
+                     QStringLiteral("is not above the vapour's density %1").arg(shown(r.VapDensity)));
+    // +1: the value may not fall from row to row; -1: it may not rise.
+    const struct {
+        const char* name;
+        float RefrigerantRecord::*field;
+        int way;
+        const char* what;
+    } kTrends[] = {{"AbsPres", &RefrigerantRecord::AbsPres, +1, "pressure"},
+                   {"LiqDensity", &RefrigerantRecord::LiqDensity, -1, "liquid density"},
+                   {"VapDensity", &RefrigerantRecord::VapDensity, +1, "vapour density"}};
+    for (const auto& t : kTrends) {
+        const double v = r.*t.field;
+        for (const RefrigerantRecord* n : {previous, next}) {
+            if (!n)
+                continue;
+            const double w = n->*t.field;
+            const bool after = n == next;
+            // Along rising temperature the value goes `way`: against the row before and the row after.
+            const bool wrong = t.way > 0 ? (after ? v > w : v < w) : (after ? v < w : v > w);
+            if (wrong)
+                return refuse(QLatin1String(t.name), v,
+                             QStringLiteral("is %1 the %2 %3 of the row %4 it: the %5 of a saturated refrigerant %6 with its temperature")
+                                 .arg((t.way > 0) == after ? QStringLiteral("above") : QStringLiteral("below"),
+                                      shown(w), QLatin1String(t.what),
+                                      after ? QStringLiteral("after") : QStringLiteral("before"),
+                                      QLatin1String(t.what),
+                                      t.way > 0 ? QStringLiteral("rises") : QStringLiteral("falls")));
+        }
     }
     return QString();
 }
@@ -127,7 +269,7 @@ QString CheckRefrigerantRow(const QString& file, int row, const RefrigerantRecor
 QString CheckRefrigerantTable(const QString& file, const QVector<RefrigerantRecord>& rows)
 {
     for (int i = 0; i < rows.size(); ++i) {
-        const QString f = CheckRefrigerantRow(file, i + 1, rows[i]);
+        const QString f = CheckRefrigerantRowAmong(file, i + 1, rows[i], i > 0 ? &rows[i - 1] : nullptr, nullptr);
         if (!f.isEmpty())
             return f;
     }

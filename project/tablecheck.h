@@ -10,9 +10,31 @@
 #include <QString>
 #include <QVector>
 
-// Tube table "NNNN.rpt": outer and inner diameter above 0 and at most 2000 mm, the bore
-// not above the outer diameter, the inside area above 0, weight, roughness and specific
-// gravity 0 or more, all finite.
+// The rule of a tube record, one for the editor's store, the workbook import and the
+// calculation's load. Every number finite; outer and inner diameter above 0 and at most
+// 2000 mm, the bore below the outer diameter; the inside area and the weight above 0, the
+// roughness 0 or more; both diameters above those of the tube before it and below those of
+// the tube after it (the calculation tries the tubes in their order and takes the first that
+// carries the load, so a table must run from the smallest tube to the largest). A record as
+// stored also has a nominal diameter other than its neighbours' and a density above 0; the
+// calculation reads neither, so its load leaves them out.
+enum class TubeColumn { None, NomiDiameter, OutDiameter, Indiameter, PipeArea, PipeWeight, Roughness, SpecGrav };
+enum class TubeRuleScope { Stored, Sized };
+
+struct TubeFault {
+    TubeColumn Column = TubeColumn::None;
+    QString Value; // the value that breaks the rule, as text ("" for an empty nominal diameter)
+    QString Rule;  // what is wrong with it: "is not above 0"
+    bool ok() const { return Column == TubeColumn::None; }
+};
+
+// `previous` and `next` are the neighbours of `tube` in its table (null at either end).
+TubeFault CheckTubeRule(const TubeRecord& tube, const TubeRecord* previous, const TubeRecord* next,
+                        TubeRuleScope scope = TubeRuleScope::Stored);
+QString TubeColumnName(TubeColumn column); // "Indiameter"
+
+// Tube table "NNNN.rpt" as the calculation loads it: the rule above, in the scope the
+// calculation reads, for one row alone or for every row with its neighbours.
 QString CheckTubeRow(const QString& fileName, int row, const TubeRecord& tube);
 QString CheckTubeTable(const QString& fileName, const QVector<TubeRecord>& tubes);
 
@@ -22,6 +44,16 @@ QString CheckTubeTable(const QString& fileName, const QVector<TubeRecord>& tubes
 // finite (the calculation's load, which checks each row it uses in full when it uses
 // it). Rows missing a whole degree are reported where the calculation looks for them.
 QString CheckRefrigerantRow(const QString& fileName, int row, const RefrigerantRecord& rec);
+// A row among its neighbours (either may be null), as the import takes a table and the
+// editor stores a row: CheckRefrigerantRow; the temperature above that of the row before
+// and below that of the row after (one row per degree, rising); the liquid denser than its
+// vapour; and the saturation properties going with the temperature as they do below the
+// critical point: the pressure and the vapour density never falling, the liquid density
+// never rising from row to row. CheckRefrigerantTable checks every row so. *column (when
+// given) gets the column of a fault ("LiqDensity").
+QString CheckRefrigerantRowAmong(const QString& fileName, int row, const RefrigerantRecord& rec,
+                                 const RefrigerantRecord* previous, const RefrigerantRecord* next,
+                                 QString* column = nullptr);
 QString CheckRefrigerantTable(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 QString CheckRefrigerantValuesFinite(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 

@@ -101,7 +101,7 @@ FrmRefri::FrmRefri(QWidget* parent)
     SetBackColor(Shape1, BgrColor(kSilver));
     listTables();
     lockBoxes(true);
-    CenterFormWithOffsets(this);
+    CenterForm(this);
 }
 
 void FrmRefri::build()
@@ -282,8 +282,10 @@ void FrmRefri::showRecord()
     Lblaa->setText(NumberToText(RefrigerantRec.RecordID));
     setDerivedLook(Box[2], true);
     setDerivedLook(Box[9], true);
-    setBoxTexts(RefRecordTexts(RefrigerantRec));
+    ShownTexts = RefRecordTexts(RefrigerantRec);
+    setBoxTexts(ShownTexts);
     ShownValues = RefSnapshot(RefrigerantRec);
+    ShownRow = RefrigerantRec;
 }
 
 bool FrmRefri::readFormIntoRecord()
@@ -332,10 +334,18 @@ bool FrmRefri::saveShownRecord()
     if (auto* focused = qobject_cast<NumberEdit*>(QApplication::focusWidget()); focused && Box.contains(focused))
         onLeaveBox(int(Box.indexOf(focused)) + 1);
     const RefrigerantRecord before = RefrigerantRec;
-    if (!readFormIntoRecord())
+    // Only the boxes the user changed are read: the others, the title and the name stay as
+    // the row holds them, and a row nobody touched is never written.
+    RefrigerantRecord row = ShownRow;
+    bool edited = false;
+    QString why;
+    if (!ApplyRefEdits(boxTexts(), ShownTexts, InputFactors, row, &edited, &why)) {
+        MsgBox(why, MsgExclamation, windowTitle());
         return false;
-    if (!RefRowChanged(*ShownValues, RefrigerantRec))
+    }
+    if (!edited)
         return true;
+    RefrigerantRec = row;
     if (!AutoSaveOn) {
         const QString answer = ShowRefChangesDialog(RefChangeLines(*ShownValues, RefrigerantRec), this);
         if (answer == QLatin1String("DON'T SAVEIT"))
@@ -347,6 +357,23 @@ bool FrmRefri::saveShownRecord()
                MsgExclamation, windowTitle());
         RefrigerantRec = before;
         Box[zero - 1]->setFocus();
+        return false;
+    }
+    // The same rule as the import's: the row among its neighbours.
+    QVector<RefrigerantRecord> rows;
+    QString readError;
+    if (!LoadRefTable(RefFilePath, rows, &readError)) {
+        MsgBox(readError, MsgExclamation, windowTitle());
+        RefrigerantRec = before;
+        return false;
+    }
+    if (const RefRowCheck refused = CheckRefRowAmong(QFileInfo(RefFilePath).fileName(), rows, CurrentRefRecord,
+                                                     RefrigerantRec);
+        !refused.ok()) {
+        beepTwice();
+        MsgBox(refused.message + QStringLiteral("\n\nThe row is not stored."), MsgExclamation, windowTitle());
+        RefrigerantRec = before;
+        Box[refused.box - 1]->setFocus();
         return false;
     }
     QString error;
@@ -605,6 +632,7 @@ void FrmRefri::onInsert()
         return;
     }
     clearBoxes();
+    ShownRow = placeholder; // what the new row holds until the user's values are stored
     RefRecordCount = RefRowCount(RefFilePath);
     showTotal(RefRecordCount);
     CmdIns->setText(QStringLiteral("CANCEL"));
@@ -774,6 +802,10 @@ void FrmRefri::onLeaveBox(int k)
     if (!FieldsUnlocked || k < 1)
         return;
     NumberEdit* box = Box[k - 1];
+    // A box of a shown row left as it was shown changes nothing: its partners keep the
+    // table's values rather than values worked out again from the shown text.
+    if (!NewRefrigerantMode && ShownValues && !RefBoxEdited(box->text(), ShownTexts[k - 1]))
+        return;
     const float* f = InputFactors.data();
     auto reciprocal = [&](int to) {
         QString out;
@@ -1021,6 +1053,7 @@ bool FrmRefri::appendEntryRow()
             if (check.box == 1) {
                 Box[0]->clear();
                 Beep();
+                MsgBox(check.message, MsgExclamation, windowTitle());
             } else {
                 beepTwice();
             }

@@ -130,6 +130,9 @@ private:
     bool VolumesEntered = false;
     QString NewRefFileName, NewRefrigerantName;
     std::optional<RefShownValues> ShownValues;
+    // The row as shown and the texts it was shown with: a browse edit is what differs from them.
+    RefrigerantRecord ShownRow;
+    RefBoxTexts ShownTexts;
     RefInputFactors InputFactors = UnitFactors();
     PendingRefInsertion m_pending;
     int LastMouseButton = 0;

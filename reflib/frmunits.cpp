@@ -108,7 +108,7 @@ FrmUnits::FrmUnits(const QString& folder, const QStringList& names, QWidget* par
     for (QLineEdit* t : Text)
         t->setText(QStringLiteral("1"));
     m_loading = false;
-    CenterFormWithOffsets(this);
+    CenterForm(this);
 }
 
 bool FrmUnits::loadUnits(QString* error)

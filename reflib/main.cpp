@@ -1,4 +1,5 @@
 #include "platform/ui/widgetmessages.h"
+#include "project/programfolder.h"
 #include "reflib/frmrefri.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Kryons"));
     QApplication::setApplicationVersion(QStringLiteral(DUVALON_VERSION));
     InstallWidgetMessageService();
+    // The program folder prepared as every program of the suite prepares it.
+    TellProgramFolderProblems(PrepareSuiteProgramFolder());
     FrmRefri window;
     window.show();
     return app.exec();

@@ -138,6 +138,14 @@ double RoundR6(double x)
     return std::floor(x * 1000000.0 + 0.5) / 1000000.0;
 }
 
+double RoundStored(double x)
+{
+    if (!std::isfinite(x) || x == 0 || std::fabs(x) >= 0.1)
+        return RoundR6(x);
+    const double scale = std::pow(10.0, 6 - int(std::floor(std::log10(std::fabs(x)))));
+    return std::floor(x * scale + 0.5) / scale;
+}
+
 double RoundR4(double x)
 {
     return std::floor(x * 10000.0 + 0.5) / 10000.0;

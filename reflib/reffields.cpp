@@ -1,6 +1,7 @@
 #include "reflib/reffields.h"
 
 #include "common/helpers.h"
+#include "project/tablecheck.h"
 #include "reflib/refedits.h"
 
 #include <cmath>
@@ -120,13 +121,41 @@ bool ReadRefTexts(const RefBoxTexts& texts, int position, const QString& titleNa
     }
     for (int k = 2; k <= kRefBoxes; ++k) {
         const double v = TextToNumber(texts[k - 1]) * double(factors[k - 1]);
-        const double stored = RoundR6(double(float(v)));
+        const double stored = RoundStored(double(float(v)));
         if (!std::isfinite(stored) || std::fabs(stored) > double(std::numeric_limits<float>::max())) {
             if (error)
                 *error = QStringLiteral("The value %1 is too large to be stored.").arg(texts[k - 1].trimmed());
             return false;
         }
         r.*kFloatField[k - 1] = float(stored);
+    }
+    rec = r;
+    return true;
+}
+
+bool RefBoxEdited(const QString& text, const QString& shown)
+{
+    return text.trimmed() != shown.trimmed() && TextToNumber(text) != TextToNumber(shown);
+}
+
+bool ApplyRefEdits(const RefBoxTexts& texts, const RefBoxTexts& shown, const RefInputFactors& factors,
+                   RefrigerantRecord& rec, bool* edited, QString* error)
+{
+    if (edited)
+        *edited = false;
+    RefrigerantRecord read = rec;
+    if (!ReadRefTexts(texts, rec.RecordID, rec.RefKind, factors, read, error))
+        return false;
+    RefrigerantRecord r = rec;
+    for (int k = 1; k <= kRefBoxes; ++k) {
+        if (!RefBoxEdited(texts[k - 1], shown[k - 1]))
+            continue;
+        if (edited)
+            *edited = true;
+        if (k == 1)
+            r.SatTemp = read.SatTemp;
+        else
+            r.*kFloatField[k - 1] = read.*kFloatField[k - 1];
     }
     rec = r;
     return true;
@@ -166,7 +195,7 @@ bool ReciprocalTextFor(const QString& text, QString& out, float fromFactor, floa
     const double v = TextToNumber(text) * double(fromFactor);
     if (v == 0 || toFactor == 0)
         return false;
-    out = NumberToText(float(RoundR6(1.0 / v / double(toFactor))));
+    out = NumberToText(float(RoundStored(1.0 / v / double(toFactor))));
     return true;
 }
 
@@ -189,6 +218,10 @@ RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& ro
     RefRowCheck c;
     if (last && row.SatTemp < last->SatTemp + 1) {
         c.box = 1;
+        c.message = QStringLiteral("The temperature %1 °C does not rise above the %2 °C of the last row: every row "
+                                   "must be at least 1 °C warmer than the one before it.")
+                        .arg(row.SatTemp)
+                        .arg(last->SatTemp);
         return c;
     }
     for (int k = 2; k <= 9; ++k) {
@@ -198,6 +231,26 @@ RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& ro
         }
     }
     c.box = ZeroDivisorBox(texts);
+    return c;
+}
+
+RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantRecord>& rows, int position,
+                             const RefrigerantRecord& row)
+{
+    static const char* const kColumns[kRefBoxes] = {"SatTemp",     "AbsPres",     "GaugePres",  "LiqSpecVol",
+                                                    "VapSpecVol",  "LiqDensity",  "VapDensity", "LiqEnthalpy",
+                                                    "VapEnthalpy", "LatentHeat",  "LiqEntropy", "VapEntropy"};
+    const RefrigerantRecord* previous = position >= 2 && position - 2 < rows.size() ? &rows[position - 2] : nullptr;
+    const RefrigerantRecord* next = position >= 1 && position < rows.size() ? &rows[position] : nullptr;
+    QString column;
+    RefRowCheck c;
+    c.message = CheckRefrigerantRowAmong(fileName, position, row, previous, next, &column);
+    if (c.message.isEmpty())
+        return c;
+    c.box = 1;
+    for (int k = 1; k <= kRefBoxes; ++k)
+        if (column == QLatin1String(kColumns[k - 1]))
+            c.box = k;
     return c;
 }
 

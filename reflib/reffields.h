@@ -45,6 +45,15 @@ double FahrenheitToWholeCelsius(double t);
 bool ReadRefTexts(const RefBoxTexts& texts, int position, const QString& titleName, const RefInputFactors& factors,
                   RefrigerantRecord& rec, QString* error = nullptr);
 
+// A browse edit. A box counts as edited when its text reads another number than the text
+// shown for the row (so retyping 1314.715 as 1314.7150 is no edit, and a value is never
+// taken for changed because of how it was shown). ApplyRefEdits reads the edited boxes into
+// `rec` as ReadRefTexts reads them and leaves every other field, the title and the name
+// included, as the row holds it; *edited tells whether any box was edited.
+bool RefBoxEdited(const QString& text, const QString& shown);
+bool ApplyRefEdits(const RefBoxTexts& texts, const RefBoxTexts& shown, const RefInputFactors& factors,
+                   RefrigerantRecord& rec, bool* edited, QString* error = nullptr);
+
 // True when NumberToText of some box value of `rec` differs from that of the snapshot.
 bool RefRowChanged(const RefShownValues& shown, const RefrigerantRecord& rec);
 // The lines of the change dialog, one per changed value in box order.
@@ -70,9 +79,16 @@ int ZeroDivisorBox(const RefBoxTexts& texts);
 // characters, else ZeroDivisorBox.
 struct RefRowCheck {
     int box = 0;
+    QString message; // what the user is told, when a box is refused with a message
     bool ok() const { return box == 0; }
 };
 RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& row, const RefrigerantRecord* last);
+
+// The row about to be stored at `position` (1-based) of the table `rows` (read from the file
+// `fileName`), against the rule the import keeps (CheckRefrigerantRowAmong): the box of the
+// refused value and the message, or ok.
+RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantRecord>& rows, int position,
+                             const RefrigerantRecord& row);
 
 // The label box texts: the table's units, and those of an entry (prefix + unit label), each
 // followed by a run of dots.

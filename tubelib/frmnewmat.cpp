@@ -3,6 +3,7 @@
 #include "common/ui/formhelpers.h"
 #include "platform/messages.h"
 #include "tubelib/materials.h"
+#include "common/ui/formhelpers.h"
 #include "tubelib/tubeform.h"
 
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "common/ui/workbookdialog.h"
 #include "platform/messages.h"
 #include "tubelib/frmtube.h"
+#include "common/ui/formhelpers.h"
 #include "tubelib/tubeform.h"
 #include "tubelib/tubetables.h"
 #include "tubelib/tubexchange.h"

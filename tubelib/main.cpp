@@ -1,4 +1,5 @@
 #include "platform/ui/widgetmessages.h"
+#include "project/programfolder.h"
 #include "tubelib/frmtube.h"
 #include "tubelib/frmxl_rw.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("KANALDEX"));
     QApplication::setApplicationVersion(QStringLiteral(DUVALON_VERSION));
     InstallWidgetMessageService();
+    // The program folder prepared as every program of the suite prepares it.
+    TellProgramFolderProblems(PrepareSuiteProgramFolder());
     InstallTubeExchange();
     FrmTube window;
     window.show();

@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "project/recordio.h"
+#include "project/tablecheck.h"
 
 #include <cmath>
 #include <limits>
@@ -130,14 +131,6 @@ QString AreaTextForInner(const QString& innerText)
 TubeCheck CheckTubeRecord(const TubeFormTexts& texts, const TubeRecord& rec, const TubeRecord* previous,
                           const TubeRecord* next)
 {
-    auto refuse = [](TubeField f, const QString& m) { return TubeCheck{f, m}; };
-    const QString nominal = rec.NomiDiameter.trimmed();
-    if (nominal.isEmpty())
-        return refuse(TubeField::Nominal, QStringLiteral("Give the Nominal Diameter of the Pipe."));
-    if ((previous && previous->NomiDiameter.trimmed() == nominal) || (next && next->NomiDiameter.trimmed() == nominal))
-        return refuse(TubeField::Nominal,
-                      QStringLiteral("The Nominal Diameter \"%1\" is already the one of the next or previous Pipe.")
-                          .arg(nominal));
     const struct {
         TubeField field;
         const QString& text;
@@ -148,38 +141,29 @@ TubeCheck CheckTubeRecord(const TubeFormTexts& texts, const TubeRecord& rec, con
                    {TubeField::Density, texts.Density}};
     for (const auto& n : numbers)
         if (CountDecimalSeparators(n.text) > 1)
-            return refuse(n.field, QStringLiteral("A number may hold one decimal separator only: \"%1\".")
-                                       .arg(n.text.trimmed()));
-    if (!(rec.OutDiameter > 0))
-        return refuse(TubeField::Outer, QStringLiteral("The Outer Diameter must be greater than 0."));
-    if (!(rec.Indiameter > 0))
-        return refuse(TubeField::Inner, QStringLiteral("The Inner Diameter must be greater than 0."));
-    if (!(rec.Indiameter < rec.OutDiameter))
-        return refuse(TubeField::Inner, QStringLiteral("The Inner Diameter must be smaller than the Outer Diameter."));
-    if (previous && !(rec.OutDiameter > previous->OutDiameter))
-        return refuse(TubeField::Outer, QStringLiteral("The Outer Diameter must be larger than the one of the "
-                                                       "previous Pipe (%1 mm).")
-                                            .arg(NumberToText(previous->OutDiameter)));
-    if (previous && !(rec.Indiameter > previous->Indiameter))
-        return refuse(TubeField::Inner, QStringLiteral("The Inner Diameter must be larger than the one of the "
-                                                       "previous Pipe (%1 mm): the Pipes stand from the smallest "
-                                                       "to the largest.")
-                                            .arg(NumberToText(previous->Indiameter)));
-    if (next && !(rec.OutDiameter < next->OutDiameter))
-        return refuse(TubeField::Outer, QStringLiteral("The Outer Diameter must be smaller than the one of the "
-                                                       "next Pipe (%1 mm).")
-                                            .arg(NumberToText(next->OutDiameter)));
-    if (next && !(rec.Indiameter < next->Indiameter))
-        return refuse(TubeField::Inner, QStringLiteral("The Inner Diameter must be smaller than the one of the "
-                                                       "next Pipe (%1 mm): the Pipes stand from the smallest "
-                                                       "to the largest.")
-                                            .arg(NumberToText(next->Indiameter)));
-    if (!(rec.PipeWeight > 0))
-        return refuse(TubeField::Weight, QStringLiteral("The Pipe Weight must be greater than 0."));
-    if (!(rec.Roughness >= 0))
-        return refuse(TubeField::Roughness, QStringLiteral("The Roughness cannot be negative."));
-    if (!(rec.SpecGrav > 0))
-        return refuse(TubeField::Density, QStringLiteral("The Specific Gravity of the material must be greater "
-                                                         "than 0."));
-    return {};
+            return {n.field, QStringLiteral("A number may hold one decimal separator only: \"%1\".").arg(n.text.trimmed())};
+
+    // The rule every tube table keeps, the same as the import's and the calculation's.
+    const TubeFault f = CheckTubeRule(rec, previous, next);
+    if (f.ok())
+        return {};
+    static const struct {
+        TubeColumn column;
+        TubeField field;
+        const char* label;
+    } kFields[] = {{TubeColumn::NomiDiameter, TubeField::Nominal, "The Nominal Diameter"},
+                   {TubeColumn::OutDiameter, TubeField::Outer, "The Outer Diameter"},
+                   {TubeColumn::Indiameter, TubeField::Inner, "The Inner Diameter"},
+                   {TubeColumn::PipeArea, TubeField::Inner, "The Inside Area"},
+                   {TubeColumn::PipeWeight, TubeField::Weight, "The Pipe Weight"},
+                   {TubeColumn::Roughness, TubeField::Roughness, "The Roughness"},
+                   {TubeColumn::SpecGrav, TubeField::Density, "The Specific Gravity of the material"}};
+    for (const auto& k : kFields)
+        if (k.column == f.Column) {
+            QString text = QLatin1String(k.label);
+            if (!f.Value.isEmpty())
+                text += QLatin1Char(' ') + f.Value;
+            return {k.field, text + QLatin1Char(' ') + f.Rule + QLatin1Char('.')};
+        }
+    return {TubeField::Nominal, f.Rule};
 }

@@ -55,10 +55,8 @@ struct TubeCheck {
     bool ok() const { return Field == TubeField::None; }
 };
 
-// The checks a record passes before it is stored: a nominal diameter, positive diameters,
-// weight and density, a roughness of 0 or more, the inner diameter below the outer; each
-// number box holding at most one decimal character; and sizes rising through the table:
-// nominal diameter, outer and inner diameter above those of `previous`, inner below that of
-// `next` (either may be null).
+// The checks a record passes before it is stored: each number box holding at most one
+// decimal character, then the rule of a tube record that the import and the calculation
+// keep too (CheckTubeRule), with `previous` and `next` its neighbours (either may be null).
 TubeCheck CheckTubeRecord(const TubeFormTexts& texts, const TubeRecord& rec, const TubeRecord* previous,
                           const TubeRecord* next);

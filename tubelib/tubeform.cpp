@@ -2,20 +2,7 @@
 
 #include "platform/codepage.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
-#include <QWidget>
-
-void CenterForm(QWidget* window)
-{
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize size = window->frameSize().isValid() && window->isVisible() ? window->frameSize() : window->size();
-    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
-}
 
 QValidator::State Cp1253Validator::validate(QString& input, int&) const
 {

@@ -1,15 +1,11 @@
 #pragma once
-// Small widget helpers of the tube editor's windows: centring a window on the screen, and a
-// text box that takes only characters the tables' code page can hold.
+// A small widget helper of the tube editor's windows: a text box that takes only characters
+// the tables' code page can hold. (Its windows are centred by CenterForm, common/ui/formhelpers.h.)
 
 #include <QValidator>
 
 class QWidget;
 class QLineEdit;
-
-// Places the window in the middle of its screen (a window larger than the screen gets a
-// negative top or left).
-void CenterForm(QWidget* window);
 
 // Refuses every character that code page 1253 cannot hold, and more than `maxLength` characters.
 class Cp1253Validator : public QValidator

@@ -234,13 +234,16 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
     }
     if (records.isEmpty())
         return fail(QStringLiteral("A6"), QStringLiteral("starts no tube: the workbook holds no tube"));
-    // The same checks as every table load, as a last guard.
-    const QString check = CheckTubeTable(label, records);
-    if (!check.isEmpty()) {
-        if (error)
-            *error = check;
+    // The rule of a tube record that the editor and the calculation keep too: values and order.
+    for (int i = 0; i < records.size(); ++i) {
+        const TubeFault f = CheckTubeRule(records[i], i > 0 ? &records[i - 1] : nullptr, nullptr);
+        if (f.ok())
+            continue;
+        static const int kColumnOf[] = {-1, 1, 2, 3, 5, 6, 8, 7}; // by TubeColumn
+        const int col = kColumnOf[int(f.Column)];
+        const QString cell = f.Column == TubeColumn::SpecGrav ? QStringLiteral("H2") : CellName(kFirstTubeRow + i, col);
         records.clear();
-        return false;
+        return fail(cell, f.Value.isEmpty() ? f.Rule : QStringLiteral("holds %1, which %2").arg(f.Value, f.Rule));
     }
     return true;
 }

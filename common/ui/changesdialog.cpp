@@ -50,7 +50,7 @@ ChangesDialog::ChangesDialog(const ChangesDialogLooks& looks, const QStringList&
         m_answer = QStringLiteral("DON'T SAVEIT");
         accept();
     });
-    CenterFormWithOffsets(this);
+    CenterForm(this);
 }
 
 void ChangesDialog::reject()

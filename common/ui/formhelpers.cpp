@@ -30,6 +30,16 @@ QScreen* ScreenOf(QWidget* w)
 
 } // namespace
 
+void CenterForm(QWidget* window)
+{
+    QScreen* screen = ScreenOf(window);
+    if (!window || !screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = window->frameSize().isValid() && window->isVisible() ? window->frameSize() : window->size();
+    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
 void CenterFormWithOffsets(QWidget* form, qint16 verticalOffset, qint16 horizontalOffset)
 {
     if (!form)

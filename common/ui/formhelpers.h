@@ -14,6 +14,10 @@ class QWidget;
 // by the offsets and 100 twips, except the splash form "FrmTitle".
 void CenterFormWithOffsets(QWidget* form, qint16 verticalOffset = 0, qint16 horizontalOffset = 0);
 
+// Places a window of the library editors in the middle of its screen, with no offset (a
+// window larger than the screen gets a negative top or left).
+void CenterForm(QWidget* window);
+
 // Selects the text of the focused box (or of `w` when given), from the start over its
 // length without leading and trailing blanks. Widgets without text are left alone.
 void SelectAllText(QWidget* w = nullptr);

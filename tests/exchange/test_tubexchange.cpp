@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 
 #include <minizip/unzip.h>
@@ -188,6 +189,19 @@ private Q_SLOTS:
         w.writeNumber(5, 2, 12.7);
         w.writeText(6, 2, QStringLiteral("12,7 mm"));
         QVERIFY(w.close());
+        // The largest tube first: the calculation would give every section the largest tube.
+        QVector<TubeRecord> reversed = fiveTubes();
+        std::reverse(reversed.begin(), reversed.end());
+        for (TubeRecord& t : reversed)
+            t.PipeType = QStringLiteral("REVERSED");
+        QVERIFY(WriteTubeWorkbook(folder.file("reversed.xlsx"), reversed));
+        // No density: the editor would refuse every later store of the table.
+        QVector<TubeRecord> light = fiveTubes();
+        for (TubeRecord& t : light) {
+            t.PipeType = QStringLiteral("LIGHT");
+            t.SpecGrav = 0;
+        }
+        QVERIFY(WriteTubeWorkbook(folder.file("light.xlsx"), light));
         const QStringList before = folderFiles(folder.path());
 
         const struct {
@@ -197,6 +211,9 @@ private Q_SLOTS:
             {"same.xlsx", "ANOTHER PIPES' SYSTEM HAS THE NAME \"ΧΑΛΚΟΣ ΤΕΣΤ\" ALREADY."},
             {"text.xlsx", "cell C7 holds \"12,7 mm\", which is not a number"},
             {"missing.xlsx", "cannot be opened"},
+            {"reversed.xlsx", "cell D7 holds 16.92, which is not above the inner diameter 19.94 of the tube before it: "
+                              "the tubes run from the smallest to the largest"},
+            {"light.xlsx", "cell H2 holds 0, which is not above 0"},
         };
         for (const auto& c : cases) {
             QString why, file;

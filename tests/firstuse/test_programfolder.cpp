@@ -5,6 +5,7 @@
 #include "platform/appfolder.h"
 #include "project/defaultfolder.h"
 #include "project/projectlist.h"
+#include "project/refrigerantrecord.h"
 #include "../app/shellfixture.h"
 #include "support/testsupport.h"
 
@@ -110,6 +111,52 @@ private Q_SLOTS:
         QVERIFY(Write(mtr, "\"MY OWN\"\r\n"));
         QCOMPARE(RunCalc(empty.path(), &output), 0);
         QCOMPARE(FileBytes(mtr), QByteArray("\"MY OWN\"\r\n"));
+    }
+
+    // A refrigerant imported into a folder before the shipped tables were copied in took the
+    // name of the shipped R-404A table: the shipped table is still made available, under a
+    // free number, and projects of R-404A size again. The user's table stays as it is.
+    void aShippedTableWhoseNameATableOfTheUserHoldsStaysAvailable()
+    {
+        QTemporaryDir folder;
+        const QString dir = folder.path() + QLatin1Char('/');
+        QVector<RefrigerantRecord> own;
+        QVERIFY(ReadRefrigerantTable(kProgramDir + QStringLiteral("/R0003.tbl"), own));
+        for (RefrigerantRecord& r : own) {
+            r.RefKind = QStringLiteral("R-USER");
+            r.TableTitle = QStringLiteral("MY OWN REFRIGERANT");
+        }
+        QVERIFY(WriteRefrigerantTable(dir + QStringLiteral("R0003.tbl"), own));
+        const QByteArray mine = FileBytes(dir + QStringLiteral("R0003.tbl"));
+
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QCOMPARE(FileBytes(dir + QStringLiteral("R0003.tbl")), mine);
+        QCOMPARE(FileBytes(dir + QStringLiteral("R0009.tbl")), FileBytes(kProgramDir + QStringLiteral("/R0003.tbl")));
+        // Once available, the shipped table is not copied again.
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("R0010.tbl")));
+    }
+
+    // A tube table whose tubes run largest first: the calculation tries the tubes in table
+    // order, so it would give every section the largest tube. It is refused with its file
+    // and row.
+    void aReversedTubeTableIsRefusedWithItsRow()
+    {
+        QTemporaryDir folder;
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        const QString path = folder.path() + QStringLiteral("/0001.RPT");
+        const QByteArray bytes = FileBytes(path);
+        QCOMPARE(bytes.size() % 146, 0);
+        QByteArray reversed;
+        for (qsizetype at = bytes.size() - 146; at >= 0; at -= 146)
+            reversed += bytes.mid(at, 146);
+        QVERIFY(Write(path, reversed));
+        QCOMPARE(RunCalc(folder.path(), &output), 1);
+        QVERIFY2(output.contains(QStringLiteral("The table \"0001.RPT\", row 2, column Indiameter: 148.463 is not above "
+                                                "the inner diameter 196.215 of the tube before it")),
+                 qPrintable(output));
     }
 
     void defaultProjectFolderMadeOnFirstUse()

@@ -4,6 +4,7 @@
 // the change dialog are saved as PNG files.
 #include "common/helpers.h"
 #include "reflib/frmrefri.h"
+#include "project/programfolder.h"
 #include "reflib/frmunits.h"
 #include "reflib/refedits.h"
 #include "reflib/refq1.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -134,6 +136,14 @@ void choose(FrmRefri& w, const QString& name)
     emit w.CboKryon->activated(i);
 }
 
+// The shipped R-22 table copied to `path`; its bytes.
+QByteArray copyShippedR22(const QString& path)
+{
+    if (!QFile::copy(QStringLiteral(DUVALON_PROGRAM_DIR "/R0001.tbl"), path))
+        return QByteArray();
+    return FileBytes(path);
+}
+
 } // namespace
 
 class TestFrmRefri : public QObject
@@ -175,9 +185,9 @@ private slots:
         QCOMPARE(w.Box[2]->text(), QStringLiteral("-98.0665"));
         w.Box[1]->setFocus();
         key(Qt::Key_A, Qt::ControlModifier);
-        type(QStringLiteral("500"));
+        type(QStringLiteral("315"));
         key(Qt::Key_Return);
-        QCOMPARE(w.Box[2]->text(), QStringLiteral("401.9335"));
+        QCOMPARE(w.Box[2]->text(), QStringLiteral("216.9335"));
         // A specific volume works out the density; a zero volume is refused (two beeps, the
         // focus stays in the box).
         w.Box[4]->setFocus();
@@ -210,12 +220,12 @@ private slots:
         answerChanges("CmdSave", &lines, "kryons_changes");
         key(Qt::Key_PageDown);
         QCOMPARE(w.currentRecord(), 2);
-        QVERIFY(lines.contains(QStringLiteral("ΑΠΟΛΥΤΗ ΠΙΕΣΗ -> Από [ 310 ], έγινε [ 500 ]")));
+        QVERIFY(lines.contains(QStringLiteral("ΑΠΟΛΥΤΗ ΠΙΕΣΗ -> Από [ 310 ], έγινε [ 315 ]")));
         QVERIFY(lines.contains(QStringLiteral("ΠΥΚΝΟΤΗΤΑ ΑΤΜΟΥ -> Από [ 20 ], έγινε [ 2 ]")));
         QVector<RefrigerantRecord> rows;
         QVERIFY(LoadRefTable(dir.file(QStringLiteral("R0001.tbl")), rows));
-        QCOMPARE(rows[0].AbsPres, 500.0f);
-        QCOMPARE(rows[0].GaugePres, 401.9335f);
+        QCOMPARE(rows[0].AbsPres, 315.0f);
+        QCOMPARE(rows[0].GaugePres, 216.9335f);
         QCOMPARE(rows[0].VapDensity, 2.0f);
         QCOMPARE(rows[0].LatentHeat, 205.5f);
         QCOMPARE(rows[0].RefKind.trimmed(), QStringLiteral("R-22"));
@@ -250,12 +260,12 @@ private slots:
         QCOMPARE(rows[0].AbsPres, 310.0f);
         // a real value goes through without a question while ChkAutoSave is ticked
         key(Qt::Key_A, Qt::ControlModifier);
-        type(QStringLiteral("320.5"));
+        type(QStringLiteral("315.5"));
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
         QCOMPARE(w.currentRecord(), 2);
         QVERIFY(LoadRefTable(dir.file(QStringLiteral("R0001.tbl")), rows));
-        QCOMPARE(rows[0].AbsPres, 320.5f);
-        QCOMPARE(rows[0].GaugePres, float(RoundR6(320.5 - 98.0665)));
+        QCOMPARE(rows[0].AbsPres, 315.5f);
+        QCOMPARE(rows[0].GaugePres, float(RoundR6(315.5 - 98.0665)));
     }
 
     void closeBoxAsksAboutTypedChanges()
@@ -466,6 +476,173 @@ private slots:
         QCOMPARE(rows[0].LiqEntropy, 2.0f);
         QCOMPARE(FileBytes(old), oldBytes);
         QVERIFY(!QFile::exists(dir.file(QStringLiteral("MONADES.@@@"))));
+    }
+
+    // A fresh program folder prepared as every program of the suite prepares it at start:
+    // the shipped refrigerants are listed, and a refrigerant entered by hand is stored (its
+    // units form reads the unit files the folder was given). A temperature that does not
+    // rise is said with a message, not only a beep.
+    void freshFolderAndAHandEntry()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        qputenv("DUVALON_SHIPPED_FOLDER", QByteArray(DUVALON_PROGRAM_DIR));
+        const ProgramFolderReport report = PrepareSuiteProgramFolder();
+        qunsetenv("DUVALON_SHIPPED_FOLDER");
+        QVERIFY(report.writable);
+        QCOMPARE(report.seed.failed, QStringList());
+        FrmRefri w;
+        showActive(w);
+        QCOMPARE(w.CboKryon->count(), 8);
+        for (const char* name : {"R-22", "R-404A", "R-717"})
+            QVERIFY2(w.CboKryon->findText(QLatin1String(name)) >= 0, name);
+
+        msgs.answerNext(AnswerNo); // not from a spreadsheet
+        onModal<FrmUnits>([](FrmUnits* u) {
+            u->Cbo0->setFocus();
+            QTest::keyClicks(u->Cbo0, QStringLiteral("R-HAND"));
+            QTest::mouseClick(u->SSCommand1, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(w.inEntry());
+        auto enterRow = [&](const char* t) {
+            w.Box[0]->setFocus();
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QString::fromLatin1(t));
+            key(Qt::Key_Return);
+            for (const char* v : {"350", "1300", "15", "188", "401"}) { // pressure, densities, enthalpies
+                type(QString::fromLatin1(v));
+                key(Qt::Key_Return);
+            }
+            type(QStringLiteral("0.95"));
+            key(Qt::Key_Return);
+            type(QStringLiteral("1.76"));
+            key(Qt::Key_PageDown);
+        };
+        const QString path = dir.file(QStringLiteral("R0009.tbl"));
+        enterRow("-10");
+        QCOMPARE(RefRowCount(path), 1);
+        msgs.clear();
+        enterRow("-12");
+        QCOMPARE(RefRowCount(path), 1);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY2(msgs.boxes()[0].text.contains(QStringLiteral("-12 °C does not rise above the -10 °C of the last row")),
+                 qPrintable(msgs.boxes()[0].text));
+        QVERIFY(w.Box[0]->text().isEmpty());
+        enterRow("-9");
+        QCOMPARE(RefRowCount(path), 2);
+        msgs.answerNext(AnswerNo);
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(!w.inEntry());
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].RefKind.trimmed(), QStringLiteral("R-HAND"));
+        QCOMPARE(w.CboKryon->count(), 9);
+    }
+
+    // Browsing the rows of a shipped table, visiting every box on the way, asks nothing and
+    // writes nothing, with or without automatic saving: a value is compared as the user left
+    // it, not as the window shows it.
+    void browsingAShippedTableAsksNothing()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        const QByteArray before = copyShippedR22(path);
+        QVERIFY(!before.isEmpty());
+        FrmRefri w;
+        showActive(w);
+        // Centred on the screen as every window of the two editors, with no offset.
+        const QRect area = w.screen()->geometry();
+        QCOMPARE(w.pos(), QPoint(area.x() + (area.width() - w.width()) / 2, area.y() + (area.height() - w.height()) / 2));
+        choose(w, QStringLiteral("R-22"));
+        int asked = 0;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<RefFrmQ1*>(QApplication::activeModalWidget())) {
+                ++asked;
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("CmdIgnore")), Qt::LeftButton);
+            }
+        });
+        watch.start();
+        for (bool autoSave : {false, true}) {
+            w.ChkAutoSave->setChecked(autoSave);
+            for (int n = 0; n < 20; ++n) {
+                for (NumberEdit* b : w.Box)
+                    b->setFocus();
+                key(autoSave ? Qt::Key_PageUp : Qt::Key_PageDown);
+            }
+            QCOMPARE(w.currentRecord(), autoSave ? 1 : 21);
+        }
+        grab(&w, "kryons_browse");
+        watch.stop();
+        QCOMPARE(asked, 0);
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(FileBytes(path), before);
+    }
+
+    // A browse edit is stored only when it keeps the import's rules; a sound edit changes
+    // the one value and nothing else of the row, its title included.
+    void browseEditsKeepTheImportRules()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        const QByteArray before = copyShippedR22(path);
+        QVERIFY(!before.isEmpty());
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+        w.ChkAutoSave->setChecked(true);
+        w.Box[0]->setFocus();
+        key(Qt::Key_F5);
+        w.CboGoTo->setCurrentIndex(51);
+        QCOMPARE(w.currentRecord(), 52);
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-9"));
+
+        const struct {
+            int box;
+            const char* value;
+            const char* message;
+        } refused[] = {
+            {0, "-12", "row 52, column SatTemp: -12 °C does not rise above the -10 °C of the row before it"},
+            {5, "5", "row 52, column LiqDensity: 5 is not above the vapour's density 15.8462"},
+            {1, "400", "row 52, column AbsPres: 400 is above the 380.54 pressure of the row after it"},
+        };
+        for (const auto& r : refused) {
+            msgs.clear();
+            w.Box[r.box]->setFocus();
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QString::fromLatin1(r.value));
+            QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+            QCOMPARE(w.currentRecord(), 52);
+            QCOMPARE(msgs.boxes().size(), 1);
+            QVERIFY2(msgs.boxes()[0].text.contains(QString::fromUtf8(r.message)), qPrintable(msgs.boxes()[0].text));
+            QCOMPARE(FileBytes(path), before);
+            // Left without storing, then shown again as stored.
+            w.ChkAutoSave->setChecked(false);
+            answerChanges("CmdIgnore");
+            QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+            QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+            w.ChkAutoSave->setChecked(true);
+            QCOMPARE(w.currentRecord(), 52);
+        }
+        grab(&w, "kryons_refused");
+
+        w.Box[10]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("0.9615"));
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 53);
+        const QByteArray after = FileBytes(path);
+        const qsizetype at = 51 * 133 + 125; // LiqEntropy of row 52
+        QCOMPARE(after.left(at), before.left(at));
+        QCOMPARE(after.mid(at + 4), before.mid(at + 4));
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(rows[51].LiqEntropy, 0.9615f);
     }
 
     void unitsFormRefusals()

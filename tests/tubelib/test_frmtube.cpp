@@ -3,6 +3,7 @@
 // set, the window is saved in its three modes and the change dialog as PNG files.
 #include "common/helpers.h"
 #include "platform/codepage.h"
+#include "project/programfolder.h"
 #include "support/testsupport.h"
 #include "tubelib/frmchangename.h"
 #include "tubelib/frmnewmat.h"
@@ -124,6 +125,7 @@ private Q_SLOTS:
     void typedMaterialIsListedOnce();
     void listFontSteps();
     void materialChangeRewritesEveryRecord();
+    void freshFolderListsTheShippedSystems();
 };
 
 void TestFrmTube::newSystemEnteredRecordByRecord()
@@ -288,7 +290,7 @@ void TestFrmTube::refusedStoreKeepsTheRecord()
     f.messages.clear();
     QTest::mouseClick(w.CmdNext, Qt::LeftButton);
     QCOMPARE(f.messages.boxes().size(), 1);
-    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("The Outer Diameter must be greater than 0."));
+    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("The Outer Diameter 0 is not above 0."));
     QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
     QCOMPARE(w.CurrentTubeRecord, 1);
     QCOMPARE(w.Text4->text(), QStringLiteral("0"));
@@ -304,7 +306,8 @@ void TestFrmTube::refusedStoreKeepsTheRecord()
     QTest::mouseClick(w.CmdNext, Qt::LeftButton);
     QCOMPARE(w.CurrentTubeRecord, 2);
     QCOMPARE(f.messages.boxes().size(), 1);
-    QVERIFY(f.messages.boxes()[0].text.startsWith(QStringLiteral("The Inner Diameter must be larger")));
+    QVERIFY2(f.messages.boxes()[0].text.startsWith(QStringLiteral("The Inner Diameter 7 is not above the inner diameter")),
+             qPrintable(f.messages.boxes()[0].text));
 }
 
 void TestFrmTube::insertCancelAndDeleteFromTheWindow()
@@ -593,6 +596,25 @@ void TestFrmTube::listFontSteps()
         QTest::mouseClick(w.Cmd_FontMinus, Qt::LeftButton);
         QCOMPARE(w.CboKind->font().pointSizeF(), expected);
     }
+}
+
+// A fresh program folder prepared as every program of the suite prepares it at start: the
+// tube window lists the shipped systems.
+void TestFrmTube::freshFolderListsTheShippedSystems()
+{
+    TempProgramFolder dir;
+    MessageCapture messages;
+    qputenv("DUVALON_SHIPPED_FOLDER", QByteArray(DUVALON_PROGRAM_DIR));
+    const ProgramFolderReport report = PrepareSuiteProgramFolder();
+    qunsetenv("DUVALON_SHIPPED_FOLDER");
+    QVERIFY(report.writable);
+    FrmTube w;
+    w.show();
+    QCOMPARE(w.CboKind->count(), 3);
+    openSystem(w, 0);
+    QCOMPARE(w.TubeFileName.toUpper(), QStringLiteral("0001.RPT"));
+    QCOMPARE(w.Text2->text(), QStringLiteral("3/8"));
+    QCOMPARE(messages.boxes().size(), 0);
 }
 
 QTEST_MAIN(TestFrmTube)

@@ -11,6 +11,7 @@
 #include "engine/recalculate.h"
 #include "engine/engineui.h"
 #include "platform/appfolder.h"
+#include "project/programfolder.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
 #include "project/saveproject.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
 
     LearnSeparators();
     // The shipped tables the program folder lacks come from the installation's data.
-    const ProgramFolderReport folder = PrepareProgramFolder();
+    const ProgramFolderReport folder = PrepareSuiteProgramFolder();
     if (!folder.writable)
         err << "duvalon-calc: " << QString(ProgramFolderNotWritableText(folder)).replace(QLatin1Char('\r'), QLatin1Char('\n'))
             << "\n";
