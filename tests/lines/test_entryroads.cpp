@@ -16,10 +16,13 @@
 #include "entry/linesroad.h"
 #include "entry/sectionedit.h"
 #include "project/forms/projectcommands.h"
+#include "results/frmsres.h"
+#include "results/resultsscreen.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
+#include <QPointer>
 #include <QtTest>
 
 using namespace linesfx;
@@ -151,6 +154,16 @@ private Q_SLOTS:
         m_menu->SSCmdCalc_Click();
         QCOMPARE(capture.boxes().size(), 0);
         QCOMPARE(st.StatusCode, qint16(0));
+
+        // And the results show, the new section among them.
+        m_menu->SSCmdResPres->click();
+        QApplication::processEvents();
+        QPointer<FrmSRes> screen = LoadedResultsScreens().S;
+        QVERIFY(screen && screen->isVisible());
+        Grab(screen, QStringLiteral("FrmSRes-after-insertion.png"));
+        QCOMPARE(capture.boxes().size(), 0);
+        screen->close();
+        QApplication::processEvents();
     }
 
     // The air-cooler form of a new project left by Esc: the walk is asked again or the
