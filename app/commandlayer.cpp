@@ -55,6 +55,15 @@ void WorkFileMessage(const QString& detail)
     MsgBox(text, MsgStop, QStringLiteral("!! ATTENTION !!"));
 }
 
+// A readable work file whose project was never sized (its last record names no tube): no
+// results to print. A missing or damaged one is left to the later checks.
+bool WorkFileWithoutResults()
+{
+    QVector<SectionRecord> recs;
+    return CheckFileExists(WorkFilePath()) == -1 && ReadSectionFile(WorkFilePath(), recs) && !recs.isEmpty()
+           && !recs.last().hasResult();
+}
+
 // Reads every record of the work file; false after a message.
 bool ReadWorkFile(QVector<SectionRecord>& recs)
 {
@@ -354,7 +363,7 @@ void NewStudy()
     shell.setProblemLabelVisible(false);
     shell.hideTitleBoxes();
     shell.setTitleBoxText(QString());
-    shell.hideTitleLabel();
+    // The accepted-title label keeps what it shows until a new title is typed over it.
     shell.hideTitleButton();
     // Nothing to calculate in a new project.
     shell.showCalcButtonForState();
@@ -502,7 +511,7 @@ bool RunCheck(Check c)
         LockTitleBox();
         return true;
     case Check::ResultsPresent:
-        if (Shell().problemLabelVisible()) {
+        if (Shell().problemLabelVisible() || WorkFileWithoutResults()) {
             MsgBox(QStringLiteral("! NO RESULTS !"), MsgStop, QStringLiteral("! ATTENTION !"));
             return false;
         }

@@ -47,7 +47,7 @@ enum class Check {
     WorkFile,           // the work file exists ("!!  NO DATA AT ALL  !!")
     Sound,              // the command sound, when the sound is on (never fails)
     LockTitle,          // the menu form's title box refuses typing (never fails)
-    ResultsPresent,     // the problem label is not up ("! NO RESULTS !")
+    ResultsPresent,     // the problem label is not up and the project holds results ("! NO RESULTS !")
     UnsavedWithoutFile, // a project without a file counts as unsaved (never fails)
     RefreshFolder,      // the program folder is read again (never fails)
 };

@@ -386,12 +386,20 @@ void FrmBsMnu::Form_Load()
             SetProblemLabelVisible(false);
         } else {
             SetResultsButtonVisible(outcome.hasResults);
-            SetProblemLabelVisible(!outcome.hasResults);
+            // The red label tells how a calculation ended; none has run in this session.
+            SetProblemLabelVisible(false);
             // Its title, and the Calc button when it must be calculated.
             ShowProjectState();
             // The revived project lives only in the work file: it counts as unsaved, so
             // that leaving the program asks before the work file goes.
             st.DataModified = -1;
+            // Whichever way the menu form was asked for (Ctrl+G or the background), the
+            // user learns what is now open.
+            const QString title = st.ProjectTitle.trimmed();
+            MsgBox(QStringLiteral("The unfinished Project has been restored :") + QLatin1Char('\r')
+                       + (title.isEmpty() ? QStringLiteral("(without a Subject-Title)") : title) + QLatin1Char('\r')
+                       + QStringLiteral("... It is not saved yet : < Save As > keeps it in a Project File ..."),
+                   MsgInformation, QStringLiteral("Unfinished Project"));
         }
     }
 }

@@ -78,6 +78,19 @@ bool ClearResults(ProjectState& st, QString* error)
     return WriteSectionFile(path, recs, error);
 }
 
+namespace {
+
+// A run that did not size the project: it still wants a calculation (the Calc button and
+// Ctrl+F9 stay offered) and holds no results to present.
+void markNotSized(ProjectState& st, EngineUi& ui)
+{
+    st.CalcState = CalcNeeded;
+    st.setResultsFlags(0);
+    ui.setResultsButtonVisible(false);
+}
+
+} // namespace
+
 void CalculateNetwork(ProjectState& st, EngineUi& ui)
 {
     // Every number the run writes (the report of the corrected pseudo-risers among them)
@@ -115,6 +128,7 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         if (!CheckSuctionNetwork(ctx).isEmpty()) {
             const QString errFile = ctx.path(QLatin1String(calcfiles::ErrFile));
             ctx.writeStoppedRun();
+            markNotSized(st, ui);
             ui.beep(5);
             st.StatusCode = 0;
             ui.setWaitLabelsVisible(false);
@@ -135,6 +149,7 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
                 ConvertUnitsForCalc(st, -1, ctx.Units, &ignored);
             }
             ctx.writeStoppedRun();
+            markNotSized(st, ui);
             return;
         }
         st.CalcState = 10;
@@ -153,6 +168,7 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
             ConvertUnitsForCalc(st, -1, ctx.Units, &ignored);
         }
         st.StatusCode = -1;
+        markNotSized(st, ui);
         ui.setWaitLabelsVisible(false);
         ui.showMessage(failure.Message, MsgStop, QString::fromLatin1(kFailureTitle));
     }

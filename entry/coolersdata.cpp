@@ -152,6 +152,9 @@ bool StoreCoolerCapacities(ProjectState& st, const QVector<CoilRecord>& coils, Q
                                   && recs[twin - 1].LineName.trimmed() == QLatin1String("SUCTION");
             r.AeroCooler = isCooler ? -1 : 0;
             r.Coolers = isCooler ? recs[twin - 1].Coolers : 0;
+            // The liquid end section carries its air cooler's load as well.
+            if (isCooler)
+                r.Capacity = recs[twin - 1].Capacity;
         } else {
             r.AeroCooler = 0;
         }

@@ -38,8 +38,8 @@ bool MakeCoilsFile(ProjectState& st, QVector<CoilRecord>& coils, QString* error 
 
 // The end of the walk: each cooler's capacity and air-cooler mark into its suction record
 // (only when the record still carries the cooler's name), the mark 0 on every other
-// suction and the discharge record, the liquid twins marked after their suction sections,
-// the sum as DesignCapacity and every record's TotalCapacity, the partial-load values
+// suction and the discharge record, the liquid twins marked after their suction sections
+// and given their capacity, the sum as DesignCapacity and every record's TotalCapacity, the partial-load values
 // cleared in the state and in every record. One write of the work file; false (message
 // in *error, nothing written) when it cannot be read or written.
 bool StoreCoolerCapacities(ProjectState& st, const QVector<CoilRecord>& coils, QString* error = nullptr);

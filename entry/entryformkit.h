@@ -33,6 +33,10 @@ QLineEdit* EntryValueBox(QWidget* parent, const char* name);
 // The sunken edge around the client area of `w` (from its paint event).
 void EntryDrawSunkenEdge(QWidget* w);
 
+// A write of the work file failed: four beeps, then a box that names the file and the
+// cause. Nothing was stored; the form stays where it is.
+void WorkFileNotWritten(const QString& cause);
+
 // Which characters a numeric box keeps.
 struct NumericRule
 {
@@ -41,6 +45,9 @@ struct NumericRule
     double maxValue = 0;   // 0: no limit (the value after the key, rounded, must not pass it)
 };
 // For a key press in `box`: true when the key is to be dropped (a character the rule
-// does not keep, or one that would make the value too large). Backspace and keys without
-// a character (arrows, Delete, Tab, Enter) are never dropped here.
+// does not keep, or one that would make the value too large). Backspace, Ctrl+A and keys
+// without a character (arrows, Delete, Tab, Enter) are never dropped here. A paste
+// (Ctrl+V, Shift+Insert) is taken here by the same rule: the clipboard's text, without
+// its outer blanks, goes in whole when every character and the value after it pass,
+// else nothing does; the key itself is then dropped.
 bool DropNumericKey(QLineEdit* box, QKeyEvent* e, const NumericRule& rule);

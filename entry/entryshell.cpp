@@ -63,7 +63,7 @@ void EntryShowCurrentFileData()
 bool EntryShowCoolersForm()
 {
     const auto& f = TheEntryShell().showCoolersForm;
-    return f ? f() : false;
+    return f ? f() : true;
 }
 
 void EntryCloseIntroForm()

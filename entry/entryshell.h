@@ -32,8 +32,8 @@ struct EntryShell
     // The current-file window.
     std::function<void()> showCurrentFileData;
 
-    // The air-cooler form, modal, followed by the partial-load form; false when it is not
-    // part of this version.
+    // The air-cooler form, modal, followed by the partial-load form; true when the
+    // capacities were stored (an unregistered form counts as stored: the road goes on).
     std::function<bool()> showCoolersForm;
     // Closes and releases the introductory-data form when it is loaded.
     std::function<void()> closeIntroForm;

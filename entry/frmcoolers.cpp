@@ -241,9 +241,18 @@ void FrmCoolers::backClicked()
 
 void FrmCoolers::reject()
 {
-    // The form has no close box and Back is the way forward; Esc leaves the walk without
-    // writing anything into the work file.
+    // Esc: the same question as the window's close box.
     close();
+}
+
+bool FrmCoolers::confirmAbandon()
+{
+    // The way forward is Back: leaving the walk any other way is asked first.
+    FourBeeps();
+    const int answer = MsgBox(QStringLiteral("!! The Air-Coolers Data are not complete !!") + QLatin1Char('\r')
+                                  + QStringLiteral("     Leave them without storing ?     "),
+                              MsgStopYesNo, QStringLiteral("!!   ATTENTION   !!"));
+    return answer == AnswerYes;
 }
 
 void FrmCoolers::abandonWalk()
@@ -266,10 +275,15 @@ void FrmCoolers::showEvent(QShowEvent* e)
 
 void FrmCoolers::closeEvent(QCloseEvent* e)
 {
-    // Closed before Back (Esc, the window manager): the capacities entered are dropped and
-    // the work file keeps the stored ones.
-    if (!m_finished)
+    // Closed before Back (Esc, the window manager) and confirmed: the capacities entered
+    // are dropped and the work file keeps the stored ones. Not confirmed: the walk goes on.
+    if (!m_finished) {
+        if (!confirmAbandon()) {
+            e->ignore();
+            return;
+        }
         abandonWalk();
+    }
     e->accept();
 }
 
@@ -279,5 +293,5 @@ bool ShowCoolersWalk(QWidget* parent, const Services& sv)
     if (!form.PrepareWalk())
         return false;
     form.exec();
-    return true;
+    return form.stored();
 }

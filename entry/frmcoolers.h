@@ -53,6 +53,8 @@ private:
     void nextClicked();
     void backClicked();
     void abandonWalk();
+    // Esc or the close box before Back: true when the user agrees to leave the walk.
+    bool confirmAbandon();
 
     Services m_sv;
     QVector<CoilRecord> m_coils;
@@ -65,6 +67,7 @@ private:
     bool m_stored = false;
 };
 
-// The air-cooler walk, modal; then the partial-load form. False when nothing was shown
-// (no work file, no air cooler).
+// The air-cooler walk, modal; then the partial-load form. True when the capacities were
+// stored; false when nothing was shown (no work file, no air cooler, message shown) or
+// the walk was left without Back.
 bool ShowCoolersWalk(QWidget* parent, const Services& sv = Services(TheState()));

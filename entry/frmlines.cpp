@@ -571,19 +571,32 @@ void FrmLines::MessagesLines()
                               MsgStopYesNo, QStringLiteral("!!   ATTENTION   !!"));
     if (answer == AnswerYes) {
         st.Answer = QStringLiteral("YES");
-        // An open insertion goes with the project: no scratch file is left behind.
-        if (st.InsertInProgress == -1) {
-            DiscardInsertionScratch();
-            st.InsertInProgress = 0;
-        }
-        if (st.StatusCode == StatusKeepWorkFile)
-            st.StatusCode = 0;
-        ClearProjectData(st);
-        st.DataPresent = 0;
-        st.ProjectPath.clear();
+        discardProject();
     } else {
         st.Answer = QStringLiteral("NO");
     }
+}
+
+void FrmLines::discardProject()
+{
+    ProjectState& st = TheState();
+    // An open insertion goes with the project: no scratch file is left behind.
+    if (st.InsertInProgress == -1) {
+        DiscardInsertionScratch();
+        st.InsertInProgress = 0;
+    }
+    if (st.StatusCode == StatusKeepWorkFile)
+        st.StatusCode = 0;
+    ClearProjectData(st);
+    st.DataPresent = 0;
+    st.ProjectPath.clear();
+}
+
+void FrmLines::AbandonEntry()
+{
+    discardProject();
+    EntryNewStudy();
+    closeWith(Outcome::Discarded);
 }
 
 bool FrmLines::clickIfUsable(QPushButton* b)
@@ -707,8 +720,7 @@ void FrmLines::boxFocusOut(QLineEdit* box, Qt::FocusReason reason)
 bool FrmLines::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
-    const bool valueBox = box && (box == Text2 || box == Text4 || box == Text6
-                                  || std::find(FittingBoxes.begin(), FittingBoxes.end(), box) != FittingBoxes.end());
+    const bool valueBox = box && isValueBox(box);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
@@ -864,27 +876,52 @@ bool FrmLines::checkShownSection(bool beepFirst)
     return true;
 }
 
-void FrmLines::storeInCorrection()
+bool FrmLines::storeInCorrection()
 {
     ProjectState& st = TheState();
     const int v = int(TextToNumber(Text34->text()));
     const int s = st.SectionCount;
     const int kind = st.CurrentLineKind;
+    const qint16 shown = st.CurrentRecord;
+    const SectionRecord before = st.SectionRec;
+    const qint16 flags[] = {st.DataModified, st.RecalcNeeded, st.CoolersReviewNeeded};
     st.CurrentRecord = qint16(kind == 1 ? v : kind == 2 ? s + 1 : v + s + 1);
     const LinesBoxes b = Boxes();
     UpDateDuvalon(st, b);
-    CheckForChanges(st, b);
     const int n = LinesRecordCount();
-    if (st.CurrentRecord >= 1 && st.CurrentRecord <= n)
-        WriteSectionRecord(LinesWorkFile(), st.CurrentRecord, st.SectionRec);
+    QString error;
+    bool ok = false;
+    if (n < 0)
+        error = QStringLiteral("The work file is missing or does not hold whole records.");
+    else if (st.CurrentRecord < 1 || st.CurrentRecord > n)
+        error = QStringLiteral("The work file holds no record %1.").arg(st.CurrentRecord);
+    else
+        ok = WriteSectionRecord(LinesWorkFile(), st.CurrentRecord, st.SectionRec, &error);
+    // The section first, then its liquid twin's name; a twin that cannot follow takes the
+    // section back to what it was.
+    if (ok && !CheckForChanges(st, b, &error)) {
+        QString ignored;
+        WriteSectionRecord(LinesWorkFile(), st.CurrentRecord, before, &ignored);
+        ok = false;
+    }
+    if (ok)
+        return true;
+    st.SectionRec = before;
+    st.CurrentRecord = shown;
+    st.DataModified = flags[0];
+    st.RecalcNeeded = flags[1];
+    st.CoolersReviewNeeded = flags[2];
+    WorkFileNotWritten(error);
+    return false;
 }
 
-void FrmLines::appendInNewEntry()
+bool FrmLines::appendInNewEntry()
 {
     ProjectState& st = TheState();
     int n = LinesRecordCount();
     if (n < 0)
         n = 0;
+    const SectionRecord before = st.SectionRec;
     if (n >= 1) {
         SectionRecord last;
         if (ReadSectionRecord(LinesWorkFile(), n, last))
@@ -894,7 +931,12 @@ void FrmLines::appendInNewEntry()
     const int m = n + 1;
     GetDataValues(st, Boxes());
     st.SectionRec.RecordNumber = qint16(m);
-    WriteSectionRecord(LinesWorkFile(), m, st.SectionRec);
+    QString error;
+    if (WriteSectionRecord(LinesWorkFile(), m, st.SectionRec, &error))
+        return true;
+    st.SectionRec = before;
+    WorkFileNotWritten(error);
+    return false;
 }
 
 void FrmLines::navigate(NavButton button)
@@ -909,9 +951,11 @@ void FrmLines::navigate(NavButton button)
         if (button == NavButton::Next)
             nextInNewEntry();
         lockFedBoxByOwnNumber();
+        selectFocusedBox();
         return;
     }
-    storeInCorrection();
+    if (!storeInCorrection())
+        return;
     const int n = LinesRecordCount();
     const int s = qMax(0, n) / 2;
     const int kind = st.CurrentLineKind;
@@ -933,6 +977,22 @@ void FrmLines::navigate(NavButton button)
         }
     }
     lockFedBoxByOwnNumber();
+    selectFocusedBox();
+}
+
+void FrmLines::selectFocusedBox()
+{
+    // The section shown: what is typed next replaces the value of the box in use, whether
+    // the move changed the focus or not.
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    if (box && isValueBox(box))
+        SelectAllText(box);
+}
+
+bool FrmLines::isValueBox(const QLineEdit* box) const
+{
+    return box == Text2 || box == Text4 || box == Text6
+           || std::find(FittingBoxes.begin(), FittingBoxes.end(), box) != FittingBoxes.end();
 }
 
 void FrmLines::nextInNewEntry()
@@ -945,7 +1005,8 @@ void FrmLines::nextInNewEntry()
                QString());
         return;
     }
-    appendInNewEntry();
+    if (!appendInNewEntry())
+        return;
     st.CurrentRecord = qint16(st.CurrentRecord + 1);
     if (kind == 3 && st.CurrentRecord > TheEntryState().SuctionNames.size()) {
         finishEntry();
@@ -1033,8 +1094,8 @@ void FrmLines::SSCmd5_Click()
     }
 
     if (st.EntryMode != -1) {
-        if (store)
-            appendInNewEntry();
+        if (store && !appendInNewEntry())
+            return;
         if (st.CurrentLineKind == 1) {
             st.SectionCount = qint16(qMax(0, LinesRecordCount()));
             st.SectionCount2 = st.SectionCount;
@@ -1043,8 +1104,8 @@ void FrmLines::SSCmd5_Click()
         AdvanceLineKind();
         return;
     }
-    if (store)
-        storeInCorrection();
+    if (store && !storeInCorrection())
+        return;
     st.CurrentRecord = 0;
     st.EntryMode = 0;
     closeWith(Outcome::LeftCorrection);

@@ -60,6 +60,9 @@ public:
     void SetTheFocus();
     // The Esc prompt; its answer goes into Answer ("YES" or "NO").
     void MessagesLines();
+    // Ends the entry of a new project as the Esc prompt's Yes does: the data go, an empty
+    // project follows and the window closes.
+    void AbandonEntry();
 
     // The boxes as texts, and back.
     LinesBoxes Boxes() const;
@@ -106,8 +109,13 @@ private:
     void boxFocusOut(QLineEdit* box, Qt::FocusReason reason);
     bool clickIfUsable(QPushButton* b);
     bool checkShownSection(bool beepFirst);
-    void storeInCorrection();
-    void appendInNewEntry();
+    // The shown section into the work file; false after the message of a failed write
+    // (nothing is stored and the section stays on screen).
+    bool storeInCorrection();
+    bool appendInNewEntry();
+    // The whole text of the focused value box selected.
+    void selectFocusedBox();
+    bool isValueBox(const QLineEdit* box) const;
     void navigate(NavButton button);
     void nextInNewEntry();
     void prefillLiquid(int k);
@@ -117,6 +125,8 @@ private:
     void closeWith(Outcome outcome);
     void bannerDoubleClick();
     void cancelInsertion();
+    // The Esc prompt's Yes: the project's data and the work file go.
+    void discardProject();
     // The section CurrentRecord of the work file into SectionRec and the boxes.
     void showCurrentSection();
     // The correction look again after an insertion, under `title`: the navigation,

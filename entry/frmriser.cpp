@@ -210,21 +210,36 @@ void FrmRiser::SSCmd1_Click()
 {
     ProjectState& st = TheState();
     EntryState& es = TheEntryState();
-    es.RisersArray = readCounts();
+    const std::array<float, 12> counts = readCounts();
     if (st.EntryMode == -1) {
-        if (es.RisersArray != m_check) {
+        SectionRecord rec = st.SectionRec;
+        for (int i = 0; i < 12; ++i)
+            rec.setRiserFittingCount(i, RoundCount(counts[size_t(i)]));
+        // Written at once, but never while an insertion keeps the work file aside, and
+        // only over a record the file holds. A failed write stores nothing: the dialog
+        // stays open with the counts as typed.
+        const int pos = rec.RecordNumber;
+        const int n = LinesRecordCount();
+        if (st.InsertInProgress != -1) {
+            QString error;
+            if (n < 0)
+                error = QStringLiteral("The work file is missing or does not hold whole records.");
+            else if (pos < 1 || pos > n)
+                error = QStringLiteral("The work file holds no record %1.").arg(pos);
+            if (error.isEmpty())
+                WriteSectionRecord(LinesWorkFile(), pos, rec, &error);
+            if (!error.isEmpty()) {
+                WorkFileNotWritten(error);
+                return;
+            }
+        }
+        if (counts != m_check) {
             st.DataModified = -1;
             st.RecalcNeeded = -1;
         }
-        for (int i = 0; i < 12; ++i)
-            st.SectionRec.setRiserFittingCount(i, RoundCount(es.RisersArray[size_t(i)]));
-        // Written at once, but never while an insertion keeps the work file aside, and
-        // only over a record the file holds.
-        const int pos = st.SectionRec.RecordNumber;
-        const int n = LinesRecordCount();
-        if (st.InsertInProgress != -1 && pos >= 1 && pos <= n)
-            WriteSectionRecord(LinesWorkFile(), pos, st.SectionRec);
+        st.SectionRec = rec;
     }
+    es.RisersArray = counts;
     accept();
 }
 

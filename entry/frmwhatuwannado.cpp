@@ -69,7 +69,13 @@ FrmWhatUWannaDo::FrmWhatUWannaDo(QWidget* parent)
 
 void FrmWhatUWannaDo::CmdGo_Click()
 {
-    ChangeLinesAccordingly(TheState(), Check1->isChecked(), Check2->isChecked(), Check3->isChecked());
+    QString error;
+    if (!ChangeLinesAccordingly(TheState(), Check1->isChecked(), Check2->isChecked(), Check3->isChecked(), &error)
+        && !error.isEmpty()) {
+        // Nothing was carried: the choice stays open (a second try, or leave without carrying).
+        WorkFileNotWritten(error);
+        return;
+    }
     accept();
 }
 

@@ -198,13 +198,18 @@ void UpDateDuvalon(ProjectState& st, const LinesBoxes& b)
     CopyDesignConditions(st, r);
 }
 
-void CheckForChanges(ProjectState& st, const LinesBoxes& b)
+bool CheckForChanges(ProjectState& st, const LinesBoxes& b, QString* error)
 {
     const std::array<float, 15> now = CheckValues(b);
     const std::array<float, 15>& snap = TheEntryState().CheckArray;
     if (now[0] != snap[0] && !IsEndName(b.fed.trimmed())) {
+        QString why;
+        if (!UpDateLiquidToo(st, &why) && !why.isEmpty()) {
+            if (error)
+                *error = why;
+            return false;
+        }
         st.DataModified = -1;
-        UpDateLiquidToo(st);
         st.RecalcNeeded = -1;
         st.CoolersReviewNeeded = -1;
     }
@@ -214,9 +219,10 @@ void CheckForChanges(ProjectState& st, const LinesBoxes& b)
             st.RecalcNeeded = -1;
         }
     }
+    return true;
 }
 
-bool UpDateLiquidToo(ProjectState& st)
+bool UpDateLiquidToo(ProjectState& st, QString* error)
 {
     // Only a suction section has a liquid twin; a liquid or discharge position would point
     // past the end of the file.
@@ -230,19 +236,22 @@ bool UpDateLiquidToo(ProjectState& st)
     if (pos > n)
         return false;
     SectionRecord twin;
-    if (!ReadSectionRecord(LinesWorkFile(), pos, twin))
+    if (!ReadSectionRecord(LinesWorkFile(), pos, twin)) {
+        if (error)
+            *error = QStringLiteral("Record %1 (the liquid section) cannot be read.").arg(pos);
         return false;
+    }
     twin.SectionName = st.SectionRec.SectionName;
     st.SectionRec3 = twin;
-    return WriteSectionRecord(LinesWorkFile(), pos, twin);
+    return WriteSectionRecord(LinesWorkFile(), pos, twin, error);
 }
 
-bool ChangeLinesAccordingly(ProjectState& st, bool names, bool lengths, bool accessories)
+bool ChangeLinesAccordingly(ProjectState& st, bool names, bool lengths, bool accessories, QString* error)
 {
     if (st.CurrentLineKind != 1 && st.CurrentLineKind != 3)
         return false;
     QVector<SectionRecord> recs;
-    if (!ReadSectionFile(LinesWorkFile(), recs))
+    if (!ReadSectionFile(LinesWorkFile(), recs, error))
         return false;
     const int s = int(recs.size()) / 2;
     st.SectionCount = qint16(s);
@@ -262,7 +271,7 @@ bool ChangeLinesAccordingly(ProjectState& st, bool names, bool lengths, bool acc
             for (int f = 0; f < 12; ++f)
                 dst.setFittingCount(f, src.fittingCount(f));
     }
-    return WriteSectionFile(LinesWorkFile(), recs);
+    return WriteSectionFile(LinesWorkFile(), recs, error);
 }
 
 int NavigationTarget(NavButton button, int lineKind, int current, int s, int n)

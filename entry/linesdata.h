@@ -75,17 +75,19 @@ void GetDataValues(ProjectState& st, const LinesBoxes& b);
 void UpDateDuvalon(ProjectState& st, const LinesBoxes& b);
 // CheckForChanges: compares the boxes with the snapshot and sets DataModified,
 // RecalcNeeded and (a changed fed number) CoolersReviewNeeded; a changed suction name is
-// carried into its liquid twin.
-void CheckForChanges(ProjectState& st, const LinesBoxes& b);
+// carried into its liquid twin. False (cause in *error, no flag set) when that write failed.
+bool CheckForChanges(ProjectState& st, const LinesBoxes& b, QString* error = nullptr);
 // UpDateLiquidToo: writes st.SectionRec's name into the liquid twin of the shown suction
 // section. Only while suction sections are corrected, and only at a position inside the
-// work file; false when nothing was written.
-bool UpDateLiquidToo(ProjectState& st);
+// work file; false when nothing was written, with the cause in *error when the twin could
+// not be read or written.
+bool UpDateLiquidToo(ProjectState& st, QString* error = nullptr);
 
 // ChangeLinesAccordingly: copies names (not of section 1), lengths and the twelve fitting
 // counts from the corrected line (CurrentLineKind 1 suction, 3 liquid) to the other one.
-// Riser data and the discharge record are never touched. False when nothing was done.
-bool ChangeLinesAccordingly(ProjectState& st, bool names, bool lengths, bool accessories);
+// Riser data and the discharge record are never touched. False when nothing was done,
+// with the cause in *error when the work file could not be read or written.
+bool ChangeLinesAccordingly(ProjectState& st, bool names, bool lengths, bool accessories, QString* error = nullptr);
 
 // Navigation in correction: the position shown after a press, `current` when it stays.
 enum class NavButton { First, Previous, Next, Last };

@@ -1,6 +1,7 @@
 #include "entry/linesroad.h"
 
 #include "common/helpers.h"
+#include "entry/entrykit.h"
 #include "entry/entryshell.h"
 #include "entry/frmlines.h"
 #include "entry/frmwhatuwannado.h"
@@ -19,6 +20,25 @@ namespace {
 void DeleteIndexFile()
 {
     QFile::remove(AppFile(QStringLiteral("INDEXFL.@@@")));
+}
+
+// The air-cooler walk until its capacities are stored, or the user declines: true when
+// stored. A walk that could not even start (the work file unusable; its message has been
+// shown) is not offered again. `declined` is what the last line of the question says No does.
+bool WalkCoolersUntilStored(const QString& declined)
+{
+    while (!EntryShowCoolersForm()) {
+        if (TheState().CoolerCount == 0)
+            return false;
+        FourBeeps();
+        const int answer = MsgBox(QStringLiteral("!! The Air-Coolers Data were not stored !!") + QLatin1Char('\r')
+                                      + QStringLiteral("          Enter them now ?          ") + QLatin1Char('\r')
+                                      + declined,
+                                  MsgExclamation | MsgYesNo, QStringLiteral("!!   ATTENTION   !!"));
+        if (answer != AnswerYes)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -54,7 +74,9 @@ void LeaveCorrectionFollowUps(ProjectState& st, int lineKind)
     }
     if (st.CoolersReviewNeeded == -1) {
         st.CoolersReviewNeeded = 0;
-        EntryShowCoolersForm();
+        // Left without storing: a new air cooler would carry no capacity.
+        WalkCoolersUntilStored(
+            QStringLiteral("... < NO > keeps the stored capacities (a new Air-Cooler has none) ..."));
     }
     if (st.RecalcNeeded == -1 && CheckFileExists(WorkFilePath()) == -1)
         RecalculateAfterCorrection(st);
@@ -111,7 +133,13 @@ void AdvanceLineKind()
             for (const SectionRecord& r : recs)
                 names << r.SectionName;
         TheEntryState().SuctionNames = names;
-        EntryShowCoolersForm();
+        // The discharge and liquid lines are sized from the air-cooler capacities: the
+        // entry goes on only once they are stored, or ends here.
+        if (!WalkCoolersUntilStored(QStringLiteral("... < NO > abandons the Entry of the new Project ..."))) {
+            if (FrmLines* open = OpenLinesForm())
+                open->AbandonEntry();
+            return;
+        }
     }
     st.CurrentLineKind = qint16(st.CurrentLineKind + 1);
     FrmLines* open = OpenLinesForm();

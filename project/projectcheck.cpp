@@ -153,7 +153,9 @@ QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode
         const QStringView line = QStringView(r.LineName).trimmed();
         if (r.Capacity < 0)
             return fault(r, p, "Capacity", QStringLiteral("the capacity %1 is negative").arg(number(r.Capacity)));
-        if (calc && r.AeroCooler != 0 && line != QLatin1String("DISCHARGE") && !(r.Capacity > 0))
+        // The calculation takes an air cooler's load from its suction record; a liquid end
+        // section carries the capacity of its paired suction section, never its own.
+        if (calc && r.AeroCooler != 0 && line == QLatin1String("SUCTION") && !(r.Capacity > 0))
             return fault(r, p, "Capacity", QStringLiteral("the air cooler's capacity is %1; it must be above 0")
                                                .arg(number(r.Capacity)));
         if (r.TotalCapacity < 0)

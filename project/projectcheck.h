@@ -33,7 +33,8 @@ QString CheckProjectStructure(const QVector<SectionRecord>& recs);
 // Every number finite and in its range: capacities, lengths and riser lengths 0 or more
 // with the riser no longer than its section, fitting counts 0 or more, unit codes known,
 // temperatures and the design drop finite. For a calculation also: each air cooler's
-// capacity and the design drop above 0.
+// capacity (on its suction record, the one the calculation reads) and the design drop
+// above 0.
 QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode);
 
 // Both of the above, for a load.

@@ -304,9 +304,9 @@ bool ReadProjectRecords(ProjectState& st, OpenRoad road, const QString& path, Pr
 
 // Every record in turn: the air coolers counted with their capacity (any non-zero mark is
 // an air cooler; older tools wrote other values than 1), the subcooling of the liquid
-// line, the charge of the network; a section without a tube is marked on the project-list
-// and recent roads.
-void TallyRecords(ProjectState& st, const QVector<SectionRecord>& recs, OpenRoad road)
+// line, the charge of the network. A section without a tube is no sign of a tube system
+// too small (a project never calculated has none): only a calculation says that.
+void TallyRecords(ProjectState& st, const QVector<SectionRecord>& recs)
 {
     st.TotalCoolerCapacity = 0;
     for (const SectionRecord& rec : recs) {
@@ -319,8 +319,6 @@ void TallyRecords(ProjectState& st, const QVector<SectionRecord>& recs, OpenRoad
             st.NetworkSubCooling = rec.SubCooling;
         }
         st.NetworkWeight += rec.KryonWeight;
-        if (rec.Indiameter == 0 && road != OpenRoad::Classic)
-            st.StatusCode = StatusNoTubeLargeEnough;
     }
 }
 
@@ -353,17 +351,12 @@ void TakeIntroSnapshot(ProjectState& st)
     FillPipeTypeTitle(st);
 }
 
-// Results state: a project whose last record has a tube has results; one without shows
-// the problem label on the project-list and recent roads when a section has no tube.
-void SetResultsState(ProjectState& st, OpenRoad road, const SectionRecord& last, LoadOutcome& out)
+// Results state: a project whose last record has a tube has results; one without must be
+// calculated.
+void SetResultsState(ProjectState& st, const SectionRecord& last, LoadOutcome& out)
 {
     out.hasResults = last.hasResult();
-    if (out.hasResults) {
-        st.CalcState = CalcDone;
-    } else {
-        st.CalcState = CalcNeeded;
-        out.showProblemLabel = road != OpenRoad::Classic && st.StatusCode == StatusNoTubeLargeEnough;
-    }
+    st.CalcState = out.hasResults ? CalcDone : CalcNeeded;
 }
 
 // A project is open; the suction line has half the records (rounded down).
@@ -388,7 +381,7 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
     QString error;
     if (!ReadProjectRecords(st, road, path, read, error))
         return FailLoad(st, road, path, work, error, LoadFault::ProjectFile);
-    TallyRecords(st, read.Records, road);
+    TallyRecords(st, read.Records);
     if (!WriteWorkFile(work, read, error))
         return FailLoad(st, road, path, work, error, LoadFault::WorkFile);
 
@@ -400,7 +393,7 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
     LoadOutcome out;
     out.ok = true;
     out.converted = read.ConvertedInPlace;
-    SetResultsState(st, road, last, out);
+    SetResultsState(st, last, out);
     MarkProjectPresent(st, int(read.Records.size()));
     return out;
 }

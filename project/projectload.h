@@ -39,7 +39,6 @@ struct LoadOutcome
 {
     bool ok = false;
     bool hasResults = false;       // results button and its frame shown, problem label hidden
-    bool showProblemLabel = false; // no results and a section without a tube (list and recent roads)
     bool converted = false;        // an older-layout file was rewritten in the current layout
     QString error;
 };

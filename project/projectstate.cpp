@@ -292,9 +292,9 @@ ReviveOutcome ReviveStudy(ProjectState& st)
         st.CalcState = CalcDone;
         out.hasResults = true;
     } else {
+        // Never calculated, or left before a calculation sized it: it must be calculated.
         st.CalcState = CalcNeeded;
         out.hasResults = false;
-        st.StatusCode = StatusNoTubeLargeEnough;
     }
 
     st.DataPresent = -1;

@@ -32,8 +32,6 @@ void ApplyLoadOutcome(ShellView& shell, const LoadOutcome& outcome)
     if (!outcome.ok)
         return;
     shell.setResultsButtonVisible(outcome.hasResults);
-    if (outcome.hasResults)
-        shell.setProblemLabelVisible(false);
-    else if (outcome.showProblemLabel)
-        shell.setProblemLabelVisible(true);
+    // The red label tells how a calculation ended; a project just opened has had none.
+    shell.setProblemLabelVisible(false);
 }

@@ -138,6 +138,7 @@ inline void ClickBackground(MDIFrm* main)
 // Yes after a click on the background): the menu form, null when it did not come up.
 inline FrmBsMnu* BringUpRevivedProject()
 {
+    MessageCapture restored; // the box that says the project was restored
     MDIFrm* main = BringUpMainWindow();
     ReviveAnswer answer;
     answer.yes = true;

@@ -664,7 +664,10 @@ private Q_SLOTS:
         ReviveAnswer answer;
         answer.yes = true;
         answer.arm();
-        ClickBackground(main);
+        {
+            MessageCapture restored; // the word that the project was restored
+            ClickBackground(main);
+        }
         QCOMPARE(answer.asked, 1);
         FrmBsMnu* menu = Forms().Menu;
         QVERIFY(menu);

@@ -89,8 +89,8 @@ private Q_SLOTS:
         TempProgramFolder folder;
         FrmBsMnu* menu = BringUpMenuForm();
         QVERIFY(menu);
-        // Every check passes: sections counted, a work file, no problem label.
-        QVERIFY(WriteSections(folder, 7));
+        // Every check passes: sections counted, a work file with results, no problem label.
+        QVERIFY(WriteSections(folder, 7, true));
         ProjectState& st = TheState();
         st.SectionCount = st.SectionCount2 = 3;
         MessageCapture capture;

@@ -72,10 +72,17 @@ private Q_SLOTS:
             QCOMPARE(TheState().SectionCount, qint16(3));
             QCOMPARE(TheState().DataPresent, qint16(-1));
             QCOMPARE(TheState().DataModified, qint16(-1)); // never saved: Exit asks
-            QVERIFY(!Forms().Menu->LblPROBLEM->isHidden());
+            // Not calculated yet: Calc is offered, and no red label tells of a run not had.
+            QVERIFY(Forms().Menu->LblPROBLEM->isHidden());
+            QVERIFY(!Forms().Menu->SSCmdCalc->isHidden());
             QVERIFY(Forms().Menu->SSCmdResPres->isHidden());
         }
-        QCOMPARE(capture.boxes().size(), 0);
+        // A revived project is announced; nothing else is said.
+        QCOMPARE(BoxTexts(capture),
+                 answerYes ? QStringList{QStringLiteral("Unfinished Project|The unfinished Project has been restored :"
+                                                        "\rCold store\r... It is not saved yet : < Save As > keeps "
+                                                        "it in a Project File ...")}
+                           : QStringList());
 
         // Once the menu form has been up, a background click does nothing.
         FrmBsMnu* menu = Forms().Menu;
@@ -86,17 +93,22 @@ private Q_SLOTS:
         QCOMPARE(answer.asked, 0);
     }
 
+    // Ctrl+G on the start form takes the background click's road: the question, then the
+    // word that the project was restored.
     void startFormCommandOffersTheRevivalToo()
     {
         TempProgramFolder folder;
+        MessageCapture capture;
         QVERIFY(WriteSections(folder, 7, true));
         BringUpMainWindow();
         ReviveAnswer answer;
         answer.yes = true;
         answer.arm();
-        Forms().Start->Mnu_Projects_New->trigger();
+        QTest::keyClick(Forms().Start, Qt::Key_G, Qt::ControlModifier);
         QApplication::processEvents();
         QCOMPARE(answer.asked, 1);
+        QCOMPARE(capture.boxes().size(), 1);
+        QCOMPARE(capture.boxes().first().title, QStringLiteral("Unfinished Project"));
         QVERIFY(Forms().Menu);
         QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("PRNFILE.TMP"))));
         // The last record has results: the results button shows.

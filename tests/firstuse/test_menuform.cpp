@@ -155,9 +155,10 @@ private Q_SLOTS:
         menu->CmdTitlos->click();
         QCOMPARE(MenuState(menu), QStringLiteral("Cold store B|000"));
 
-        // A new project leaves no old title on screen; Insert Data asks for the new one.
+        // A new project empties and hides the title box; the accepted-title label keeps what
+        // it shows until Insert Data asks for the new title over it.
         menu->Mnu_File_NewStudy->trigger();
-        QCOMPARE(MenuState(menu), QStringLiteral("-|000"));
+        QCOMPARE(MenuState(menu), QStringLiteral("Cold store B|000"));
         menu->Mnu_File_New->trigger();
         QVERIFY(menu->TxtThema->isVisible());
         QCOMPARE(ControlOver(menu->TxtThema), menu->TxtThema);
@@ -225,10 +226,9 @@ private Q_SLOTS:
 
         if (loads) {
             QCOMPARE(TheState().DataPresent, qint16(-1));
-            // Never calculated: its title and the Calc button, no results; the list and the
-            // recent roads also show the red label for its sections without a tube.
-            const bool red = road != QLatin1String("classic");
-            QCOMPARE(MenuState(menu), kTitle + (red ? QStringLiteral("|110") : QStringLiteral("|100")));
+            // Never calculated: its title and the Calc button, no results, and on no road
+            // the red label, which tells only how a calculation ended.
+            QCOMPARE(MenuState(menu), kTitle + QStringLiteral("|100"));
             QVERIFY(menu->TxtEpik->isVisible());
         } else {
             QCOMPARE(TheState().DataPresent, qint16(0));
@@ -248,6 +248,7 @@ private Q_SLOTS:
     void revivedProjectShowsItsTitle()
     {
         TempProgramFolder folder;
+        MessageCapture capture;
         QVERIFY(WriteSections(folder, 7));
         MDIFrm* main = BringUpMainWindow();
         ReviveAnswer answer;
@@ -257,8 +258,8 @@ private Q_SLOTS:
         QCOMPARE(answer.asked, 1);
         FrmBsMnu* menu = Forms().Menu;
         QVERIFY(menu);
-        // Never calculated: the Calc button and the red label.
-        QCOMPARE(MenuState(menu), QStringLiteral("Cold store|110"));
+        // Never calculated: the Calc button, and no red label (no run has ended short).
+        QCOMPARE(MenuState(menu), QStringLiteral("Cold store|100"));
         QVERIFY(menu->TxtEpik->isVisible());
     }
 

@@ -420,21 +420,36 @@ private Q_SLOTS:
             QVERIFY(!(qobject_cast<FrmIntro*>(w) && w->isVisible()));
     }
 
-    // Esc leaves the walk: nothing written, the flags as they were.
-    void escapeLeavesTheWalk()
+    // Esc and the close box ask first: No keeps the walk going, Yes leaves it with nothing
+    // written and the flags as they were.
+    void escapeAsksBeforeLeavingTheWalk()
     {
         TempProgramFolder folder;
         QVERIFY(WriteSmallProject(folder));
         ProjectState& st = TheState();
         st.EntryMode = -1;
         const QByteArray before = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
-        WhenModal(QStringLiteral("FrmCoolers"), [](QWidget* w) {
+        MessageCapture capture;
+        bool stillOpen = false;
+        WhenModal(QStringLiteral("FrmCoolers"), [&](QWidget* w) {
             auto* f = static_cast<FrmCoolers*>(w);
             Retype(f->Text3, QStringLiteral("99"));
             f->SSCmdNext->click();
+            capture.answerNext(AnswerNo);
+            QTest::keyClick(f, Qt::Key_Escape);
+            capture.answerNext(AnswerNo);
+            f->close();
+            stillOpen = f->isVisible();
+            capture.answerNext(AnswerYes);
             QTest::keyClick(f, Qt::Key_Escape);
         });
-        QVERIFY(ShowCoolersWalk(nullptr));
+        QVERIFY(!ShowCoolersWalk(nullptr)); // nothing stored
+        QVERIFY(stillOpen);
+        QCOMPARE(capture.boxes().size(), 3);
+        for (const auto& box : capture.boxes()) {
+            QCOMPARE(box.style, int(MsgStopYesNo));
+            QVERIFY(box.text.startsWith(QStringLiteral("!! The Air-Coolers Data are not complete !!")));
+        }
         QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), before);
         QCOMPARE(st.RecalcNeeded, qint16(0));
         QCOMPARE(st.TotalCoolerCapacity, 20.0f);

@@ -6,6 +6,7 @@
 #include "app/shellfixture.h"
 #include "common/helpers.h"
 #include "entry/entryshell.h"
+#include "entry/frmcoolers.h"
 #include "entry/frmlines.h"
 #include "entry/linesdata.h"
 #include "project/projectload.h"
@@ -40,6 +41,27 @@ inline bool LoadSample(const TempProgramFolder& folder)
     ResetProjectGlobals(st);
     st.ProjectPath = path;
     return LoadProjectCore(st, OpenRoad::Classic).ok;
+}
+
+// The loaded project's introductory values kept, an empty work file: the state in which a
+// new project's entry begins (the accepted introductory form leaves it so).
+inline bool StartNewEntry(const TempProgramFolder& folder)
+{
+    ProjectState& st = TheState();
+    DeleteWorkFiles(st);
+    if (!folder.write(QStringLiteral("PRNFILE.TMP"), QByteArray()))
+        return false;
+    st.ProjectTitle = QStringLiteral("Keyboard project");
+    st.ProjectPath.clear();
+    st.DataPresent = -1;
+    st.DataModified = 0;
+    st.EntryMode = 0;
+    st.CurrentLineKind = 0;
+    st.CurrentRecord = 1;
+    st.SectionCount = st.SectionCount2 = 0;
+    st.CalcState = 0;
+    st.setResultsFlags(0);
+    return true;
 }
 
 inline QVector<SectionRecord> WorkRecords()
@@ -126,6 +148,49 @@ private:
     };
     std::vector<std::unique_ptr<Action>> m_actions;
 };
+
+// Types each capacity into the air-cooler form and presses Enter (Next), then Back.
+inline void EnterCapacities(FrmCoolers* c, const QStringList& capacities)
+{
+    for (const QString& capacity : capacities) {
+        QTest::mouseClick(c->Text3, Qt::LeftButton);
+        c->Text3->selectAll();
+        QTest::keyClicks(c->Text3, capacity);
+        QTest::keyClick(c->Text3, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    Click(c->SSCmdBack);
+}
+
+// The keys of a new project of three suction sections (1/COM, 2/1, 3/1), its discharge
+// section and its liquid sections, typed into the open editor.
+inline void TypeKeyboardProject(FrmLines* f)
+{
+    auto keys = [f](const QString& text) { QTest::keyClicks(f->focusWidget(), text); };
+    auto key = [f](Qt::Key k) {
+        QTest::keyClick(f->focusWidget(), k);
+        QApplication::processEvents();
+    };
+    QTest::mouseClick(f->Text4, Qt::LeftButton);
+    QApplication::processEvents();
+    keys(QStringLiteral("18"));
+    key(Qt::Key_PageDown);
+    keys(QStringLiteral("1"));
+    key(Qt::Key_Return);
+    keys(QStringLiteral("12"));
+    key(Qt::Key_PageDown);
+    keys(QStringLiteral("1"));
+    key(Qt::Key_Return);
+    keys(QStringLiteral("9"));
+    key(Qt::Key_F12); // the air coolers and the partial load come next
+    if (!f->isVisible())
+        return; // the entry was abandoned
+    keys(QStringLiteral("15"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+}
 
 inline void Grab(QWidget* w, const QString& name)
 {

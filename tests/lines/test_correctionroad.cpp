@@ -74,7 +74,7 @@ private Q_SLOTS:
         // The air-cooler form is another part's: counted here, the road goes on past it.
         shell.showCoolersForm = [this] {
             ++m_coolers;
-            return false;
+            return true;
         };
     }
     void cleanup()

@@ -234,18 +234,7 @@ private Q_SLOTS:
         QVERIFY(LoadSample(*m_folder)); // its introductory values, as the accepted form leaves them
         InstallEntryShell();
         ProjectState& st = TheState();
-        DeleteWorkFiles(st);
-        QVERIFY(m_folder->write(QStringLiteral("PRNFILE.TMP"), QByteArray()));
-        st.ProjectTitle = QStringLiteral("Keyboard project");
-        st.ProjectPath.clear();
-        st.DataPresent = -1;
-        st.DataModified = 0;
-        st.EntryMode = 0;
-        st.CurrentLineKind = 0;
-        st.CurrentRecord = 1;
-        st.SectionCount = st.SectionCount2 = 0;
-        st.CalcState = 0;
-        st.setResultsFlags(0);
+        QVERIFY(StartNewEntry(*m_folder));
         if (oneTube) {
             QFile t(m_folder->file(QStringLiteral("0001.RPT")));
             QVERIFY(t.open(QIODevice::ReadWrite));
@@ -355,42 +344,10 @@ private Q_SLOTS:
         QTest::keyClicks(menu->TxtThema, QStringLiteral("Keyboard plant"));
 
         ModalDriver driver;
-        driver.on(QStringLiteral("FrmLines"), [](QWidget* w) {
-            auto* f = static_cast<FrmLines*>(w);
-            // Keys go to the editor's focused box, as they would once it is active again.
-            auto keys = [f](const QString& text) { QTest::keyClicks(f->focusWidget(), text); };
-            auto key = [f](Qt::Key k) {
-                QTest::keyClick(f->focusWidget(), k);
-                QApplication::processEvents();
-            };
-            QTest::mouseClick(f->Text4, Qt::LeftButton);
-            QApplication::processEvents();
-            keys(QStringLiteral("18"));
-            key(Qt::Key_PageDown);
-            keys(QStringLiteral("1"));
-            key(Qt::Key_Return);
-            keys(QStringLiteral("12"));
-            key(Qt::Key_PageDown);
-            keys(QStringLiteral("1"));
-            key(Qt::Key_Return);
-            keys(QStringLiteral("9"));
-            key(Qt::Key_F12); // the air coolers and the partial load come next
-            keys(QStringLiteral("15"));
-            key(Qt::Key_Return);
-            key(Qt::Key_Return);
-            key(Qt::Key_Return);
-            key(Qt::Key_Return);
-        });
+        // Keys go to the editor's focused box, as they would once it is active again.
+        driver.on(QStringLiteral("FrmLines"), [](QWidget* w) { TypeKeyboardProject(static_cast<FrmLines*>(w)); });
         driver.on(QStringLiteral("FrmCoolers"), [](QWidget* w) {
-            auto* c = static_cast<FrmCoolers*>(w);
-            for (const char* capacity : {"8", "12"}) {
-                QTest::mouseClick(c->Text3, Qt::LeftButton);
-                c->Text3->selectAll();
-                QTest::keyClicks(c->Text3, QString::fromLatin1(capacity));
-                QTest::keyClick(c->Text3, Qt::Key_Return);
-                QApplication::processEvents();
-            }
-            QTest::mouseClick(c->SSCmdBack, Qt::LeftButton);
+            EnterCapacities(static_cast<FrmCoolers*>(w), {QStringLiteral("8"), QStringLiteral("12")});
         });
         driver.on(QStringLiteral("FrmPart"), [](QWidget* w) {
             auto* p = static_cast<FrmPart*>(w);

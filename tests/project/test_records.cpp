@@ -650,7 +650,7 @@ private Q_SLOTS:
         out = ReviveStudy(st2);
         QVERIFY(!out.hasResults);
         QCOMPARE(st2.CalcState, qint16(CalcNeeded));
-        QCOMPARE(st2.StatusCode, qint16(StatusNoTubeLargeEnough));
+        QCOMPARE(st2.StatusCode, qint16(0)); // only a calculation tells of a tube system too small
 
         // A damaged work file is reported, not read.
         QFile f(WorkFilePath());

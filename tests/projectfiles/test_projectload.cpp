@@ -59,7 +59,6 @@ private Q_SLOTS:
         QCOMPARE(st.DataPresent, qint16(-1));
         QCOMPARE(st.CalcState, qint16(CalcDone));
         QVERIFY(out.hasResults);
-        QVERIFY(!out.showProblemLabel);
         QCOMPARE(st.StatusCode, qint16(0));
         QCOMPARE(st.ProjectTitle.size(), 78);
         QCOMPARE(st.ProjectTitle.trimmed(), QStringLiteral("Ψυκτικοί θάλαμοι Λαχαναγοράς - Cold rooms"));
@@ -93,18 +92,18 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(WorkFilePath()), bytes); // the mark is kept as it stands
     }
 
-    void projectWithoutTubesEndsWith1951OnListAndRecentRoads_data()
+    // A project without tubes was never calculated (or not sized): it must be calculated;
+    // no road reports a tube system too small, which only a calculation can tell.
+    void projectWithoutTubesMustBeCalculatedOnEveryRoad_data()
     {
         QTest::addColumn<int>("road");
-        QTest::addColumn<bool>("problem");
-        QTest::newRow("list") << int(OpenRoad::ProjectList) << true;
-        QTest::newRow("recent") << int(OpenRoad::Recent) << true;
-        QTest::newRow("classic") << int(OpenRoad::Classic) << false;
+        QTest::newRow("list") << int(OpenRoad::ProjectList);
+        QTest::newRow("recent") << int(OpenRoad::Recent);
+        QTest::newRow("classic") << int(OpenRoad::Classic);
     }
-    void projectWithoutTubesEndsWith1951OnListAndRecentRoads()
+    void projectWithoutTubesMustBeCalculatedOnEveryRoad()
     {
         QFETCH(int, road);
-        QFETCH(bool, problem);
         TempProgramFolder app;
         MessageCapture messages;
         const QString path = prepare(app, "noresults.DVF");
@@ -113,8 +112,7 @@ private Q_SLOTS:
         QVERIFY(out.ok);
         QCOMPARE(st.CalcState, qint16(CalcNeeded));
         QVERIFY(!out.hasResults);
-        QCOMPARE(out.showProblemLabel, problem);
-        QCOMPARE(st.StatusCode, qint16(problem ? StatusNoTubeLargeEnough : 0));
+        QCOMPARE(st.StatusCode, qint16(0));
         QCOMPARE(st.SectionCount, qint16(1));
         QCOMPARE(st.CoolerCount, qint16(1));
     }
