@@ -51,10 +51,14 @@ private:
     void poll()
     {
         auto* box = qobject_cast<FrmCLPass*>(QApplication::activeModalWidget());
-        if (!box || box == m_last || m_steps.isEmpty())
+        if (!box || box == m_last)
             return;
         m_last = box;
         ++m_shown;
+        if (m_steps.isEmpty()) {
+            box->reject(); // one window more than the test expected: counted and closed
+            return;
+        }
         labels << box->Label1->text();
         const Step step = m_steps.takeFirst();
         QTest::keyClicks(box->TxtPass, step.first);
@@ -421,6 +425,7 @@ private slots:
         ClientChoice choice;
         MessageCapture messages;
         PasswordDriver driver({{QString(), QString()}});
+        ModalDriver<FrmCLient> list([](FrmCLient* w) { w->reject(); });
         AsAnotherUser other(folder.path());
         if (kind == QLatin1String("permission") && !CannotRead(pwd))
             QSKIP("no user here whom the file's permissions keep out");
@@ -436,6 +441,7 @@ private slots:
         QTest::keyClick(&d, Qt::Key_Escape, Qt::ShiftModifier);
         QVERIFY(d.Chk_XL->isHidden());
         QCOMPARE(driver.shown(), 0);
+        QVERIFY(!list.done());
         QCOMPARE(messages.boxes().size(), 2);
         for (const MessageCapture::Box& box : messages.boxes())
             QVERIFY2(box.text.contains(pwd) && box.text.contains(QStringLiteral("cannot be read")), qPrintable(box.text));
