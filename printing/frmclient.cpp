@@ -354,8 +354,6 @@ void FrmCLient::onAccept()
     Cmd_COR->setEnabled(true);
     Cmd_Exit->setEnabled(true);
     Cmd_New->setEnabled(true);
-    if (m_readOnly)
-        keepReadOnly();
     if (!SSPanel1->text().trimmed().isEmpty())
         Txt_Client->setPlainText(SSPanel1->text());
     CorrectMode = 0;
