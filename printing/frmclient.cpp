@@ -28,6 +28,7 @@ constexpr quint32 kLightGreen = 0x0080FF80;  // red 128, green 255, blue 128
 constexpr quint32 kYellow = 0x0000FFFF;
 constexpr quint32 kDarkBlue = 0x00800000;
 constexpr quint32 kBlack = 0x00000000;
+constexpr quint32 kRed = 0x000000FF;
 
 const char kNameBoxTitle[] = "Current Name of PROJECT MANAGER (to be Printed when \"Print\" is selected)";
 
@@ -169,9 +170,22 @@ FrmCLient::FrmCLient(ProjectState& state, ClientChoice& choice, QWidget* parent)
     m_listFound = list.exists;
     if (!m_listFound)
         return;
-    if (!list.ok)
-        MsgBox(QStringLiteral("The list of PROJECT MANAGERS \"%1\" could not be read: %2\n").arg(ClientListPath(), list.error),
+    if (!list.ok) {
+        // A list that could not be read is never written over: the window only shows why.
+        m_readOnly = true;
+        MsgBox(QStringLiteral("The list of PROJECT MANAGERS \"%1\" could not be read: %2\n"
+                              "The list is left as it is: nothing can be chosen or changed in it.\n")
+                   .arg(ClientListPath(), list.error),
                MsgExclamation, QStringLiteral("  ! !   ATTENTION   ! ! "));
+        Lbl_Client->setText(QStringLiteral("The list could not be read: it is left as it is"));
+        SetColors(Lbl_Client, BgrColor(kYellow), BgrColor(kRed));
+        keepReadOnly();
+    }
+    // Whoever passed the password test on the way in has given the list password: it
+    // counts for this opening of the window.
+    if (ClientListHasPassword(ClientPasswordPath()) && !m_choice.TypedPassword.isEmpty()
+        && VerifyClientListPassword(ClientPasswordPath(), m_choice.TypedPassword))
+        Txt_Pass->setText(m_choice.TypedPassword);
     int remembered = 0;
     const QString current = m_state.ClientName.trimmed();
     for (int i = 0; i < list.names.size(); ++i) {
@@ -252,8 +266,16 @@ QStringList FrmCLient::entries() const
     return out;
 }
 
+void FrmCLient::keepReadOnly()
+{
+    for (QPushButton* b : {Cmd_OK, Cmd_COR, Cmd_Del, Cmd_New, Cmd_Copy, Cmd_Lock})
+        b->setEnabled(false);
+}
+
 bool FrmCLient::saveList()
 {
+    if (m_readOnly)
+        return false;
     QString error;
     if (WriteClientList(ClientListPath(), entries(), ClientListKey(), &error))
         return true;
@@ -389,7 +411,7 @@ void FrmCLient::onPassword()
         FrmCLPass existing(FrmCLPass::Mode::ExistingPassword, m_choice, this);
         existing.exec();
     }
-    if (!VerifyClientListPassword(ClientPasswordPath(), m_choice.TypedPassword)) {
+    if (!VerifyClientListPassword(ClientPasswordPath(), m_choice.TypedPassword, PasswordMatch::Exact)) {
         m_choice.TypedPassword = kept;
         CLMessages(3);
         return;
@@ -469,7 +491,7 @@ bool FrmCLient::eventFilter(QObject* watched, QEvent* e)
             const auto* me = static_cast<QMouseEvent*>(e);
             const QListWidgetItem* under = Lst_Names->itemAt(me->position().toPoint());
             const int drop = under ? Lst_Names->row(under) : Lst_Names->currentRow();
-            if (m_dragIndex >= 0 && drop >= 0 && drop != m_dragIndex) {
+            if (m_dragIndex >= 0 && drop >= 0 && drop != m_dragIndex && !m_readOnly) {
                 delete Lst_Names->takeItem(m_dragIndex);
                 Lst_Names->insertItem(drop, m_dragText);
             }
@@ -496,7 +518,7 @@ bool FrmCLient::eventFilter(QObject* watched, QEvent* e)
 void FrmCLient::done(int result)
 {
     // However the window closes, the list as shown is written whole.
-    if (m_listFound && !m_saved) {
+    if (m_listFound && !m_readOnly && !m_saved) {
         m_saved = true;
         saveList();
     }

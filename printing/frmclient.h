@@ -4,8 +4,9 @@
 // names, copies the current name into the list and changes the list password.
 //
 // The list is written whole, through one atomic save, before a name is added or corrected,
-// after a removal and when the window closes, so no name is lost. The password is only
-// ever verified against its one-way verifier; the password box starts empty.
+// after a removal and when the window closes, so no name is lost; a list that could not be
+// read is never written. The password is only ever verified against its one-way verifier;
+// the password box starts empty unless the password was given on the way in.
 
 #include "common/ui/formbase.h"
 
@@ -29,6 +30,9 @@ public:
 
     // False when "CLIENTS.NAV" is missing: the window then closes at once when shown.
     bool listFound() const { return m_listFound; }
+    // True when "CLIENTS.NAV" is there but could not be read: the window then changes
+    // nothing and never writes the file.
+    bool readOnly() const { return m_readOnly; }
 
     // Two beeps and one box; codes 1 to 7.
     static int CLMessages(int code, const QString& selectedClient = QString());
@@ -75,6 +79,7 @@ private:
     QString selectedText() const;
     QStringList entries() const;
     bool saveList();
+    void keepReadOnly();
     bool passwordBoxPasses() const;
     void setNameBoxLocked(bool locked);
     void toggleCounter();
@@ -83,6 +88,7 @@ private:
     ProjectState& m_state;
     ClientChoice& m_choice;
     bool m_listFound = false;
+    bool m_readOnly = false;
     bool m_saved = false;
     QString m_lastGoodName;
     int m_correctRecord = 0;

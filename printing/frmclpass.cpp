@@ -61,7 +61,8 @@ FrmCLPass::FrmCLPass(Mode mode, ClientChoice& choice, QWidget* parent)
         box->setEchoMode(QLineEdit::Password);
         box->setMaxLength(20);
     }
-    CmdOK->setAutoDefault(false);
+    // Enter in a box moves on to the next control; Enter on the button presses it.
+    CmdOK->setAutoDefault(true);
     AttachFormTraits(this, FormTrait::EnterMovesNext);
     connect(CmdOK, &QPushButton::clicked, this, &FrmCLPass::onOK);
 

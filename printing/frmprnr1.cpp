@@ -294,6 +294,7 @@ void FrmPRNR1::onOK()
         } else {
             printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setPrinterName(jobPrinter);
+            StartFromKeptSettings(*printer, jobPrinter);
             bool failed = false;
             const bool accepted = ThePrinterService().execPrinterDialog(this, *printer, &failed);
             if (failed)
@@ -308,6 +309,7 @@ void FrmPRNR1::onOK()
                 m_printers.DefaultPrinterChanged = -1;
                 jobPrinter = printer->printerName();
             }
+            KeepPrinterSettings(*printer, jobPrinter);
         }
     }
     LblWait->show();

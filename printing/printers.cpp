@@ -126,22 +126,84 @@ bool MakePrintersFile(QString* error)
     return WriteFileAtomically(AppFile(QStringLiteral("iPrinters.prt")), data, error);
 }
 
+PrinterSettings SettingsOf(const QPrinter& printer)
+{
+    PrinterSettings s;
+    s.copies = printer.copyCount();
+    s.collate = printer.collateCopies();
+    s.orientation = printer.pageLayout().orientation();
+    s.duplex = printer.duplex();
+    s.colorMode = printer.colorMode();
+    s.paperSource = printer.paperSource();
+    s.pageSize = printer.pageLayout().pageSize();
+    s.resolution = printer.resolution();
+    return s;
+}
+
+void ApplySettings(const PrinterSettings& s, QPrinter& printer)
+{
+    // Each setting on its own: one the printer refuses leaves the others.
+    printer.setCopyCount(qMax(1, s.copies));
+    printer.setCollateCopies(s.collate);
+    if (s.pageSize.isValid())
+        printer.setPageSize(s.pageSize);
+    printer.setPageOrientation(s.orientation);
+    printer.setDuplex(s.duplex);
+    printer.setColorMode(s.colorMode);
+    printer.setPaperSource(s.paperSource);
+    if (s.resolution > 0)
+        printer.setResolution(s.resolution);
+}
+
+PrinterMemory& ThePrinterMemory()
+{
+    static PrinterMemory memory;
+    return memory;
+}
+
+void StartFromKeptSettings(QPrinter& printer, const QString& printerName)
+{
+    const PrinterMemory& kept = ThePrinterMemory();
+    const auto it = kept.settings.constFind(printerName.trimmed().toUpper());
+    if (it != kept.settings.constEnd())
+        ApplySettings(*it, printer);
+}
+
+void KeepPrinterSettings(const QPrinter& printer, const QString& printerName)
+{
+    PrinterMemory& kept = ThePrinterMemory();
+    kept.settings.insert(printerName.trimmed().toUpper(), SettingsOf(printer));
+    kept.CurrentPrinter = printerName;
+}
+
 QStringList PrinterComboEntries(JobPrinterState& state)
 {
     PrinterService& service = ThePrinterService();
+    PrinterMemory& kept = ThePrinterMemory();
+    state.DefaultPrinterIndex = kept.DefaultPrinterIndex;
     state.DefaultPrinterName = service.systemDefaultPrinter();
     const qsizetype comma = state.DefaultPrinterName.indexOf(QLatin1Char(','));
     if (comma >= 0)
         state.DefaultPrinterName.truncate(comma);
     QStringList entries = service.installedPrinters();
+    bool defaultFound = false;
     for (int p = 0; p < entries.size(); ++p)
-        if (entries.at(p).trimmed() == state.DefaultPrinterName.trimmed())
+        if (entries.at(p).trimmed() == state.DefaultPrinterName.trimmed()) {
             state.DefaultPrinterIndex = static_cast<qint16>(p);
+            defaultFound = true;
+        }
     entries << PdfDeviceName();
     if (state.DefaultPrinterIndex >= entries.size())
         state.DefaultPrinterIndex = 0;
-    // With no default printer the PDF device (or the first printer) is the job's printer.
+    kept.DefaultPrinterIndex = state.DefaultPrinterIndex;
+    // With no default printer the PDF device (or the first printer) is the job's printer,
+    // unless a printer was chosen earlier in the run.
     state.JobPrinter = entries.value(state.DefaultPrinterIndex);
+    if (!defaultFound && !kept.CurrentPrinter.isEmpty()) {
+        for (const QString& entry : std::as_const(entries))
+            if (entry.compare(kept.CurrentPrinter, Qt::CaseInsensitive) == 0)
+                state.JobPrinter = entry;
+    }
     return entries;
 }
 

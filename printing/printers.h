@@ -4,11 +4,14 @@
 // system's default printer. Tests replace the service with a fake.
 
 #include <QByteArray>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
-class QPrinter;
 class QWidget;
 
 // The entry of the printer list that writes a PDF file instead of printing.
@@ -76,8 +79,44 @@ struct JobPrinterState
     QString JobPrinter; // the printer the next job goes to
 };
 
-// Fills the combo's entries: the installed printers, then the PDF device; the index of the
-// entry to select (the default printer's, else the kept index, else 0).
+// The settings a printer dialog chose for one printer.
+struct PrinterSettings
+{
+    int copies = 1;
+    bool collate = true;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+    QPrinter::ColorMode colorMode = QPrinter::Color;
+    QPrinter::PaperSource paperSource = QPrinter::Auto;
+    QPageSize pageSize;
+    int resolution = 0;
+};
+PrinterSettings SettingsOf(const QPrinter& printer);
+void ApplySettings(const PrinterSettings& settings, QPrinter& printer);
+
+// What the print dialogs keep for the program's run: the index of the default printer's
+// entry (kept from one fill of the combo to the next), the printer the last accepted
+// printer dialog chose, and the settings last chosen for each printer (by its name without
+// regard to case).
+struct PrinterMemory
+{
+    qint16 DefaultPrinterIndex = 0;
+    QString CurrentPrinter;
+    QHash<QString, PrinterSettings> settings;
+};
+PrinterMemory& ThePrinterMemory();
+
+// Before the printer dialog of a job on `printerName`: the settings kept for that printer,
+// when there are any, are put on `printer`, so the dialog offers them.
+void StartFromKeptSettings(QPrinter& printer, const QString& printerName);
+// After an accepted printer dialog: its settings are kept for `printerName`, which becomes
+// the current printer.
+void KeepPrinterSettings(const QPrinter& printer, const QString& printerName);
+
+// Fills the combo's entries: the installed printers, then the PDF device. The entry to
+// select is the default printer's, else the kept index, else 0; the job's printer is the
+// default printer, else the printer last chosen in the run when it is still listed, else
+// the selected entry.
 QStringList PrinterComboEntries(JobPrinterState& state);
 
 // A printer chosen in the combo: the job goes there; the default is never touched.

@@ -42,6 +42,28 @@ QByteArray TrimBlanks(const QByteArray& b)
     return b.mid(start, end - start);
 }
 
+// The whole of the file at `path`. *exists tells whether anything is there under that name
+// (a link that leads nowhere counts); false with *error when it is not there or cannot be
+// read whole.
+bool ReadWholeFile(const QString& path, bool* exists, QByteArray* bytes, QString* error)
+{
+    const QFileInfo info(path);
+    *exists = info.exists() || info.isSymLink();
+    if (!*exists)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool SodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
@@ -134,15 +156,9 @@ int ClientRecordCount(qint64 bytes)
 ClientListRead ReadClientList(const QString& path, const QByteArray& key)
 {
     ClientListRead out;
-    QFile file(path);
-    if (!QFileInfo::exists(path))
+    QByteArray all;
+    if (!ReadWholeFile(path, &out.exists, &all, &out.error))
         return out;
-    out.exists = true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.error = file.errorString();
-        return out;
-    }
-    const QByteArray all = file.readAll();
     const int count = ClientRecordCount(all.size());
     const QByteArray blankName = StoredField(QString(), kClientNameWidth, key);
     for (int i = 0; i < count; ++i) {
@@ -171,26 +187,40 @@ bool WriteClientList(const QString& path, const QStringList& names, const QByteA
     return WriteFileAtomically(path, data, error);
 }
 
-bool ClientListHasPassword(const QString& verifierPath)
+ClientPasswordRead ReadClientPassword(const QString& verifierPath)
 {
-    QFile file(verifierPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return !file.readAll().trimmed().isEmpty();
+    ClientPasswordRead out;
+    QByteArray all;
+    if (!ReadWholeFile(verifierPath, &out.exists, &all, &out.error))
+        return out;
+    out.verifier = all.trimmed();
+    if (!out.verifier.startsWith("$argon2") || out.verifier.size() >= crypto_pwhash_STRBYTES) {
+        out.error = out.verifier.isEmpty() ? QStringLiteral("the file is empty")
+                                           : QStringLiteral("the file holds no password verifier");
+        out.verifier.clear();
+        return out;
+    }
+    out.ok = true;
+    return out;
 }
 
-bool VerifyClientListPassword(const QString& verifierPath, const QString& typed)
+bool ClientListHasPassword(const QString& verifierPath)
 {
-    QFile file(verifierPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray verifier = file.readAll().trimmed();
-    if (verifier.isEmpty())
-        return true;
-    if (!SodiumReady() || verifier.size() >= crypto_pwhash_STRBYTES)
+    return ReadClientPassword(verifierPath).exists;
+}
+
+bool VerifyClientListPassword(const QString& verifierPath, const QString& typed, PasswordMatch how)
+{
+    const ClientPasswordRead read = ReadClientPassword(verifierPath);
+    if (!read.exists)
+        return how == PasswordMatch::Trimmed || typed.isEmpty();
+    if (!read.ok || !SodiumReady())
         return false;
+    if (how == PasswordMatch::Exact && typed != typed.trimmed())
+        return false; // the stored password never has blanks at its ends
     const QByteArray pw = typed.trimmed().toUtf8();
-    return crypto_pwhash_str_verify(verifier.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
+    return crypto_pwhash_str_verify(read.verifier.constData(), pw.constData(), static_cast<unsigned long long>(pw.size()))
+           == 0;
 }
 
 QByteArray MakePasswordVerifier(const QString& password)

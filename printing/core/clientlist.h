@@ -56,7 +56,8 @@ int ClientRecordCount(qint64 bytes);
 struct ClientListRead
 {
     bool exists = false;   // the file was found
-    bool ok = false;       // it was read (an empty file reads as an empty list)
+    bool ok = false;       // it was read (an empty file reads as an empty list); a list that
+                           // exists but was not read is never written over
     QStringList names;     // in record order
     QString error;         // why it could not be read
 };
@@ -72,11 +73,29 @@ bool WriteClientList(const QString& path, const QStringList& names, const QByteA
 
 // ---- the list password ------------------------------------------------------------------
 
-// True when a verifier file exists and holds a verifier.
+// The verifier file as found: missing (the list has no password), read, or there but not
+// readable (a folder in its place, no permission, no verifier in it), which keeps the list
+// shut.
+struct ClientPasswordRead
+{
+    bool exists = false;  // something is there under the verifier's name
+    bool ok = false;      // a verifier was read from it
+    QByteArray verifier;  // "$argon2id$..."
+    QString error;        // why it could not be read
+};
+ClientPasswordRead ReadClientPassword(const QString& verifierPath);
+
+// True when the list has a password: a verifier file exists, readable or not.
 bool ClientListHasPassword(const QString& verifierPath);
 
-// True when `typed` (trimmed) is the list password; always true when the list has none.
-bool VerifyClientListPassword(const QString& verifierPath, const QString& typed);
+// How a typed password meets the list password: the print dialog's test ignores blanks at
+// its ends; the password change's check of the old password takes it exactly as typed.
+enum class PasswordMatch { Trimmed, Exact };
+
+// True when `typed` is the list password. A list without a password takes any text when
+// trimmed and only the empty text when exact; a verifier that cannot be read takes none.
+bool VerifyClientListPassword(const QString& verifierPath, const QString& typed,
+                              PasswordMatch how = PasswordMatch::Trimmed);
 
 // Makes `password` (trimmed) the list password; an empty one removes the password. The
 // verifier is written through a temporary file. False with *error on failure.

@@ -3,11 +3,16 @@
 #include "printing/core/clientlist.h"
 #include "printing/frmclient.h"
 #include "printing/frmclpass.h"
+#include "printing/frmprnr1.h"
 #include "project/projectstate.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +23,10 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,10 +51,14 @@ private:
     void poll()
     {
         auto* box = qobject_cast<FrmCLPass*>(QApplication::activeModalWidget());
-        if (!box || box == m_last || m_steps.isEmpty())
+        if (!box || box == m_last)
             return;
         m_last = box;
         ++m_shown;
+        if (m_steps.isEmpty()) {
+            box->reject(); // one window more than the test expected: counted and closed
+            return;
+        }
         labels << box->Label1->text();
         const Step step = m_steps.takeFirst();
         QTest::keyClicks(box->TxtPass, step.first);
@@ -71,6 +84,78 @@ struct ListFixture
     ProjectState state;
     ClientChoice choice;
 };
+
+// Runs `act` once on the first modal window of type T that opens.
+template <typename T>
+class ModalDriver : public QObject
+{
+public:
+    explicit ModalDriver(std::function<void(T*)> act) : m_act(std::move(act))
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && !m_done) {
+                m_done = true;
+                m_act(w);
+            }
+        });
+        m_timer.start();
+    }
+    bool done() const { return m_done; }
+
+private:
+    std::function<void(T*)> m_act;
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+// While it lives, this thread's file access is checked as the user "nobody" would be
+// checked: run as root, the tests cannot otherwise keep a file from being read. The
+// program folder is opened to every user first.
+class AsAnotherUser
+{
+public:
+    explicit AsAnotherUser(const QString& folder)
+    {
+        if (geteuid() != 0)
+            return;
+        ::chmod(QFile::encodeName(folder).constData(), 0777);
+        setfsgid(65534);
+        setfsuid(65534);
+        m_switched = setfsuid(static_cast<uid_t>(-1)) == 65534;
+    }
+    ~AsAnotherUser()
+    {
+        if (geteuid() == 0) {
+            setfsuid(0);
+            setfsgid(0);
+        }
+    }
+    AsAnotherUser(const AsAnotherUser&) = delete;
+    AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+
+private:
+    bool m_switched = false;
+};
+
+// Makes `name` of the folder a file that cannot be read: a folder in its place, or (`kind`
+// "permission") the file `bytes` with no permission for anyone.
+bool MakeUnreadable(const TempProgramFolder& folder, const QString& name, const QString& kind, const QByteArray& bytes)
+{
+    if (kind == QLatin1String("folder"))
+        return QDir().mkpath(folder.file(name));
+    if (!folder.write(name, bytes))
+        return false;
+    return ::chmod(QFile::encodeName(folder.file(name)).constData(), 0) == 0;
+}
+
+// True when `path` cannot be opened for reading now (the permission case needs a user the
+// permissions stop).
+bool CannotRead(const QString& path)
+{
+    QFile f(path);
+    return !f.open(QIODevice::ReadOnly);
+}
 
 void Grab(QWidget* w, const char* name)
 {
@@ -239,13 +324,18 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY2(!file.readAll().contains("Kx9!pw"), qPrintable(file.fileName()));
         }
-        {
-            // A wrong old password is refused and changes nothing.
-            PasswordDriver driver({{QStringLiteral("wrong"), QString()}});
+        for (const QString& wrong : {QStringLiteral("wrong"), QStringLiteral(" Kx9!pw"), QStringLiteral("Kx9!pw ")}) {
+            // A wrong old password is refused and changes nothing; the old password is
+            // compared exactly, blanks at its ends included.
+            f.choice.TypedPassword.clear(); // the window opened without the password given
+            PasswordDriver driver({{wrong, QString()}});
             FrmCLient w(f.state, f.choice);
             QVERIFY(w.Txt_Pass->text().isEmpty());
             w.show();
+            messages.clear();
             QTest::mouseClick(w.Cmd_Lock, Qt::LeftButton);
+            QCOMPARE(driver.shown(), 1);
+            QCOMPARE(messages.boxes().size(), 1);
             QCOMPARE(messages.boxes().last().text, QStringLiteral("!! Invalid Password !!\n"));
             // Accept from an empty password box is refused while the list has a password.
             messages.clear();
@@ -265,6 +355,165 @@ private slots:
             QVERIFY(!ListPasswordTestPasses(nullptr, f.choice));
             QCOMPARE(CheckListPassword(nullptr, f.choice), 0);
         }
+    }
+
+    void unreadableListIsNeverWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("no read permission") << "permission";
+    }
+    void unreadableListIsNeverWritten()
+    {
+        QFETCH(QString, kind);
+        TempProgramFolder folder;
+        // A list of one record (100 bytes) that this user cannot read.
+        QVERIFY(WriteClientList(folder.file("KEEP.NAV"), {QStringLiteral("Ann")}, ClientListKey()));
+        const QByteArray before = FileBytes(folder.file("KEEP.NAV"));
+        QCOMPARE(before.size(), 100);
+        QVERIFY(MakeUnreadable(folder, QStringLiteral("CLIENTS.NAV"), kind, before));
+        const QString path = folder.file("CLIENTS.NAV");
+        ProjectState state;
+        ClientChoice choice;
+        MessageCapture messages;
+        {
+            AsAnotherUser other(folder.path());
+            if (!CannotRead(path))
+                QSKIP("no user here whom the file's permissions keep out");
+            FrmCLient w(state, choice);
+            QVERIFY(w.listFound());
+            QVERIFY(w.readOnly());
+            // The window says which file and why, and offers nothing that would change it.
+            QCOMPARE(messages.boxes().size(), 1);
+            QVERIFY(messages.boxes().first().text.contains(path));
+            QVERIFY(messages.boxes().first().text.contains(QStringLiteral("could not be read: ")));
+            w.show();
+            Grab(&w, kind == QLatin1String("folder") ? "FrmCLient_unreadable" : "FrmCLient_unreadable_permission");
+            for (QPushButton* b : {w.Cmd_OK, w.Cmd_COR, w.Cmd_Del, w.Cmd_New, w.Cmd_Copy, w.Cmd_Lock})
+                QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+            QVERIFY(w.Cmd_Exit->isEnabled());
+            QTest::mouseClick(w.Cmd_Exit, Qt::LeftButton);
+            QVERIFY(!w.isVisible());
+        }
+        QCOMPARE(messages.boxes().size(), 1); // no failed write to report either
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(path).isDir());
+        } else {
+            ::chmod(QFile::encodeName(path).constData(), 0644);
+            QCOMPARE(FileBytes(path), before);
+        }
+    }
+
+    void unreadableVerifierKeepsTheGateShut_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("no read permission") << "permission";
+        QTest::newRow("no verifier in it") << "empty";
+    }
+    void unreadableVerifierKeepsTheGateShut()
+    {
+        QFETCH(QString, kind);
+        TempProgramFolder folder;
+        QVERIFY(WriteClientList(folder.file("CLIENTS.NAV"), {QStringLiteral("Ann")}, ClientListKey()));
+        const QString pwd = folder.file("CLIENTS.PWD");
+        if (kind == QLatin1String("empty"))
+            QVERIFY(folder.write("CLIENTS.PWD", "\n"));
+        else
+            QVERIFY(MakeUnreadable(folder, QStringLiteral("CLIENTS.PWD"), kind, MakePasswordVerifier(QStringLiteral("pw"))));
+        ProjectState state;
+        ClientChoice choice;
+        MessageCapture messages;
+        PasswordDriver driver({{QString(), QString()}});
+        ModalDriver<FrmCLient> list([](FrmCLient* w) { w->reject(); });
+        AsAnotherUser other(folder.path());
+        if (kind == QLatin1String("permission") && !CannotRead(pwd))
+            QSKIP("no user here whom the file's permissions keep out");
+        QVERIFY(ClientListHasPassword(pwd));
+        QVERIFY(!VerifyClientListPassword(pwd, QString()));
+        // The print dialog's project-manager button and Shift+Esc: no password window, no
+        // list window, no workbook option; a message names the file.
+        state.PrintKind = 1;
+        state.PrintByExcel = -1;
+        FrmPRNR1 d(state, choice);
+        d.show();
+        QTest::mouseClick(d.Cmd_Client, Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Escape, Qt::ShiftModifier);
+        QVERIFY(d.Chk_XL->isHidden());
+        QCOMPARE(driver.shown(), 0);
+        QVERIFY(!list.done());
+        QCOMPARE(messages.boxes().size(), 2);
+        for (const MessageCapture::Box& box : messages.boxes())
+            QVERIFY2(box.text.contains(pwd) && box.text.contains(QStringLiteral("cannot be read")), qPrintable(box.text));
+        // The report route refuses too.
+        QCOMPARE(CheckListPassword(nullptr, choice), 0);
+        QCOMPARE(driver.shown(), 0);
+    }
+
+    void passingTheGateCountsForTheWindow()
+    {
+        ListFixture f({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        QVERIFY(SetClientListPassword(f.folder.file("CLIENTS.PWD"), QStringLiteral("Kx9!pw")));
+        MessageCapture messages;
+        messages.setYesNoAnswer(AnswerYes);
+        // The print dialog's project-manager button: the password, then the list window,
+        // where a new name is added and the second name chosen without typing it again.
+        PasswordDriver password({{QStringLiteral("Kx9!pw"), QString()}});
+        bool passwordShown = false;
+        ModalDriver<FrmCLient> list([&](FrmCLient* w) {
+            passwordShown = !w->Txt_Pass->text().isEmpty();
+            Grab(w, "FrmCLient_after_gate");
+            QTest::mouseClick(w->Cmd_New, Qt::LeftButton);
+            QTest::keyClicks(w->Txt_Client, QStringLiteral("Cleo"));
+            QTest::mouseClick(w->Cmd_OK, Qt::LeftButton);
+            w->Lst_Names->setCurrentRow(1);
+            QTest::mouseClick(w->Cmd_OK, Qt::LeftButton);
+            QTest::mouseClick(w->Cmd_Exit, Qt::LeftButton);
+        });
+        f.state.PrintKind = 1;
+        f.state.PrintByExcel = -1;
+        FrmPRNR1 d(f.state, f.choice);
+        d.show();
+        QTest::mouseClick(d.Cmd_Client, Qt::LeftButton);
+        QCOMPARE(password.shown(), 1);
+        QVERIFY(list.done());
+        QVERIFY(passwordShown);
+        for (const MessageCapture::Box& box : messages.boxes())
+            QVERIFY2(!box.text.contains(QStringLiteral("Password is missing")), qPrintable(box.text));
+        QCOMPARE(f.namesOnDisk(), QStringList({QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cleo")}));
+        QCOMPARE(f.choice.SelectedClient, QStringLiteral("Bob"));
+    }
+
+    void enterOnTheButtonPressesIt_data()
+    {
+        QTest::addColumn<bool>("newPassword");
+        QTest::newRow("existing password") << false;
+        QTest::newRow("new password and its repetition") << true;
+    }
+    void enterOnTheButtonPressesIt()
+    {
+        QFETCH(bool, newPassword);
+        ClientChoice choice;
+        MessageCapture messages;
+        FrmCLPass box(newPassword ? FrmCLPass::Mode::NewPassword : FrmCLPass::Mode::ExistingPassword, choice);
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QCOMPARE(QApplication::focusWidget(), box.TxtPass);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pw 1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (newPassword) {
+            QCOMPARE(QApplication::focusWidget(), box.TxtPassOK);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pw 1"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), box.CmdOK);
+        QVERIFY(box.isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!box.isVisible());
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+        QCOMPARE(choice.TypedPassword, QStringLiteral("pw 1"));
+        QVERIFY(messages.boxes().isEmpty());
     }
 
     void gatesWithoutAListOrWithoutAPassword()

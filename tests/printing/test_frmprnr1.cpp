@@ -24,13 +24,18 @@ namespace {
 struct FakePrinters : PrinterService
 {
     QStringList installedPrinters() const override { return {QStringLiteral("A"), QStringLiteral("B")}; }
-    QString systemDefaultPrinter() const override { return QStringLiteral("B"); }
+    QString systemDefaultPrinter() const override { return defaultPrinter; }
     bool execPrinterDialog(QWidget*, QPrinter& printer, bool* failed) override
     {
         ++dialogs;
         *failed = false;
-        if (accept)
+        offered << SettingsOf(printer);
+        if (accept && copies > 0) // copies 0: the user leaves what is offered
             printer.setCopyCount(copies);
+        if (accept && a3)
+            printer.setPageSize(QPageSize(QPageSize::A3));
+        if (accept && landscape)
+            printer.setPageOrientation(QPageLayout::Landscape);
         return accept;
     }
     QString askSaveFile(QWidget*, const QString& title, const QString&, const QString&) override
@@ -38,8 +43,12 @@ struct FakePrinters : PrinterService
         asked << title;
         return saveAnswer;
     }
+    QString defaultPrinter = QStringLiteral("B");
     bool accept = true;
     int copies = 2;
+    bool a3 = false;
+    bool landscape = false;
+    QList<PrinterSettings> offered; // what each printer dialog was shown
     int dialogs = 0;
     QStringList asked;
     QString saveAnswer;
@@ -65,6 +74,7 @@ struct DialogFixture
     {
         SetPrinterService(&printers);
         SetPrintRun(&run);
+        ThePrinterMemory() = PrinterMemory(); // a fresh run of the program
         SectionRecord r;
         r.Thema = QStringLiteral("COLD STORE ABC");
         WriteSectionFile(folder.file("PRNFILE.TMP"), {r, r, r});
@@ -264,6 +274,62 @@ private slots:
         QCOMPARE(f.run.pdfFiles.last(), f.folder.file("out.pdf"));
         // After the job the combo shows the default printer again.
         QCOMPARE(d.Cbo_Printers->currentText(), QStringLiteral("B"));
+    }
+
+    void settingsAreKeptForTheNextJobPerPrinter()
+    {
+        DialogFixture f;
+        {
+            // The first job: three copies of A3, landscape. (Both sides and colour are
+            // settings of a real printer that the PDF output under the fake leaves out.)
+            FrmPRNR1 d(f.state, f.choice);
+            d.show();
+            f.printers.copies = 3;
+            f.printers.a3 = true;
+            f.printers.landscape = true;
+            QTest::mouseClick(d.CmdOK, Qt::LeftButton);
+            QCOMPARE(f.run.jobs.size(), 1);
+            QCOMPARE(f.run.jobs.last().copies, 3);
+            QCOMPARE(f.printers.offered.last().copies, 1);
+            d.close();
+        }
+        f.printers.copies = 0;
+        f.printers.a3 = false;
+        f.printers.landscape = false;
+        {
+            // The next print dialog offers them again for the same printer.
+            FrmPRNR1 d(f.state, f.choice);
+            d.show();
+            QTest::mouseClick(d.CmdOK, Qt::LeftButton);
+            QCOMPARE(f.printers.dialogs, 2);
+            const PrinterSettings next = f.printers.offered.last();
+            QCOMPARE(next.copies, 3);
+            QCOMPARE(next.pageSize.id(), QPageSize::A3);
+            QCOMPARE(next.orientation, QPageLayout::Landscape);
+            QCOMPARE(f.run.jobs.last().copies, 3);
+            QCOMPARE(f.run.printerNames.last(), QStringLiteral("B"));
+            // Another printer starts from its own settings.
+            WriteClientList(f.folder.file("CLIENTS.NAV"), {QStringLiteral("X")}, ClientListKey());
+            QTest::keyClick(&d, Qt::Key_Escape, Qt::ShiftModifier);
+            d.Chk_XL->click();
+            d.Chk_XL->click();
+            d.Cbo_Printers->setCurrentIndex(d.Cbo_Printers->findText(QStringLiteral("A")));
+            QTest::mouseClick(d.CmdOK, Qt::LeftButton);
+            QCOMPARE(f.run.printerNames.last(), QStringLiteral("A"));
+            QCOMPARE(f.printers.offered.last().copies, 1);
+            QVERIFY(f.printers.offered.last().pageSize.id() != QPageSize::A3);
+            QCOMPARE(f.printers.offered.last().orientation, QPageLayout::Portrait);
+            d.close();
+        }
+        {
+            // With no default printer to read, the next dialog offers the printer last chosen.
+            f.printers.defaultPrinter.clear();
+            FrmPRNR1 d(f.state, f.choice);
+            QCOMPARE(d.Cbo_Printers->currentText(), QStringLiteral("A"));
+            d.show();
+            QTest::mouseClick(d.CmdOK, Qt::LeftButton);
+            QCOMPARE(f.run.printerNames.last(), QStringLiteral("A"));
+        }
     }
 
     void printerRecordLayout()
