@@ -149,12 +149,12 @@ int main(int argc, char** argv)
     const QString cap = unitName(st.CapacityUnit);
     // Drops left: kelvin of saturation temperature on gas lines, kPa on liquid lines.
     out << "Line\tSection\tCapacity (" << cap << ")\tTube\tVelocity (m/s)\tPressure drop (kPa)\tDrop left (K, liquid kPa)\t"
-        << "Riser tube\tCharge (g)\n";
+        << "Riser tube\tCharge (g)\tSecond riser tube\n";
     for (const SectionRecord& r : recs) {
         out << r.LineName.trimmed() << '\t' << r.SectionName.trimmed() << '\t' << fixed(r.Capacity, 3) << '\t'
             << r.NomiDiameter.trimmed() << '\t' << fixed(r.Velocity, 2) << '\t' << fixed(r.PresDrop, 3) << '\t'
             << fixed(r.AvaiTemp, 3) << '\t' << r.RiserNomiDiameter.trimmed() << '\t' << fixed(r.KryonWeight, 1)
-            << '\n';
+            << '\t' << r.SecondRiserNomi.trimmed() << '\n';
     }
     out << "Total charge (kg)\t" << fixed(double(st.NetworkWeight) / 1000.0, 3) << '\n';
     out << "Liquid pressure drop (kPa)\t" << fixed(st.NetworkPresDrop, 3) << '\n';
