@@ -293,6 +293,32 @@ void RiserTakesTubeSize(EngineContext& ctx, int q, CalcRecord& rec)
         ctx.SuctionRisers[q].Drop = own.RiserInDiameter > 0 ? own.PresDrop : 0.0f;
 }
 
+// A section's riser and its sizing before the riser takes the section's tube size.
+struct RiserKept {
+    CalcRecord CalcFile;
+    CalcRecord TempoRec;
+    float Drop = 0;
+};
+RiserKept KeepRiser(EngineContext& ctx, int q)
+{
+    return {ctx.CalcFile, ctx.TempoRec, ctx.suctionRiserDrop(q)};
+}
+
+// The narrower riser loses more: when the route it leaves is over its budget while the
+// oil-return riser's was not, the section keeps the oil-return riser and its sizing.
+void PutRiserBackWhenOverBudget(EngineContext& ctx, int q, const RiserKept& kept)
+{
+    if (!(ctx.CalcFile.AvaiTemp < 0) || kept.CalcFile.AvaiTemp < 0)
+        return;
+    ctx.CalcFile = kept.CalcFile;
+    ctx.TempoRec = kept.TempoRec;
+    CalcRecord& line = ctx.lineRecord(1, q);
+    line.RiserNomiDiameter = kept.CalcFile.RiserNomiDiameter;
+    line.RiserInDiameter = kept.CalcFile.RiserInDiameter;
+    if (q >= 1 && q < ctx.SuctionRisers.size())
+        ctx.SuctionRisers[q].Drop = kept.Drop;
+}
+
 // The totals of the routes of section q when its line is prepared and they were summed
 // there, else null. Leaves what MakeRoadsFile leaves besides the routes themselves.
 const QVector<EngineContext::RouteTotals>* PreparedRoutesOf(EngineContext& ctx, int kind, int q)
@@ -401,6 +427,7 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
     if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter && !ctx.hasSecondRiser(q)) {
         // The section's riser came out wider than its tube: it takes the tube's size, and the
         // route's tube is selected again against what the risers leave then.
+        const RiserKept kept = KeepRiser(ctx, q);
         const double before = ctx.suctionRiserDrop(q);
         RiserTakesTubeSize(ctx, q, ctx.CalcFile);
         ctx.DropBudget = lastBudget;
@@ -408,6 +435,7 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
         ctx.TempoRec = ctx.CalcFile;
         st.CurrentRecord = qint16(q);
         RunSelectTube(ctx, kind, ctx.CalcFile);
+        PutRiserBackWhenOverBudget(ctx, q, kept);
     }
 }
 
@@ -480,11 +508,13 @@ void sizeEndSection(EngineContext& ctx, int kind, int row)
     if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter && !ctx.hasSecondRiser(own)) {
         // The riser came out wider than the section's tube: the riser takes the tube's
         // size and the section is selected again against the budget that riser leaves.
+        const RiserKept kept = KeepRiser(ctx, own);
         RiserTakesTubeSize(ctx, own, ctx.CalcFile);
         ctx.DropBudget = budget;
         LowerBudgetByRisers(ctx, ctx.suctionRiserDrop(own), ctx.CalcFile);
         st.CurrentRecord = qint16(own);
         RunSelectTube(ctx, kind, ctx.CalcFile);
+        PutRiserBackWhenOverBudget(ctx, own, kept);
     }
     copyResult(ctx, kind, own);
     ctx.HasTempoRec = false;

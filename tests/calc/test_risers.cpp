@@ -99,7 +99,7 @@ struct Network {
 };
 
 // The drop (K) of a riser worked out here: Darcy–Weisbach with Churchill's friction factor
-// for a smooth bore (the fixture's tubes have no roughness) of `dMm` carrying `flow` m³/h
+// for a bore of `dMm` (the fixture's roughness 0.0015 mm) carrying `flow` m³/h
 // (velocity to 0.01 m/s) over L m, vapour of the straight table at -10 °C (5 kg/m³, the
 // typical 11 µPa·s), whose pressure rises 10 kPa a kelvin: the drop is dp / 10.
 double riserDrop(double flow, double dMm, double L, double density = 5.0)
@@ -107,7 +107,7 @@ double riserDrop(double flow, double dMm, double L, double density = 5.0)
     const double d = dMm / 1000.0;
     const double v = std::floor(4.0 * flow / (d * d) / 3.141592654 / 3600.0 * 100.0 + 0.5) / 100.0;
     const double re = density * v * d / 11e-6;
-    const double A = std::pow(-2.457 * std::log(std::pow(7.0 / re, 0.9)), 16);
+    const double A = std::pow(-2.457 * std::log(std::pow(7.0 / re, 0.9) + 0.27 * 0.0015 / dMm), 16);
     const double B = std::pow(37530.0 / re, 16);
     const double f = 8.0 * std::pow(std::pow(8.0 / re, 12) + std::pow(A + B, -1.5), 1.0 / 12.0);
     return f * L / d * density * v * v / 2.0 / 1000.0 / 10.0;
@@ -327,13 +327,13 @@ void TestRisers::capacityInKilowatts()
 
 void TestRisers::airCoolerRiserAtPartialLoad()
 {
-    // Half the load at -12.2 °C (10 °F, the table's first row).
+    // Half the load at -12 °C (10.4 °F: 7/8 from 1.52 TR, 1 1/8 from 3.02 TR).
     Network net;
     RiserContext ctx = net.context();
     ctx.PartialRatio = 0.5f;
-    ctx.PartialEvapTempC = -12.2222222f;
-    // Air cooler 3 carries 5 TR: 1 1/8 at full load (3.2 TR), at 2.5 TR only 7/8 (1.5 TR at
-    // 10 °F) returns the oil; its drop is that 7/8 tube's at the full flow.
+    ctx.PartialEvapTempC = -12;
+    // Air cooler 3 carries 5 TR: 1 1/8 at full load (3.2 TR), at 2.5 TR only 7/8 returns the
+    // oil; its drop is that 7/8 tube's at the full flow.
     CalcRecord rec = net.sdr[2];
     QVERIFY(SizeRiser(1, rec, net.st, ctx));
     QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));

@@ -263,23 +263,31 @@ void TestRiserRuns::partialLoadRisers_data()
     QTest::addColumn<double>("kw");
     QTest::addColumn<double>("height");
     QTest::addColumn<int>("bends");
+    QTest::addColumn<double>("design");
     for (double kw : {8.0, 20.0, 40.0, 80.0})
         for (double h : {3.0, 6.0, 10.0})
             for (int bends : {0, 4})
-                QTest::addRow("2 x %g kW, %g m riser, %d bends", kw, h, bends) << kw << h << bends;
+                QTest::addRow("2 x %g kW, %g m riser, %d bends", kw, h, bends) << kw << h << bends << 1.0;
+    // Tight design drops, where one riser cannot both return the oil at the partial load and
+    // keep within the drop at full load.
+    for (double kw : {8.0, 20.0, 40.0, 80.0})
+        for (double design : {0.3, 0.2})
+            QTest::addRow("2 x %g kW, 10 m riser, 8 bends, %g K", kw, design) << kw << 10.0 << 8 << design;
 }
 
 void TestRiserRuns::partialLoadRisers()
 {
     // Section 1 (10 m) fed by two air coolers of `kw` each (10 m, each with a riser of
-    // `height` with `bends` bends of its own), −10/40 °C, 1 K; a partial load of half the
-    // total at −15 °C.
+    // `height` with `bends` bends of its own), −10/40 °C, the design drop `design`; a partial
+    // load of half the total at −15 °C.
     QFETCH(double, kw);
     QFETCH(double, height);
     QFETCH(int, bends);
+    QFETCH(double, design);
     const Figures fig(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"),
                       QStringLiteral("oilreturn_MTOESVRF_404.csv"));
     Project p;
+    p.Drop = float(design);
     p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0},
                  {2, QStringLiteral("1"), float(kw), true, 10, float(height)},
                  {3, QStringLiteral("1"), float(kw), true, 10, float(height)}};
@@ -307,16 +315,16 @@ void TestRiserRuns::partialLoadRisers()
         const double straight = fig.drop(q1, s1.Tube, 10, -10) + fig.drop(q, c.Tube, 10 - height, -10);
         double share = 0;
         const double route = straight + fig.riserDrop(q, c.Riser, c.Second, height, bends, -10, &share);
-        QVERIFY2(route <= 1.0 + 2e-3, qPrintable(describe(where, route)));
-        QVERIFY2(std::fabs((1.0 - route) - c.DropLeft) <= 3e-3,
-                 qPrintable(describe(where + QStringLiteral(" left ") + QString::number(c.DropLeft), 1.0 - route)));
+        QVERIFY2(route <= design + 2e-3, qPrintable(describe(where, route)));
+        QVERIFY2(std::fabs((design - route) - c.DropLeft) <= 3e-3,
+                 qPrintable(describe(where + QStringLiteral(" left ") + QString::number(c.DropLeft), design - route)));
         if (c.Second.isEmpty())
             continue;
         // A double riser: a single first riser could not keep the route within the design
         // drop even with the largest tube on the rest of it ...
         const double single = fig.drop(q1, QStringLiteral("8 1/8"), 10, -10)
             + fig.drop(q, QStringLiteral("8 1/8"), 10 - height, -10) + fig.riserDrop(q, c.Riser, QString(), height, bends, -10);
-        QVERIFY2(single > 1.0 - 2e-3, qPrintable(describe(where + QStringLiteral(" single"), single)));
+        QVERIFY2(single > design - 2e-3, qPrintable(describe(where + QStringLiteral(" single"), single)));
         // ... and both tubes return the oil at full load (14 °F).
         QVERIFY2(trOf(kw) * share >= fig.oilMinimum(c.Riser, 14.0) - 1e-3, qPrintable(describe(where, share)));
         QVERIFY2(trOf(kw) * (1 - share) >= fig.oilMinimum(c.Second, 14.0) - 1e-3, qPrintable(describe(where, share)));
