@@ -163,6 +163,7 @@ double trOf(double kw)
 struct Printed {
     QString Tube, Riser, Second;
     double DropLeft = 0;
+    double Charge = 0; // g
 };
 
 struct Output {
@@ -184,7 +185,7 @@ Output runCalc(const TempProgramFolder& folder, const QString& project)
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QStringList c = line.split(QLatin1Char('\t'));
         if (c.value(0) == QLatin1String("SUCTION") && c.size() == 10)
-            out.Suction[c[1]] = Printed{c[3], c[7], c[9], c[6].toDouble()};
+            out.Suction[c[1]] = Printed{c[3], c[7], c[9], c[6].toDouble(), c[8].toDouble()};
     }
     return out;
 }
@@ -247,6 +248,7 @@ void TestRiserRuns::smallRisers()
     p.Suction = {s};
     const Output out = runCalc(m_folder, writeProject(workRecords(p)));
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    QVERIFY(out.Suction.count(QStringLiteral("1/COM")));
     const Printed& c = out.Suction.at(QStringLiteral("1/COM"));
     QVERIFY(!c.Riser.isEmpty());
     const double q = fig.flow(kw, -10, 40);
@@ -301,6 +303,7 @@ void TestRiserRuns::partialLoadRisers()
     }
     const Output out = runCalc(m_folder, writeProject(recs));
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    QCOMPARE(int(out.Suction.size()), 3); // every suction line with its ten fields
     const Printed& s1 = out.Suction.at(QStringLiteral("1/COM"));
     const double q1 = fig.flow(2 * kw, -10, 40), q = fig.flow(kw, -10, 40);
     for (const QString name : {QStringLiteral("2/1"), QStringLiteral("3/1")}) {
@@ -328,6 +331,12 @@ void TestRiserRuns::partialLoadRisers()
         // ... and both tubes return the oil at full load (14 °F).
         QVERIFY2(trOf(kw) * share >= fig.oilMinimum(c.Riser, 14.0) - 1e-3, qPrintable(describe(where, share)));
         QVERIFY2(trOf(kw) * (1 - share) >= fig.oilMinimum(c.Second, 14.0) - 1e-3, qPrintable(describe(where, share)));
+        // The charge counts both tubes over the riser's height.
+        const double tubeArea = fig.Tubes.num(fig.tubeRow(c.Tube), QStringLiteral("PipeArea_mm2"));
+        const double riserArea = (std::pow(fig.bore(c.Riser), 2) + std::pow(fig.bore(c.Second), 2)) * kPi / 4;
+        const double grams = ((10 - height) * tubeArea + height * riserArea) * 1000 * 1e-9
+            * fig.at(-10, "VapDensity_kg_m3") * 1000;
+        QVERIFY2(std::fabs(grams - c.Charge) <= 0.1 + 1e-3 * grams, qPrintable(describe(where, grams)));
     }
 }
 
