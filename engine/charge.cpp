@@ -3,7 +3,7 @@
 #include "engine/calcfiles.h"
 #include "engine/enginecontext.h"
 
-float ComputeSectionCharge(const CalcRecord& rec, double density)
+float ComputeSectionCharge(const CalcRecord& rec, double density, double secondRiserInside)
 {
     const double pi = 3.141592654;
     double tubeArea = rec.PipeArea;
@@ -12,6 +12,8 @@ float ComputeSectionCharge(const CalcRecord& rec, double density)
     double riserArea = double(rec.RiserInDiameter) * double(rec.RiserInDiameter) * pi / 4.0;
     if (riserArea <= 0)
         riserArea = tubeArea;
+    else if (secondRiserInside > 0) // a double riser: both tubes over the riser's height
+        riserArea += secondRiserInside * secondRiserInside * pi / 4.0;
     double riser = rec.RiserLength > 0 ? double(rec.RiserLength) : 0.0;
     double length = rec.Length > 0 ? double(rec.Length) : 0.0;
     if (riser > length)
@@ -28,8 +30,11 @@ void ComputeNetworkCharge(EngineContext& ctx)
     double total = 0;
     for (int kind : {1, 3, 2}) {
         const double rho = ctx.chargeDensity(kind);
-        for (CalcRecord& r : ctx.lineFile(kind)) {
-            r.KryonWeight = ComputeSectionCharge(r, rho);
+        QVector<CalcRecord>& line = ctx.lineFile(kind);
+        for (int p = 1; p <= line.size(); ++p) {
+            CalcRecord& r = line[p - 1];
+            const double second = kind == 1 && ctx.hasSecondRiser(p) ? ctx.SuctionRisers[p].SecondInside : 0.0;
+            r.KryonWeight = ComputeSectionCharge(r, rho, second);
             total += r.KryonWeight;
         }
     }

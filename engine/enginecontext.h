@@ -138,6 +138,7 @@ struct EngineContext {
     struct RouteTerm {
         double Length = 0; // the straight length (on the liquid line with the riser's)
         float Riser = 0;
+        float RiserDrop = 0; // suction line: the drop of the section's riser at full load (K)
         std::array<int, 12> Fittings{}; // on the liquid line with the riser's own
     };
     QVector<RouteTerm> RouteTerms; // element 0 unused
@@ -147,6 +148,7 @@ struct EngineContext {
         int Cooler = 0; // the air cooler's position
         double Length = 0;
         double Riser = 0;
+        double RiserDrop = 0; // suction line: the drops of the risers passed (K)
         qint64 Fittings[12] = {};
         float Climb = 0; // the risers' heights above the air cooler's own section
     };
@@ -174,6 +176,27 @@ struct EngineContext {
     // record of the merged work file.
     QString SecondRiserNominal;
     float SecondRiserInside = 0;
+    // The suction risers as the run builds them, by record position (element 0 unused): the
+    // drop of each at full load (K; of both tubes of a double riser) and the second tube of a
+    // double riser (empty, 0 when none). Every route, drop left and charge reads them.
+    struct SuctionRiser {
+        float Drop = 0;
+        QString SecondNominal;
+        float SecondInside = 0;
+    };
+    QVector<SuctionRiser> SuctionRisers;
+    float suctionRiserDrop(int pos) const
+    {
+        return pos >= 1 && pos < SuctionRisers.size() ? SuctionRisers[pos].Drop : 0.0f;
+    }
+    bool hasSecondRiser(int pos) const
+    {
+        return pos >= 1 && pos < SuctionRisers.size() && SuctionRisers[pos].SecondInside > 0;
+    }
+    // A partial load entered for the run: its ratio to the total capacity (0 = none) and the
+    // evaporating temperature under it (°C).
+    float PartialRatio = 0;
+    float PartialEvapTempC = 0;
     QVector<CalcRecord> CoolerSections;// "TMP.@@@"
 
     // "DATAFILE.IDR" as the run last made it (WriteIdrFile). The run reads it back from

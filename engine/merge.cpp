@@ -57,8 +57,15 @@ void MergeResults(EngineContext& ctx)
             w.AvaiTemp = A.AvaiTemp;
             // The section's charge includes its riser.
             w.KryonWeight = A.KryonWeight;
-            w.SecondRiserNomi = ctx.SecondRiserNominal;
-            w.SecondRiserIn = ctx.SecondRiserInside;
+            // The second tube of a suction section's double riser, blank when none.
+            if (kind == 1) {
+                const bool second = ctx.hasSecondRiser(r) && w.RiserLength != 0;
+                w.SecondRiserNomi = second ? ctx.SuctionRisers[r].SecondNominal : blank12;
+                w.SecondRiserIn = second ? ctx.SuctionRisers[r].SecondInside : 0.0f;
+            } else {
+                w.SecondRiserNomi = ctx.SecondRiserNominal;
+                w.SecondRiserIn = ctx.SecondRiserInside;
+            }
             w.SubCooling = st.NetworkSubCooling;
             w.TotalPenalty = st.NetworkPenalty;
             w.TotalPresDrop = st.NetworkPresDrop;

@@ -2,6 +2,7 @@
 
 #include "engine/calctables.h"
 #include "engine/fittings.h"
+#include "engine/tubeselect.h"
 #include "engine/units.h"
 #include "project/projectstate.h"
 #include "project/recordio.h"
@@ -9,6 +10,7 @@
 #include "project/tuberecord.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,19 +52,6 @@ const NominalEntry kNominals[] = {
     {"2 1/8", "2", 218},      {"2 5/8", "2 1/2", 258},  {"3 1/8", "3", 318},      {"3 5/8", "4", 358},
     {"4 1/8", "4", 418},      {"5 1/8", "5", 518},      {"6 1/8", "6", 618},      {"8 1/8", "8", 818},
 };
-
-// The small sizes' factors (a, b) of the drop.
-bool smallFactors(int code, double& a, double& b)
-{
-    switch (code) {
-    case 14: a = 2.5; b = 1.5; return true;
-    case 38: a = 2; b = 1.3; return true;
-    case 12: a = 1.7; b = 1.2; return true;
-    case 58: a = 1.4; b = 1.15; return true;
-    case 34: a = 1.1; b = 1.05; return true;
-    default: return false;
-    }
-}
 
 bool fail(ProjectState& st, QString* error, const QString& text)
 {
@@ -168,9 +157,9 @@ int RiserSizeCode(double C, const std::array<float, 27>& row, int kind)
         if (minimum > 0 && c >= minimum)
             return s.code;
     }
-    // Below the 7/8 size; a capacity on a limit, or between 1.1 TR and the 7/8 minimum,
-    // takes the next size up.
-    if (c >= 1.1f)
+    // Below the 7/8 size. Where the table gives the 7/8 minimum, a capacity under it does
+    // not return oil in a 7/8 riser; only a table without it leaves the 1.1 TR limit.
+    if (!(row[3] > 0) && c >= 1.1f)
         return 78;
     if (c >= 0.9f)
         return 34;
@@ -310,38 +299,20 @@ bool CheckOilTable(const OilEntrainmentTable& oil, QString& why)
     return true;
 }
 
-// The riser at the compressor is sized for the partial load, when one was entered.
-bool AtPartialLoad(int kind, int number, const ProjectState& st)
+// The temperature of the table (°F) at an evaporating temperature in °C.
+double FahrenheitOf(double celsius)
 {
-    return kind == 1 && number == 1 && st.PartialCapacity > 0;
+    return celsius * 9.0 / 5.0 + 32.0;
 }
 
-// The temperature of the table (°F): the evaporating temperature, or the partial-load one
-// in the unit it was entered in.
-double RiserTemperatureF(bool partial, const ProjectState& st)
-{
-    if (partial)
-        return st.EvapTempUnit == 2 ? double(st.PartialEvapTemp) : double(st.PartialEvapTemp) * 9.0 / 5.0 + 32.0;
-    return double(st.EvapTemperature) * 9.0 / 5.0 + 32.0;
-}
-
-// The capacity the riser carries (TR): the design capacity for a discharge riser, the
-// partial load at the compressor, else the capacity carried up to the section (index
-// column 5, else the section's own).
-bool RiserCapacityTr(int kind, bool partial, int row, const CalcRecord& rec, const ProjectState& st,
-                     const RiserContext& ctx, double& C, QString& why)
+// The capacity the riser carries at full load (TR): the design capacity for a discharge
+// riser, else the capacity carried up to the section (index column 5, else the section's own).
+bool RiserCapacityTr(int kind, int row, const CalcRecord& rec, const ProjectState& st, const RiserContext& ctx,
+                     double& C, QString& why)
 {
     const int sectionUnit = ctx.Units && ctx.Units->SectionUnit ? ctx.Units->SectionUnit : st.CapacityUnit;
-    const int projectUnit = ctx.Units && ctx.Units->ProjectUnit ? ctx.Units->ProjectUnit : st.CapacityUnit;
     if (kind == 2) {
         C = st.DesignCapacity; // TR during the calculation
-        return true;
-    }
-    if (partial) {
-        if (!CapacityToTr(st.PartialCapacity, projectUnit, C)) {
-            why = CapacityUnitMessage(projectUnit);
-            return false;
-        }
         return true;
     }
     double carried = 0;
@@ -359,52 +330,6 @@ bool RiserCapacityTr(int kind, bool partial, int row, const CalcRecord& rec, con
     return true;
 }
 
-// The riser's size code: by the capacity against the row, or on a recheck the size of the
-// section's own tube, passed in Answer.
-int RiserCode(int kind, double C, const std::array<float, 27>& values, const ProjectState& st, qint16 recheckMode)
-{
-    return recheckMode == -7 ? RiserCodeFromNominal(st.Answer) : RiserSizeCode(C, values, kind);
-}
-
-// The riser's equivalent length (ft, to 0.01): its height and the riser record's own
-// fittings at the riser's size (the fittings row of its tube).
-double RiserEquivalentLength(const CalcRecord& rec, const CalcRecord& riser, int fittingsRow, const CalcTables& tables)
-{
-    const float fittings = FittingsLengthAtRow(tables.Fittings, riser, fittingsRow);
-    return std::floor((double(rec.RiserLength) * 3.28084 + fittings) * 100.0 + 0.5) / 100.0;
-}
-
-// The riser's drop from the table's minimum capacity and drop per 100 ft of its size (the
-// sizes below 7/8 from the 7/8 column with their own factors; no size, no drop). Answers
-// false, with the column, when the table holds no minimum capacity for the size.
-bool RiserDrop(int code, double C, double L, const std::array<float, 27>& values, float& D, int& missingColumn)
-{
-    double A = 0;
-    double B = 0;
-    double a = 0;
-    double b = 0;
-    const SizeEntry* size = sizeOf(code);
-    if (size && size->minColumn > 0) {
-        const double vMin = values[size->minColumn];
-        if (vMin <= 0) {
-            missingColumn = size->minColumn;
-            return false;
-        }
-        A = values[size->minColumn + 1] / 100.0 * L;
-        B = std::pow((C / vMin) / 200.0, 1.8) * 3.5;
-    } else if (smallFactors(code, a, b)) {
-        const double v3 = values[3];
-        if (v3 <= 0) {
-            missingColumn = 3;
-            return false;
-        }
-        A = values[4] / 100.0 * a * L;
-        B = std::pow((C / v3) / 200.0, 1.8) * b * 3.5;
-    }
-    D = static_cast<float>(B * A * 0.55);
-    return true;
-}
-
 QString MissingMinimumMessage(const OilEntrainmentTable& oil, int column, int code, double T, const CalcTables& tables)
 {
     return QStringLiteral("The oil-return table \"%1\" holds no minimum capacity (column V%2) for the riser size %3 "
@@ -415,6 +340,17 @@ QString MissingMinimumMessage(const OilEntrainmentTable& oil, int column, int co
         .arg(T);
 }
 
+// The table must give the minimum capacity of a size of 7/8 and over that a riser takes.
+bool HasMinimum(int code, const std::array<float, 27>& values, int& missingColumn)
+{
+    const SizeEntry* size = sizeOf(code);
+    if (size && size->minColumn > 0 && !(values[size->minColumn] > 0)) {
+        missingColumn = size->minColumn;
+        return false;
+    }
+    return true;
+}
+
 // The section that follows is sized against what the riser left.
 void LowerBudgetByRiser(float D, float& budget, CalcRecord& rec)
 {
@@ -423,7 +359,71 @@ void LowerBudgetByRiser(float D, float& budget, CalcRecord& rec)
     rec.AvaiTemp = budget;
 }
 
+// The riser's own fittings and height as a straight tube record carrying `volumeFlow`.
+CalcRecord RiserAsTube(const CalcRecord& riserFittings, float height, float volumeFlow)
+{
+    CalcRecord r;
+    for (int i = 0; i < 12; ++i)
+        r.fitting(i) = riserFittings.fitting(i);
+    r.OtherEquim = riserFittings.OtherEquim;
+    r.Othermm = riserFittings.Othermm;
+    r.Length = height;
+    r.RiserLength = 0;
+    r.VolumeFlow = volumeFlow;
+    return r;
+}
+
 } // namespace
+
+int RiserSizeRank(int code)
+{
+    for (int k = 0; k < int(std::size(kSizes)); ++k)
+        if (kSizes[k].code == code)
+            return k;
+    return -1;
+}
+
+bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int kind)
+{
+    return RiserSizeRank(code) <= RiserSizeRank(RiserSizeCode(C, row, kind));
+}
+
+bool RiserDropOf(int kind, const CalcRecord& riserFittings, float height, float volumeFlow, const TubeRecord& tube,
+                 const ProjectState& st, const CalcTables& tables, float& drop, QString* error)
+{
+    TubeTrial trial;
+    if (!EvaluateTube(kind, RiserAsTube(riserFittings, height, volumeFlow), tube, st, tables, trial, error))
+        return false;
+    drop = trial.Drop;
+    return true;
+}
+
+bool ParallelRiserDrop(int kind, const CalcRecord& riserFittings, float height, float volumeFlow,
+                       const TubeRecord& first, const TubeRecord& second, const ProjectState& st,
+                       const CalcTables& tables, ParallelRisers& out, QString* error)
+{
+    // The share of the first tube where both lose the same: its drop grows with its share
+    // and the second's falls, so the two meet once.
+    double lo = 0, hi = 1;
+    float d1 = 0, d2 = 0;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (lo + hi) / 2;
+        if (!RiserDropOf(kind, riserFittings, height, float(volumeFlow * mid), first, st, tables, d1, error)
+            || !RiserDropOf(kind, riserFittings, height, float(volumeFlow * (1 - mid)), second, st, tables, d2, error))
+            return false;
+        if (d1 > d2)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    out.FirstShare = (lo + hi) / 2;
+    if (!RiserDropOf(kind, riserFittings, height, float(volumeFlow * out.FirstShare), first, st, tables, d1, error)
+        || !RiserDropOf(kind, riserFittings, height, float(volumeFlow * (1 - out.FirstShare)), second, st, tables, d2,
+                        error))
+        return false;
+    out.Drop = std::max(d1, d2);
+    return true;
+}
 
 bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& ctx, QString* error)
 {
@@ -448,10 +448,9 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     if (!CheckOilTable(oil, why))
         return fail(st, error, why);
 
-    const bool partial = AtPartialLoad(kind, source.Number, st);
-    const double T = RiserTemperatureF(partial, st);
+    const double T = FahrenheitOf(st.EvapTemperature);
     double C = 0;
-    if (!RiserCapacityTr(kind, partial, source.Row, rec, st, ctx, C, why))
+    if (!RiserCapacityTr(kind, source.Row, rec, st, ctx, C, why))
         return fail(st, error, why);
     if (kind == 1)
         st.CurrentRecord = static_cast<qint16>(source.Number);
@@ -463,17 +462,84 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
         return true;
     }
 
-    const int code = RiserCode(kind, C, values, st, ctx.RecheckMode);
+    int code = ctx.RecheckMode == -7 ? RiserCodeFromNominal(st.Answer) : RiserSizeCode(C, values, kind);
+    int missingColumn = 0;
+    if (!HasMinimum(code, values, missingColumn))
+        return fail(st, error, MissingMinimumMessage(oil, missingColumn, code, T, tables));
+    // An air cooler's riser with a partial load: the largest size that still returns the
+    // oil at the partial load, never larger than the full-load riser.
+    const bool partial = kind == 1 && ctx.RecheckMode != -7 && ctx.PartialRatio > 0 && rec.AeroCooler != 0;
+    std::array<float, 27> partialValues{};
+    if (partial && OilRowAt(oil, FahrenheitOf(ctx.PartialEvapTempC), kind, partialValues)) {
+        const int atPartial = RiserSizeCode(C * ctx.PartialRatio, partialValues, kind);
+        if (RiserSizeRank(atPartial) < RiserSizeRank(code))
+            code = atPartial;
+    }
+
     const int riserTube = tables.riserTubeOfSize(code);
     if (riserTube < 0)
         return fail(st, error, QStringLiteral("The tube table \"%1\" holds no tube.").arg(tables.TubeFile));
     rec.RiserNomiDiameter = tables.Tubes[riserTube].NomiDiameter;
     rec.RiserInDiameter = tables.Tubes[riserTube].Indiameter;
-    const double L = RiserEquivalentLength(rec, *source.Riser, tables.fittingsRowOfTube(riserTube), tables);
+    // Its drop: Darcy–Weisbach for its own tube and the section's flow at full load, over its
+    // height and its own fittings.
     float D = 0;
-    int missingColumn = 0;
-    if (!RiserDrop(code, C, L, values, D, missingColumn))
-        return fail(st, error, MissingMinimumMessage(oil, missingColumn, code, T, tables));
+    if (!RiserDropOf(kind, *source.Riser, rec.RiserLength, rec.VolumeFlow, tables.Tubes[riserTube], st, tables, D,
+                     &why))
+        return fail(st, error, why);
     LowerBudgetByRiser(D, *ctx.DropBudget, rec);
+    return true;
+}
+
+bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext& ctx, float allowedDrop,
+                     SecondRiser& out, QString* error)
+{
+    out = SecondRiser();
+    if (rec.RiserLength == 0 || !ctx.Tables || !(rec.RiserInDiameter > 0))
+        return true;
+    const CalcTables& tables = *ctx.Tables;
+    const OilEntrainmentTable& oil = tables.SuctionOil;
+    QString why;
+    if (oil.FileName.isEmpty() || !CheckOilTable(oil, why))
+        return true;
+    const RiserSource source = FindRiserRecord(1, rec, ctx);
+    double C = 0;
+    if (!RiserCapacityTr(1, source.Row, rec, st, ctx, C, why))
+        return fail(st, error, why);
+    std::array<float, 27> values{};
+    if (!OilRowAt(oil, FahrenheitOf(st.EvapTemperature), 1, values))
+        return true;
+    const int first = RiserCodeFromNominal(rec.RiserNomiDiameter);
+    const int firstTube = tables.riserTubeOfSize(first);
+    if (firstTube < 0)
+        return true;
+    // The second tubes, smallest first: the first whose pair keeps within the drop allowed
+    // while both tubes return the oil at full load; else the pair that loses least.
+    bool found = false;
+    for (int code : RiserSizeCodes()) {
+        const int tube = tables.riserTubeOfSize(code);
+        if (tube < 0 || RiserCodeFromNominal(tables.Tubes[tube].NomiDiameter) != code)
+            continue;
+        ParallelRisers pair;
+        if (!ParallelRiserDrop(1, *source.Riser, rec.RiserLength, rec.VolumeFlow, tables.Tubes[firstTube],
+                               tables.Tubes[tube], st, tables, pair, &why))
+            return fail(st, error, why);
+        if (!RiserReturnsOil(first, C * pair.FirstShare, values, 1)
+            || !RiserReturnsOil(code, C * (1 - pair.FirstShare), values, 1))
+            continue;
+        if (!found || pair.Drop < out.Drop) {
+            found = true;
+            out.Code = code;
+            out.Tube = tube;
+            out.Drop = pair.Drop;
+            out.FirstShare = pair.FirstShare;
+        }
+        if (pair.Drop <= allowedDrop)
+            break;
+    }
+    if (found) {
+        out.Nominal = tables.Tubes[out.Tube].NomiDiameter;
+        out.Inside = tables.Tubes[out.Tube].Indiameter;
+    }
     return true;
 }

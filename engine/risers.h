@@ -40,12 +40,14 @@ bool OilRowAt(const OilEntrainmentTable& table, double T, int kind, std::array<f
 
 // Size codes: 14, 38, 12, 58, 34, 78, 118, 138, 158, 218, 258, 318, 358, 418, 518, 618, 818.
 // The size for capacity C (TR) against a row: the largest size whose minimum C reaches
-// (8 1/8 for suction only), below 7/8 by the limits 1.1, 0.9, 0.6, 0.3 TR. Every capacity
-// gets a size: a capacity on a limit, or between 1.1 TR and the 7/8 minimum, takes the
-// next size up.
+// (8 1/8 for suction only), the largest that still returns the oil; below the row's 7/8
+// minimum by the limits 0.9, 0.6, 0.3 TR (and 1.1 TR for 7/8 when the row has no 7/8
+// minimum). A capacity on a limit takes the size of that limit.
 int RiserSizeCode(double C, const std::array<float, 27>& row, int kind);
-// The code of a nominal diameter text (recheck): an equal copper or steel text first
-// (in list order), else the longest copper text contained in it, else 14.
+// The place of a size code in the list of sizes, smallest first; -1 for no size.
+int RiserSizeRank(int code);
+// A riser of size `code` returns the oil at capacity C (TR) against the row.
+bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int kind);
 int RiserCodeFromNominal(const QString& nominal);
 // The size text of a code for a steel or a copper tube system; "" for 0.
 QString RiserSizeText(int code, bool steel);
@@ -62,6 +64,22 @@ int RiserTubeIndex(int code, const QVector<TubeRecord>& tubes);
 // The riser size codes, smallest first.
 QVector<int> RiserSizeCodes();
 
+// The drop of a riser (kinds 1 and 2: kelvin of saturation temperature at the line's state,
+// as a section's drop): Darcy–Weisbach for `tube` carrying `volumeFlow` (m³/h) over
+// `height` and the equivalent length of the fittings of `riserFittings` at the tube's
+// size. False (message) as EvaluateTube.
+bool RiserDropOf(int kind, const CalcRecord& riserFittings, float height, float volumeFlow, const TubeRecord& tube,
+                 const ProjectState& st, const CalcTables& tables, float& drop, QString* error = nullptr);
+
+// Two riser tubes in parallel carrying `volumeFlow` between them with the same drop.
+struct ParallelRisers {
+    double FirstShare = 0; // the share of the flow the first tube carries
+    float Drop = 0;        // the drop of both
+};
+bool ParallelRiserDrop(int kind, const CalcRecord& riserFittings, float height, float volumeFlow,
+                       const TubeRecord& first, const TubeRecord& second, const ProjectState& st,
+                       const CalcTables& tables, ParallelRisers& out, QString* error = nullptr);
+
 // What the riser sizing reads besides the record it sizes.
 struct RiserContext {
     const CalcTables* Tables = nullptr;
@@ -76,6 +94,10 @@ struct RiserContext {
     const CalcRecord* DischargeRiser = nullptr;
     // -7: a recheck; the riser takes the size of the section's own tube, passed in st.Answer.
     qint16 RecheckMode = 0;
+    // A partial load: its ratio to the total capacity (0 = none) and the evaporating
+    // temperature under it (°C).
+    float PartialRatio = 0;
+    float PartialEvapTempC = 0;
     // The drop still allowed for the section, lowered by the riser's drop; required when the
     // riser is sized.
     float* DropBudget = nullptr;
@@ -83,16 +105,38 @@ struct RiserContext {
 
 // Sizes the riser of the section in `rec` (kind 1 suction, kind 2 discharge; for kind 2
 // `rec` is the discharge record itself, whose own fitting counts stay untouched).
-// Nothing happens when rec.RiserLength is 0. Otherwise: the riser's size (by capacity,
-// or with ctx.RecheckMode -7 from the nominal diameter in st.Answer), its tube
+// Nothing happens when rec.RiserLength is 0. Otherwise: the riser's size, its tube
 // (RiserNomiDiameter, RiserInDiameter), its drop in rec.PresDrop; *ctx.DropBudget is lowered
-// by that drop and rec.AvaiTemp := the new budget. The riser's equivalent length counts
-// the riser's own fittings. Capacity: kind 2 the design capacity (TR after
-// ConvertUnitsForCalc); kind 1 the carried capacity (index column 5, in
-// units.SectionUnit), for section 1 the partial load (in units.ProjectUnit; the carried
-// capacity when no partial load was entered). Kind 1 sets st.CurrentRecord to the
-// section's own number. When the refrigerant has no oil-return table, or the temperature
-// lies below the table, the riser is left unsized (riser fields cleared, budget
-// unchanged). False (st.StatusCode -1, message) when the oil-return table the riser needs
-// cannot be read, or it holds no minimum capacity for the size found.
+// by that drop and rec.AvaiTemp := the new budget.
+// The size: with ctx.RecheckMode -7 the size of the nominal diameter in st.Answer, else the
+// largest size that returns the oil at full load (the capacity: kind 2 the design
+// capacity, TR after ConvertUnitsForCalc; kind 1 the carried capacity, index column 5, in
+// units.SectionUnit) at the evaporating temperature; an air-cooler section's riser with a
+// partial load (ctx.PartialRatio) the largest size that returns the oil at the partial
+// load (the carried capacity × the ratio, at the partial-load evaporating temperature),
+// never larger than the full-load size.
+// The drop: RiserDropOf for the riser's tube at the section's flow (rec.VolumeFlow) over its
+// height and the riser record's own fittings.
+// Kind 1 sets st.CurrentRecord to the section's own number. When the refrigerant has no
+// oil-return table, or the temperature lies below the table, the riser is left unsized
+// (riser fields cleared, budget unchanged). False (st.StatusCode -1, message) when the
+// oil-return table the riser needs cannot be read, or it holds no minimum capacity for the
+// size found.
 bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& ctx, QString* error = nullptr);
+
+// The second tube of a double suction riser.
+struct SecondRiser {
+    int Code = 0;   // 0: no second tube returns the oil with the first
+    int Tube = -1;  // in the tube table
+    QString Nominal;
+    float Inside = 0;
+    float Drop = 0;        // the drop of both tubes in parallel at full load
+    double FirstShare = 0; // the share of the flow in the first tube
+};
+// The second tube for the riser of suction section `rec` (its first tube in
+// RiserNomiDiameter): of the tubes that, in parallel with the first at full load (equal drop
+// in both), let both return the oil at full load, the smallest whose pair loses no more
+// than `allowedDrop`, else the one whose pair loses least. out.Code 0 when none returns the
+// oil or the riser is unsized. False (message) as SizeRiser.
+bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext& ctx, float allowedDrop,
+                     SecondRiser& out, QString* error = nullptr);

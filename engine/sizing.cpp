@@ -56,16 +56,29 @@ void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec)
         ThrowCalcFailure(err);
 }
 
-void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec)
+namespace {
+
+// What the riser sizing reads of the run; `index` the index table of the suction line.
+RiserContext RiserContextOf(EngineContext& ctx, const SectionIndexTable& index)
 {
     RiserContext rc;
     rc.Tables = &ctx.Tables;
     rc.Units = &ctx.Units;
-    rc.Index = &ctx.Index;
+    rc.Index = &index;
     rc.Suction = &ctx.Sdr;
     rc.SuctionRisers = &ctx.Slr;
+    return rc;
+}
+
+} // namespace
+
+void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec)
+{
+    RiserContext rc = RiserContextOf(ctx, ctx.Index);
     rc.DischargeRiser = ctx.Dlr.isEmpty() ? nullptr : &ctx.Dlr[0];
     rc.RecheckMode = ctx.RecheckMode;
+    rc.PartialRatio = ctx.PartialRatio;
+    rc.PartialEvapTempC = ctx.PartialEvapTempC;
     rc.DropBudget = &ctx.DropBudget;
     QString err;
     if (!SizeRiser(kind, rec, ctx.St, rc, &err))
@@ -94,6 +107,8 @@ EngineContext::RouteTerm RouteTermOf(EngineContext& ctx, int kind, int s)
     const CalcRecord& sec = ctx.lineRecord(kind, s);
     EngineContext::RouteTerm term;
     term.Riser = sec.RiserLength;
+    if (kind == 1)
+        term.RiserDrop = ctx.suctionRiserDrop(s);
     if (kind == 3) {
         term.Length = double(sec.Length) + double(sec.RiserLength);
         const QVector<CalcRecord>& risers = ctx.riserFile(3);
@@ -114,6 +129,7 @@ void addTerm(EngineContext::RouteTotals& totals, const EngineContext::RouteTerm&
     for (int i = 0; i < 12; ++i)
         totals.Fittings[i] += term.Fittings[i];
     totals.Riser += term.Riser;
+    totals.RiserDrop += term.RiserDrop;
 }
 
 // The totals of every route of each position: an air cooler's route to a section is the
@@ -221,6 +237,19 @@ CalcRecord RouteRecordOf(EngineContext& ctx, int kind, int q, const EngineContex
     return rec;
 }
 
+namespace {
+
+// The drops of the suction risers on a route.
+double RouteRiserDrop(EngineContext& ctx, const QVector<int>& route)
+{
+    double drop = 0;
+    for (int s : route)
+        drop += ctx.suctionRiserDrop(s);
+    return drop;
+}
+
+} // namespace
+
 CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<int>& route)
 {
     ctx.lineRecord(kind, q); // a section that is not there fails before its route is summed
@@ -236,6 +265,59 @@ CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<i
 }
 
 namespace {
+
+// The budget less the drops of the risers on the route; `rec` holds the budget left.
+void LowerBudgetByRisers(EngineContext& ctx, double riserDrop, CalcRecord& rec)
+{
+    ctx.DropBudget = static_cast<float>(double(ctx.DropBudget) - riserDrop);
+    rec.PresDrop = static_cast<float>(riserDrop);
+    rec.AvaiTemp = ctx.DropBudget;
+}
+
+// The riser of suction section q takes the size of the tube in `rec` (wider than that
+// tube, it would only lose the oil): record q, `rec` and the riser's drop follow.
+void RiserTakesTubeSize(EngineContext& ctx, int q, CalcRecord& rec)
+{
+    CalcRecord own = ctx.lineRecord(1, q);
+    const float budget = ctx.DropBudget;
+    ctx.DropBudget = 0;
+    ctx.RecheckMode = -7;
+    ctx.St.Answer = rec.NomiDiameter.trimmed();
+    RunSizeRiser(ctx, 1, own);
+    ctx.RecheckMode = 0;
+    ctx.DropBudget = budget;
+    CalcRecord& line = ctx.lineRecord(1, q);
+    line.RiserNomiDiameter = rec.RiserNomiDiameter = own.RiserNomiDiameter;
+    line.RiserInDiameter = rec.RiserInDiameter = own.RiserInDiameter;
+    if (q >= 1 && q < ctx.SuctionRisers.size())
+        ctx.SuctionRisers[q].Drop = own.RiserInDiameter > 0 ? own.PresDrop : 0.0f;
+}
+
+// A section's riser and its sizing before the riser takes the section's tube size.
+struct RiserKept {
+    CalcRecord CalcFile;
+    CalcRecord TempoRec;
+    float Drop = 0;
+};
+RiserKept KeepRiser(EngineContext& ctx, int q)
+{
+    return {ctx.CalcFile, ctx.TempoRec, ctx.suctionRiserDrop(q)};
+}
+
+// The narrower riser loses more: when the route it leaves is over its budget while the
+// oil-return riser's was not, the section keeps the oil-return riser and its sizing.
+void PutRiserBackWhenOverBudget(EngineContext& ctx, int q, const RiserKept& kept)
+{
+    if (!(ctx.CalcFile.AvaiTemp < 0) || kept.CalcFile.AvaiTemp < 0)
+        return;
+    ctx.CalcFile = kept.CalcFile;
+    ctx.TempoRec = kept.TempoRec;
+    CalcRecord& line = ctx.lineRecord(1, q);
+    line.RiserNomiDiameter = kept.CalcFile.RiserNomiDiameter;
+    line.RiserInDiameter = kept.CalcFile.RiserInDiameter;
+    if (q >= 1 && q < ctx.SuctionRisers.size())
+        ctx.SuctionRisers[q].Drop = kept.Drop;
+}
 
 // The totals of the routes of section q when its line is prepared and they were summed
 // there, else null. Leaves what MakeRoadsFile leaves besides the routes themselves.
@@ -273,6 +355,7 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
     ctx.DropBudget = 0;
     float keptDrop = 0;
     float keptBore = 0;
+    double keptRiserDrop = 0;
     int routeCount = 0;
     float lastBudget = 0;
     ctx.HasTempoRec = false;
@@ -310,11 +393,11 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
             ctx.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
         lastBudget = ctx.DropBudget;
 
+        double riserDrop = 0;
         if (kind == 1) {
-            ctx.RiserMode = -1;
-            RunSizeRiser(ctx, kind, ctx.CalcFile);
-            ctx.RiserMode = 0;
-            ctx.CalcFile.AvaiTemp = ctx.DropBudget;
+            // The risers of the route, each as it is built, take their drops first.
+            riserDrop = prepared ? prepared->at(i).RiserDrop : RouteRiserDrop(ctx, ctx.RouteLists[i]);
+            LowerBudgetByRisers(ctx, riserDrop, ctx.CalcFile);
         } else {
             ctx.CalcFile.RiserLength = liquidRiser;
         }
@@ -332,6 +415,7 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
         if (RouteGoverns(kind, routeCount, keptDrop, keptBore, d, b)) {
             keptDrop = d;
             keptBore = b;
+            keptRiserDrop = riserDrop;
             AssignCalcRecord(ctx.TempoRec, ctx.CalcFile);
             ctx.HasTempoRec = true;
         }
@@ -340,21 +424,18 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
     AssignCalcRecord(ctx.CalcFile, ctx.TempoRec);
     ctx.RouteLists.clear();
 
-    if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
-        // The riser came out wider than the main tube: size it from the main tube's size
-        // and select the route's tube again.
-        ctx.RecheckMode = -7;
-        st.Answer = ctx.CalcFile.NomiDiameter.trimmed();
+    if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter && !ctx.hasSecondRiser(q)) {
+        // The section's riser came out wider than its tube: it takes the tube's size, and the
+        // route's tube is selected again against what the risers leave then.
+        const RiserKept kept = KeepRiser(ctx, q);
+        const double before = ctx.suctionRiserDrop(q);
+        RiserTakesTubeSize(ctx, q, ctx.CalcFile);
         ctx.DropBudget = lastBudget;
-        ctx.CalcFile.PresDrop = 0;
-        ctx.RiserMode = -1;
-        RunSizeRiser(ctx, kind, ctx.CalcFile);
-        ctx.RiserMode = 0;
-        ctx.CalcFile.AvaiTemp = ctx.DropBudget;
+        LowerBudgetByRisers(ctx, keptRiserDrop - before + ctx.suctionRiserDrop(q), ctx.CalcFile);
         ctx.TempoRec = ctx.CalcFile;
-        ctx.RecheckMode = 0;
         st.CurrentRecord = qint16(q);
         RunSelectTube(ctx, kind, ctx.CalcFile);
+        PutRiserBackWhenOverBudget(ctx, q, kept);
     }
 }
 
@@ -404,6 +485,8 @@ void finalEvaluation(EngineContext& ctx, int kind, int q)
     st.CurrentRecord = qint16(q);
     RunSelectTube(ctx, kind, rec);
     ctx.RecheckMode = 0;
+    if (kind == 1) // the section's own riser, as its routes counted it
+        rec.AvaiTemp = static_cast<float>(double(rec.AvaiTemp) - ctx.suctionRiserDrop(q));
     ctx.CalcFile = std::move(rec);
 }
 
@@ -418,29 +501,20 @@ void sizeEndSection(EngineContext& ctx, int kind, int row)
     AssignCalcRecord(ctx.CalcFile, ctx.lineRecord(kind, own));
     ctx.CalcFile.AvaiTemp = 0;
     ctx.HasCalcFile = true;
-    if (kind == 1) {
-        ctx.RiserMode = -1;
-        RunSizeRiser(ctx, kind, ctx.CalcFile);
-        ctx.RiserMode = 0;
-    }
+    if (kind == 1)
+        LowerBudgetByRisers(ctx, ctx.suctionRiserDrop(own), ctx.CalcFile);
     st.CurrentRecord = qint16(own);
     RunSelectTube(ctx, kind, ctx.CalcFile);
-    if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
+    if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter && !ctx.hasSecondRiser(own)) {
         // The riser came out wider than the section's tube: the riser takes the tube's
         // size and the section is selected again against the budget that riser leaves.
-        ctx.RecheckMode = -7;
-        st.Answer = ctx.CalcFile.NomiDiameter.trimmed();
+        const RiserKept kept = KeepRiser(ctx, own);
+        RiserTakesTubeSize(ctx, own, ctx.CalcFile);
         ctx.DropBudget = budget;
-        ctx.CalcFile.PresDrop = 0;
-        ctx.RiserMode = -1;
-        RunSizeRiser(ctx, kind, ctx.CalcFile);
-        if (ctx.CalcFile.RiserLength == 0)
-            ctx.CalcFile.RiserInDiameter = 0;
-        ctx.RiserMode = 0;
-        ctx.CalcFile.AvaiTemp = ctx.DropBudget;
-        ctx.RecheckMode = 0;
+        LowerBudgetByRisers(ctx, ctx.suctionRiserDrop(own), ctx.CalcFile);
         st.CurrentRecord = qint16(own);
         RunSelectTube(ctx, kind, ctx.CalcFile);
+        PutRiserBackWhenOverBudget(ctx, own, kept);
     }
     copyResult(ctx, kind, own);
     ctx.HasTempoRec = false;
@@ -617,18 +691,108 @@ void sizeDischarge(EngineContext& ctx)
     if (ctx.Ddr.isEmpty())
         networkFault(QStringLiteral("the project has no discharge section."));
     const CalcRecord discharge = ctx.Ddr[0];
-    // The discharge line's own budget, less what its riser takes.
     BudgetFromDesignDrop(2, st, ctx.DropBudget);
-    CalcRecord riser = discharge;
-    ctx.RiserMode = -1;
-    RunSizeRiser(ctx, 2, riser);
-    ctx.RiserMode = 0;
+    // The riser is of the discharge tube itself: the tube is selected for the whole line, the
+    // riser's height and its own fittings counted with the section's.
     ctx.CalcFile = discharge;
+    if (discharge.RiserLength != 0 && !ctx.Dlr.isEmpty()) {
+        const CalcRecord& riser = ctx.Dlr[0];
+        for (int i = 0; i < 12; ++i)
+            ctx.CalcFile.fitting(i) = clampCount(qint64(discharge.fitting(i)) + riser.fitting(i));
+        ctx.CalcFile.OtherEquim = static_cast<float>(double(discharge.OtherEquim) + riser.OtherEquim);
+        ctx.CalcFile.Othermm = static_cast<float>(double(discharge.Othermm) + riser.Othermm);
+    }
+    ctx.CalcFile.RiserLength = 0;
     ctx.HasCalcFile = true;
     st.CurrentRecord = 0;
     RunSelectTube(ctx, 2, ctx.CalcFile);
+    for (int i = 0; i < 12; ++i)
+        ctx.CalcFile.fitting(i) = discharge.fitting(i);
+    ctx.CalcFile.OtherEquim = discharge.OtherEquim;
+    ctx.CalcFile.Othermm = discharge.Othermm;
+    ctx.CalcFile.RiserLength = discharge.RiserLength;
+    if (discharge.RiserLength != 0) {
+        ctx.CalcFile.RiserNomiDiameter = ctx.CalcFile.NomiDiameter;
+        ctx.CalcFile.RiserInDiameter = ctx.CalcFile.Indiameter;
+    }
     if (st.CurrentLineKind == 2 && st.StatusCode != -1951)
         ctx.Ddr[0] = ctx.CalcFile;
+}
+
+// The first riser of every suction section, before the line is sized: its size for oil
+// return (at the partial load, for an air cooler's riser when one was entered) and its drop
+// at full load. Every route through the section counts that drop.
+void sizeSuctionRisers(EngineContext& ctx)
+{
+    const int n = ctx.Sdr.size();
+    ctx.SuctionRisers = QVector<EngineContext::SuctionRiser>(n + 1);
+    for (int p = 1; p <= n; ++p) {
+        CalcRecord rec = ctx.Sdr[p - 1];
+        if (rec.RiserLength == 0)
+            continue;
+        const float budget = ctx.DropBudget;
+        ctx.DropBudget = 0;
+        RunSizeRiser(ctx, 1, rec);
+        ctx.DropBudget = budget;
+        ctx.Sdr[p - 1].RiserNomiDiameter = rec.RiserNomiDiameter;
+        ctx.Sdr[p - 1].RiserInDiameter = rec.RiserInDiameter;
+        ctx.SuctionRisers[p].Drop = rec.RiserInDiameter > 0 ? rec.PresDrop : 0.0f;
+    }
+}
+
+// An air cooler's riser whose route ends over its budget at full load (the drop left at the
+// section below 0) gets a second tube: the pair loses the drop the route has left for it.
+// `staged` holds the records as the line was staged, with the first risers. True when a
+// riser changed: the line is then sized again.
+bool sizeDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
+                      QVector<EngineContext::SuctionRiser>& risers)
+{
+    if (!(ctx.PartialRatio > 0))
+        return false;
+    bool changed = false;
+    for (int p = 1; p <= ctx.Sdr.size() && p <= staged.size() && p < risers.size(); ++p) {
+        const CalcRecord& sized = ctx.Sdr[p - 1];
+        const CalcRecord& first = staged[p - 1];
+        if (sized.AeroCooler == 0 || first.RiserLength == 0 || !(first.RiserInDiameter > 0) || !(sized.AvaiTemp < 0))
+            continue;
+        const float now = ctx.suctionRiserDrop(p);
+        const RiserContext rc = RiserContextOf(ctx, ctx.IndexFl);
+        SecondRiser second;
+        QString err;
+        if (!SizeSecondRiser(first, ctx.St, rc, static_cast<float>(double(now) + sized.AvaiTemp), second, &err))
+            ThrowCalcFailure(err);
+        if (second.Code == 0 || !(second.Drop < now))
+            continue;
+        risers[p].Drop = second.Drop;
+        risers[p].SecondNominal = second.Nominal;
+        risers[p].SecondInside = second.Inside;
+        changed = true;
+    }
+    return changed;
+}
+
+// The suction line: its first risers, its sections, and again with the double risers its
+// routes need.
+void sizeSuctionLine(EngineContext& ctx)
+{
+    const PartialLoadConditions partial =
+        ReadPartialLoadConditions(ctx.Work, ctx.Units.ProjectUnit, ctx.St.EvapTempUnit, ctx.St.CondTempUnit);
+    ctx.PartialRatio = partial.Active ? partial.Ratio : 0.0f;
+    ctx.PartialEvapTempC = partial.EvapTemp;
+    sizeSuctionRisers(ctx);
+    const QVector<CalcRecord> staged = ctx.Sdr;
+    const SectionIndexTable index = ctx.Index;
+    QVector<EngineContext::SuctionRiser> risers = ctx.SuctionRisers;
+    SizeLineSections(ctx, 1);
+    // Each pass can only widen a second tube, so a few passes settle every riser.
+    for (int pass = 0; pass < 4 && ctx.St.StatusCode != -1951; ++pass) {
+        if (!sizeDoubleRisers(ctx, staged, risers))
+            break;
+        ctx.Sdr = staged;
+        ctx.Index = index;
+        ctx.SuctionRisers = risers;
+        SizeLineSections(ctx, 1);
+    }
 }
 
 } // namespace
@@ -663,7 +827,10 @@ void SizeAllLines(EngineContext& ctx)
                 buildRoutes(ctx);
                 ctx.IndexFl = ctx.Index;
             }
-            SizeLineSections(ctx, kind);
+            if (kind == 1)
+                sizeSuctionLine(ctx);
+            else
+                SizeLineSections(ctx, kind);
         }
         if (st.StatusCode == -1951)
             return;
@@ -676,7 +843,10 @@ void SizeAllLines(EngineContext& ctx)
         ctx.chargeDensity(kind);
     if (!ConvertUnitsForCalc(st, -1, ctx.Units, &err))
         ThrowCalcFailure(err);
-    PartialLoadRisers(ctx);
+    // The suction line is the last one the run looked at.
+    st.SectionCount = qint16(ctx.Sdr.size());
+    st.CurrentLineKind = 1;
+    st.CurrentRecord = qint16(ctx.Sdr.size() + 1);
     ComputeNetworkCharge(ctx);
     MakePseudoRisers(ctx);
     st.DataModified = -1;

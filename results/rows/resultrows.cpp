@@ -200,6 +200,11 @@ SectionFigures SectionFiguresOf(const SectionRecord& rec)
     return f;
 }
 
+QString RiserCellText(const SectionFigures& f)
+{
+    return f.SecondRiserTube.isEmpty() ? f.RiserTube : f.RiserTube + QStringLiteral(" + ") + f.SecondRiserTube;
+}
+
 // ---- Blocks -------------------------------------------------------------------------------
 
 HeaderBlock MakeHeaderBlock(const ProjectState& st)
@@ -365,7 +370,7 @@ SuctionResults SuctionRows(const ProjectState& stIn, const QVector<SectionRecord
             continue;
         const SectionFigures f = SectionFiguresOf(r);
         out.Grid.Rows << QStringList{f.Name, NumberCellText(f.Length), NumberCellText(f.RiserLength),
-                                     f.Tube, f.RiserTube,          NumberCellText(f.Charge)};
+                                     f.Tube, RiserCellText(f),     NumberCellText(f.Charge)};
         if (r.RiserInDiameter != 0)
             out.PartialButton = true;
     }

@@ -56,6 +56,9 @@ struct SectionFigures
     double Charge = 0;
 };
 SectionFigures SectionFiguresOf(const SectionRecord& rec);
+// The riser cell of the suction grid: the riser's tube, and a double riser's second tube
+// after " + " ("1 1/8 + 2 1/8").
+QString RiserCellText(const SectionFigures& f);
 
 // ---- The blocks ----------------------------------------------------------------------
 

@@ -133,11 +133,13 @@ void TestAuxRun::fullLoadRiserWithoutPartialData()
     p.calculate();
     QCOMPARE(p.st.StatusCode, qint16(0));
     const QVector<SectionRecord> w = p.work();
-    // 5 kW (1.42 TR) would take 1 1/8 by the oil-return table, but a riser is never wider
-    // than its section: the section's 7/8.
-    QCOMPARE(w[1].NomiDiameter.trimmed(), QStringLiteral("7/8"));
+    // 5 kW (1.42 TR) would take 1 1/8 by the oil-return table (from 1 TR), but the section
+    // first came out 7/8: the riser takes that size, and the section, selected again against
+    // what the narrower riser's real drop leaves, 1 1/8; the route stays within the drop.
     QCOMPARE(w[1].RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));
-    QCOMPARE(w[1].RiserInDiameter, 20.0f);
+    QCOMPARE(w[1].NomiDiameter.trimmed(), QStringLiteral("1 1/8"));
+    QVERIFY(w[1].AvaiTemp >= 0);
+    QVERIFY(w[1].SecondRiserNomi.trimmed().isEmpty());
 }
 
 void TestAuxRun::partialLoadRiserInTheResults()
@@ -146,10 +148,11 @@ void TestAuxRun::partialLoadRiserInTheResults()
     p.calculate();
     QCOMPARE(p.st.StatusCode, qint16(0));
     const QVector<SectionRecord> w = p.work();
-    // Half the flow in a riser of 3 m with two corners: the first tube within the drop
-    // left at the air coolers, 5/8 (narrower than the section's full-load 7/8).
-    QCOMPARE(w[1].RiserNomiDiameter.trimmed(), QStringLiteral("5/8"));
-    QCOMPARE(w[1].RiserInDiameter, 14.0f);
+    // Half the load: 2.5 kW (0.71 TR) returns the oil in a 7/8 riser (from 0.5 TR), not in
+    // 1 1/8 (from 1 TR); the section is sized at full load with that riser.
+    QCOMPARE(w[1].RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));
+    QCOMPARE(w[1].RiserInDiameter, 20.0f);
+    QVERIFY(w[1].AvaiTemp >= 0);
     QVERIFY(w[1].hasResult());
 }
 
@@ -162,7 +165,7 @@ void TestAuxRun::sameRiserWhateverCommandRanIt()
     wrapped.calculate(true);
     QCOMPARE(wrapped.st.StatusCode, qint16(0));
     QCOMPARE(wrapped.work()[1].RiserNomiDiameter, plain.work()[1].RiserNomiDiameter);
-    QCOMPARE(plain.work()[1].RiserNomiDiameter.trimmed(), QStringLiteral("5/8"));
+    QCOMPARE(plain.work()[1].RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));
 }
 
 void TestAuxRun::pseudoRiserFoldedOnce()

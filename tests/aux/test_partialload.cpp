@@ -1,4 +1,5 @@
-// Partial-load riser sizing on the records of a run held in memory.
+// The partial-load conditions a run sizes the air coolers' risers with (the risers
+// themselves: tests/engine/test_riserruns.cpp).
 #include "engine/calcfiles.h"
 #include "engine/conversions.h"
 #include "engine/enginecontext.h"
@@ -65,30 +66,6 @@ struct Run {
     }
 };
 
-// The drop (K) of the air cooler's riser at partial load on each tube: half the flow
-// (4 m³/h), the riser's two corners and its 1 m of further equivalent length, no
-// straight part; the table's pressure is 300 + 10 t, so the drop is dp / 10.
-struct Trial {
-    double dp;
-    double drop;
-};
-QVector<Trial> partialTrials(double volumeFlow, double tEvap)
-{
-    QVector<Trial> out;
-    for (const TubeRecord& t : auxfix::tubes()) {
-        const double corners = std::floor(2 * auxfix::cornerFeet(t.NomiDiameter) * 1.3 * 100 + 0.5) / 100;
-        const double L = 1 + corners * 0.3048;
-        const double v = auxfix::velocity(volumeFlow, t.Indiameter);
-        const double dp = auxfix::frictionDrop(v, auxfix::kTypicalVapourMu, L, t.Indiameter, auxfix::vapDensity(tEvap));
-        out << Trial{dp, dp / 10.0};
-    }
-    return out;
-}
-
-bool fuzzy(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(b));
-}
 
 } // namespace
 
@@ -102,56 +79,24 @@ private Q_SLOTS:
     void totalFromTheAirCoolers();
     void capacityUnits();
     void fahrenheitTemperature();
-    void noTubeWithinTheBudget();
-    void temperatureOffTheTable();
 };
+
+namespace {
+PartialLoadConditions conditionsOf(Run& run)
+{
+    return ReadPartialLoadConditions(run.ctx.Work, run.ctx.Units.ProjectUnit, run.st.EvapTempUnit,
+                                     run.st.CondTempUnit);
+}
+} // namespace
 
 void TestPartialLoad::halfCapacity()
 {
     Run run;
-    // Section 2's staged flows are 7 kg/min and 9 m³/h: half of them at partial load.
-    const QVector<Trial> t = partialTrials(4.5, -15);
-    QVERIFY(t[1].drop > t[2].drop && t[2].drop > t[3].drop);
-    run.ctx.DropBudget = float((t[1].drop + t[2].drop) / 2); // only from the third tube on
-    const float budget = run.ctx.DropBudget;
-    const QVector<SectionRecord> workBefore = run.ctx.Work;
-    const CalcRecord coolerBefore = run.ctx.Sdr[2];
-
-    PartialLoadRisers(run.ctx);
-
-    // The riser as a section of its own: half the capacity and flows, its own length and fittings.
-    const CalcRecord& p = run.ctx.SpecialCalcFile;
-    QCOMPARE(p.RecordNumber, qint16(2));
-    QCOMPARE(p.Capacity, 6.0f);
-    QCOMPARE(p.MassFlow, 3.5f);
-    QCOMPARE(p.VolumeFlow, 4.5f);
-    QCOMPARE(p.Length, 4.0f);
-    QCOMPARE(p.RiserLength, 4.0f);
-    QCOMPARE(p.Corners90, qint16(2));
-    QCOMPARE(p.OtherEquim, qint16(1));
-
-    const int expected = 2;
-    const TubeRecord chosen = auxfix::tubes()[expected];
-    QCOMPARE(p.NomiDiameter.trimmed(), chosen.NomiDiameter);
-    QVERIFY2(fuzzy(p.PresDrop, t[expected].dp), qPrintable(QString::number(p.PresDrop)));
-    QVERIFY(fuzzy(p.AvaiTemp, budget - t[expected].drop));
-
-    // The air cooler's riser takes that tube in the calculation file and the work file.
-    QCOMPARE(run.ctx.Sdr[1].RiserNomiDiameter.trimmed(), chosen.NomiDiameter);
-    QCOMPARE(run.ctx.Sdr[1].RiserInDiameter, chosen.Indiameter);
-    QCOMPARE(run.ctx.Work[1].RiserNomiDiameter.trimmed(), chosen.NomiDiameter);
-    QCOMPARE(run.ctx.Work[1].RiserInDiameter, chosen.Indiameter);
-    // A riser that is not an air cooler's keeps its full-load size; no riser stays none.
-    QCOMPARE(run.ctx.Sdr[0].RiserNomiDiameter.trimmed(), QStringLiteral("1 1/8"));
-    QCOMPARE(run.ctx.Work[0].toBytes(), workBefore[0].toBytes());
-    QCOMPARE(run.ctx.Sdr[2], coolerBefore);
-    QCOMPARE(run.ctx.Work[2].toBytes(), workBefore[2].toBytes());
-    // Nothing else of the run changed.
-    QCOMPARE(run.ctx.DropBudget, budget);
-    QCOMPARE(run.st.EvapTemperature, -10.0f);
-    QCOMPARE(run.st.StatusCode, qint16(0));
-    QCOMPARE(run.st.CurrentRecord, qint16(4));
-    QCOMPARE(run.st.SectionCount, qint16(3));
+    const PartialLoadConditions c = conditionsOf(run);
+    QVERIFY(c.Active);
+    QCOMPARE(c.Ratio, 0.5f);
+    QCOMPARE(c.EvapTemp, -15.0f);
+    QCOMPARE(c.CondTemp, 30.0f);
 }
 
 void TestPartialLoad::noPartialLoad_data()
@@ -171,23 +116,16 @@ void TestPartialLoad::noPartialLoad()
     Run run(total, partial);
     if (total == 0)
         run.ctx.Work[1].Capacity = run.ctx.Work[2].Capacity = 0;
-    const QVector<SectionRecord> work = run.ctx.Work;
-    const QVector<CalcRecord> sdr = run.ctx.Sdr;
-    PartialLoadRisers(run.ctx);
-    // The full-load risers stay, in the calculation file and in the work file.
-    QCOMPARE(run.ctx.Sdr, sdr);
-    for (int i = 0; i < work.size(); ++i)
-        QCOMPARE(run.ctx.Work[i].toBytes(), work[i].toBytes());
-    QCOMPARE(run.ctx.Sdr[1].RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));
+    QVERIFY(!conditionsOf(run).Active);
 }
 
 void TestPartialLoad::totalFromTheAirCoolers()
 {
     // No total capacity in record 1: the air coolers of the suction line, 12 + 8 kW.
     Run run(0, 5);
-    PartialLoadRisers(run.ctx);
-    QCOMPARE(run.ctx.SpecialCalcFile.Capacity, 3.0f);
-    QCOMPARE(run.ctx.SpecialCalcFile.VolumeFlow, 2.25f);
+    const PartialLoadConditions c = conditionsOf(run);
+    QVERIFY(c.Active);
+    QCOMPARE(c.Ratio, 0.25f);
 }
 
 void TestPartialLoad::capacityUnits()
@@ -198,9 +136,8 @@ void TestPartialLoad::capacityUnits()
         const float total = float(20.0 * double(CapacityFactor(unit, 3)));
         Run run(total, 10);
         run.ctx.Units.ProjectUnit = qint16(unit);
-        PartialLoadRisers(run.ctx);
-        QVERIFY2(std::fabs(run.ctx.SpecialCalcFile.VolumeFlow - 4.5) < 1e-5,
-                 qPrintable(QStringLiteral("unit %1: %2").arg(unit).arg(run.ctx.SpecialCalcFile.VolumeFlow, 0, 'g', 9)));
+        const PartialLoadConditions c = conditionsOf(run);
+        QVERIFY2(std::fabs(c.Ratio - 0.5) < 1e-6, qPrintable(QStringLiteral("unit %1: %2").arg(unit).arg(c.Ratio)));
     }
     {
         // Both in RT: divided as they stand.
@@ -208,15 +145,14 @@ void TestPartialLoad::capacityUnits()
         for (SectionRecord& r : run.ctx.Work)
             r.UnitsC = 1;
         run.ctx.Units.ProjectUnit = 1;
-        PartialLoadRisers(run.ctx);
-        QCOMPARE(run.ctx.SpecialCalcFile.VolumeFlow, 4.5f);
+        QCOMPARE(conditionsOf(run).Ratio, 0.5f);
     }
     {
         Run run(20, 10);
         run.ctx.Units.ProjectUnit = 7;
         bool refused = false;
         try {
-            PartialLoadRisers(run.ctx);
+            conditionsOf(run);
         } catch (const CalcFailure& f) {
             refused = f.Message.contains(QLatin1String("7"));
         }
@@ -226,43 +162,9 @@ void TestPartialLoad::capacityUnits()
 
 void TestPartialLoad::fahrenheitTemperature()
 {
-    Run celsius;
-    celsius.ctx.DropBudget = 0.01f;
-    PartialLoadRisers(celsius.ctx);
-
     Run fahrenheit(20, 10, 5.0f); // 5 °F = -15 °C
     fahrenheit.st.EvapTempUnit = 2;
-    fahrenheit.ctx.DropBudget = 0.01f;
-    PartialLoadRisers(fahrenheit.ctx);
-    QCOMPARE(fahrenheit.ctx.SpecialCalcFile, celsius.ctx.SpecialCalcFile);
-}
-
-void TestPartialLoad::noTubeWithinTheBudget()
-{
-    // Nothing left at the air coolers: the last tube of the table, and no status.
-    Run run;
-    run.ctx.DropBudget = -0.5f;
-    run.st.TubeAccepted = 0;
-    PartialLoadRisers(run.ctx);
-    const TubeRecord last = auxfix::tubes().last();
-    QCOMPARE(run.ctx.Sdr[1].RiserNomiDiameter.trimmed(), last.NomiDiameter);
-    QCOMPARE(run.ctx.Work[1].RiserInDiameter, last.Indiameter);
-    const Trial t = partialTrials(4.5, -15).last();
-    QVERIFY(fuzzy(run.ctx.SpecialCalcFile.AvaiTemp, -0.5 - t.drop));
-    QCOMPARE(run.st.StatusCode, qint16(0));
-    QCOMPARE(run.st.TubeAccepted, qint16(0));
-}
-
-void TestPartialLoad::temperatureOffTheTable()
-{
-    Run run(20, 10, -60);
-    QString message;
-    try {
-        PartialLoadRisers(run.ctx);
-    } catch (const CalcFailure& f) {
-        message = f.Message;
-    }
-    QVERIFY2(message.contains(QLatin1String("R0001.TBL")), qPrintable(message));
+    QVERIFY(std::fabs(conditionsOf(fahrenheit).EvapTemp + 15.0f) < 1e-5);
 }
 
 QTEST_GUILESS_MAIN(TestPartialLoad)

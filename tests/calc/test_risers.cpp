@@ -68,6 +68,7 @@ struct Network {
         sdr = {fixtures::section(1, "  1/COM", 7), fixtures::section(2, "  2/1  ", 2, true),
                fixtures::section(3, "  3/1  ", 5, true)};
         for (CalcRecord& r : sdr) {
+            r.VolumeFlow = 10;
             r.RiserLength = 3;
             r.Length = 10;
             r.Corners90 = 10; // the section's own bends: not the riser's
@@ -76,6 +77,8 @@ struct Network {
         for (CalcRecord& r : slr)
             r.Corners90 = 0;
         st.EvapTemperature = -10;
+        st.CondTemperature = 40;
+        st.DischargeRatio = 1.2;
         st.EvapTempUnit = 1;
         st.CapacityUnit = 1;
         st.PipeFileNumber = 1;
@@ -95,10 +98,24 @@ struct Network {
     }
 };
 
-// The riser drop of a code >= 7/8: ((C / Vmin) / 200)^1.8 x 3.5 x Vdrop / 100 x L x 0.55.
-double riserDrop(double C, double vMin, double vDrop, double L)
+// The drop (K) of a riser worked out here: Darcy–Weisbach with Churchill's friction factor
+// for a bore of `dMm` (the fixture's roughness 0.0015 mm) carrying `flow` m³/h
+// (velocity to 0.01 m/s) over L m, vapour of the straight table at -10 °C (5 kg/m³, the
+// typical 11 µPa·s), whose pressure rises 10 kPa a kelvin: the drop is dp / 10.
+double riserDrop(double flow, double dMm, double L, double density = 5.0)
 {
-    return std::pow((C / vMin) / 200.0, 1.8) * 3.5 * (vDrop / 100.0 * L) * 0.55;
+    const double d = dMm / 1000.0;
+    const double v = std::floor(4.0 * flow / (d * d) / 3.141592654 / 3600.0 * 100.0 + 0.5) / 100.0;
+    const double re = density * v * d / 11e-6;
+    const double A = std::pow(-2.457 * std::log(std::pow(7.0 / re, 0.9) + 0.27 * 0.0015 / dMm), 16);
+    const double B = std::pow(37530.0 / re, 16);
+    const double f = 8.0 * std::pow(std::pow(8.0 / re, 12) + std::pow(A + B, -1.5), 1.0 / 12.0);
+    return f * L / d * density * v * v / 2.0 / 1000.0 / 10.0;
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-3 * std::max(1e-6, std::fabs(b));
 }
 
 } // namespace
@@ -116,7 +133,8 @@ private Q_SLOTS:
     void tableNames();
     void suctionRiserWithItsOwnFittings();
     void capacityInKilowatts();
-    void firstSectionAtPartialLoad();
+    void airCoolerRiserAtPartialLoad();
+    void secondRiserReturnsOilAtFullLoad();
     void recheckTakesSizeFromMainTube();
     void dischargeRiser();
     void unsizedRisers();
@@ -159,8 +177,9 @@ void TestRisers::sizeCodes_data()
     QTest::newRow("0.75") << 0.75 << 1 << 58;
     QTest::newRow("0.9 takes the next size up") << 0.9 << 1 << 34;
     QTest::newRow("1.0") << 1.0 << 1 << 34;
-    QTest::newRow("1.1 up to the 7/8 minimum") << 1.1 << 1 << 78;
-    QTest::newRow("1.5 below the 7/8 minimum") << 1.5 << 1 << 78;
+    // Under the table's own 7/8 minimum (1.7 TR) a 7/8 riser would not return the oil.
+    QTest::newRow("1.1 under the 7/8 minimum") << 1.1 << 1 << 34;
+    QTest::newRow("1.5 under the 7/8 minimum") << 1.5 << 1 << 34;
     QTest::newRow("exactly the 7/8 minimum") << 1.7 << 1 << 78;
     QTest::newRow("exactly the 1 1/8 minimum") << 3.2 << 1 << 118;
     QTest::newRow("just below the 1 1/8 minimum") << 3.19 << 1 << 78;
@@ -175,6 +194,17 @@ void TestRisers::sizeCodes()
     QFETCH(int, kind);
     QFETCH(int, code);
     QCOMPARE(RiserSizeCode(capacity, rowAt14(), kind), code);
+    // The sizes that return the oil are those up to that one.
+    QVERIFY(RiserReturnsOil(code, capacity, rowAt14(), kind));
+    const QVector<int> codes = RiserSizeCodes();
+    const int next = RiserSizeRank(code) + 1;
+    if (next < codes.size() && !(kind == 2 && codes[next] == 818))
+        QVERIFY(!RiserReturnsOil(codes[next], capacity, rowAt14(), kind));
+    // A table without a 7/8 minimum keeps the 1.1 TR limit.
+    std::array<float, 27> no78 = rowAt14();
+    no78[3] = 0;
+    QCOMPARE(RiserSizeCode(1.1, no78, 1), 78);
+    QCOMPARE(RiserSizeCode(1.09, no78, 1), 34);
 }
 
 void TestRisers::codesFromNominalDiameter_data()
@@ -253,14 +283,14 @@ void TestRisers::tableNames()
 void TestRisers::suctionRiserWithItsOwnFittings()
 {
     Network net;
-    CalcRecord rec = net.sdr[1]; // section 2 carries 2 TR
+    CalcRecord rec = net.sdr[1]; // section 2 carries 2 TR, 10 m³/h
     QVERIFY(SizeRiser(1, rec, net.st, net.context()));
     QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));
     QCOMPARE(rec.RiserInDiameter, 20.0f);
-    // L = 3 m x 3.28084 = 9.84 ft; the riser has no fittings of its own.
-    const double D = riserDrop(2, 1.7, 2.0, 9.84);
-    QVERIFY(qAbs(rec.PresDrop - D) < 1e-6);
-    QVERIFY(qAbs(net.budget - (1 - D)) < 1e-6);
+    // Its own tube and flow over its 3 m; the riser has no fittings of its own.
+    const double D = riserDrop(10, 20, 3);
+    QVERIFY2(near(rec.PresDrop, D), qPrintable(QStringLiteral("%1 %2").arg(rec.PresDrop).arg(D)));
+    QVERIFY(near(net.budget, 1 - D));
     QCOMPARE(rec.AvaiTemp, net.budget);
     QCOMPARE(net.st.CurrentRecord, qint16(2));
     QCOMPARE(rec.Corners90, qint16(10));
@@ -270,7 +300,7 @@ void TestRisers::suctionRiserWithItsOwnFittings()
     net.budget = 1;
     rec = net.sdr[1];
     QVERIFY(SizeRiser(1, rec, net.st, net.context()));
-    QVERIFY(qAbs(rec.PresDrop - riserDrop(2, 1.7, 2.0, 12.44)) < 1e-6);
+    QVERIFY(near(rec.PresDrop, riserDrop(10, 20, 3 + 2 * 1.0 * 1.3 * 0.3048)));
 
     // A section without riser: nothing changes.
     net.budget = 1;
@@ -291,36 +321,59 @@ void TestRisers::capacityInKilowatts()
     CalcRecord rec = net.sdr[1];
     QVERIFY(SizeRiser(1, rec, net.st, net.context()));
     QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("3/8"));
-    // Drop of the 1/4 size: A = V4 / 100 x 2.5 x L, B = ((C / V3) / 200)^1.8 x 1.5 x 3.5.
-    const double C = 859.8554965 * 3.968 / 12000;
-    const double D = std::pow((C / 1.7) / 200, 1.8) * 1.5 * 3.5 * (2.0 / 100 * 2.5 * 9.84) * 0.55;
-    QVERIFY(qAbs(rec.PresDrop - D) < 1e-7);
+    // The drop of that 3/8 tube itself, not one scaled from a 7/8 riser's.
+    QVERIFY(near(rec.PresDrop, riserDrop(10, 8, 3)));
 }
 
-void TestRisers::firstSectionAtPartialLoad()
+void TestRisers::airCoolerRiserAtPartialLoad()
 {
+    // Half the load at -12 °C (10.4 °F: 7/8 from 1.52 TR, 1 1/8 from 3.02 TR).
     Network net;
-    net.st.PartialCapacity = 0.25f;
-    net.st.PartialEvapTemp = -10;
-    CalcRecord rec = net.sdr[0];
-    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
-    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("3/8")); // code 14
-    QCOMPARE(net.st.CurrentRecord, qint16(1));
-
-    // The partial-load temperature given in °F is used as it stands.
-    net.st.EvapTempUnit = 2;
-    net.st.PartialEvapTemp = 14;
-    net.st.PartialCapacity = 4;
-    rec = net.sdr[0];
-    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    RiserContext ctx = net.context();
+    ctx.PartialRatio = 0.5f;
+    ctx.PartialEvapTempC = -12;
+    // Air cooler 3 carries 5 TR: 1 1/8 at full load (3.2 TR), at 2.5 TR only 7/8 returns the
+    // oil; its drop is that 7/8 tube's at the full flow.
+    CalcRecord rec = net.sdr[2];
+    QVERIFY(SizeRiser(1, rec, net.st, ctx));
+    QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));
+    QVERIFY(near(rec.PresDrop, riserDrop(10, 20, 3)));
+    QCOMPARE(net.st.CurrentRecord, qint16(3));
+    // Never larger than the full-load riser: a warmer partial load (more capacity per size).
+    ctx.PartialRatio = 0.99f;
+    ctx.PartialEvapTempC = 10;
+    rec = net.sdr[2];
+    QVERIFY(SizeRiser(1, rec, net.st, ctx));
     QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("1 1/8"));
-
-    // No partial load entered: the capacity the section carries (7 TR) at full load.
-    net.st.EvapTempUnit = 1;
-    net.st.PartialCapacity = 0;
+    // A section that is no air cooler keeps the full-load size (7 TR: 1 3/8).
+    ctx.PartialRatio = 0.5f;
     rec = net.sdr[0];
-    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
+    QVERIFY(SizeRiser(1, rec, net.st, ctx));
     QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("1 3/8"));
+}
+
+void TestRisers::secondRiserReturnsOilAtFullLoad()
+{
+    // Air cooler 3 (5 TR, 10 m³/h) with a 7/8 first riser: the pairs that let both tubes
+    // return the oil at full load (each share at least its size's minimum, 1.7 TR for 7/8,
+    // 3.2 TR for 1 1/8 at 14 °F).
+    Network net;
+    CalcRecord rec = net.sdr[2];
+    rec.RiserNomiDiameter = QStringLiteral("7/8");
+    rec.RiserInDiameter = 20;
+    SecondRiser second;
+    QVERIFY(SizeSecondRiser(rec, net.st, net.context(), 1000, second));
+    // Allowed any drop: the smallest second tube whose pair returns the oil.
+    QVERIFY(second.Code != 0);
+    std::array<float, 27> row = rowAt14();
+    QVERIFY(RiserReturnsOil(78, 5 * second.FirstShare, row, 1));
+    QVERIFY(RiserReturnsOil(second.Code, 5 * (1 - second.FirstShare), row, 1));
+    // Equal drops: the drop of each tube at its share of the flow.
+    QVERIFY(near(second.Drop, riserDrop(10 * second.FirstShare, 20, 3)));
+    const double d2 = riserDrop(10 * (1 - second.FirstShare), second.Inside, 3);
+    QVERIFY2(std::fabs(second.Drop - d2) <= 0.02 * d2, qPrintable(QStringLiteral("%1 %2").arg(second.Drop).arg(d2)));
+    // A pair that loses less than a single 7/8 riser.
+    QVERIFY(second.Drop < riserDrop(10, 20, 3));
 }
 
 void TestRisers::recheckTakesSizeFromMainTube()
@@ -332,7 +385,7 @@ void TestRisers::recheckTakesSizeFromMainTube()
     CalcRecord rec = net.sdr[1];
     QVERIFY(SizeRiser(1, rec, net.st, recheck));
     QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("1 3/8"));
-    QVERIFY(qAbs(rec.PresDrop - riserDrop(2, 5.4, 1.5, 9.84)) < 1e-6);
+    QVERIFY(near(rec.PresDrop, riserDrop(10, 32, 3)));
 }
 
 void TestRisers::dischargeRiser()
@@ -342,6 +395,7 @@ void TestRisers::dischargeRiser()
     CalcRecord discharge = fixtures::section(1, "  1/COM", 14);
     discharge.LineName = QStringLiteral("DISCHARGE");
     discharge.RiserLength = 3;
+    discharge.VolumeFlow = 10;
     discharge.Corners90 = 10;
     CalcRecord riser = discharge;
     riser.Corners90 = 2;
@@ -349,8 +403,9 @@ void TestRisers::dischargeRiser()
     ctx.DischargeRiser = &riser;
     QVERIFY(SizeRiser(2, discharge, net.st, ctx));
     QCOMPARE(discharge.RiserNomiDiameter.trimmed(), QStringLiteral("1 1/8"));
-    // The riser's two bends at 1 1/8 (1.5 ft x 1.3): L = 9.84 + 3.9 ft.
-    QVERIFY(qAbs(discharge.PresDrop - riserDrop(4, 3.2, 1.8, 13.74)) < 1e-6);
+    // The riser's two bends at 1 1/8 (1.5 ft x 1.3), the discharge gas (5 x 1.2 kg/m³;
+    // the typical viscosity; 10 kPa a kelvin at 40 °C as well).
+    QVERIFY(near(discharge.PresDrop, riserDrop(10, 26, 3 + 2 * 1.5 * 1.3 * 0.3048, 6)));
     QCOMPARE(discharge.Corners90, qint16(10));
 }
 

@@ -11,6 +11,7 @@
 #include "support/testsupport.h"
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QVector>
 
@@ -193,6 +194,18 @@ inline bool writeProgramFolder(const TempProgramFolder& folder, const Project& p
         && folder.write(QStringLiteral("COPPER.TBL"), copperTable())
         && folder.write(QStringLiteral("Viscosity.csv"), straightViscosity(p.Refrigerant))
         && WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), workRecords(p), &err);
+}
+
+// The environment duvalon-calc runs in for a test: the program folder, which the test fills
+// with the tables it wants (nothing is seeded from the build), and the C locale.
+inline QProcessEnvironment calcEnvironment(const TempProgramFolder& folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
+    env.insert(QStringLiteral("DUVALON_SHIPPED_FOLDER"), folder.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
+    return env;
 }
 
 } // namespace enginefx

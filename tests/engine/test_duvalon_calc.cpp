@@ -23,13 +23,7 @@ struct Run {
 Run runCalc(const TempProgramFolder& folder, const QStringList& args)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
-    // The test puts the tables it wants in place itself: nothing is seeded from the build.
-    env.insert(QStringLiteral("DUVALON_SHIPPED_FOLDER"), folder.path());
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(calcEnvironment(folder));
     p.start(kProgramDir + QStringLiteral("/duvalon-calc"), args);
     Run r;
     if (!p.waitForFinished(60000))

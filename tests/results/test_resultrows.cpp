@@ -83,6 +83,7 @@ private Q_SLOTS:
     void rowCounts_data();
     void rowCounts();
     void rowsFollowTheFileOrder();
+    void doubleRiserInTheRiserCell();
     void numberTextsInACommaLocale();
     void dischargeDrop_data();
     void dischargeDrop();
@@ -151,6 +152,23 @@ void TestResultRows::rowsFollowTheFileOrder()
     QCOMPARE(s.Grid.cell(1, 1), QStringLiteral("1/COM"));
     QCOMPARE(s.Grid.cell(3, 1), QStringLiteral("3/1"));
     QCOMPARE(DischargeRows(st, work, {}).Grid.cell(1, 1), QStringLiteral("9/COM"));
+}
+
+void TestResultRows::doubleRiserInTheRiserCell()
+{
+    // A double riser shows both tubes in the riser cell, as duvalon-calc prints them; the
+    // results print has the second tube in its own column (SectionFiguresOf).
+    QVector<SectionRecord> work = Work(3);
+    work[1].RiserLength = 4;
+    work[1].RiserNomiDiameter = QStringLiteral("1 1/8       ");
+    work[1].SecondRiserNomi = QStringLiteral("2 1/8       ");
+    work[2].RiserLength = 3;
+    work[2].RiserNomiDiameter = QStringLiteral("7/8");
+    const SuctionResults s = SuctionRows(State(), work, QString());
+    QCOMPARE(s.Grid.cell(2, 5), QStringLiteral("1 1/8 + 2 1/8"));
+    QCOMPARE(s.Grid.cell(3, 5), QStringLiteral("7/8"));
+    QCOMPARE(s.Grid.cell(1, 5), QString());
+    QCOMPARE(SectionFiguresOf(work[1]).SecondRiserTube, QStringLiteral("2 1/8"));
 }
 
 void TestResultRows::numberTextsInACommaLocale()

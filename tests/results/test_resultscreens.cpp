@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QtTest>
 
+#include <functional>
+
 #include <cmath>
 
 namespace {
@@ -99,11 +101,15 @@ enginefx::Project ThreeSections(const QString& refrigerant)
 }
 
 // The program with the menu form, the project in the work file revived, calculated.
-FrmBsMnu* CalculatedProject(const TempProgramFolder& folder, const enginefx::Project& p)
+FrmBsMnu* CalculatedProject(const TempProgramFolder& folder, const enginefx::Project& p,
+                            const std::function<void(SectionRecord&)>& adjust = {})
 {
     QVector<SectionRecord> work = enginefx::workRecords(p);
-    for (SectionRecord& r : work)
+    for (SectionRecord& r : work) {
         r.Thema = QStringLiteral("Cold store ") + p.Refrigerant;
+        if (adjust)
+            adjust(r);
+    }
     if (!CopyShippedTables(folder) || !WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), work))
         return nullptr;
     FrmBsMnu* menu = BringUpRevivedProject();
@@ -130,7 +136,40 @@ private Q_SLOTS:
     void olderRefrigerantGetsTheFiveColumnScreen();
     void missingLiquidHammerFileGivesAMessage();
     void partialLoadButton();
+    void doubleRiserOnTheSuctionScreen();
 };
+
+void TestResultScreens::doubleRiserOnTheSuctionScreen()
+{
+    // Two air coolers of 40 kW whose 10 m of line are all riser (eight bends), 0.2 K, half
+    // the load at -15 °C: one riser cannot both return the oil at half load and keep within
+    // 0.2 K at full load, so each gets a second tube, shown beside the first.
+    TempProgramFolder folder;
+    MessageCapture messages;
+    enginefx::Project p;
+    p.Drop = 0.2f;
+    using enginefx::Section;
+    p.Suction = {Section{1, QStringLiteral("COM"), 0, false, 10}, Section{2, QStringLiteral("1"), 40, true, 10, 10},
+                 Section{3, QStringLiteral("1"), 40, true, 10, 10}};
+    FrmBsMnu* menu = CalculatedProject(folder, p, [](SectionRecord& r) {
+        r.MinCapacity = 40;
+        r.MinEvapTemp = -15;
+        r.MinCondTemp = 35;
+        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
+            r.RCorners90 = 8;
+    });
+    QVERIFY2(menu, qPrintable(BoxTexts(messages).join(QLatin1Char('\n'))));
+    menu->SSCmdResPres->click();
+    QPointer<FrmSRes> s = LoadedResultsScreens().S;
+    QVERIFY(ScreenShown(s));
+    QVector<SectionRecord> work;
+    QVERIFY(ReadSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), work));
+    const QString second = work[1].SecondRiserNomi.trimmed();
+    QVERIFY(!second.isEmpty());
+    QCOMPARE(Cell(s, 2, 5), work[1].RiserNomiDiameter.trimmed() + QStringLiteral(" + ") + second);
+    QCOMPARE(Cell(s, 1, 5), QString());
+    Grab(s, QStringLiteral("FrmSRes-double-riser.png"));
+}
 
 void TestResultScreens::screensShowTheRunnersResults()
 {

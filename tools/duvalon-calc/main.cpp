@@ -150,7 +150,7 @@ int main(int argc, char** argv)
     const QString cap = unitName(st.CapacityUnit);
     // Drops left: kelvin of saturation temperature on gas lines, kPa on liquid lines.
     out << "Line\tSection\tCapacity (" << cap << ")\tTube\tVelocity (m/s)\tPressure drop (kPa)\tDrop left (K, liquid kPa)\t"
-        << "Riser tube\tCharge (g)\n";
+        << "Riser tube\tCharge (g)\tSecond riser tube\n";
     // The discharge line is sized for the flow of suction section 1, which carries every air
     // cooler of the network; the discharge record's own capacity may still hold an older total.
     const bool suctionFirst = !recs.isEmpty() && recs.first().LineName.trimmed() == QLatin1String("SUCTION");
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
         out << r.LineName.trimmed() << '\t' << r.SectionName.trimmed() << '\t' << fixed(capacity, 3) << '\t'
             << r.NomiDiameter.trimmed() << '\t' << fixed(r.Velocity, 2) << '\t' << fixed(r.PresDrop, 3) << '\t'
             << fixed(r.AvaiTemp, 3) << '\t' << r.RiserNomiDiameter.trimmed() << '\t' << fixed(r.KryonWeight, 1)
-            << '\n';
+            << '\t' << r.SecondRiserNomi.trimmed() << '\n';
     }
     out << "Total charge (kg)\t" << fixed(double(st.NetworkWeight) / 1000.0, 3) << '\n';
     out << "Liquid pressure drop (kPa)\t" << fixed(st.NetworkPresDrop, 3) << '\n';

@@ -208,8 +208,9 @@ print("Churchill against Colebrook-White, Re above 1e4: largest deviation %.2f %
 # shipped CSV tables of data/tables/: flows, velocity and Darcy-Weisbach pressure drop on
 # the tube the expected output names, and for the air-cooler sections the tube choice (the
 # tube named passes its budget, budget = drop left + its own drop; the next smaller tube
-# does not). Risers (oil-return tables), the walk of section 1 over its routes, the
-# partial-load risers and the charge are not redone here.
+# does not); the risers (their sizes by the oil-return table at the partial and the full
+# load, their Darcy-Weisbach drops), every drop left, the charges and the totals. The walk
+# of section 1 over its routes is not redone here.
 import csv
 import os
 import sys
@@ -273,7 +274,9 @@ def sample_check():
         ("SUCTION", 3): (8.0, 9.0, 1.5, dict(c90=3, globe=1), True),
         ("SUCTION", 4): (6.0, 7.0, 2.5, dict(c90=2, globe=1), True),
         ("SUCTION", 5): (6.0, 6.0, 0.0, dict(c90=3, globe=1), True),
-        ("DISCHARGE", 1): (20.0, 15.0, 4.0, dict(c90=6, check=1), False),
+        # The discharge riser is of the discharge tube: the whole 15 m with the section's and
+        # the riser's own fittings (two bends) in that tube.
+        ("DISCHARGE", 1): (20.0, 15.0, 0.0, dict(c90=6 + 2, check=1), False),
         ("LIQUID", 1): (20.0, 16.0, 0.0, dict(c90=2, globe=1), False),
         ("LIQUID", 2): (12.0, 12.0, 0.0, dict(c90=2), False),
         ("LIQUID", 3): (8.0, 9.0, 2.0, dict(c90=2), True),
@@ -315,47 +318,60 @@ def sample_check():
             line, name, size, v, cells[4], dp, cells[5], verdict, "ok" if ok else "DIFFERS"))
     print("DischargeRatio", ratio, "- sections that differ:", bad)
 
-    # Drops left along the lines. The riser drop of the oil-return tables (MTOESVRF.404 at
-    # -10 C = 14 F, between its 10 F and 15 F rows): the largest size whose minimum capacity
-    # the carried capacity reaches, D = ((C / Cmin) / 200)^1.8 x 3.5 x Vdrop / 100 x L x 0.55,
-    # L = riser height in feet + its fittings at the riser size (feet, 1/100).
+    # Risers: the largest size that returns the oil at the partial load (10 of 20 kW, the
+    # air cooler's capacity x 0.5, at -15 C = 5 F), never larger than the full-load size (at
+    # -10 C = 14 F; MTOESVRF.404 between its rows), below 7/8 by the limits 0.9, 0.6, 0.3 TR;
+    # a riser wider than its section takes the section's size. Its drop: Darcy-Weisbach of
+    # its own tube at the section's full-load flow over its height and its own bends.
     oil = [[f32(float(x)) for x in r.values()] for r in rows("oilreturn_MTOESVRF_404.csv")]
-    lo = max(r for r in oil if r[1] <= 14.0)
-    hi = min(r for r in oil if r[1] > 14.0)
-    row = [f32(a + (b - a) * (14.0 - lo[1]) / (hi[1] - lo[1])) for a, b in zip(lo, hi)]
+
+    def oil_row(tf):
+        lo = max(r for r in oil if r[1] <= tf)
+        hi = min(r for r in oil if r[1] > tf)
+        return [f32(a + (b - a) * (tf - lo[1]) / (hi[1] - lo[1])) for a, b in zip(lo, hi)]
+
     sizes = ["7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8", "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"]
+    order = ["1/4", "3/8", "1/2", "5/8", "3/4"] + sizes
 
-    def riser_drop(tr, height, c90, kind, section=None):
-        last = len(sizes) if kind == 1 else len(sizes) - 1
-        k = max(i for i in range(last) if tr >= row[2 + 2 * i])   # the sample's capacities reach 7/8
-        if section in sizes and k > sizes.index(section):
-            # a riser wider than its section takes the section's size (and its drop)
-            k = sizes.index(section)
-        size = sizes[k]
-        L = math.floor((height * 3.28084 + fittings_ft(size, c90=c90)) * 100 + 0.5) / 100
-        D = f32(((tr / row[2 + 2 * k]) / 200) ** 1.8 * 3.5 * row[3 + 2 * k] / 100 * L * 0.55)
-        return size, D
+    def oil_size(tr, row):
+        for k in reversed(range(len(sizes))):
+            if row[2 + 2 * k] > 0 and tr >= row[2 + 2 * k]:
+                return sizes[k]
+        return "3/4" if tr >= 0.9 else "5/8" if tr >= 0.6 else "1/2" if tr > 0.3 else "1/4"
 
+    def riser_of(kw, height, c90, section):
+        full = oil_size(f32(tr_from_kw(kw)), oil_row(14.0))
+        part = oil_size(f32(tr_from_kw(kw) * 0.5), oil_row(5.0))
+        size = min(full, part, key=order.index)
+        if order.index(size) > order.index(section):
+            size = section
+        d = bore[size]
+        v = velocity(flow(kw)[1], d)
+        dp = dp_of(v, fittings_ft(size, c90=c90) * 0.3048 + height, d, rhoV, states["SUCTION"][1])
+        return size, f32(E - sat_t(PE - dp))
+
+    bore = dict(tubes)
     out = {(c[0], int(c[1].split("/")[0])): c for c in lines[1:12]}
     got = {}
-    for key, (kw, length, riser, fits, cooler) in sections.items():
+    for key, (kw, length, riser_, fits, cooler) in sections.items():
         size = out[key][3]
         d = tubes[[n for n, _ in tubes].index(size)][1]
-        got[key] = evaluate(key[0], kw, length, riser, fits, size, d)
+        got[key] = evaluate(key[0], kw, length, riser_, fits, size, d)
     drop = lambda line, own: got[(line, own)][2]
-    r3 = riser_drop(tr_from_kw(8.0), 1.5, 1, 1, out[("SUCTION", 3)][3])
-    r4 = riser_drop(tr_from_kw(6.0), 2.5, 2, 1, out[("SUCTION", 4)][3])
-    rd = riser_drop(20.0 / 3.517, 4.0, 2, 2)          # DesignCapacity in TR during the run
+    r3 = riser_of(8.0, 1.5, 1, out[("SUCTION", 3)][3])
+    r4 = riser_of(6.0, 2.5, 2, out[("SUCTION", 4)][3])
     A = {}
     A[1] = f32(1.0 - drop("SUCTION", 1))
     A[2] = f32(A[1] - drop("SUCTION", 2))
     A[3] = f32(f32(A[1] - r3[1]) - drop("SUCTION", 3))
     A[4] = f32(f32(A[2] - r4[1]) - drop("SUCTION", 4))
     A[5] = f32(A[2] - drop("SUCTION", 5))
-    AD = f32(f32(1.0 - rd[1]) - drop("DISCHARGE", 1))
-    print("risers at full load: 3/1 %s %.4f K (1 3/8 by oil return, wider than its section), "
-          "4/2 %s %.4f K, discharge %s %.4f K" % (r3 + r4 + rd))
-    checks = [("SUCTION %d/" % k, A[k], out[("SUCTION", k)][6]) for k in range(1, 6)]
+    AD = f32(1.0 - drop("DISCHARGE", 1))
+    print("risers at full load: 3/1 %s %.4f K, 4/2 %s %.4f K" % (r3 + r4))
+    checks = [("riser SUCTION 3/", 0 if r3[0] == out[("SUCTION", 3)][7] else 1, 0),
+              ("riser SUCTION 4/", 0 if r4[0] == out[("SUCTION", 4)][7] else 1, 0),
+              ("no second riser", 0 if all(c[9] == "" for c in lines[1:12]) else 1, 0)]
+    checks += [("SUCTION %d/" % k, A[k], out[("SUCTION", k)][6]) for k in range(1, 6)]
     checks.append(("DISCHARGE", AD, out[("DISCHARGE", 1)][6]))
 
     # Liquid line. Section 1 by its routes 1-3, 1-2-4, 1-2-5 (lengths and riser heights
@@ -410,14 +426,14 @@ def sample_check():
     checks += [("Liquid pressure drop", pres, totals["Liquid pressure drop (kPa)"]),
                ("Subcooling", max(subs), totals["Subcooling (K)"]),
                ("Suction penalty", f32(1.0 - min(A[3], A[4], A[5])), totals["Suction penalty (K)"])]
-    # Charge: inside volume x the line's density, the riser in the riser tube printed (the
-    # partial-load riser where one was sized), the rest in the section's tube; the total.
+    # Charge: inside volume x the line's density, the riser in the riser tube printed, the
+    # rest in the section's tube; the total.
     area = {n: f32(float(r["PipeArea_mm2"])) for n, r in ((r["NomiDiameter"], r) for r in rows("tube_0001_copper_typeL.csv"))}
-    bore = dict(tubes)
     dens = {"SUCTION": rhoV, "DISCHARGE": f32(rhoV * ratio), "LIQUID": rhoL}
     total = 0.0
-    for key, (kw, length, riser, fits, cooler) in sections.items():
+    for key, (kw, length, riser_, fits, cooler) in sections.items():
         c = out[key]
+        riser = 4.0 if key[0] == "DISCHARGE" else riser_   # the discharge riser: in its own tube
         riser_area = bore[c[7]] ** 2 * PI / 4 if c[7] else area[c[3]]
         w = f32(((length - riser) * 1000 * area[c[3]] + riser * 1000 * riser_area) * 1e-9 * dens[key[0]] * 1000)
         total += w

@@ -1,0 +1,344 @@
+// Suction risers as duvalon-calc sizes them with the shipped tables, each case checked
+// against figures worked out here from the CSV tables of data/tables (the same sources):
+// Darcy–Weisbach with Churchill's friction factor for every tube printed, the flows from
+// the refrigerant's enthalpies, the oil-return table for the riser sizes.
+
+#include "enginefixtures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include <cmath>
+#include <map>
+
+using namespace enginefx;
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(DUVALON_PROGRAM_DIR);
+const QString kTables = QStringLiteral(DUVALON_SOURCE_DIR) + QStringLiteral("/data/tables/");
+constexpr double kPi = 3.141592654;
+
+// A CSV table of data/tables: a header line, then rows of numbers and texts.
+struct Csv {
+    QStringList Header;
+    QVector<QStringList> Rows;
+    explicit Csv(const QString& name)
+    {
+        QFile f(kTables + name);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        Header = lines.value(0).trimmed().split(QLatin1Char(','));
+        for (int i = 1; i < lines.size(); ++i)
+            Rows << lines[i].trimmed().split(QLatin1Char(','));
+    }
+    double num(int row, const QString& column) const { return Rows[row].value(Header.indexOf(column)).toDouble(); }
+    QString text(int row, const QString& column) const { return Rows[row].value(Header.indexOf(column)); }
+};
+
+// The figures of one refrigerant and the copper tubes of tube system 1.
+struct Figures {
+    QString Name;
+    Csv Ref, Oil;
+    Csv Tubes{QStringLiteral("tube_0001_copper_typeL.csv")};
+    Csv Fittings{QStringLiteral("fittings_copper.csv")};
+    Csv Viscosity{QStringLiteral("viscosity.csv")};
+    Figures(const QString& name, const QString& refFile, const QString& oilFile) : Name(name), Ref(refFile), Oil(oilFile)
+    {
+    }
+
+    double at(int t, const char* column) const
+    {
+        for (int r = 0; r < Ref.Rows.size(); ++r)
+            if (int(std::lround(Ref.num(r, QStringLiteral("SatTemp_C")))) == t)
+                return Ref.num(r, QLatin1String(column));
+        return NAN;
+    }
+    // The saturation temperature at pressure p (kPa): straight between the whole-degree rows.
+    double satTemp(double p) const
+    {
+        for (int t = -60; t < 60; ++t) {
+            const double a = at(t, "AbsPres_kPa"), b = at(t + 1, "AbsPres_kPa");
+            if (a <= p && p <= b)
+                return t + (p - a) / (b - a);
+        }
+        return NAN;
+    }
+    double vapourViscosity(int t) const
+    {
+        for (int r = 0; r < Viscosity.Rows.size(); ++r)
+            if (Viscosity.text(r, QStringLiteral("refrigerant")) == Name
+                && int(Viscosity.num(r, QStringLiteral("temperature_c"))) == t)
+                return Viscosity.num(r, QStringLiteral("vapour_uPa_s"));
+        return NAN;
+    }
+    int tubeRow(const QString& nominal) const
+    {
+        for (int r = 0; r < Tubes.Rows.size(); ++r)
+            if (Tubes.text(r, QStringLiteral("NomiDiameter")) == nominal)
+                return r;
+        return -1;
+    }
+    double bore(const QString& nominal) const { return Tubes.num(tubeRow(nominal), QStringLiteral("Indiameter_mm")); }
+    double roughness(const QString& nominal) const
+    {
+        return Tubes.num(tubeRow(nominal), QStringLiteral("Roughness_mm"));
+    }
+    // The equivalent length (m) of `bends` 90° bends at a size: 1.3 × the long-radius elbow.
+    double bendsM(const QString& nominal, int bends) const
+    {
+        for (int r = 0; r < Fittings.Rows.size(); ++r)
+            if (Fittings.text(r, QStringLiteral("size")) == nominal)
+                return bends * Fittings.num(r, QStringLiteral("V6_elbow90_long_radius_ft")) * 1.3 * 0.3048;
+        return NAN;
+    }
+    // Suction gas flow (m³/h) of a capacity in kW at evaporating `e`, condensing `c` °C.
+    double flow(double kw, int e, int c) const
+    {
+        const double tr = kw * 859.8554965 / (12000 / 3.968);
+        const double q = 200 / (at(e, "VapEnthalpy_kJ_kg") * 0.4302081851 - at(c, "LiqEnthalpy_kJ_kg") * 0.4302081851);
+        return tr * q * 0.45359 * 60 * at(e, "VapSpecVol_m3_kg");
+    }
+    // The drop (K of saturation temperature at `e` °C) of `flowM3h` in the tube `nominal`
+    // over L m.
+    double drop(double flowM3h, const QString& nominal, double L, int e) const
+    {
+        const double dMm = bore(nominal), d = dMm / 1000;
+        const double v = std::floor(4 * flowM3h / (d * d) / kPi / 3600 * 100 + 0.5) / 100;
+        if (v == 0 || L <= 0)
+            return 0;
+        const double rho = at(e, "VapDensity_kg_m3");
+        const double re = rho * v * d / (vapourViscosity(e) * 1e-6);
+        const double A = std::pow(-2.457 * std::log(std::pow(7 / re, 0.9) + 0.27 * roughness(nominal) / dMm), 16);
+        const double B = std::pow(37530 / re, 16);
+        const double f = 8 * std::pow(std::pow(8 / re, 12) + std::pow(A + B, -1.5), 1.0 / 12);
+        const double dp = f * L / d * rho * v * v / 2 / 1000;
+        return e - satTemp(at(e, "AbsPres_kPa") - dp);
+    }
+    // The riser of `flowM3h` over height h with `bends`: one tube, or two in parallel with
+    // the same drop (share: the first tube's part of the flow).
+    double riserDrop(double flowM3h, const QString& first, const QString& second, double h, int bends, int e,
+                     double* share = nullptr) const
+    {
+        auto one = [&](double q, const QString& t) { return drop(q, t, h + bendsM(t, bends), e); };
+        if (second.isEmpty())
+            return one(flowM3h, first);
+        double lo = 0, hi = 1;
+        for (int i = 0; i < 50; ++i) {
+            const double mid = (lo + hi) / 2;
+            (one(flowM3h * mid, first) > one(flowM3h * (1 - mid), second) ? hi : lo) = mid;
+        }
+        if (share)
+            *share = lo;
+        return std::max(one(flowM3h * lo, first), one(flowM3h * (1 - lo), second));
+    }
+    // The least capacity (TR) at which a riser of `nominal` returns the oil at `tF` °F: the
+    // table's minimum from 7/8 up, below it the limits 0.9 (3/4), 0.6 (5/8), 0.3 TR (1/2).
+    double oilMinimum(const QString& nominal, double tF) const
+    {
+        static const QStringList sizes = {"7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8",
+                                          "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"};
+        const int k = sizes.indexOf(nominal);
+        if (k < 0)
+            return nominal == QLatin1String("3/4") ? 0.9 : nominal == QLatin1String("5/8") ? 0.6 : 0.3;
+        for (int r = 0; r + 1 < Oil.Rows.size(); ++r) {
+            const double t0 = Oil.Rows[r][1].toDouble(), t1 = Oil.Rows[r + 1][1].toDouble();
+            if (t0 <= tF && tF <= t1) {
+                const double a = Oil.Rows[r][2 + 2 * k].toDouble(), b = Oil.Rows[r + 1][2 + 2 * k].toDouble();
+                return a + (b - a) * (tF - t0) / (t1 - t0);
+            }
+        }
+        return NAN;
+    }
+};
+
+double trOf(double kw)
+{
+    return kw * 859.8554965 / (12000 / 3.968);
+}
+
+// One printed section line of duvalon-calc.
+struct Printed {
+    QString Tube, Riser, Second;
+    double DropLeft = 0;
+    double Charge = 0; // g
+};
+
+struct Output {
+    int ExitCode = -1;
+    QString Err;
+    std::map<QString, Printed> Suction; // by section name
+};
+
+Output runCalc(const TempProgramFolder& folder, const QString& project)
+{
+    QProcess p;
+    p.setProcessEnvironment(calcEnvironment(folder));
+    p.start(kProgramDir + QStringLiteral("/duvalon-calc"), {project});
+    Output out;
+    if (!p.waitForFinished(60000))
+        return out;
+    out.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    out.Err = QString::fromUtf8(p.readAllStandardError());
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList c = line.split(QLatin1Char('\t'));
+        if (c.value(0) == QLatin1String("SUCTION") && c.size() == 10)
+            out.Suction[c[1]] = Printed{c[3], c[7], c[9], c[6].toDouble(), c[8].toDouble()};
+    }
+    return out;
+}
+
+QString describe(const QString& what, double value)
+{
+    return what + QStringLiteral(" ") + QString::number(value, 'f', 4);
+}
+
+} // namespace
+
+class TestRiserRuns : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void smallRisers_data();
+    void smallRisers();
+    void partialLoadRisers_data();
+    void partialLoadRisers();
+
+private:
+    TempProgramFolder m_folder;
+    int m_projects = 0;
+    QString writeProject(const QVector<SectionRecord>& recs)
+    {
+        const QString path = m_folder.file(QStringLiteral("RISER%1.DVF").arg(++m_projects));
+        return WriteSectionFile(path, recs) ? path : QString();
+    }
+};
+
+void TestRiserRuns::initTestCase()
+{
+    QVERIFY2(QFile::exists(kProgramDir + QStringLiteral("/duvalon-calc")), "duvalon-calc is not built");
+    QVERIFY2(CopyShippedTables(m_folder), "the shipped tables are not built");
+}
+
+void TestRiserRuns::smallRisers_data()
+{
+    QTest::addColumn<QString>("refrigerant");
+    QTest::addColumn<double>("kw");
+    QTest::newRow("R-404A 1 kW") << QStringLiteral("R-404A") << 1.0;
+    QTest::newRow("R-404A 2 kW") << QStringLiteral("R-404A") << 2.0;
+    QTest::newRow("R-404A 3 kW") << QStringLiteral("R-404A") << 3.0;
+    QTest::newRow("R-134a 1.5 kW") << QStringLiteral("R-134a") << 1.5;
+}
+
+void TestRiserRuns::smallRisers()
+{
+    // One air cooler, 5 m of line with a 3 m riser, −10/40 °C, 1 K: the riser's drop is its
+    // own tube's, and the route loses no more than the design drop.
+    QFETCH(QString, refrigerant);
+    QFETCH(double, kw);
+    const bool r134a = refrigerant == QLatin1String("R-134a");
+    const Figures fig(refrigerant,
+                      r134a ? QStringLiteral("refrigerant_R0002_R134a.csv") : QStringLiteral("refrigerant_R0003_R404A.csv"),
+                      r134a ? QStringLiteral("oilreturn_MTOESVRF_134.csv") : QStringLiteral("oilreturn_MTOESVRF_404.csv"));
+    Project p;
+    p.Refrigerant = refrigerant;
+    Section s{1, QStringLiteral("COM"), float(kw), true, 5, 3};
+    p.Suction = {s};
+    const Output out = runCalc(m_folder, writeProject(workRecords(p)));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    QVERIFY(out.Suction.count(QStringLiteral("1/COM")));
+    const Printed& c = out.Suction.at(QStringLiteral("1/COM"));
+    QVERIFY(!c.Riser.isEmpty());
+    const double q = fig.flow(kw, -10, 40);
+    const double route = fig.drop(q, c.Tube, 2, -10) + fig.riserDrop(q, c.Riser, QString(), 3, 0, -10);
+    QVERIFY2(route <= 1.0 + 2e-3, qPrintable(describe(c.Tube + QStringLiteral(" / riser ") + c.Riser, route)));
+    // The drop left printed is that real drop's remainder.
+    QVERIFY2(std::fabs((1.0 - route) - c.DropLeft) <= 3e-3, qPrintable(describe(QStringLiteral("left"), c.DropLeft)));
+    // The riser returns the oil at full load.
+    QVERIFY(trOf(kw) >= fig.oilMinimum(c.Riser, 14.0) - 1e-6 || c.Riser == QLatin1String("3/8"));
+}
+
+void TestRiserRuns::partialLoadRisers_data()
+{
+    QTest::addColumn<double>("kw");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("bends");
+    QTest::addColumn<double>("design");
+    for (double kw : {8.0, 20.0, 40.0, 80.0})
+        for (double h : {3.0, 6.0, 10.0})
+            for (int bends : {0, 4})
+                QTest::addRow("2 x %g kW, %g m riser, %d bends", kw, h, bends) << kw << h << bends << 1.0;
+    // Tight design drops, where one riser cannot both return the oil at the partial load and
+    // keep within the drop at full load.
+    for (double kw : {8.0, 20.0, 40.0, 80.0})
+        for (double design : {0.3, 0.2})
+            QTest::addRow("2 x %g kW, 10 m riser, 8 bends, %g K", kw, design) << kw << 10.0 << 8 << design;
+}
+
+void TestRiserRuns::partialLoadRisers()
+{
+    // Section 1 (10 m) fed by two air coolers of `kw` each (10 m, each with a riser of
+    // `height` with `bends` bends of its own), −10/40 °C, the design drop `design`; a partial
+    // load of half the total at −15 °C.
+    QFETCH(double, kw);
+    QFETCH(double, height);
+    QFETCH(int, bends);
+    QFETCH(double, design);
+    const Figures fig(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"),
+                      QStringLiteral("oilreturn_MTOESVRF_404.csv"));
+    Project p;
+    p.Drop = float(design);
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0},
+                 {2, QStringLiteral("1"), float(kw), true, 10, float(height)},
+                 {3, QStringLiteral("1"), float(kw), true, 10, float(height)}};
+    QVector<SectionRecord> recs = workRecords(p);
+    for (SectionRecord& r : recs) {
+        r.MinCapacity = float(kw);
+        r.MinEvapTemp = -15;
+        r.MinCondTemp = 35;
+        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
+            r.RCorners90 = qint16(bends);
+    }
+    const Output out = runCalc(m_folder, writeProject(recs));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    QCOMPARE(int(out.Suction.size()), 3); // every suction line with its ten fields
+    const Printed& s1 = out.Suction.at(QStringLiteral("1/COM"));
+    const double q1 = fig.flow(2 * kw, -10, 40), q = fig.flow(kw, -10, 40);
+    for (const QString name : {QStringLiteral("2/1"), QStringLiteral("3/1")}) {
+        const Printed& c = out.Suction.at(name);
+        const QString where = name + QStringLiteral(": ") + c.Tube + QStringLiteral(" riser ") + c.Riser
+            + QStringLiteral(" + ") + c.Second;
+        QVERIFY2(!c.Riser.isEmpty(), qPrintable(where));
+        // The first riser returns the oil at the partial load (half the capacity, 5 °F).
+        QVERIFY2(trOf(kw / 2) >= fig.oilMinimum(c.Riser, 5.0) - 1e-6, qPrintable(where));
+        // The route at full load, with the riser printed, within the design drop; the drop
+        // left printed is what it leaves.
+        const double straight = fig.drop(q1, s1.Tube, 10, -10) + fig.drop(q, c.Tube, 10 - height, -10);
+        double share = 0;
+        const double route = straight + fig.riserDrop(q, c.Riser, c.Second, height, bends, -10, &share);
+        QVERIFY2(route <= design + 2e-3, qPrintable(describe(where, route)));
+        QVERIFY2(std::fabs((design - route) - c.DropLeft) <= 3e-3,
+                 qPrintable(describe(where + QStringLiteral(" left ") + QString::number(c.DropLeft), design - route)));
+        if (c.Second.isEmpty())
+            continue;
+        // A double riser: a single first riser could not keep the route within the design
+        // drop even with the largest tube on the rest of it ...
+        const double single = fig.drop(q1, QStringLiteral("8 1/8"), 10, -10)
+            + fig.drop(q, QStringLiteral("8 1/8"), 10 - height, -10) + fig.riserDrop(q, c.Riser, QString(), height, bends, -10);
+        QVERIFY2(single > design - 2e-3, qPrintable(describe(where + QStringLiteral(" single"), single)));
+        // ... and both tubes return the oil at full load (14 °F).
+        QVERIFY2(trOf(kw) * share >= fig.oilMinimum(c.Riser, 14.0) - 1e-3, qPrintable(describe(where, share)));
+        QVERIFY2(trOf(kw) * (1 - share) >= fig.oilMinimum(c.Second, 14.0) - 1e-3, qPrintable(describe(where, share)));
+        // The charge counts both tubes over the riser's height.
+        const double tubeArea = fig.Tubes.num(fig.tubeRow(c.Tube), QStringLiteral("PipeArea_mm2"));
+        const double riserArea = (std::pow(fig.bore(c.Riser), 2) + std::pow(fig.bore(c.Second), 2)) * kPi / 4;
+        const double grams = ((10 - height) * tubeArea + height * riserArea) * 1000 * 1e-9
+            * fig.at(-10, "VapDensity_kg_m3") * 1000;
+        QVERIFY2(std::fabs(grams - c.Charge) <= 0.1 + 1e-3 * grams, qPrintable(describe(where, grams)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestRiserRuns)
+#include "test_riserruns.moc"
