@@ -24,10 +24,12 @@ QStringList namesOf(const QString& refrigerant)
     return names;
 }
 
-QString unquoted(const QByteArray& field)
+// A field without its blanks and quotes (UTF-8 bytes: the rows are read without making a
+// text of every field).
+QByteArray unquoted(const QByteArray& field)
 {
-    QString s = QString::fromUtf8(field).trimmed();
-    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
+    QByteArray s = field.trimmed();
+    if (s.size() >= 2 && s.startsWith('"') && s.endsWith('"'))
         s = s.mid(1, s.size() - 2).trimmed();
     return s;
 }
@@ -86,12 +88,14 @@ bool ParseViscosityTable(const QByteArray& text, const QString& fileName, const 
     auto rowFault = [&](int row, const QString& why) {
         return fail(QStringLiteral("The table \"%1\", row %2: %3.").arg(fileName).arg(row).arg(why));
     };
-    const QStringList names = namesOf(refrigerant);
+    QList<QByteArray> names;
+    for (const QString& n : namesOf(refrigerant))
+        names << n.toUtf8();
     // A byte-order mark left by an editor is no part of the header.
     const QList<QByteArray> lines = (text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text).split('\n');
     bool header = false;
-    QString rowsOf;                  // the name whose rows were taken (the first name found)
-    QHash<QString, double> lastOf;   // the last temperature of each refrigerant met
+    QByteArray rowsOf;                // the name whose rows were taken (the first name found)
+    QHash<QByteArray, double> lastOf; // the last temperature of each refrigerant met
     for (int i = 0; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
         if (line.isEmpty())
@@ -106,20 +110,20 @@ bool ParseViscosityTable(const QByteArray& text, const QString& fileName, const 
         if (fields.size() != 4)
             return rowFault(i + 1, QStringLiteral("%1 fields where 4 are expected").arg(fields.size()));
         // Every row is checked, whichever refrigerant it belongs to: the table is one file.
-        const QString name = unquoted(fields[0]);
+        const QByteArray name = unquoted(fields[0]);
         ViscosityRow row;
         double ViscosityRow::*const columns[3] = {&ViscosityRow::Temperature, &ViscosityRow::Liquid,
                                                   &ViscosityRow::Vapour};
         static const char* const columnNames[3] = {"temperature_c", "liquid_uPa_s", "vapour_uPa_s"};
         for (int c = 0; c < 3; ++c) {
-            const QString field = unquoted(fields[c + 1]);
+            const QByteArray field = unquoted(fields[c + 1]);
             bool ok = false;
             row.*columns[c] = field.toDouble(&ok);
             if (!ok)
                 return fail(QStringLiteral("The table \"%1\", row %2, column %3: \"%4\" is not a number.")
                                 .arg(fileName)
                                 .arg(i + 1)
-                                .arg(QLatin1String(columnNames[c]), field));
+                                .arg(QLatin1String(columnNames[c]), QString::fromUtf8(field)));
         }
         if (const QString bad = CheckViscosityRow(fileName, i + 1, row.Temperature, row.Liquid, row.Vapour);
             !bad.isEmpty())
@@ -132,7 +136,7 @@ bool ParseViscosityTable(const QByteArray& text, const QString& fileName, const 
                             .arg(i + 1)
                             .arg(row.Temperature)
                             .arg(*last)
-                            .arg(name));
+                            .arg(QString::fromUtf8(name)));
         lastOf.insert(name, row.Temperature);
         if (!names.contains(name) || (!rowsOf.isEmpty() && name != rowsOf))
             continue;
