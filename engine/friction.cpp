@@ -62,12 +62,18 @@ FrictionResult PipeFriction(double velocity, double insideMm, double lengthM, do
     }
     r.Reynolds = density * v * d / mu;
     const double relativeRoughness = roughnessMm > 0 ? roughnessMm / insideMm : 0.0;
-    r.Factor = memo ? memo->factor(r.Reynolds, relativeRoughness) : ChurchillFrictionFactor(r.Reynolds, relativeRoughness);
-    r.PressureDrop = r.Factor * (lengthM / d) * density * v * v / 2.0 / 1000.0;
     // With flow the factor is a positive finite number and so is the drop over a finite
     // length; anything else would size the tubes as if the refrigerant flowed without loss
-    // (or with an endless one).
-    if (v != 0 && (!(r.Factor > 0) || !std::isfinite(r.Factor) || !std::isfinite(r.PressureDrop)))
+    // (or with an endless one). A factor the memo holds was checked when it was computed.
+    if (memo && memo->Reynolds == r.Reynolds && memo->RelativeRoughness == relativeRoughness) {
+        r.Factor = memo->Factor;
+    } else {
+        r.Factor = memo ? memo->factor(r.Reynolds, relativeRoughness) : ChurchillFrictionFactor(r.Reynolds, relativeRoughness);
+        if (v != 0 && !(r.Factor > 0 && std::isfinite(r.Factor)))
+            noFriction(velocity, insideMm, density, viscosityUPaS, r.Factor);
+    }
+    r.PressureDrop = r.Factor * (lengthM / d) * density * v * v / 2.0 / 1000.0;
+    if (!std::isfinite(r.PressureDrop))
         noFriction(velocity, insideMm, density, viscosityUPaS, r.Factor);
     return r;
 }
