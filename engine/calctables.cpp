@@ -48,7 +48,9 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error, 
     QString refrigerant = st.RefrigerantName.trimmed();
     if (!t.Refrigerant.Rows.isEmpty() && !t.Refrigerant.Rows.first().RefKind.trimmed().isEmpty())
         refrigerant = t.Refrigerant.Rows.first().RefKind.trimmed();
-    LoadViscosityTable(tableFile(QLatin1String(kViscosityFileName)), refrigerant, t.Viscosity, t.ViscosityNotice);
+    if (!LoadViscosityTable(tableFile(QLatin1String(kViscosityFileName)), refrigerant, t.Viscosity, t.ViscosityNotice,
+                            error))
+        return false;
 
     IndexCalcTables(t);
     tables = t;

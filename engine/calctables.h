@@ -86,8 +86,9 @@ void IndexCalcTables(CalcTables& tables);
 // A missing, unreadable or empty tube, refrigerant or fittings table: false, message in
 // *error naming the table. An oil-return table that cannot be read is not an error here:
 // it is reported by the riser sizing when a riser needs it. The viscosities come from
-// "Viscosity.csv"; a refrigerant without rows there (or a missing or damaged file) is no
-// error: typical values are used and ViscosityNotice says so.
+// "Viscosity.csv"; a refrigerant without rows there (or a missing file) is no error:
+// typical values are used and ViscosityNotice says so. A damaged "Viscosity.csv" is an
+// error (LoadViscosityTable).
 // The tables are found by `file` (the path of a table of the program folder by its name),
 // AppFile when none is given.
 using TableFileLookup = std::function<QString(const QString& name)>;

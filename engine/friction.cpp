@@ -1,5 +1,9 @@
 #include "engine/friction.h"
 
+#include "engine/enginecontext.h"
+
+#include <QString>
+
 #include <cmath>
 
 namespace {
@@ -10,6 +14,20 @@ double pow16(double x)
     const double x4 = x2 * x2;
     const double x8 = x4 * x4;
     return x8 * x8;
+}
+
+QString number(double v)
+{
+    return QString::number(v, 'g', 6);
+}
+
+[[noreturn]] void noFriction(double velocity, double insideMm, double density, double viscosityUPaS, double factor)
+{
+    ThrowCalcFailure(QStringLiteral("No friction can be worked out for %1 m/s in a bore of %2 mm (density %3 kg/m³, "
+                                    "viscosity %4 µPa·s): the friction factor comes out as %5. Check the refrigerant "
+                                    "table and the viscosity table \"Viscosity.csv\".")
+                         .arg(number(velocity), number(insideMm), number(density), number(viscosityUPaS),
+                              number(factor)));
 }
 
 } // namespace
@@ -36,12 +54,26 @@ FrictionResult PipeFriction(double velocity, double insideMm, double lengthM, do
     FrictionResult r;
     const double d = insideMm / 1000.0;
     const double mu = viscosityUPaS * 1e-6;
-    if (!(d > 0) || !(mu > 0) || !(density > 0))
-        return r;
     const double v = std::fabs(velocity);
+    if (!(d > 0) || !(mu > 0) || !(density > 0)) {
+        if (v == 0)
+            return r;
+        noFriction(velocity, insideMm, density, viscosityUPaS, 0);
+    }
     r.Reynolds = density * v * d / mu;
     const double relativeRoughness = roughnessMm > 0 ? roughnessMm / insideMm : 0.0;
-    r.Factor = memo ? memo->factor(r.Reynolds, relativeRoughness) : ChurchillFrictionFactor(r.Reynolds, relativeRoughness);
+    // With flow the factor is a positive finite number and so is the drop over a finite
+    // length; anything else would size the tubes as if the refrigerant flowed without loss
+    // (or with an endless one). A factor the memo holds was checked when it was computed.
+    if (memo && memo->Reynolds == r.Reynolds && memo->RelativeRoughness == relativeRoughness) {
+        r.Factor = memo->Factor;
+    } else {
+        r.Factor = memo ? memo->factor(r.Reynolds, relativeRoughness) : ChurchillFrictionFactor(r.Reynolds, relativeRoughness);
+        if (v != 0 && !(r.Factor > 0 && std::isfinite(r.Factor)))
+            noFriction(velocity, insideMm, density, viscosityUPaS, r.Factor);
+    }
     r.PressureDrop = r.Factor * (lengthM / d) * density * v * v / 2.0 / 1000.0;
+    if (!std::isfinite(r.PressureDrop))
+        noFriction(velocity, insideMm, density, viscosityUPaS, r.Factor);
     return r;
 }

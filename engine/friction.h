@@ -45,8 +45,10 @@ struct FrictionResult {
 
 // The friction of `lengthM` metres of a tube of inside diameter `insideMm` (mm) and
 // roughness `roughnessMm` (mm; 0 or less = smooth) carrying a fluid of `density` kg/m³
-// and dynamic viscosity `viscosityUPaS` µPa·s at `velocity` m/s. No flow (velocity 0),
-// no length or no bore gives a drop of 0. With `memo`, the friction factor is taken from it
+// and dynamic viscosity `viscosityUPaS` µPa·s at `velocity` m/s. No flow (velocity 0) or
+// no length gives a drop of 0. With flow, inputs that give no positive finite friction
+// factor or no finite drop (no bore, a density or viscosity that is not above 0 or is out
+// of all proportion) throw CalcFailure: the run stops with a message naming the values. With `memo`, the friction factor is taken from it
 // when it holds the same Reynolds number and relative roughness.
 FrictionResult PipeFriction(double velocity, double insideMm, double lengthM, double density, double viscosityUPaS,
                             double roughnessMm, FrictionFactorMemo* memo = nullptr);

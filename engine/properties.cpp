@@ -72,19 +72,19 @@ const char* columnName(RefrigerantColumn column)
     return "?";
 }
 
-// Index of the row of the whole degree below T. T is compared with the table's range in
+// Index of the row of the whole degree at or below T, for a T within the table's rows (the
+// same range the values are interpolated in). T is compared with the table's range in
 // floating point before it becomes an integer (a temperature far outside any int would
 // not convert).
-bool rowIndexAt(const RefrigerantTable& table, double T, int& index, QString* error, bool values = true)
+bool rowIndexAt(const RefrigerantTable& table, double T, int& index, QString* error)
 {
     if (table.Rows.isEmpty() || !std::isfinite(T))
         return outsideTable(table, T, error);
     const double first = table.Rows.first().SatTemp;
     const double last = first + double(table.Rows.size()) - 1.0;
-    const double whole = std::floor(T);
-    if (whole < first || whole > last)
+    if (T < first || T > last)
         return outsideTable(table, T, error);
-    return rowIndex(table, static_cast<int>(whole), index, error, values);
+    return rowIndex(table, static_cast<int>(std::floor(T)), index, error, false);
 }
 
 } // namespace
@@ -126,22 +126,61 @@ bool SaturationRow(const RefrigerantTable& table, int wholeDegree, const Refrige
     return true;
 }
 
+namespace {
+
+// The column's value at T between the rows of the whole degrees below and above T (the
+// row of T itself when T is a whole degree). `checked` says what the rows read must hold:
+// 2 every value usable (CheckRefrigerantRow), 1 the column above 0, 0 nothing further.
+bool valueBetweenRows(const RefrigerantTable& table, RefrigerantColumn column, double T, int checked, double& value,
+                      QString* error)
+{
+    // The row at `index` holds what `checked` asks for.
+    auto usable = [&](int index) {
+        if (checked == 2) {
+            const QString bad = CheckRefrigerantRow(tableName(table), index + 1, table.Rows[index]);
+            return bad.isEmpty() || fail(error, bad);
+        }
+        const double v = RefrigerantValue(table.Rows[index], column);
+        if (checked == 1 && !(v > 0))
+            return fail(error, QStringLiteral("The table \"%1\", row %2, column %3: %4 is not above 0.")
+                                   .arg(tableName(table))
+                                   .arg(index + 1)
+                                   .arg(QLatin1String(columnName(column)))
+                                   .arg(v));
+        return true;
+    };
+    int iLo = 0;
+    if (!rowIndexAt(table, T, iLo, error) || !usable(iLo))
+        return false;
+    const double whole = std::floor(T);
+    const double cLo = RefrigerantValue(table.Rows[iLo], column);
+    if (T == whole) {
+        value = cLo;
+        return true;
+    }
+    int iHi = 0;
+    if (!rowIndex(table, static_cast<int>(whole) + 1, iHi, error, false) || !usable(iHi))
+        return false;
+    const double cHi = RefrigerantValue(table.Rows[iHi], column);
+    value = cLo + (cHi - cLo) * (T - whole);
+    return true;
+}
+
+} // namespace
+
 bool GetSaturationProperties(const RefrigerantTable& table, const ProjectState& st, int mode, float& enthalpy,
                              float& second, float& pressure, QString* error)
 {
     const double T = mode == 2 ? st.CondTemperature : st.EvapTemperature;
-    int index = 0;
-    if (!rowIndexAt(table, T, index, error))
+    const RefrigerantColumn first = mode == 2 ? RefrigerantColumn::LiqEnthalpy : RefrigerantColumn::VapEnthalpy;
+    const RefrigerantColumn other = mode == 2 ? RefrigerantColumn::LiqDensity : RefrigerantColumn::VapSpecVol;
+    double h = 0, x = 0, p = 0;
+    if (!valueBetweenRows(table, first, T, 2, h, error) || !valueBetweenRows(table, other, T, 2, x, error)
+        || !valueBetweenRows(table, RefrigerantColumn::AbsPres, T, 2, p, error))
         return false;
-    const RefrigerantRecord* row = &table.Rows[index];
-    if (mode == 2) {
-        enthalpy = row->LiqEnthalpy;
-        second = row->LiqDensity;
-    } else {
-        enthalpy = row->VapEnthalpy;
-        second = row->VapSpecVol;
-    }
-    pressure = row->AbsPres;
+    enthalpy = static_cast<float>(h);
+    second = static_cast<float>(x);
+    pressure = static_cast<float>(p);
     return true;
 }
 
@@ -150,48 +189,10 @@ bool InterpolateAtTemperature(const RefrigerantTable& table, RefrigerantColumn c
 {
     // Pressures, volumes and densities must be above 0 in the rows they are read from.
     const bool positive = column != RefrigerantColumn::LiqEnthalpy && column != RefrigerantColumn::VapEnthalpy;
-    auto rowIndex = [&](const RefrigerantTable& t, int degree, int& index, QString* err) {
-        if (!::rowIndex(t, degree, index, err, false))
-            return false;
-        const double v = RefrigerantValue(t.Rows[index], column);
-        if (positive && !(v > 0))
-            return fail(err, QStringLiteral("The table \"%1\", row %2, column %3: %4 is not above 0.")
-                                 .arg(tableName(t))
-                                 .arg(index + 1)
-                                 .arg(QLatin1String(columnName(column)))
-                                 .arg(v));
-        return true;
-    };
-    if (table.Rows.isEmpty() || !std::isfinite(T))
-        return outsideTable(table, T, error);
-    const int first = table.Rows.first().SatTemp;
-    const int last = first + table.Rows.size() - 1;
-    if (T < first || T > last)
-        return outsideTable(table, T, error);
-    const int hi = static_cast<int>(std::floor(T));
-    int iHi = 0;
-    if (!rowIndex(table, hi, iHi, error))
+    double v = 0;
+    if (!valueBetweenRows(table, column, T, positive ? 1 : 0, v, error))
         return false;
-    const double cHi = RefrigerantValue(table.Rows[iHi], column);
-    if (T == hi) {
-        value = static_cast<float>(cHi);
-        return true;
-    }
-    if (hi > first) {
-        int iLo = 0;
-        if (!rowIndex(table, hi - 1, iLo, error))
-            return false;
-        const double cLo = RefrigerantValue(table.Rows[iLo], column);
-        value = static_cast<float>(cHi - (cHi - cLo) * (hi - T));
-        return true;
-    }
-    // Between the first row and the next: no row below the first, so the line through
-    // the first two rows.
-    int iNext = 0;
-    if (!rowIndex(table, hi + 1, iNext, error))
-        return false;
-    const double cNext = RefrigerantValue(table.Rows[iNext], column);
-    value = static_cast<float>(cHi + (cNext - cHi) * (T - hi));
+    value = static_cast<float>(v);
     return true;
 }
 
@@ -260,14 +261,14 @@ bool TemperatureAtPressure(const RefrigerantTable& table, double p, double T, fl
     if (!std::isfinite(p))
         return nonFinitePressure(table, p, error);
     int start = 0;
-    if (!rowIndexAt(table, T, start, error, false))
+    if (!rowIndexAt(table, T, start, error))
         return false;
     return temperatureBelowRow(table, p, start, temperature, error);
 }
 
 bool SaturationStartRow(const RefrigerantTable& table, double T, int& row)
 {
-    return rowIndexAt(table, T, row, nullptr, false);
+    return rowIndexAt(table, T, row, nullptr);
 }
 
 bool TemperatureAtPressureFromRow(const RefrigerantTable& table, double p, double T, int startRow,

@@ -1,9 +1,13 @@
 #pragma once
 // Saturation properties from the project's refrigerant table: one row per whole degree
 // Celsius, in rising temperature; the row of t is row t - SatTemp(row 1) + 1, and is
-// checked to hold t. A temperature outside the table's rows, a row that does not hold the
-// temperature looked up (a table with gaps) and a degenerate table end the run: the
-// functions answer false with a message naming the table and the value.
+// checked to hold t. Between two rows every property is linear in the temperature, one
+// rule in both directions: a property at T lies on the line through the rows of the whole
+// degrees below and above T, and the temperature at a pressure is read back off the same
+// line, so TemperatureAtPressure(p(T)) gives T again. A temperature outside the table's
+// rows, a row that does not hold the temperature looked up (a table with gaps) and a
+// degenerate table end the run: the functions answer false with a message naming the
+// table and the value.
 
 #include "project/refrigerantrecord.h"
 
@@ -30,19 +34,22 @@ bool SaturationRow(const RefrigerantTable& table, int wholeDegree, const Refrige
 
 // Mode 1: at st.EvapTemperature the vapour enthalpy, vapour specific volume and absolute
 // pressure; mode 2: at st.CondTemperature the liquid enthalpy, liquid density and
-// absolute pressure. The row of whole degree floor(T), values unchanged.
+// absolute pressure. Each interpolated between the rows of floor(T) and floor(T) + 1 (the
+// row of T unchanged for a whole degree); both rows must hold usable values.
 bool GetSaturationProperties(const RefrigerantTable& table, const ProjectState& st, int mode,
                              float& enthalpy, float& second, float& pressure, QString* error = nullptr);
 
-// The column's value at T: c(hi) - (c(hi) - c(hi - 1)) × (hi - T), hi = floor(T).
-// T must lie within the table's rows. At the first row, a fractional T takes the slope
-// of the rows hi and hi + 1 (there is no row below).
+// The column's value at T: c(lo) + (c(lo + 1) - c(lo)) × (T - lo), lo = floor(T); the
+// row of T unchanged for a whole degree. T must lie within the table's rows (first to
+// last row, both included).
 bool InterpolateAtTemperature(const RefrigerantTable& table, RefrigerantColumn column, double T,
                               float& value, QString* error = nullptr);
 
 // Saturation temperature (°C) at the absolute pressure p (kPa), searching down from the
-// row of floor(T). A pressure below the first row's is carried on along the line of the
-// first two rows (never bounded at the first row's temperature).
+// row of floor(T) for the two rows whose pressures hold p and reading the temperature off
+// the line between them. T must lie within the table's rows. A pressure below the first
+// row's is carried on along the line of the first two rows (never bounded at the first
+// row's temperature).
 bool TemperatureAtPressure(const RefrigerantTable& table, double p, double T, float& temperature,
                            QString* error = nullptr);
 // The row TemperatureAtPressure searches down from for the temperature T; false when T

@@ -1,9 +1,11 @@
 #include "engine/viscosity.h"
 
 #include "engine/friction.h"
+#include "project/tablecheck.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 
 #include <cmath>
@@ -22,17 +24,22 @@ QStringList namesOf(const QString& refrigerant)
     return names;
 }
 
-QString unquoted(const QByteArray& field)
+// A field without its blanks and quotes (UTF-8 bytes: the rows are read without making a
+// text of every field).
+QByteArray unquoted(const QByteArray& field)
 {
-    QString s = QString::fromUtf8(field).trimmed();
-    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
+    QByteArray s = field.trimmed();
+    if (s.size() >= 2 && s.startsWith('"') && s.endsWith('"'))
         s = s.mid(1, s.size() - 2).trimmed();
     return s;
 }
 
 double interpolate(const QVector<ViscosityRow>& rows, double t, double ViscosityRow::*column)
 {
-    if (t <= rows.first().Temperature)
+    // Beyond the end rows the end row's value (a temperature that is not a number too);
+    // between them t - first is below the span of the rows, which a checked table keeps
+    // within an int.
+    if (!(t > rows.first().Temperature))
         return rows.first().*column;
     if (t >= rows.last().Temperature)
         return rows.last().*column;
@@ -71,67 +78,96 @@ bool ParseViscosityTable(const QByteArray& text, const QString& fileName, const 
 {
     table = ViscosityTable();
     table.Refrigerant = refrigerant.trimmed();
-    auto fail = [&](int line, const QString& why) {
+    auto fail = [&](const QString& text) {
         table.Rows.clear();
         if (error)
-            *error = line > 0 ? QStringLiteral("The viscosity table \"%1\" is damaged at line %2: %3.")
-                                    .arg(fileName)
-                                    .arg(line)
-                                    .arg(why)
-                              : QStringLiteral("The viscosity table \"%1\" is damaged: %2.").arg(fileName, why);
+            *error = text;
         return false;
     };
-    const QStringList names = namesOf(refrigerant);
+    // Rows are counted as the lines of the file, the header being row 1.
+    auto rowFault = [&](int row, const QString& why) {
+        return fail(QStringLiteral("The table \"%1\", row %2: %3.").arg(fileName).arg(row).arg(why));
+    };
+    QList<QByteArray> names;
+    for (const QString& n : namesOf(refrigerant))
+        names << n.toUtf8();
     // A byte-order mark left by an editor is no part of the header.
     const QList<QByteArray> lines = (text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text).split('\n');
     bool header = false;
-    QString rowsOf; // the name whose rows were taken (the first name found)
+    QByteArray rowsOf;                // the name whose rows were taken (the first name found)
+    QHash<QByteArray, double> lastOf; // the last temperature of each refrigerant met
     for (int i = 0; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
         if (line.isEmpty())
             continue;
         if (!header) {
             if (line != QByteArray(kViscosityHeader))
-                return fail(i + 1, QStringLiteral("the header must read \"%1\"").arg(QLatin1String(kViscosityHeader)));
+                return rowFault(i + 1, QStringLiteral("the header must read \"%1\"").arg(QLatin1String(kViscosityHeader)));
             header = true;
             continue;
         }
         const QList<QByteArray> fields = line.split(',');
         if (fields.size() != 4)
-            return fail(i + 1, QStringLiteral("%1 fields where 4 are expected").arg(fields.size()));
-        const QString name = unquoted(fields[0]);
+            return rowFault(i + 1, QStringLiteral("%1 fields where 4 are expected").arg(fields.size()));
+        // Every row is checked, whichever refrigerant it belongs to: the table is one file.
+        const QByteArray name = unquoted(fields[0]);
+        ViscosityRow row;
+        double ViscosityRow::*const columns[3] = {&ViscosityRow::Temperature, &ViscosityRow::Liquid,
+                                                  &ViscosityRow::Vapour};
+        static const char* const columnNames[3] = {"temperature_c", "liquid_uPa_s", "vapour_uPa_s"};
+        for (int c = 0; c < 3; ++c) {
+            const QByteArray field = unquoted(fields[c + 1]);
+            bool ok = false;
+            row.*columns[c] = field.toDouble(&ok);
+            if (!ok)
+                return fail(QStringLiteral("The table \"%1\", row %2, column %3: \"%4\" is not a number.")
+                                .arg(fileName)
+                                .arg(i + 1)
+                                .arg(QLatin1String(columnNames[c]), QString::fromUtf8(field)));
+        }
+        if (const QString bad = CheckViscosityRow(fileName, i + 1, row.Temperature, row.Liquid, row.Vapour);
+            !bad.isEmpty())
+            return fail(bad);
+        const auto last = lastOf.constFind(name);
+        if (last != lastOf.cend() && !(row.Temperature > *last))
+            return fail(QStringLiteral("The table \"%1\", row %2, column temperature_c: %3 does not rise above the "
+                                       "%4 of the row of %5 before it.")
+                            .arg(fileName)
+                            .arg(i + 1)
+                            .arg(row.Temperature)
+                            .arg(*last)
+                            .arg(QString::fromUtf8(name)));
+        lastOf.insert(name, row.Temperature);
         if (!names.contains(name) || (!rowsOf.isEmpty() && name != rowsOf))
             continue;
         rowsOf = name;
-        ViscosityRow row;
-        bool ok[3] = {false, false, false};
-        row.Temperature = unquoted(fields[1]).toDouble(&ok[0]);
-        row.Liquid = unquoted(fields[2]).toDouble(&ok[1]);
-        row.Vapour = unquoted(fields[3]).toDouble(&ok[2]);
-        if (!ok[0] || !std::isfinite(row.Temperature) || row.Temperature != std::floor(row.Temperature))
-            return fail(i + 1, QStringLiteral("the temperature is not a whole degree"));
-        if (!ok[1] || !ok[2] || !(row.Liquid > 0) || !(row.Vapour > 0) || !std::isfinite(row.Liquid)
-            || !std::isfinite(row.Vapour))
-            return fail(i + 1, QStringLiteral("a viscosity is not a positive number"));
-        if (!table.Rows.isEmpty() && !(row.Temperature > table.Rows.last().Temperature))
-            return fail(i + 1, QStringLiteral("the temperatures of %1 do not rise").arg(name));
         table.Rows.append(row);
     }
     if (!header)
-        return fail(0, QStringLiteral("it is empty"));
+        return fail(QStringLiteral("The table \"%1\" is empty: its header must read \"%2\".")
+                        .arg(fileName, QLatin1String(kViscosityHeader)));
     return true;
 }
 
-void LoadViscosityTable(const QString& path, const QString& refrigerant, ViscosityTable& table, QString& notice)
+bool LoadViscosityTable(const QString& path, const QString& refrigerant, ViscosityTable& table, QString& notice,
+                        QString* error)
 {
     notice.clear();
     table = ViscosityTable();
     table.Refrigerant = refrigerant.trimmed();
     QFile f(path);
-    QString error;
-    if (f.open(QIODevice::ReadOnly)) {
-        ParseViscosityTable(f.readAll(), QFileInfo(path).fileName(), refrigerant, table, &error);
+    if (!f.exists()) {
+        notice = NoViscosityDataText(refrigerant);
+        return true;
     }
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The table \"%1\" cannot be read: %2.").arg(QFileInfo(path).fileName(), f.errorString());
+        return false;
+    }
+    if (!ParseViscosityTable(f.readAll(), QFileInfo(path).fileName(), refrigerant, table, error))
+        return false;
     if (table.typical())
-        notice = error.isEmpty() ? NoViscosityDataText(refrigerant) : error + QLatin1Char(' ') + NoViscosityDataText(refrigerant);
+        notice = NoViscosityDataText(refrigerant);
+    return true;
 }

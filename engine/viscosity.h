@@ -4,7 +4,7 @@
 // text file with the header
 //     refrigerant,temperature_c,liquid_uPa_s,vapour_uPa_s
 // and one row per refrigerant name (the RefKind of its refrigerant table) and whole °C,
-// in rising temperature. Between rows the values are interpolated linearly; beyond the
+// in rising temperature, the viscosities in µPa·s. Between rows the values are interpolated linearly; beyond the
 // first or last row of a refrigerant its end row is used (viscosity moves the friction
 // factor only weakly). A refrigerant without rows takes typical values (friction.h).
 
@@ -31,17 +31,21 @@ struct ViscosityTable {
 };
 
 // The rows of `refrigerant` (trimmed; "C-134a" and "R-134a" name the same fluid) from the
-// text of a viscosity table. False with a message naming `fileName` and the line when the
-// text is not such a table (wrong header, a row with too few fields, a value that is not a
-// positive number, a temperature that is not a whole degree or does not rise); `table`
-// then has no rows.
+// text of a viscosity table. Every row of the table is checked, whatever its refrigerant:
+// four fields, the temperature a whole degree inside the refrigerant tables' range and
+// rising for each refrigerant, the viscosities from 1 to 10,000 µPa·s (CheckViscosityRow).
+// False with a message naming `fileName`, the row (the file's line, the header being row
+// 1) and the column when one is not; `table` then has no rows.
 bool ParseViscosityTable(const QByteArray& text, const QString& fileName, const QString& refrigerant,
                          ViscosityTable& table, QString* error = nullptr);
 
-// Reads the table of the program folder for `refrigerant`. `notice` receives the text to
-// tell the user when the refrigerant has no rows and typical values are used (empty when
-// the table holds its rows).
-void LoadViscosityTable(const QString& path, const QString& refrigerant, ViscosityTable& table, QString& notice);
+// Reads the table of the program folder for `refrigerant`. Without the file, or without
+// rows for the refrigerant in it, the typical values are used and `notice` receives the
+// text to tell the user (empty when the table holds its rows). A table that cannot be
+// read or is damaged: false, the message in *error (the run stops: sizing with a damaged
+// table would put wrong friction into every tube).
+bool LoadViscosityTable(const QString& path, const QString& refrigerant, ViscosityTable& table, QString& notice,
+                        QString* error = nullptr);
 
 // "No viscosity data for refrigerant <name>: typical values are used for the friction factor."
 QString NoViscosityDataText(const QString& refrigerant);

@@ -65,3 +65,13 @@ QString CheckFittingsRow(const QString& fileName, int row, const float* values, 
 // temperature, °F) within -200 .. 300 °F; the minimum capacities and drops (V3..V26) 0
 // or more. `values[0]` is V1.
 QString CheckOilReturnRow(const QString& fileName, int row, const float* values, int count);
+
+// Viscosity table ("Viscosity.csv", a text table whose header is row 1): the temperature
+// (column temperature_c, °C) a whole degree within the range of the refrigerant tables'
+// temperatures (kLowestTableTemperature .. kHighestTableTemperature), the saturated liquid
+// and vapour viscosities (liquid_uPa_s, vapour_uPa_s, µPa·s) from 1 to 10,000, all finite.
+constexpr double kLowestTableTemperature = -273.15; // absolute zero
+constexpr double kHighestTableTemperature = 32767;  // the largest whole degree a row holds
+constexpr double kLowestViscosity = 1;               // µPa·s
+constexpr double kHighestViscosity = 10000;          // µPa·s
+QString CheckViscosityRow(const QString& fileName, int row, double temperature, double liquid, double vapour);

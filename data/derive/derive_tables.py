@@ -527,14 +527,16 @@ def run_checks(copper_l, sats, viscs):
         print("  eps/D %-6g largest deviation %.2f%% (Re 1e4 .. 1e7), %.2f%% (Re 4e3 .. 1e4)" % (
             rr, worst * 100, worst_low * 100))
 
-    print("\n-- chart point: R-134a, 87.92 kW (25 TR), -40 C / 37.8 C, 30.48 m (100 ft) of 2 5/8 type L")
+    print("\n-- chart case, on saturated vapour: R-134a, 87.92 kW (25 TR), -40 C / 37.8 C, 30.48 m (100 ft)"
+          " of 2 5/8 type L")
     sat, visc = sats[2], viscs[2]
     d_m = {s["size"]: s["id_mm"] for s in copper_l}["2 5/8"] / 1000.0
     m = 87.92 / (sat.at("hv", -40.0) - sat.at("hl", 37.8))            # kg/s
     rho = sat.at("rv", -40.0)
     u = m / rho / (math.pi * d_m ** 2 / 4)
     dp, re, f = darcy_dp_kpa(u, d_m, 30.48, rho, visc.vap(-40.0), COPPER_ROUGHNESS_MM)
-    print("  m = %.4f kg/s, v = %.2f m/s, Re = %.0f, f = %.5f: dp = %.1f kPa (%.2f psi; chart about 8 psi)" % (
+    print("  m = %.4f kg/s, v = %.2f m/s, Re = %.0f, f = %.5f: dp = %.1f kPa (%.2f psi; the chart's 5.5 psi/100 ft"
+          " assumes 65 F vapour at the evaporator outlet: another basis)" % (
         m, u, re, f, dp, dp / 6.894757))
 
     print("\n-- refrigerant reference points")

@@ -12,9 +12,10 @@ class TestProperties : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void saturationRowOfWholeDegree_data();
-    void saturationRowOfWholeDegree();
+    void saturationPropertiesBetweenRows_data();
+    void saturationPropertiesBetweenRows();
     void interpolation();
+    void pressureAndTemperatureRoundTrip();
     void temperatureAtPressure();
     void pressureBelowTheTable();
     void temperatureOffTheTable_data();
@@ -25,53 +26,125 @@ private Q_SLOTS:
     void missingTables();
 };
 
-void TestProperties::saturationRowOfWholeDegree_data()
+namespace {
+
+// The table with curved columns, so that a value read off the wrong pair of rows, or
+// carried on past a row, shows.
+RefrigerantTable curvedRefrigerant()
 {
-    QTest::addColumn<float>("evap");
-    QTest::addColumn<int>("row");
-    QTest::newRow("-10") << -10.0f << -10;
-    QTest::newRow("-9.5") << -9.5f << -10;
-    QTest::newRow("-10.5") << -10.5f << -11;
+    RefrigerantTable table = fixtures::straightRefrigerant();
+    for (RefrigerantRecord& r : table.Rows) {
+        const float t = r.SatTemp;
+        r.AbsPres = 300.0f + 10.0f * t + 0.08f * t * t;
+        r.LiqDensity = 1000.0f - 0.1f * t * t;
+        r.VapEnthalpy = 400.0f + 0.5f * t - 0.01f * t * t;
+        r.LiqEnthalpy = 200.0f + t + 0.005f * t * t;
+        r.VapDensity = 12.0f + 0.5f * t + 0.002f * t * t;
+        r.VapSpecVol = 1.0f / r.VapDensity;
+    }
+    return table;
 }
 
-void TestProperties::saturationRowOfWholeDegree()
+// The column at T by the straight line between the rows holding the whole degrees below
+// and above T, the rows found by their temperature.
+double betweenRows(const RefrigerantTable& table, float RefrigerantRecord::*column, double T)
+{
+    const RefrigerantRecord* lo = nullptr;
+    const RefrigerantRecord* hi = nullptr;
+    for (const RefrigerantRecord& r : table.Rows) {
+        if (r.SatTemp == std::floor(T))
+            lo = &r;
+        if (r.SatTemp == std::floor(T) + 1)
+            hi = &r;
+    }
+    if (!lo)
+        return std::nan("");
+    if (T == lo->SatTemp)
+        return lo->*column;
+    return lo->*column + (double(hi->*column) - double(lo->*column)) * (T - lo->SatTemp);
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 2e-6 * std::max(1.0, std::fabs(b));
+}
+
+} // namespace
+
+void TestProperties::saturationPropertiesBetweenRows_data()
+{
+    QTest::addColumn<float>("evap");
+    QTest::addColumn<float>("cond");
+    QTest::newRow("whole degrees") << -10.0f << 40.0f;
+    QTest::newRow("-9.5 / 40.5") << -9.5f << 40.5f;
+    QTest::newRow("-10.5 / 39.2") << -10.5f << 39.2f;
+    QTest::newRow("10 F / 100 F") << -12.2f << 37.8f;
+    QTest::newRow("first and last rows") << -20.0f << 50.0f;
+    QTest::newRow("next to the first and last rows") << -19.7f << 49.9f;
+}
+
+// Every value of both modes lies on the line between the two rows around the
+// temperature, the row itself at a whole degree.
+void TestProperties::saturationPropertiesBetweenRows()
 {
     QFETCH(float, evap);
-    QFETCH(int, row);
-    const RefrigerantTable table = fixtures::straightRefrigerant();
+    QFETCH(float, cond);
+    const RefrigerantTable table = curvedRefrigerant();
     ProjectState st;
     st.EvapTemperature = evap;
-    st.CondTemperature = 40;
+    st.CondTemperature = cond;
     float h = 0, v = 0, p = 0;
     QVERIFY(GetSaturationProperties(table, st, 1, h, v, p));
-    QCOMPARE(h, 400.0f + 0.5f * row);
-    QCOMPARE(v, 1.0f / (10.0f + 0.5f * row));
-    QCOMPARE(p, 300.0f + 10.0f * row);
+    QVERIFY2(near(h, betweenRows(table, &RefrigerantRecord::VapEnthalpy, evap)), qPrintable(QString::number(h)));
+    QVERIFY2(near(v, betweenRows(table, &RefrigerantRecord::VapSpecVol, evap)), qPrintable(QString::number(v)));
+    QVERIFY2(near(p, betweenRows(table, &RefrigerantRecord::AbsPres, evap)), qPrintable(QString::number(p)));
     QVERIFY(GetSaturationProperties(table, st, 2, h, v, p));
-    QCOMPARE(h, 240.0f);
-    QCOMPARE(v, 1040.0f);
-    QCOMPARE(p, 700.0f);
+    QVERIFY2(near(h, betweenRows(table, &RefrigerantRecord::LiqEnthalpy, cond)), qPrintable(QString::number(h)));
+    QVERIFY2(near(v, betweenRows(table, &RefrigerantRecord::LiqDensity, cond)), qPrintable(QString::number(v)));
+    QVERIFY2(near(p, betweenRows(table, &RefrigerantRecord::AbsPres, cond)), qPrintable(QString::number(p)));
+    // The interpolation of the tube selection gives the same values.
+    float x = 0;
+    QVERIFY(InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, cond, x));
+    QCOMPARE(x, p);
+    QVERIFY(InterpolateAtTemperature(table, RefrigerantColumn::VapDensity, evap, x));
+    QVERIFY(near(x, betweenRows(table, &RefrigerantRecord::VapDensity, evap)));
+    // Whole degrees take their row unchanged.
+    if (evap == std::floor(evap)) {
+        QVERIFY(GetSaturationProperties(table, st, 1, h, v, p));
+        QCOMPARE(p, table.Rows[int(evap) + 20].AbsPres);
+    }
 }
 
 void TestProperties::interpolation()
 {
-    RefrigerantTable table = fixtures::straightRefrigerant();
-    // Make the liquid density curve so that extrapolation and interpolation differ.
-    for (RefrigerantRecord& r : table.Rows)
-        r.LiqDensity = 1000.0f - 0.1f * r.SatTemp * r.SatTemp;
-    auto rho = [](int t) { return 1000.0f - 0.1f * t * t; };
+    const RefrigerantTable table = curvedRefrigerant();
+    auto rho = [](int t) { return 1000.0 - 0.1 * float(t) * float(t); };
     float v = 0;
     QVERIFY(InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, 40.0, v));
-    QCOMPARE(v, rho(40));
+    QCOMPARE(v, float(rho(40)));
+    // Halfway between the rows of 40 and 41 (never carried on from 39 past 40).
     QVERIFY(InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, 40.5, v));
-    QVERIFY(qAbs(v - (rho(40) + 0.5f * (rho(40) - rho(39)))) < 1e-3);
-    QVERIFY(InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, -10.3, v));
-    QVERIFY(qAbs(v - 197.0f) < 1e-3);
-    // At the first row there is no row below: the line through the first two rows.
-    QVERIFY(InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, -19.5, v));
-    QVERIFY(qAbs(v - 105.0f) < 1e-3);
-    QVERIFY(InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, -20.0, v));
-    QCOMPARE(v, 100.0f);
+    QVERIFY(qAbs(v - (rho(40) + 0.5 * (rho(41) - rho(40)))) < 1e-3);
+    // At the first row and next to it.
+    QVERIFY(InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, -19.5, v));
+    QVERIFY(qAbs(v - (rho(-20) + 0.5 * (rho(-19) - rho(-20)))) < 1e-3);
+    QVERIFY(InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, -20.0, v));
+    QCOMPARE(v, float(rho(-20)));
+}
+
+// A pressure read at a temperature gives that temperature back, whole degree or not,
+// searching from the row of the temperature itself or from higher up.
+void TestProperties::pressureAndTemperatureRoundTrip()
+{
+    const RefrigerantTable table = curvedRefrigerant();
+    for (double T = -20.0; T <= 50.0; T += 0.37) {
+        float p = 0, t = 0;
+        QVERIFY(InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, T, p));
+        QVERIFY(TemperatureAtPressure(table, p, T, t));
+        QVERIFY2(std::fabs(t - T) < 2e-5, qPrintable(QStringLiteral("%1 gives %2").arg(T).arg(t)));
+        QVERIFY(TemperatureAtPressure(table, p, 50.0, t));
+        QVERIFY2(std::fabs(t - T) < 2e-5, qPrintable(QStringLiteral("%1 gives %2").arg(T).arg(t)));
+    }
 }
 
 void TestProperties::temperatureAtPressure()
@@ -110,6 +183,7 @@ void TestProperties::temperatureOffTheTable_data()
     QTest::addColumn<double>("temperature");
     QTest::newRow("above") << 60.0;
     QTest::newRow("fraction above the last row") << 50.3;
+    QTest::newRow("fraction below the first row") << -20.3;
     QTest::newRow("below") << -25.0;
 }
 
@@ -121,19 +195,15 @@ void TestProperties::temperatureOffTheTable()
     st.EvapTemperature = static_cast<float>(temperature);
     QString error;
     float a = 0, b = 0, c = 0;
-    if (temperature == std::floor(temperature)) {
-        QVERIFY(!GetSaturationProperties(table, st, 1, a, b, c, &error));
-        QVERIFY2(error.contains(QStringLiteral("R0001.TBL")) && error.contains(QString::number(temperature)),
-                 qPrintable(error));
-    }
+    QVERIFY(!GetSaturationProperties(table, st, 1, a, b, c, &error));
+    QVERIFY2(error.contains(QStringLiteral("R0001.TBL")) && error.contains(QString::number(temperature)),
+             qPrintable(error));
     error.clear();
     QVERIFY(!InterpolateAtTemperature(table, RefrigerantColumn::VapDensity, temperature, a, &error));
     QVERIFY2(error.contains(QStringLiteral("R0001.TBL")), qPrintable(error));
-    if (temperature == std::floor(temperature)) {
-        error.clear();
-        QVERIFY(!TemperatureAtPressure(table, 200, temperature, a, &error));
-        QVERIFY(error.contains(QStringLiteral("R0001.TBL")));
-    }
+    error.clear();
+    QVERIFY(!TemperatureAtPressure(table, 200, temperature, a, &error));
+    QVERIFY(error.contains(QStringLiteral("R0001.TBL")));
 }
 
 void TestProperties::tableWithGap()

@@ -1,12 +1,17 @@
 // The command-line runner of the calculation, run as a reviewer runs it: on a checked-in
-// project with the shipped tables, compared with a checked-in expected output.
+// project with the shipped tables, compared with a checked-in expected output; the same
+// project entered in °F, checked against its flows worked out here from the table rows.
 
+#include "engine/calctables.h"
+#include "engine/tubeselect.h"
 #include "enginefixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace enginefx;
 
@@ -34,6 +39,42 @@ Run runCalc(const TempProgramFolder& folder, const QStringList& args)
     return r;
 }
 
+// 10 °F and 100 °F as the calculation takes them (°C to one decimal).
+constexpr double kEvapC = -12.2;
+constexpr double kCondC = 37.8;
+
+// The sample project with its temperatures in °F: 10 °F evaporating, 100 °F condensing,
+// a design drop of 1.8 °F, no partial load.
+bool writeFahrenheitProject(const QString& path)
+{
+    QVector<SectionRecord> recs;
+    if (!ReadSectionFile(kData + QStringLiteral("sample404a.dvf"), recs))
+        return false;
+    for (SectionRecord& r : recs) {
+        r.GradEv = r.GradCon = r.GradDrop = 2;
+        r.EvapTemp = 10;
+        r.CondTemp = 100;
+        r.DesignDrop = 1.8f;
+        r.MinCapacity = 0;
+    }
+    return WriteSectionFile(path, recs);
+}
+
+// The column at T on the straight line between the rows of the whole degrees below and
+// above T (the rows found by their temperature).
+double betweenRows(const QVector<RefrigerantRecord>& rows, float RefrigerantRecord::*column, double T)
+{
+    const double lo = std::floor(T);
+    double a = std::nan(""), b = std::nan("");
+    for (const RefrigerantRecord& r : rows) {
+        if (r.SatTemp == lo)
+            a = r.*column;
+        if (r.SatTemp == lo + 1)
+            b = r.*column;
+    }
+    return a + (b - a) * (T - lo);
+}
+
 } // namespace
 
 class TestDuvalonCalc : public QObject {
@@ -44,6 +85,9 @@ private Q_SLOTS:
     void typicalViscositiesAreSaid();
     void exitStatuses();
     void dischargeCapacityIsTheOneSized();
+    void fahrenheitVelocitiesFollowTheRowsAroundTheTemperatures();
+    void noFlowNoDrop_data();
+    void noFlowNoDrop();
 };
 
 void TestDuvalonCalc::initTestCase()
@@ -155,6 +199,95 @@ void TestDuvalonCalc::dischargeCapacityIsTheOneSized()
     };
     QCOMPARE(capacityOf(QStringLiteral("SUCTION"), QStringLiteral("1/COM")), QStringLiteral("18.000"));
     QCOMPARE(capacityOf(QStringLiteral("DISCHARGE"), QStringLiteral("1/COM")), QStringLiteral("18.000"));
+}
+
+// Every suction and liquid section's velocity on the tube printed for it is the flow of
+// its capacity, Q / (hV(te) − hL(tc)), through that tube's bore, with the enthalpies,
+// the vapour volume and the liquid density read between the rows around -12.2 °C and
+// 37.8 °C (the rows of -13 °C and 37 °C alone give suction velocities about 2 % high).
+void TestDuvalonCalc::fahrenheitVelocitiesFollowTheRowsAroundTheTemperatures()
+{
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    const QString project = folder.file(QStringLiteral("FAHRENHEIT.DVF"));
+    QVERIFY(writeFahrenheitProject(project));
+    const Run r = runCalc(folder, {project});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+
+    QVector<RefrigerantRecord> rows;
+    QVERIFY(ReadRefrigerantTable(folder.file(QStringLiteral("R0003.tbl")), rows));
+    QVector<TubeRecord> tubes;
+    QVERIFY(ReadTubeTable(folder.file(QStringLiteral("0001.RPT")), tubes));
+    const double hV = betweenRows(rows, &RefrigerantRecord::VapEnthalpy, kEvapC);
+    const double vV = betweenRows(rows, &RefrigerantRecord::VapSpecVol, kEvapC);
+    const double hL = betweenRows(rows, &RefrigerantRecord::LiqEnthalpy, kCondC);
+    const double rhoL = betweenRows(rows, &RefrigerantRecord::LiqDensity, kCondC);
+
+    int checked = 0;
+    for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+        const QStringList c = line.split(QLatin1Char('\t'));
+        if (c.size() < 5 || (c[0] != QLatin1String("SUCTION") && c[0] != QLatin1String("LIQUID")))
+            continue;
+        double bore = 0;
+        for (const TubeRecord& t : tubes)
+            if (t.NomiDiameter.trimmed() == c[3])
+                bore = t.Indiameter / 1000.0;
+        QVERIFY2(bore > 0, qPrintable(line));
+        const double massFlow = c[2].toDouble() / (hV - hL); // kg/s of the section's kW
+        const double volumeFlow = c[0] == QLatin1String("SUCTION") ? massFlow * vV : massFlow / rhoL;
+        const double expected = volumeFlow / (M_PI * bore * bore / 4);
+        // The run's capacity factors differ from 1 kW = 1 kJ/s by 0.07 %; the velocity is
+        // printed to 0.01 m/s.
+        QVERIFY2(std::fabs(c[4].toDouble() - expected) <= 0.002 * expected + 0.006,
+                 qPrintable(QStringLiteral("%1: %2 m/s where %3 m/s").arg(line).arg(c[4]).arg(expected)));
+        ++checked;
+    }
+    QCOMPARE(checked, 10);
+}
+
+// A tube without flow loses nothing: the saturation temperature read back at the
+// line's pressure is the design temperature itself, whole degree or not.
+void TestDuvalonCalc::noFlowNoDrop_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<float>("evap");
+    QTest::addColumn<float>("cond");
+    QTest::newRow("suction, 10 F") << 1 << float(kEvapC) << float(kCondC);
+    QTest::newRow("discharge, 100 F") << 2 << float(kEvapC) << float(kCondC);
+    QTest::newRow("suction, -40.5 C") << 1 << -40.5f << 30.3f;
+    QTest::newRow("discharge, 59.9 C") << 2 << -5.1f << 59.9f;
+    QTest::newRow("suction, whole degree") << 1 << -10.0f << 40.0f;
+}
+
+void TestDuvalonCalc::noFlowNoDrop()
+{
+    QFETCH(int, kind);
+    QFETCH(float, evap);
+    QFETCH(float, cond);
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    ProjectState st;
+    st.PipeFileNumber = 1;
+    st.RefrigerantName = QStringLiteral("R-404A");
+    st.RefrigerantFile = QStringLiteral("R0003.tbl");
+    st.EvapTemperature = evap;
+    st.CondTemperature = cond;
+    st.DischargeRatio = 3;
+    CalcTables tables;
+    QString error;
+    QVERIFY2(LoadCalcTables(st, tables, &error, [&](const QString& name) { return folder.file(name); }),
+             qPrintable(error));
+    CalcRecord rec;
+    rec.Length = 20;
+    rec.VolumeFlow = 0;
+    for (const TubeRecord& tube : tables.Tubes) {
+        TubeTrial trial;
+        QVERIFY2(EvaluateTube(kind, rec, tube, st, tables, trial, &error), qPrintable(error));
+        QCOMPARE(trial.PresDrop, 0.0f);
+        // The pressure is held in single precision: the temperature read back is the
+        // design temperature to about 1e-6 K (the results show 0.001 K).
+        QVERIFY2(std::fabs(trial.Drop) < 1e-5, qPrintable(QString::number(trial.Drop)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDuvalonCalc)

@@ -6,6 +6,7 @@
 
 #include "engine/calctables.h"
 #include "engine/calculate.h"
+#include "engine/enginecontext.h"
 #include "engine/engineui.h"
 #include "engine/flows.h"
 #include "engine/friction.h"
@@ -95,6 +96,9 @@ private Q_SLOTS:
     void publishedChartPoint();
     void ammoniaFlowIsTheEnergyBalance();
     void refrigerantWithoutViscosityRows();
+    void damagedViscosityTableRefused_data();
+    void damagedViscosityTableRefused();
+    void noSilentFriction();
 };
 
 void TestFriction::churchillAgainstColebrook_data()
@@ -138,17 +142,17 @@ void TestFriction::laminarFlowIs64OverRe()
 
 void TestFriction::publishedChartPoint()
 {
-    // The handbook chart point: R-134a, 25 TR = 87.92 kW, evaporating -40 °C (-40 °F),
-    // condensing 37.8 °C (100 °F), 30.48 m (100 ft) of 2 5/8" type L, no fittings:
-    // about 8 psi = 56 kPa, saturated vapour.
+    // The case of a published chart of R-134a line drops: 25 TR = 87.92 kW, evaporating
+    // -40 °C (-40 °F), condensing 37.8 °C (100 °F), 30.48 m (100 ft) of 2 5/8" type L, no
+    // fittings. Worked out here on the basis the sizing uses, saturated vapour leaving the
+    // air cooler (the chart's own 5.5 psi per 100 ft is for vapour at 65 °F there: less flow
+    // for the same capacity and a lighter gas, not the same quantity).
     // By hand, shipped R-134a table and viscosity: hV(-40) = 374.003 kJ/kg,
     // hL(37.8) = 251.953 + 0.8 x 1.480 = 253.137 kJ/kg, m = 87.92 / 120.866 = 0.72742 kg/s;
     // rho = 2.7695 kg/m³, mu = 9.269 µPa·s, D = 62.611 mm (A = 3.0788e-3 m²):
     // v = 0.72742 / 2.7695 / 3.0788e-3 = 85.31 m/s, Re = 2.7695 x 85.31 x 0.062611 / 9.269e-6
     // = 1.596e6, eps/D = 0.0015 / 62.611 = 2.4e-5: Churchill f = 0.01148 (Colebrook 0.01145);
     // dp = 0.01148 x (30.48 / 0.062611) x 2.7695 x 85.31² / 2 = 56.3 kPa = 8.17 psi.
-    // The run takes the liquid enthalpy of the whole degree below (37 °C, 251.953): 1 % less
-    // flow, about 55.3 kPa.
     CalcTables t;
     QVERIFY(shippedTables(QStringLiteral("R0002.tbl"), QStringLiteral("R-134a"), t));
     CalcRecord rec;
@@ -165,8 +169,8 @@ void TestFriction::publishedChartPoint()
     TubeTrial trial;
     QString error;
     QVERIFY2(EvaluateTube(1, rec, *tube, st, t, trial, &error), qPrintable(error));
-    QVERIFY2(std::fabs(trial.PresDrop / 56.3 - 1) < 0.03, qPrintable(QString::number(trial.PresDrop)));
-    QVERIFY2(std::fabs(trial.PresDrop / (8 * 6.894757) - 1) < 0.05, qPrintable(QString::number(trial.PresDrop)));
+    // The liquid enthalpy at 37.8 °C lies between the rows of 37 and 38 °C, as by hand.
+    QVERIFY2(std::fabs(trial.PresDrop / 56.3 - 1) < 0.005, qPrintable(QString::number(trial.PresDrop)));
     QVERIFY(std::fabs(trial.Reynolds / 1.596e6 - 1) < 0.02);
     QVERIFY(std::fabs(trial.LamdaCoef - 0.01148f) < 1e-4);
 }
@@ -185,8 +189,8 @@ void TestFriction::ammoniaFlowIsTheEnergyBalance()
 void TestFriction::refrigerantWithoutViscosityRows()
 {
     // The same network three times: with rows for its refrigerant that hold the typical
-    // values, without rows for it, and with a damaged table. The last two take the
-    // typical values and say so once.
+    // values, without rows for it, and without the table. The last two take the typical
+    // values and say so once.
     Project p;
     p.Suction = {{1, "COM"}, {2, "1", 6, true, 12}, {3, "1", 4, true, 8}};
     auto rowsOf = [](const QString& name, double liquid, double vapour) {
@@ -205,14 +209,17 @@ void TestFriction::refrigerantWithoutViscosityRows()
     const Case cases[] = {
         {header + rowsOf(QStringLiteral("R-22"), 300, 20) + rowsOf(QStringLiteral("R-404A"), 150, 11), QString()},
         {header + rowsOf(QStringLiteral("R-22"), 300, 20), noData},
-        {header + "R-404A,-30,abc,11\n", QStringLiteral("The viscosity table \"Viscosity.csv\" is damaged at line 2")},
+        {QByteArray(), noData},
     };
     QVector<SectionRecord> first;
     for (const Case& c : cases) {
         TempProgramFolder folder;
         MessageCapture messages;
         QVERIFY(writeProgramFolder(folder, p));
-        QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), c.table));
+        if (c.table.isEmpty())
+            QVERIFY(QFile::remove(folder.file(QStringLiteral("Viscosity.csv"))));
+        else
+            QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), c.table));
         ProjectState st = stateFor(p);
         HeadlessEngineUi ui;
         CalculateNetwork(st, ui);
@@ -236,6 +243,98 @@ void TestFriction::refrigerantWithoutViscosityRows()
             QCOMPARE(w[i].NomiDiameter, first[i].NomiDiameter);
             QCOMPARE(w[i].PresDrop, first[i].PresDrop);
             QCOMPARE(w[i].Reynolds, first[i].Reynolds);
+        }
+    }
+}
+
+void TestFriction::damagedViscosityTableRefused_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("message");
+    const QString table = QStringLiteral("The table \"Viscosity.csv\", ");
+    QTest::newRow("denormal") << QByteArray("R-404A,-30,150,4.9e-324\n")
+                              << table + QStringLiteral("row 2, column vapour_uPa_s: 4.940656e-324 is below 1.");
+    QTest::newRow("huge") << QByteArray("R-404A,-30,1e300,11\n")
+                          << table + QStringLiteral("row 2, column liquid_uPa_s: 1e+300 is above 10000.");
+    QTest::newRow("below absolute zero") << QByteArray("R-404A,-1e300,150,11\n")
+                                         << table + QStringLiteral("row 2, column temperature_c: -1e+300 is below -273.15.");
+    QTest::newRow("far above") << QByteArray("R-404A,1e12,150,11\n")
+                               << table + QStringLiteral("row 2, column temperature_c: 1e+12 is above 32767.");
+    QTest::newRow("not a number") << QByteArray("R-404A,-30,150,11\nR-404A,-29,abc,11\n")
+                                  << table + QStringLiteral("row 3, column liquid_uPa_s: \"abc\" is not a number.");
+    QTest::newRow("nan") << QByteArray("R-404A,-30,nan,11\n")
+                         << table + QStringLiteral("row 2, column liquid_uPa_s: nan is not a finite number.");
+    QTest::newRow("fraction of a degree") << QByteArray("R-404A,-30.5,150,11\n")
+                                          << table + QStringLiteral("row 2, column temperature_c: -30.5 is not a whole degree.");
+    QTest::newRow("another refrigerant's row") << QByteArray("R-22,-30,0,11\nR-404A,-30,150,11\n")
+                                               << table + QStringLiteral("row 2, column liquid_uPa_s: 0 is below 1.");
+    QTest::newRow("falling") << QByteArray("R-22,-30,300,11\nR-22,-31,300,11\n")
+                             << table + QStringLiteral("row 3, column temperature_c: -31 does not rise above the -30 "
+                                                       "of the row of R-22 before it.");
+    QTest::newRow("fields") << QByteArray("R-404A,-30,150\n")
+                            << table + QStringLiteral("row 2: 3 fields where 4 are expected.");
+}
+
+// A damaged viscosity table stops the run with its file, row and column: sizing on with
+// typical or absurd values would put wrong friction into every tube.
+void TestFriction::damagedViscosityTableRefused()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, message);
+    ViscosityTable t;
+    QString error;
+    QVERIFY(!ParseViscosityTable(QByteArray(kViscosityHeader) + '\n' + rows, QStringLiteral("Viscosity.csv"),
+                                 QStringLiteral("R-404A"), t, &error));
+    QCOMPARE(error, message);
+    QVERIFY(t.typical());
+
+    Project p;
+    p.Suction = {{1, "COM"}, {2, "1", 6, true, 12}, {3, "1", 4, true, 8}};
+    TempProgramFolder folder;
+    MessageCapture messages;
+    QVERIFY(writeProgramFolder(folder, p));
+    QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), QByteArray(kViscosityHeader) + '\n' + rows));
+    ProjectState st = stateFor(p);
+    HeadlessEngineUi ui;
+    CalculateNetwork(st, ui);
+    QCOMPARE(st.StatusCode, qint16(-1));
+    QCOMPARE(ui.Messages.size(), 1);
+    QVERIFY2(ui.Messages[0].contains(message), qPrintable(ui.Messages[0]));
+}
+
+// With flow the friction factor is a positive finite number, or the run stops with the
+// values that gave none; without flow the drop is 0.
+void TestFriction::noSilentFriction()
+{
+    struct Case {
+        double velocity, bore, density, viscosity;
+        bool stops;
+    };
+    const Case cases[] = {
+        {5, 20, 10, 4.9e-324, true}, // the viscosity underflows to 0 in Pa·s
+        {5, 20, 10, 1e300, true},    // Re of 1e-295: an endless laminar factor
+        {5, 20, 0, 11, true},
+        {5, 0, 10, 11, true},
+        {std::nan(""), 20, 10, 11, true},
+        {0, 20, 10, 4.9e-324, false},
+        {0, 0, 10, 11, false},
+        {5, 20, 10, 11, false},
+    };
+    for (const Case& c : cases) {
+        const QString what = QStringLiteral("%1 m/s, %2 mm, %3 kg/m³, %4 µPa·s")
+                                 .arg(c.velocity)
+                                 .arg(c.bore)
+                                 .arg(c.density)
+                                 .arg(c.viscosity);
+        try {
+            const FrictionResult r = PipeFriction(c.velocity, c.bore, 10, c.density, c.viscosity, 0.0015);
+            QVERIFY2(!c.stops, qPrintable(what));
+            QVERIFY2(c.velocity == 0 ? r.PressureDrop == 0 : r.Factor > 0 && std::isfinite(r.PressureDrop),
+                     qPrintable(what));
+        } catch (const CalcFailure& failure) {
+            QVERIFY2(c.stops, qPrintable(what + QStringLiteral(": ") + failure.Message));
+            QVERIFY2(failure.Message.startsWith(QStringLiteral("No friction can be worked out for ")),
+                     qPrintable(failure.Message));
         }
     }
 }

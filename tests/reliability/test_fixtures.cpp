@@ -119,7 +119,10 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TempProgramFolder folder;
         QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
-        if (table != QLatin1String("-")) {
+        if (table.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+            QVERIFY(QFile::remove(folder.file(table)));
+            QVERIFY2(QFile::copy(kData + value, folder.file(table)), qPrintable(value));
+        } else if (table != QLatin1String("-")) {
             bool ok = false;
             const float v = value == QLatin1String("nan") ? std::nanf("")
                           : value == QLatin1String("inf") ? INFINITY
