@@ -1,6 +1,7 @@
 #include "engine/viscosity.h"
 
 #include "engine/friction.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -127,7 +128,7 @@ void LoadViscosityTable(const QString& path, const QString& refrigerant, Viscosi
     notice.clear();
     table = ViscosityTable();
     table.Refrigerant = refrigerant.trimmed();
-    QFile f(path);
+    RegularFile f(path);
     QString error;
     if (f.open(QIODevice::ReadOnly)) {
         ParseViscosityTable(f.readAll(), QFileInfo(path).fileName(), refrigerant, table, &error);

@@ -23,9 +23,11 @@ QString fault(const QString& file, int row, const QString& column, double value,
 }
 
 // lo <= v <= hi (or lo < v when the bound is open) and v is finite.
+// The values are stored singles: a bound is compared as a single too (1e30 stored is
+// 1.0000000150e30, and must not be "above 1e+30").
 bool inRange(double v, double lo, bool loOpen, double hi)
 {
-    return std::isfinite(v) && (loOpen ? v > lo : v >= lo) && !(v > hi);
+    return std::isfinite(v) && (loOpen ? v > lo : v >= lo) && !(v > double(float(hi)));
 }
 
 // The fault of a value that is not in its range (see inRange).
@@ -36,7 +38,7 @@ QString rangeFault(const QString& file, int row, const QString& col, double v, d
     if (loOpen ? !(v > lo) : !(v >= lo))
         return fault(file, row, col, v,
                      loOpen ? QStringLiteral("is not above %1").arg(lo) : QStringLiteral("is below %1").arg(lo));
-    if (v > hi)
+    if (v > double(float(hi)))
         return fault(file, row, col, v, QStringLiteral("is above %1").arg(hi));
     return QString();
 }

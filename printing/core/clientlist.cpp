@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/savefile.h"
 #include "platform/settings.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -134,7 +135,7 @@ int ClientRecordCount(qint64 bytes)
 ClientListRead ReadClientList(const QString& path, const QByteArray& key)
 {
     ClientListRead out;
-    QFile file(path);
+    RegularFile file(path);
     if (!QFileInfo::exists(path))
         return out;
     out.exists = true;
@@ -173,7 +174,7 @@ bool WriteClientList(const QString& path, const QStringList& names, const QByteA
 
 bool ClientListHasPassword(const QString& verifierPath)
 {
-    QFile file(verifierPath);
+    RegularFile file(verifierPath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return !file.readAll().trimmed().isEmpty();
@@ -181,7 +182,7 @@ bool ClientListHasPassword(const QString& verifierPath)
 
 bool VerifyClientListPassword(const QString& verifierPath, const QString& typed)
 {
-    QFile file(verifierPath);
+    RegularFile file(verifierPath);
     if (!file.open(QIODevice::ReadOnly))
         return true;
     const QByteArray verifier = file.readAll().trimmed();
