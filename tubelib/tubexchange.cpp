@@ -12,6 +12,7 @@
 
 #include <cfloat>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -230,8 +231,9 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         else if (area <= 0)
             return fail(CellName(row, 5), QStringLiteral("must hold an inside area above 0"));
         else if (const float bore = TubeAreaForInner(r.Indiameter);
-                 std::fabs(area - double(bore)) > 0.01 + 1e-5 * double(bore)) {
-            // More than the rounding to 0.01 mm²: the area belongs to another bore.
+                 std::fabs(area - double(bore)) > std::max(0.5, 0.001 * double(bore))) {
+            // More than a published area's rounding (to whole mm², or 0.1 % of a large
+            // one): the area belongs to another bore.
             r.PipeArea = bore;
             replaced << CellName(row, 5);
         } else

@@ -28,7 +28,7 @@ bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, 
 // editor does. False with a message naming the cell when a cell that must hold a number
 // does not, a value is out of its range, a text cannot be stored, or no tube is found.
 // `label` names the workbook in the messages. An inside area that disagrees with its inner
-// diameter by more than the stored rounding (a bore changed in a program that did not work
+// diameter by more than a published area's rounding (a bore changed in a program that did not work
 // the formula out again) is replaced by the bore's area; *notice then names those cells.
 bool TubesFromWorkbook(const CellGrid& grid, const QString& label, QVector<TubeRecord>& records,
                        QString* error = nullptr, QString* notice = nullptr);

@@ -5,6 +5,7 @@
 // older bore.
 
 #include "common/workbook/workbookreader.h"
+#include "common/workbook/workbookwriter.h"
 #include "project/tuberecord.h"
 #include "reflib/refimport.h"
 #include "reflib/reftables.h"
@@ -185,6 +186,33 @@ private Q_SLOTS:
                                            ListRefrigerantTables(folder.path()), result, &why),
                  qPrintable(why));
         QCOMPARE(result.Rows, 3);
+    }
+
+    // A value beyond what a table holds is refused at its cell; the bound itself (1e30, which
+    // a single stores as 1.0000000150e30) is no "1e+30 is above 1e+30".
+    void aValueBeyondATableIsNamedByItsCell()
+    {
+        for (double pressure : {2e30, 1e30}) {
+            TempProgramFolder folder;
+            const QString path = folder.file(QStringLiteral("big.xlsx"));
+            WorkbookWriter w(path);
+            QVERIFY(w.addSheet(QStringLiteral("Sheet1")));
+            w.writeText(0, 0, QStringLiteral("R-BIG"));
+            const double row[12] = {-40, pressure, 33.4, 0.000777, 0.1441, 1287, 6.94, 148.4, 336.9, 188.5, 0.7956, 1.6042};
+            for (int c = 0; c < 12; ++c)
+                w.writeNumber(4, c, row[c]);
+            QString why;
+            QVERIFY2(w.close(&why), qPrintable(why));
+            RefImport result;
+            const bool ok = ImportRefrigerantWorkbook(folder.path(), path, ListRefrigerantTables(folder.path()), result, &why);
+            if (pressure > 1e30) {
+                QVERIFY(!ok);
+                QCOMPARE(why, QStringLiteral("The workbook \"big.xlsx\" cannot be taken: cell B5 holds 2e+30, beyond the "
+                                             "largest value a table holds (1e+30)."));
+            } else {
+                QVERIFY2(ok, qPrintable(why));
+            }
+        }
     }
 };
 
