@@ -282,11 +282,16 @@ bool PaintPdf(const ReportSheetModel& sheet, QPrinter& printer, QString* error)
         return fail(QStringLiteral("no file can be made in its folder \"%1\" (%2)")
                         .arg(QDir::toNativeSeparators(info.absolutePath()), part.errorString()));
     part.close();
-    printer.setOutputFileName(part.fileName());
+    // A printer of its own for each file: one whose output failed once writes nothing more.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setResolution(printer.resolution());
+    pdf.setPageLayout(printer.pageLayout());
+    pdf.setCreator(printer.creator());
+    pdf.setDocName(printer.docName());
+    pdf.setOutputFileName(part.fileName());
     QString why;
-    const bool painted = PaintOnDevice(sheet, printer, target, &why);
-    printer.setOutputFileName(target);
-    if (!painted)
+    if (!PaintOnDevice(sheet, pdf, target, &why))
         return fail(QStringLiteral("the drawing of its pages failed (the disk may be full)"));
     if (!PdfIsComplete(part.fileName()))
         return fail(QStringLiteral("it came out incomplete (the disk may be full)"));

@@ -317,7 +317,8 @@ private slots:
 
         // Without the limit the same print replaces the old file.
         s.messages.clear();
-        QVERIFY(PrintDataSheet(job, s.st, s.choice));
+        const bool again = PrintDataSheet(job, s.st, s.choice);
+        QVERIFY2(again, qPrintable(s.messages.boxes().isEmpty() ? QString() : s.messages.boxes().front().text));
         QVERIFY(FileBytes(path).startsWith("%PDF") && FileBytes(path).size() > 4096);
     }
 
