@@ -25,6 +25,7 @@
 #include "project/forms/shellview.h"
 #include "project/projectstate.h"
 #include "project/workfile.h"
+#include "platform/regularfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -312,7 +313,7 @@ void FrmBsMnu::prepareSettingsFile()
     if (exists == -1 && length > 0) {
         // The item is read and not used further: the default folder always comes from
         // the program folder's settings file.
-        QFile f(settings);
+        RegularFile f(settings);
         if (f.open(QIODevice::ReadOnly))
             f.readLine();
     } else {

@@ -20,6 +20,7 @@
 #include "project/forms/shellview.h"
 #include "project/projectstate.h"
 #include "project/workfile.h"
+#include "platform/regularfile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -248,7 +249,7 @@ void MDIFrm::OpenMenuForm()
         if (length % 470 != 0)
             records = 0;
         if (records != 0) {
-            QFile probe(path);
+            RegularFile probe(path);
             if (probe.open(QIODevice::ReadOnly)) {
                 probe.close();
                 FrmOldStudy question(sv, this);

@@ -3,6 +3,7 @@
 #include "platform/appfolder.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -148,7 +149,7 @@ QString GetDefaultFolder()
     GetFileStatus(path, exists, length);
     if (!exists || length == 0)
         return QString();
-    QFile file(path);
+    RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray raw = file.readLine(64 * 1024);

@@ -2,6 +2,7 @@
 
 #include "engine/textfiles.h"
 #include "project/recordio.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 
@@ -96,7 +97,7 @@ int CalcRecord::linkedNumber() const
 
 bool ReadCalcFile(const QString& path, QVector<CalcRecord>& out, QString* error)
 {
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("The file %1 cannot be read.").arg(path);

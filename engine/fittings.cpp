@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "project/recordio.h"
 #include "project/tablecheck.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ bool LoadFittingsTable(const QString& path, bool steel, FittingsTable& table, QS
             *error = QStringLiteral("The fittings table \"%1\" %2").arg(name, why);
         return false;
     };
-    QFile f(path);
+    RegularFile f(path);
     if (!f.exists())
         return fail(QStringLiteral("is missing from the program folder."));
     if (!f.open(QIODevice::ReadOnly))

@@ -8,6 +8,7 @@
 #include "project/recordio.h"
 #include "project/tablecheck.h"
 #include "project/tuberecord.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <algorithm>
@@ -92,7 +93,7 @@ void LoadOilTable(const QString& path, const QString& fileName, OilEntrainmentTa
 {
     table = OilEntrainmentTable();
     table.FileName = fileName;
-    QFile f(path);
+    RegularFile f(path);
     if (!f.exists()) {
         table.LoadError = QStringLiteral("The oil-return table \"%1\" is missing from the program folder.").arg(fileName);
         return;

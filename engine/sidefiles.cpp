@@ -9,6 +9,7 @@
 #include "project/sectionfile.h"
 #include "project/tablecheck.h"
 #include "project/workfile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 
@@ -22,7 +23,7 @@ void FindRefrigerantFile(ProjectState& st)
     for (const QString& name : st.RefrigerantFiles) {
         if (name.isEmpty())
             continue;
-        QFile f(folder + name);
+        RegularFile f(folder + name);
         if (!f.open(QIODevice::ReadOnly))
             continue;
         if (f.size() == 0 || f.size() % RefrigerantRecord::Size != 0)

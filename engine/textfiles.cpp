@@ -1,6 +1,7 @@
 #include "engine/textfiles.h"
 
 #include "platform/codepage.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 
@@ -94,7 +95,7 @@ QStringList ParseSeqLine(const QByteArray& raw)
 
 bool ReadSeqFile(const QString& path, QVector<QStringList>& lines)
 {
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     lines = ParseSeqText(f.readAll());

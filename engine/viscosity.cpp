@@ -1,6 +1,7 @@
 #include "engine/viscosity.h"
 
 #include "engine/friction.h"
+#include "platform/regularfile.h"
 #include "project/tablecheck.h"
 
 #include <QFile>
@@ -155,7 +156,7 @@ bool LoadViscosityTable(const QString& path, const QString& refrigerant, Viscosi
     notice.clear();
     table = ViscosityTable();
     table.Refrigerant = refrigerant.trimmed();
-    QFile f(path);
+    RegularFile f(path);
     if (!f.exists()) {
         notice = NoViscosityDataText(refrigerant);
         return true;

@@ -8,6 +8,7 @@
 #include "project/recordio.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ QString CoilsFilePath()
 
 bool ReadCoilsFile(QVector<CoilRecord>& out, QString* error)
 {
-    QFile f(CoilsFilePath());
+    RegularFile f(CoilsFilePath());
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("\"COILS.TMP\" cannot be read.");

@@ -1,5 +1,6 @@
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
+#include "platform/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,7 +89,7 @@ QStringList ShippedDataFiles(const QString& shippedFolder)
             names << QFileInfo(found).fileName();
     };
     const QString list = FindFileNoCase(from + QLatin1String(ShippedListName));
-    QFile f(list);
+    RegularFile f(list);
     if (!list.isEmpty() && f.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> lines = f.readAll().split('\n');
         for (const QByteArray& line : lines)
@@ -119,7 +120,7 @@ SeedReport SeedProgramFolder(const QString& from, const QString& target)
     for (const QString& name : ShippedDataFiles(source)) {
         if (!FindFileNoCase(to + name).isEmpty())
             continue; // never overwrite what the user already has
-        QFile in(source + name);
+        RegularFile in(source + name);
         QString why;
         if (!in.open(QIODevice::ReadOnly)) {
             why = in.errorString();

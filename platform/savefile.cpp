@@ -1,4 +1,5 @@
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,7 +88,7 @@ bool FileHolds(const QString& path, const QByteArray& data)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    QFile f(path);
+    RegularFile f(path);
     return f.size() == data.size() && f.open(QIODevice::ReadOnly) && f.readAll() == data;
 }
 
@@ -108,7 +109,7 @@ bool WriteInPlace(const QString& path, qint64 pos, const QByteArray& bytes, QStr
     const QFileInfo info(path);
     if (!info.isFile())
         return failed(QStringLiteral("%1 is missing or not a regular file.").arg(path));
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return failed(f.errorString());
     if (pos < 0 || pos > f.size() || !f.seek(pos))

@@ -8,6 +8,7 @@
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
+#include "platform/regularfile.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -169,7 +170,7 @@ PrintExportResult WritePrintDatabase(const QString& master, const QString& targe
 
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         return fail(QStringLiteral("The SQLite driver of Qt is not installed (package libqt6sql6-sqlite)."));
-    QFile in(master);
+    RegularFile in(master);
     if (!QFileInfo(master).isFile()) {
         result.masterMissing = true;
         return fail(QStringLiteral("\"%1\" is missing.").arg(QFileInfo(master).fileName()));
@@ -192,8 +193,14 @@ PrintExportResult WritePrintDatabase(const QString& master, const QString& targe
         return fail(QStringLiteral("No file can be created in \"%1\": %2").arg(targetInfo.absolutePath(), temp.errorString()));
     const QString tempPath = temp.fileName();
     if (temp.write(masterBytes) != masterBytes.size() || !temp.flush()) {
-        const QString why = temp.errorString();
-        return fail(QStringLiteral("The copy of \"%1\" cannot be written: %2").arg(QFileInfo(master).fileName(), why));
+        // Qt names a failed buffered write "Unknown error": the system's cause says more.
+        const int cause = errno;
+        QString why = temp.errorString();
+        if (why.isEmpty() || why == QLatin1String("Unknown error"))
+            why = cause != 0 ? QString::fromLocal8Bit(std::strerror(cause)) : QStringLiteral("the write failed");
+        return fail(QStringLiteral("The copy of \"%1\" cannot be written into the folder \"%2\": %3 (the disk may be "
+                                   "full).")
+                        .arg(QFileInfo(master).fileName(), QDir::toNativeSeparators(targetInfo.absolutePath()), why));
     }
     temp.close();
 

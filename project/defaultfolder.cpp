@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +73,7 @@ QByteArray QuotedLinesBytes(const QStringList& items)
 
 bool ReadQuotedLinesFile(const QString& path, QStringList& items)
 {
-    QFile f(path);
+    RegularFile f(path);
     if (path.isEmpty() || !f.exists() || !f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = f.readAll();

@@ -1,4 +1,5 @@
 #include "project/filedatetime.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -136,7 +137,7 @@ bool SetFileDateTime(const QString& path, const QString& text)
     const QDateTime when(QDate(year, month, day), QTime(hour, minute, second, 0), Qt::LocalTime);
     if (!when.isValid())
         return false;
-    QFile file(path);
+    RegularFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;
     // Linux keeps no settable creation time: the last-write and last-access times are set.

@@ -3,6 +3,7 @@
 #include "platform/savefile.h"
 
 #include "common/helpers.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,7 +176,7 @@ CopyFileStatus CopyProjectFile(const QString& source, const QString& destination
     if (dst.exists() && dst.canonicalFilePath() == src.canonicalFilePath())
         return CopyFileStatus::SkippedSame;
 
-    QFile in(source);
+    RegularFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error)
             *error = in.errorString();

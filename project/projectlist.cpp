@@ -9,6 +9,7 @@
 #include "project/projectstate.h"
 #include "project/recentfiles.h"
 #include "project/recordio.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -89,7 +90,7 @@ QVector<StudyEntry> MakeCurrentStudiesFile(const QString& rawFolder)
 QVector<StudyRecord> ReadStudiesFile()
 {
     QVector<StudyRecord> out;
-    QFile f(StudiesFilePath());
+    RegularFile f(StudiesFilePath());
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return out;
     const QByteArray bytes = f.readAll();

@@ -12,6 +12,7 @@
 #include "project/sectionfile.h"
 #include "project/tuberecord.h"
 #include "project/workfile.h"
+#include "platform/regularfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,7 +34,7 @@ QString AppFileIfThere(const QString& name)
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error)
 {
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = f.errorString();
@@ -54,7 +55,7 @@ bool ReadTubeTitle(int fileNo, QString& title)
     const QString path = AppFileIfThere(TubeTableFileName(fileNo));
     if (path.isEmpty())
         return false;
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray rec = f.read(TubeRecord::Size);
@@ -74,7 +75,11 @@ ProjectFileProbe ProbeProjectFile(const QString& path)
         p.error = QStringLiteral("file not found");
         return p;
     }
-    if (!info.isFile() || !info.isReadable()) {
+    if (const QString cause = NotRegularFileCause(path); !cause.isEmpty()) {
+        p.error = QStringLiteral("it ") + cause;
+        return p;
+    }
+    if (!info.isReadable()) {
         p.error = QStringLiteral("file cannot be read");
         return p;
     }
@@ -196,7 +201,7 @@ bool ConvertOldProjectFile(ProjectState& st, const QString& path, QString* error
         return false;
 
     // The converted file keeps the date and time of the old one.
-    QFile f(path);
+    RegularFile f(path);
     if (f.open(QIODevice::ReadWrite)) {
         f.setFileTime(modified, QFileDevice::FileModificationTime);
         if (accessed.isValid())

@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -196,7 +197,7 @@ void MakeIntroCheckArray(ProjectState& st)
     for (const QString& name : st.RefrigerantFiles) {
         if (name.isEmpty())
             continue;
-        QFile f(st.AppFolder + name);
+        RegularFile f(st.AppFolder + name);
         if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || f.size() % RefrigerantRecord::Size != 0)
             continue;
         ++n;

@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/savefile.h"
 #include "project/defaultfolder.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,7 +98,7 @@ void S_FileData(const QString& path, QString& drive, QString& folder, QString& n
 
 QString ProjectFileTitle(const QString& path)
 {
-    QFile f(path);
+    RegularFile f(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return QString();
     constexpr int themaOffset = 53;

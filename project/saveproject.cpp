@@ -9,6 +9,7 @@
 #include "project/recentfiles.h"
 #include "project/sectionrecord.h"
 #include "project/workfile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ WorkFileCheck CheckWorkFileForSave()
 
 bool WriteProjectFile(const QString& target, QString* error)
 {
-    QFile work(WorkFilePath());
+    RegularFile work(WorkFilePath());
     if (!work.open(QIODevice::ReadOnly)) {
         if (error)
             *error = work.errorString();

@@ -1,6 +1,7 @@
 #include "project/sectionfile.h"
 
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ QString describe(const QString& path)
 
 bool ReadSectionFile(const QString& path, QVector<SectionRecord>& out, QString* error)
 {
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("The file \"%1\" cannot be read.").arg(describe(path));
@@ -64,7 +65,7 @@ bool ReadSectionRecord(const QString& path, int n, SectionRecord& rec)
 {
     if (n < 1)
         return false;
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const qint64 pos = qint64(n - 1) * SectionRecord::Size;

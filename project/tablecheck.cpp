@@ -23,9 +23,11 @@ QString fault(const QString& file, int row, const QString& column, double value,
 }
 
 // lo <= v <= hi (or lo < v when the bound is open) and v is finite.
+// The values are stored singles: a bound is compared as a single too (1e30 stored is
+// 1.0000000150e30, and must not be "above 1e+30").
 bool inRange(double v, double lo, bool loOpen, double hi)
 {
-    return std::isfinite(v) && (loOpen ? v > lo : v >= lo) && !(v > hi);
+    return std::isfinite(v) && (loOpen ? v > lo : v >= lo) && !(v > double(float(hi)));
 }
 
 // What is wrong with a value that is not in its range (see inRange); "" when nothing is.
@@ -35,7 +37,7 @@ QString rangeRule(double v, double lo, bool loOpen, double hi)
         return QStringLiteral("is not a finite number");
     if (loOpen ? !(v > lo) : !(v >= lo))
         return loOpen ? QStringLiteral("is not above %1").arg(lo) : QStringLiteral("is below %1").arg(lo);
-    if (v > hi)
+    if (v > double(float(hi)))
         return QStringLiteral("is above %1").arg(hi);
     return QString();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/savefile.h"
 #include "project/recordio.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -71,7 +72,7 @@ template <typename Rec>
 bool readTable(const QString& path, QVector<Rec>& out, QString* error, const char* what)
 {
     const QString name = QFileInfo(path).fileName();
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("The %1 \"%2\" cannot be read.").arg(QLatin1String(what), name);

@@ -2,6 +2,7 @@
 
 #include "platform/savefile.h"
 #include "reflib/reftables.h"
+#include "platform/regularfile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,7 +29,7 @@ bool loadOrEmpty(const QString& path, QVector<RefrigerantRecord>& rows, QString*
 
 QByteArray readAll(const QString& path, bool* ok)
 {
-    QFile f(path);
+    RegularFile f(path);
     *ok = f.open(QIODevice::ReadOnly);
     return *ok ? f.readAll() : QByteArray();
 }

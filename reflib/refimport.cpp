@@ -15,6 +15,7 @@ namespace {
 constexpr int kFirstRow = 4; // row 5 of the sheet
 constexpr int kMaxRows = 9999;
 constexpr double kAbsoluteZero = -273.15;
+constexpr double kLargestValue = 1e30; // as the table check of every load
 
 QString refused(const QString& label, const QString& cell, const QString& what)
 {
@@ -103,6 +104,10 @@ bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVecto
                 rows.clear();
                 return false;
             }
+            // The range of every table value, checked here so that the refusal names the cell.
+            if (std::fabs(v) > kLargestValue)
+                return fail(CellName(row, k + 1), QStringLiteral("holds %1, beyond the largest value a table holds (%2)")
+                                                      .arg(QString::number(v, 'g', 7), QString::number(kLargestValue)));
             if (kColumns[k].positive && v <= 0)
                 return fail(CellName(row, k + 1),
                             QStringLiteral("must hold %1 above 0").arg(QString::fromUtf8(kColumns[k].what)));

@@ -1,6 +1,7 @@
 #include "reflib/reftables.h"
 
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ RefFileListing ListRefrigerantTables(const QString& folder)
                 files.end());
     l.Files = files;
     for (int i = 0; i < files.size(); ++i) {
-        QFile f(dir.filePath(files[i]));
+        RegularFile f(dir.filePath(files[i]));
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const qint64 size = f.size();
@@ -90,7 +91,7 @@ QString NewRefFileName(const QString& folder, int listedTables)
 
 bool LoadRefTable(const QString& path, QVector<RefrigerantRecord>& rows, QString* error)
 {
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("The refrigerant table \"%1\" cannot be read.").arg(QFileInfo(path).fileName());

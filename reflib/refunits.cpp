@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +92,7 @@ QString UnitTableLabel(int k)
 
 static bool readRecords(const QString& path, QVector<UnitRecord>& out, QString* error)
 {
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("The unit file \"%1\" is missing.").arg(QFileInfo(path).fileName());

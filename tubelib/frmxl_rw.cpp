@@ -126,12 +126,15 @@ void FrmXL_RW::Read_From_XL()
     showWait(true);
     QString error;
     QString file;
-    const bool ok = ImportTubeWorkbook(m_tube->folder(), ChosenWorkbook, &file, &error);
+    QString notice;
+    const bool ok = ImportTubeWorkbook(m_tube->folder(), ChosenWorkbook, &file, &error, &notice);
     showWait(false);
     if (!ok) {
         MsgBox(error, MsgExclamation, kTitle);
         return;
     }
+    if (!notice.isEmpty())
+        MsgBox(notice, MsgInformation, kTitle);
     ImportedFile = file;
 }
 

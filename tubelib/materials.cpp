@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 
@@ -21,7 +22,7 @@ QString listPath(const QString& folder)
 
 bool readList(const QString& path, QByteArray& bytes, QString* error)
 {
-    QFile f(path);
+    RegularFile f(path);
     if (!f.exists()) {
         bytes.clear();
         return true;

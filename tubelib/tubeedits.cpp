@@ -4,6 +4,7 @@
 #include "platform/savefile.h"
 #include "project/recordio.h"
 #include "tubelib/tubetables.h"
+#include "platform/regularfile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -18,7 +19,7 @@ QByteArray digestOf(const QByteArray& bytes)
 
 bool readBytes(const QString& path, QByteArray& bytes)
 {
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     bytes = f.readAll();

@@ -2,6 +2,7 @@
 
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ TubeFileListing ListTubeSystems(const QString& folder)
     TubeFileListing l;
     l.Files = ListFilesNoCase(folder, QStringLiteral("*.rpt"));
     for (int i = 0; i < l.Files.size(); ++i) {
-        QFile f(folder + l.Files[i]);
+        RegularFile f(folder + l.Files[i]);
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const qint64 size = f.size();
@@ -75,7 +76,7 @@ QString NewTubeFileName(const QString& folder, int listedFiles)
 bool LoadTubeFile(const QString& path, QVector<TubeRecord>& records, QString* error)
 {
     const QString name = QFileInfo(path).fileName();
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("The tube table \"%1\" cannot be read.").arg(name);

@@ -12,6 +12,7 @@
 
 #include <cfloat>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -155,9 +156,13 @@ bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, 
     return w.close(error);
 }
 
-bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeRecord>& records, QString* error)
+bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeRecord>& records, QString* error,
+                       QString* notice)
 {
     records.clear();
+    if (notice)
+        notice->clear();
+    QStringList replaced;
     auto fail = [&](const QString& cell, const QString& what) {
         if (error)
             *error = refused(label, cell, what);
@@ -196,8 +201,12 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         if (isBlank(g.cell(row, 0)))
             break;
         double a = 0, out = 0, in = 0, area = 0, weight = 0, rough = 0;
-        if (!numberAt(g, row, 0, label, std::nullopt, a, error) || !numberAt(g, row, 2, label, 0.0, out, error)
-            || !numberAt(g, row, 3, label, 0.0, in, error) || !numberAt(g, row, 5, label, -1.0, area, error)
+        // F: the area's formula, worked out from the bore when no value was saved with it.
+        const bool areaGiven = !isBlank(g.cell(row, 5));
+        // The diameters are required: an empty cell is refused as empty.
+        if (!numberAt(g, row, 0, label, std::nullopt, a, error) || !numberAt(g, row, 2, label, std::nullopt, out, error)
+            || !numberAt(g, row, 3, label, std::nullopt, in, error)
+            || (areaGiven && !numberAt(g, row, 5, label, -1.0, area, error))
             || !numberAt(g, row, 6, label, 0.0, weight, error) || !numberAt(g, row, 8, label, 0.0, rough, error))
             return false;
         TubeRecord r;
@@ -217,11 +226,17 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         r.Indiameter = float(in);
         if (r.Indiameter > r.OutDiameter)
             return fail(CellName(row, 3), QStringLiteral("holds an inner diameter larger than the outer one"));
-        if (isBlank(g.cell(row, 5)))
+        if (!areaGiven)
             r.PipeArea = TubeAreaForInner(r.Indiameter);
         else if (area <= 0)
             return fail(CellName(row, 5), QStringLiteral("must hold an inside area above 0"));
-        else
+        else if (const float bore = TubeAreaForInner(r.Indiameter);
+                 std::fabs(area - double(bore)) > std::max(0.5, 0.001 * double(bore))) {
+            // More than a published area's rounding (to whole mm², or 0.1 % of a large
+            // one): the area belongs to another bore.
+            r.PipeArea = bore;
+            replaced << CellName(row, 5);
+        } else
             r.PipeArea = float(area);
         if (weight < 0)
             return fail(CellName(row, 6), QStringLiteral("holds a negative weight"));
@@ -245,6 +260,11 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         records.clear();
         return fail(cell, f.Value.isEmpty() ? f.Rule : QStringLiteral("holds %1, which %2").arg(f.Value, f.Rule));
     }
+    if (notice && !replaced.isEmpty())
+        *notice = QStringLiteral("The inside area of cell%1 %2 of the workbook \"%3\" did not belong to the inner "
+                                 "diameter beside it: the area of the inner diameter was taken instead.")
+                      .arg(replaced.size() > 1 ? QStringLiteral("s") : QString(), replaced.join(QStringLiteral(", ")),
+                           label);
     return true;
 }
 
@@ -258,13 +278,14 @@ QString FreeTubeFileName(const QString& folder)
     return QString();
 }
 
-bool ImportTubeWorkbook(const QString& folder, const QString& workbookPath, QString* newFile, QString* error)
+bool ImportTubeWorkbook(const QString& folder, const QString& workbookPath, QString* newFile, QString* error,
+                        QString* notice)
 {
     CellGrid grid;
     if (!ReadWorkbook(workbookPath, grid, error))
         return false;
     QVector<TubeRecord> records;
-    if (!TubesFromWorkbook(grid, QFileInfo(workbookPath).fileName(), records, error))
+    if (!TubesFromWorkbook(grid, QFileInfo(workbookPath).fileName(), records, error, notice))
         return false;
     const QString name = records.first().PipeType.trimmed();
     if (TubeSystemNameTaken(ListTubeSystems(folder), name)) {

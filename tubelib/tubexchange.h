@@ -27,9 +27,11 @@ bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, 
 // empty in any case. An empty inside area is worked out from the inner diameter as the
 // editor does. False with a message naming the cell when a cell that must hold a number
 // does not, a value is out of its range, a text cannot be stored, or no tube is found.
-// `label` names the workbook in the messages.
+// `label` names the workbook in the messages. An inside area that disagrees with its inner
+// diameter by more than a published area's rounding (a bore changed in a program that did not work
+// the formula out again) is replaced by the bore's area; *notice then names those cells.
 bool TubesFromWorkbook(const CellGrid& grid, const QString& label, QVector<TubeRecord>& records,
-                       QString* error = nullptr);
+                       QString* error = nullptr, QString* notice = nullptr);
 
 // The inside area of an inner diameter as the editor works it out: d²·3.141592654/4 to
 // 0.001, stored to 0.01 mm².
@@ -43,5 +45,6 @@ QString FreeTubeFileName(const QString& folder);
 // "/"): read, checked, refused when another table holds a system of that name, and written
 // whole through a temporary file under FreeTubeFileName. `newFile` gets the table's name.
 // False with a message when anything is refused; nothing is then written.
+// *notice: what the import changed (see TubesFromWorkbook), empty when nothing.
 bool ImportTubeWorkbook(const QString& folder, const QString& workbookPath, QString* newFile = nullptr,
-                        QString* error = nullptr);
+                        QString* error = nullptr, QString* notice = nullptr);

@@ -1,9 +1,13 @@
 #include "common/workbook/workbookreader.h"
+#include "platform/regularfile.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QProcess>
 #include <QStringList>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -11,19 +15,30 @@
 #include <cfloat>
 #include <cmath>
 
-#include <freexl.h>
 #include <minizip/unzip.h>
 
 #include <cmath>
 
 namespace {
 
-// Limits that keep a damaged or hostile file from taking the machine: the largest part of an
-// .xlsx package read (unpacked), and the sheet's size as the spreadsheet programs allow it.
-constexpr qint64 kMaxPartBytes = 64 * 1024 * 1024;
+// Limits that keep a damaged or hostile file from taking the machine, checked while a part is
+// read so that nothing is built past them. The exchange workbooks are small: the largest
+// shipped refrigerant table is about 120 rows of 12 cells and a tube table a few dozen rows of
+// 9, so 1,500 cells; the longest refrigerant table the import takes (9,999 rows of 12 cells
+// with the headings) is 120,000. 200,000 cells (and as many shared strings) leave room for
+// that and for sheets with notes beside the table, and are still read in a fraction of a
+// second; 16 MB of unpacked XML hold them many times over.
+constexpr qint64 kMaxPartBytes = 16 * 1024 * 1024;
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxCols = 16384;
-constexpr qint64 kMaxCells = 4 * 1024 * 1024;
+constexpr qint64 kMaxCells = 200000;
+constexpr qint64 kMaxSharedStrings = 200000;
+// No workbook nests its elements more than a handful of levels inside a cell's text.
+constexpr int kMaxTextDepth = 64;
+// The legacy .xls reader runs in a process of its own (a damaged file may crash the
+// library it uses): at most this long, and at most this much output.
+constexpr int kLegacyReaderMs = 15000;
+constexpr qint64 kMaxLegacyOutput = 32 * 1024 * 1024;
 
 const WorkbookCell kEmptyCell;
 
@@ -152,22 +167,53 @@ bool readRelationships(const QByteArray& xml, const QString& folder, QHash<QStri
     return !r.hasError();
 }
 
+// The text of the current element with the texts of all elements inside it, read with a
+// loop rather than recursion; false (the reader past the point) when the elements nest
+// deeper than kMaxTextDepth. The reader ends on the element's end (or on an error of the XML,
+// which the caller's check of the reader reports).
+bool readText(QXmlStreamReader& r, QString& out, int depth = 1)
+{
+    out.clear();
+    while (!r.atEnd() && depth > 0) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxTextDepth)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            out += r.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return true; // damaged XML: the reader's error ends the caller's loop and is reported there
+}
+
 // The texts of the <t> elements inside the current element (a shared string or an inline
 // one), runs joined; phonetic hints (<rPh>) left out. The reader ends on the element's end.
-QString readStringItem(QXmlStreamReader& r)
+// False when the elements nest too deep.
+bool readStringItem(QXmlStreamReader& r, QString& text)
 {
-    QString text;
+    text.clear();
     int phonetic = 0;
-    const QString end = r.name().toString();
     int depth = 1;
     while (!r.atEnd() && depth > 0) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartElement:
-            ++depth;
+            if (++depth > kMaxTextDepth)
+                return false;
             if (r.name() == QLatin1String("rPh"))
                 ++phonetic;
             else if (r.name() == QLatin1String("t") && phonetic == 0) {
-                text += r.readElementText(QXmlStreamReader::IncludeChildElements);
+                QString run;
+                if (!readText(r, run, 1))
+                    return false;
+                text += run;
                 --depth;
             }
             break;
@@ -180,17 +226,35 @@ QString readStringItem(QXmlStreamReader& r)
             break;
         }
     }
-    return text;
+    return true;
 }
 
-bool readSharedStrings(const QByteArray& xml, QStringList& out)
+const QString kTooDeep = QStringLiteral("its elements are nested deeper than in any workbook (more than %1 levels)")
+                             .arg(kMaxTextDepth);
+
+bool readSharedStrings(const QByteArray& xml, QStringList& out, QString& why)
 {
     QXmlStreamReader r(xml);
     while (!r.atEnd()) {
-        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("si"))
-            out << readStringItem(r);
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("si")) {
+            if (out.size() >= kMaxSharedStrings) {
+                why = QStringLiteral("it holds more than %1 different texts, more than any tube or refrigerant "
+                                     "workbook").arg(kMaxSharedStrings);
+                return false;
+            }
+            QString text;
+            if (!readStringItem(r, text)) {
+                why = kTooDeep;
+                return false;
+            }
+            out << text;
+        }
     }
-    return !r.hasError();
+    if (r.hasError()) {
+        why = QStringLiteral("its shared strings are damaged");
+        return false;
+    }
+    return true;
 }
 
 // "BC12" gives row 11, column 54; false when it is no cell reference within the sheet.
@@ -198,7 +262,11 @@ bool parseCellRef(QStringView ref, int& row, int& col)
 {
     int i = 0;
     qint64 c = 0;
-    while (i < ref.size() && ref[i].isLetter() && ref[i].toLatin1() != 0) {
+    // Only the letters A to Z name a column ("É" is no column letter).
+    auto asciiLetter = [](QChar ch) {
+        return (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'));
+    };
+    while (i < ref.size() && asciiLetter(ref[i])) {
         c = c * 26 + (ref[i].toUpper().toLatin1() - 'A' + 1);
         if (c > kMaxCols)
             return false;
@@ -208,7 +276,7 @@ bool parseCellRef(QStringView ref, int& row, int& col)
         return false;
     qint64 r = 0;
     for (; i < ref.size(); ++i) {
-        if (!ref[i].isDigit())
+        if (ref[i] < QLatin1Char('0') || ref[i] > QLatin1Char('9'))
             return false;
         r = r * 10 + ref[i].digitValue();
         if (r > kMaxRows)
@@ -272,7 +340,8 @@ bool readSheet(const QByteArray& xml, const QStringList& shared, CellGrid& grid,
             }
         }
         if (++cells > kMaxCells) {
-            why = QStringLiteral("the sheet holds too many cells");
+            why = QStringLiteral("its sheet holds more than %1 cells, more than any tube or refrigerant workbook")
+                      .arg(kMaxCells);
             return false;
         }
         const QString type = a.value(QLatin1String("t")).toString();
@@ -280,6 +349,7 @@ bool readSheet(const QByteArray& xml, const QStringList& shared, CellGrid& grid,
         bool hasValue = false;
         QString inlineText;
         bool hasInline = false;
+        bool hasFormula = false;
         // The children of <c>: <f> (not evaluated), <v>, <is>.
         while (!r.atEnd()) {
             const auto tok = r.readNext();
@@ -288,12 +358,20 @@ bool readSheet(const QByteArray& xml, const QStringList& shared, CellGrid& grid,
             if (tok != QXmlStreamReader::StartElement)
                 continue;
             if (r.name() == QLatin1String("v")) {
-                value = r.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (!readText(r, value)) {
+                    why = kTooDeep;
+                    return false;
+                }
                 hasValue = true;
             } else if (r.name() == QLatin1String("is")) {
-                inlineText = readStringItem(r);
+                if (!readStringItem(r, inlineText)) {
+                    why = kTooDeep;
+                    return false;
+                }
                 hasInline = true;
             } else {
+                if (r.name() == QLatin1String("f"))
+                    hasFormula = true;
                 r.skipCurrentElement();
             }
         }
@@ -303,8 +381,12 @@ bool readSheet(const QByteArray& xml, const QStringList& shared, CellGrid& grid,
                 c.kind = WorkbookCell::Kind::Text;
                 c.text = inlineText;
             }
-        } else if (!hasValue) {
-            // A formula without a saved value, or a cell with a format only: empty.
+        } else if (!hasValue || (value.trimmed().isEmpty() && type != QLatin1String("str"))) {
+            // A formula without a saved value (some tools write it as an empty <v>), or a
+            // cell with a format only: empty. The import then works the value out or says
+            // that the cell is empty.
+            if (hasFormula)
+                grid.setFormulaWithoutValue(row, col);
         } else if (type == QLatin1String("s")) {
             bool ok = false;
             const int idx = value.trimmed().toInt(&ok);
@@ -428,10 +510,8 @@ bool readXlsx(const QString& path, CellGrid& grid, QString& why)
         if (rel.type.endsWith(QLatin1String("/sharedStrings")))
             sharedPart = rel.target;
     if (pkg.read(sharedPart, xml, &missing)) {
-        if (!readSharedStrings(xml, shared)) {
-            why = QStringLiteral("its shared strings are damaged");
+        if (!readSharedStrings(xml, shared, why))
             return false;
-        }
     } else if (!missing) {
         why = QStringLiteral("its shared strings are damaged");
         return false;
@@ -455,91 +535,155 @@ bool isEncryptedPackage(const QByteArray& head)
     return head.contains(name);
 }
 
+QString legacyReaderPath()
+{
+    const QString name = QStringLiteral("duvalon-xlsread");
+    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    // Beside the program, as built into the program folder and as installed; a test program
+    // of the build tree finds it in the program folder "bin" beside its own folder.
+    for (const QString& candidate : {folder + QLatin1Char('/') + name, folder + QStringLiteral("/../bin/") + name}) {
+        const QFileInfo fi(candidate);
+        if (fi.isFile() && fi.isExecutable())
+            return fi.absoluteFilePath();
+    }
+    return QString();
+}
+
+QString unescaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\\') || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const QChar next = text[++i];
+        out += next == QLatin1Char('t') ? QChar(QLatin1Char('\t'))
+             : next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+             : next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
+                                        : next;
+    }
+    return out;
+}
+
+// The .xls workbook through the separate reader duvalon-xlsread (the library it uses can be
+// crashed by a damaged file): its crash, time-out, excess output or refusal is a refusal here.
 bool readXls(const QString& path, CellGrid& grid, QString& why)
 {
-    const void* handle = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    const int rc = freexl_open(name.constData(), &handle);
-    struct Closer {
-        const void*& h;
-        ~Closer()
-        {
-            if (h)
-                freexl_close(h);
+    const QString saveAsXlsx = QStringLiteral("; open it in a spreadsheet program, save it as .xlsx and import that");
+    const QString protectedText = QStringLiteral("it is protected by a password, and a protected workbook cannot be "
+                                                 "read here; open it in a spreadsheet program, save it without the "
+                                                 "password (or as an .xlsx without one) and import that");
+    {
+        RegularFile f(path);
+        if (f.open(QIODevice::ReadOnly) && isEncryptedPackage(f.read(kMaxPartBytes))) {
+            why = protectedText;
+            return false;
         }
-    } closer{handle};
-    if (rc != FREEXL_OK) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly) && isEncryptedPackage(f.read(kMaxPartBytes)))
-            why = QStringLiteral("it is protected by a password");
-        else if (rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
-            why = QStringLiteral("it holds no workbook");
+    }
+    const QString reader = legacyReaderPath();
+    if (reader.isEmpty()) {
+        why = QStringLiteral("the reader of legacy .xls workbooks (duvalon-xlsread) is not installed beside the "
+                             "program") + saveAsXlsx;
+        return false;
+    }
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(reader, {QFileInfo(path).absoluteFilePath(), QString::number(kMaxCells)});
+    if (!p.waitForStarted(kLegacyReaderMs)) {
+        why = QStringLiteral("the reader of legacy .xls workbooks cannot be started (%1)").arg(p.errorString())
+              + saveAsXlsx;
+        return false;
+    }
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    bool timedOut = false, tooLarge = false;
+    while (p.state() != QProcess::NotRunning) {
+        const qint64 left = kLegacyReaderMs - clock.elapsed();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        p.waitForReadyRead(int(std::min<qint64>(left, 500)));
+        output += p.readAllStandardOutput();
+        if (output.size() > kMaxLegacyOutput) {
+            tooLarge = true;
+            break;
+        }
+    }
+    if (timedOut || tooLarge) {
+        p.kill();
+        p.waitForFinished(5000);
+        why = (timedOut ? QStringLiteral("it could not be read within %1 seconds").arg(kLegacyReaderMs / 1000)
+                        : QStringLiteral("its worksheet is larger than any tube or refrigerant workbook"))
+              + saveAsXlsx;
+        return false;
+    }
+    output += p.readAllStandardOutput();
+    const QList<QByteArray> lines = output.split('\n');
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 2 && !lines.isEmpty()
+        && lines.front().startsWith("refused\t")) {
+        const QList<QByteArray> f = lines.front().split('\t');
+        const QByteArray reason = f.value(1);
+        const QString cell = f.size() >= 4 ? CellName(f[2].toInt(), f[3].toInt()) : QString();
+        if (reason == "password")
+            why = protectedText;
+        else if (reason == "noworkbook")
+            why = QStringLiteral("it holds no workbook the legacy reader can find") + saveAsXlsx;
+        else if (reason == "noworksheet")
+            why = QStringLiteral("it holds no worksheet the legacy reader can find") + saveAsXlsx;
+        else if (reason == "toolarge")
+            why = QStringLiteral("its worksheet holds more than %1 cells, more than any tube or refrigerant workbook")
+                      .arg(kMaxCells);
+        else if (reason == "cell")
+            why = QStringLiteral("cell %1 cannot be read").arg(cell) + saveAsXlsx;
+        else if (reason == "number")
+            why = QStringLiteral("cell %1 holds a number that cannot be read").arg(cell);
+        else if (reason == "unreadable")
+            why = QStringLiteral("its first worksheet cannot be read") + saveAsXlsx;
         else
-            why = QStringLiteral("it is damaged (code %1)").arg(rc);
+            why = QStringLiteral("it is damaged") + saveAsXlsx;
         return false;
     }
-    unsigned int info = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
-        why = QStringLiteral("it is protected by a password");
+    const bool complete = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && lines.size() >= 2
+                          && lines[lines.size() - 2] == "end";
+    auto damaged = [&] {
+        grid.clear();
+        why = QStringLiteral("it is damaged (the reader of legacy .xls workbooks stopped on it)") + saveAsXlsx;
         return false;
-    }
-    unsigned int sheetCount = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK || sheetCount == 0) {
-        why = QStringLiteral("it holds no worksheet");
-        return false;
-    }
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK) {
-        why = QStringLiteral("its first worksheet cannot be read");
-        return false;
-    }
-    const char* sheetName = nullptr;
-    if (freexl_get_worksheet_name(handle, 0, &sheetName) == FREEXL_OK && sheetName)
-        grid.sheetName = QString::fromUtf8(sheetName);
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
-        why = QStringLiteral("its first worksheet cannot be read");
-        return false;
-    }
-    if (rows > unsigned(kMaxRows) || cols > kMaxCols || qint64(rows) * cols > kMaxCells) {
-        why = QStringLiteral("its worksheet is too large");
-        return false;
-    }
-    for (unsigned int r = 0; r < rows; ++r)
-        for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue v{};
-            if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) {
-                why = QStringLiteral("cell %1 cannot be read").arg(CellName(int(r), c));
-                return false;
-            }
-            WorkbookCell cell;
-            switch (v.type) {
-            case FREEXL_CELL_INT:
-                cell.kind = WorkbookCell::Kind::Number;
-                cell.number = v.value.int_value;
-                break;
-            case FREEXL_CELL_DOUBLE:
-                if (!std::isfinite(v.value.double_value)) {
-                    why = QStringLiteral("cell %1 holds a number that cannot be read").arg(CellName(int(r), c));
-                    return false;
-                }
-                cell.kind = WorkbookCell::Kind::Number;
-                cell.number = v.value.double_value;
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                cell.kind = WorkbookCell::Kind::Text;
-                cell.text = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
-                break;
-            default:
-                break;
-            }
-            if (!cell.isEmpty())
-                grid.set(int(r), c, cell);
+    };
+    if (!complete)
+        return damaged();
+    for (qsizetype i = 0; i + 2 < lines.size(); ++i) {
+        const QString line = QString::fromUtf8(lines[i]);
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() == 2 && f[0] == QLatin1String("sheet")) {
+            grid.sheetName = unescaped(f[1]);
+            continue;
         }
+        if (f.size() < 4)
+            return damaged();
+        bool okRow = false, okCol = false;
+        const int row = f[1].toInt(&okRow);
+        const int col = f[2].toInt(&okCol);
+        if (!okRow || !okCol || row < 0 || col < 0 || row >= kMaxRows || col >= kMaxCols)
+            return damaged();
+        WorkbookCell cell;
+        if (f[0] == QLatin1String("N")) {
+            if (!parseNumber(f[3], cell.number))
+                return damaged();
+            cell.kind = WorkbookCell::Kind::Number;
+        } else if (f[0] == QLatin1String("T")) {
+            cell.kind = WorkbookCell::Kind::Text;
+            cell.text = unescaped(line.section(QLatin1Char('\t'), 3));
+        } else {
+            return damaged();
+        }
+        grid.set(row, col, cell);
+    }
     return true;
 }
 
@@ -566,9 +710,21 @@ void CellGrid::set(int row, int col, const WorkbookCell& c)
     m_cols = std::max(m_cols, col + 1);
 }
 
+void CellGrid::setFormulaWithoutValue(int row, int col)
+{
+    if (row >= 0 && col >= 0 && row < kMaxRows && col < kMaxCols)
+        m_formulas.insert(key(row, col));
+}
+
+bool CellGrid::isFormulaWithoutValue(int row, int col) const
+{
+    return row >= 0 && col >= 0 && cell(row, col).isEmpty() && m_formulas.contains(key(row, col));
+}
+
 void CellGrid::clear()
 {
     m_cells.clear();
+    m_formulas.clear();
     m_rows = m_cols = 0;
     sheetName.clear();
 }
@@ -585,9 +741,11 @@ bool ReadWorkbook(const QString& path, CellGrid& grid, QString* error)
 {
     grid.clear();
     QString why;
-    QFile f(path);
+    RegularFile f(path);
     QByteArray head;
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (const QString cause = NotRegularFileCause(path); !cause.isEmpty()) {
+        why = QStringLiteral("it ") + cause;
+    } else if (!f.open(QIODevice::ReadOnly)) {
         why = QStringLiteral("it cannot be opened (%1)").arg(f.errorString());
     } else {
         head = f.read(8);
@@ -665,6 +823,14 @@ bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, Q
                     std::optional<double> empty, double& out, QString* error)
 {
     const WorkbookCell& c = g.cell(row, col);
+    if (g.isFormulaWithoutValue(row, col)) {
+        if (error)
+            *error = WorkbookRefusal(label, CellName(row, col),
+                                     QStringLiteral("holds a formula saved without its value; open the workbook in a "
+                                                    "spreadsheet program that works the formulas out, save it and "
+                                                    "import it again"));
+        return false;
+    }
     if (CellIsBlank(c)) {
         if (empty) {
             out = *empty;

@@ -9,6 +9,7 @@
 // Rows and columns count from 0 (row 0 / column 0 is cell A1), as in the writer.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -31,6 +32,11 @@ public:
     void set(int row, int col, const WorkbookCell& c);
     void clear();
 
+    // A formula cell saved without its value (an empty cell to cell()): the import either
+    // works the value out or asks for the workbook to be saved by a program that does.
+    void setFormulaWithoutValue(int row, int col);
+    bool isFormulaWithoutValue(int row, int col) const;
+
     // One past the last row and column that hold a cell (0 for an empty sheet).
     int rowCount() const { return m_rows; }
     int columnCount() const { return m_cols; }
@@ -39,6 +45,7 @@ public:
 
 private:
     QHash<quint64, WorkbookCell> m_cells;
+    QSet<quint64> m_formulas;
     int m_rows = 0;
     int m_cols = 0;
 };
@@ -65,8 +72,8 @@ QString WorkbookRefusal(const QString& label, const QString& cell, const QString
 
 // The number of the cell at (row, col) for a field stored as a single: a number cell or a
 // text that reads as one (CellNumber with `decimal`). A blank cell gives `empty` when one is
-// allowed. Otherwise false, with *error naming the cell: blank, not a number, or beyond the
-// range of a stored single.
+// allowed. Otherwise false, with *error naming the cell: blank, a formula saved without its
+// value, not a number, or beyond the range of a stored single.
 bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, QChar decimal,
                     std::optional<double> empty, double& out, QString* error);
 

@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/savefile.h"
 #include "platform/settings.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,7 +52,7 @@ bool ReadWholeFile(const QString& path, bool* exists, QByteArray* bytes, QString
     *exists = info.exists() || info.isSymLink();
     if (!*exists)
         return false;
-    QFile file(path);
+    RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
         return false;

@@ -1,6 +1,9 @@
 #include "printing/sheet/reportrender.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,7 +12,10 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -221,15 +227,15 @@ void DrawPages(QPainter& painter, QPrinter& printer, const ReportSheetModel& she
 
 } // namespace
 
-bool PaintReport(const ReportSheetModel& sheet, QPrinter& printer, QString* error, bool keepLayout)
+namespace {
+
+bool PaintOnDevice(const ReportSheetModel& sheet, QPrinter& printer, const QString& target, QString* error)
 {
-    if (!keepLayout)
-        ApplyReportPageLayout(printer, sheet.sheetTemplate());
+    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
-            *error = printer.outputFormat() == QPrinter::PdfFormat
-                         ? QStringLiteral("The file \"%1\" cannot be written.").arg(printer.outputFileName())
+            *error = pdf ? QStringLiteral("The file \"%1\" cannot be written.").arg(target)
                          : QStringLiteral("The printer \"%1\" cannot be used.").arg(printer.printerName());
         return false;
     }
@@ -238,17 +244,75 @@ bool PaintReport(const ReportSheetModel& sheet, QPrinter& printer, QString* erro
     const bool ended = painter.end();
     if (!ok || !ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
         if (error)
-            *error = printer.outputFormat() == QPrinter::PdfFormat
-                         ? QStringLiteral("The file \"%1\" could not be written completely.").arg(printer.outputFileName())
+            *error = pdf ? QStringLiteral("The file \"%1\" could not be written completely.").arg(target)
                          : QStringLiteral("The printer \"%1\" reported an error.").arg(printer.printerName());
         return false;
     }
-    if (printer.outputFormat() == QPrinter::PdfFormat && QFileInfo(printer.outputFileName()).size() <= 0) {
-        if (error)
-            *error = QStringLiteral("The file \"%1\" could not be written.").arg(printer.outputFileName());
-        return false;
-    }
     return true;
+}
+
+// A PDF file is complete when it ends with its end-of-file marker.
+bool PdfIsComplete(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
+        return false;
+    if (!f.seek(f.size() - std::min<qint64>(f.size(), 64)))
+        return false;
+    return f.readAll().contains("%%EOF");
+}
+
+// A PDF is drawn into a temporary file beside the target and renamed over it only when the
+// painter, the device and the file all say it is complete: a full disk, a folder that cannot
+// be written or a kill in the middle keep the old file as it was.
+bool PaintPdf(const ReportSheetModel& sheet, QPrinter& printer, QString* error)
+{
+    const QString target = printer.outputFileName();
+    const QFileInfo info(target);
+    const QString kept = info.exists() ? QStringLiteral(" The file as it was before is kept unchanged.") : QString();
+    auto fail = [&](const QString& cause) {
+        if (error)
+            *error = QStringLiteral("The PDF file \"%1\" could not be written: %2.%3").arg(target, cause, kept);
+        return false;
+    };
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("it is not a regular file"));
+    QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX.part"));
+    if (!part.open())
+        return fail(QStringLiteral("no file can be made in its folder \"%1\" (%2)")
+                        .arg(QDir::toNativeSeparators(info.absolutePath()), part.errorString()));
+    part.close();
+    // A printer of its own for each file: one whose output failed once writes nothing more.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setResolution(printer.resolution());
+    pdf.setPageLayout(printer.pageLayout());
+    pdf.setCreator(printer.creator());
+    pdf.setDocName(printer.docName());
+    pdf.setOutputFileName(part.fileName());
+    QString why;
+    if (!PaintOnDevice(sheet, pdf, target, &why))
+        return fail(QStringLiteral("the drawing of its pages failed (the disk may be full)"));
+    if (!PdfIsComplete(part.fileName()))
+        return fail(QStringLiteral("it came out incomplete (the disk may be full)"));
+    part.setPermissions(info.exists() ? info.permissions()
+                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::ReadOther);
+    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    part.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
+bool PaintReport(const ReportSheetModel& sheet, QPrinter& printer, QString* error, bool keepLayout)
+{
+    if (!keepLayout)
+        ApplyReportPageLayout(printer, sheet.sheetTemplate());
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return PaintPdf(sheet, printer, error);
+    return PaintOnDevice(sheet, printer, printer.printerName(), error);
 }
 
 bool WriteReportPdf(const ReportSheetModel& sheet, const QString& path, QString* error)

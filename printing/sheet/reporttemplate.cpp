@@ -1,4 +1,5 @@
 #include "printing/sheet/reporttemplate.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +66,12 @@ bool ParseCellName(const QString& name, int* row, int* col)
 }
 
 namespace {
+
+// The shipped templates name about 25 looks, and their frames and cell looks make under a
+// hundred different ones. Ten and twenty times that leave room for any page a user draws,
+// and keep a damaged or hostile template from taking minutes to parse.
+constexpr int kMaxNamedLooks = 500;
+constexpr int kMaxLooks = 2000;
 
 struct Token
 {
@@ -142,6 +149,17 @@ public:
     bool run(const QString& text, QString* error)
     {
         const QStringList lines = text.split(QLatin1Char('\n'));
+        // Refused by its count of looks before anything is built: each look is compared with
+        // every other one as the cells take theirs.
+        int looks = 0;
+        for (const QString& l : lines)
+            if (l.trimmed().startsWith(QLatin1String("look"), Qt::CaseInsensitive)
+                && l.trimmed().section(QLatin1Char(' '), 0, 0).compare(QLatin1String("look"), Qt::CaseInsensitive) == 0)
+                ++looks;
+        if (looks > kMaxNamedLooks)
+            return fail(error,
+                        QStringLiteral("it defines %1 looks, more than the %2 a template may hold").arg(looks).arg(kMaxNamedLooks),
+                        false);
         bool named = false;
         for (int n = 0; n < lines.size(); ++n) {
             m_line = n + 1;
@@ -235,11 +253,18 @@ private:
         return true;
     }
 
+    static QString tooManyLooks()
+    {
+        return QStringLiteral("its cells take more than %1 different looks, more than a template may hold").arg(kMaxLooks);
+    }
+
     int addLook(const CellFormat& f)
     {
         const auto it = std::find(t.looks.begin(), t.looks.end(), f);
         if (it != t.looks.end())
             return int(it - t.looks.begin());
+        if (t.looks.size() >= kMaxLooks)
+            return -1;
         t.looks << f;
         return t.looks.size() - 1;
     }
@@ -406,7 +431,12 @@ private:
             CellFormat f;
             if (!lookKeys(w, 1, f, why))
                 return false;
-            m_lookByName.insert(w[0].text, addLook(f));
+            const int look = addLook(f);
+            if (look < 0) {
+                *why = tooManyLooks();
+                return false;
+            }
+            m_lookByName.insert(w[0].text, look);
             t.lookNames = m_lookByName;
             return true;
         }
@@ -439,7 +469,12 @@ private:
                         f.left = b;
                     if (col == r.lastCol)
                         f.right = b;
-                    t.cellLook[(row - 1) * t.columns + col - 1] = addLook(f);
+                    const int look = addLook(f);
+                    if (look < 0) {
+                        *why = tooManyLooks();
+                        return false;
+                    }
+                    t.cellLook[(row - 1) * t.columns + col - 1] = look;
                 }
             return true;
         }
@@ -513,7 +548,7 @@ bool ParseReportTemplate(const QString& text, const QString& fileLabel, ReportTe
 
 bool LoadReportTemplate(const QString& path, ReportTemplate& out, QString* error)
 {
-    QFile f(path);
+    RegularFile f(path);
     const QString label = QFileInfo(path).fileName();
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)

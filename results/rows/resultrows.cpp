@@ -7,6 +7,7 @@
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
 #include "project/sectionfile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -272,7 +273,7 @@ bool ReadHammerFile(int needed, QVector<SectionRecord>& hammer, QString* error)
     const qint64 length = QFileInfo(path).size();
     bool ok = QFileInfo::exists(path) && length >= qint64(needed) * SectionRecord::Size;
     if (ok) {
-        QFile f(path);
+        RegularFile f(path);
         ok = f.open(QIODevice::ReadOnly);
         if (ok) {
             const QByteArray data = f.read(qint64(needed) * SectionRecord::Size);
@@ -313,7 +314,7 @@ bool ReadTubeTableTitle(int pipeFileNumber, QString& title)
     const QString path = FindFileNoCase(AddBackslash(AppFolderPath()) + TubeTableFileName(pipeFileNumber));
     if (path.isEmpty())
         return false;
-    QFile f(path);
+    RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray rec = f.read(TubeRecord::Size);

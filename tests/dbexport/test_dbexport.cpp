@@ -15,6 +15,9 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 const QString kShippedMaster = QStringLiteral(DUVALON_PROGRAM_DIR "/DVLNMSTR.sqlite");
@@ -219,6 +222,9 @@ private slots:
         QTest::newRow("write fails at record 3") << "trigger" << "Record 3 cannot be written";
         QTest::newRow("database is a folder") << "folder" << "is not a plain file";
         QTest::newRow("work file damaged") << "work" << "could not be written";
+        // A file size limit fails the copy's writes as a full disk does.
+        QTest::newRow("disk full while copying the master")
+            << "full" << "The copy of \"DVLNMSTR.sqlite\" cannot be written into the folder";
     }
     void failuresKeepTheOldDatabase()
     {
@@ -253,8 +259,19 @@ private slots:
         }
         const QByteArray before = QFileInfo(db).isFile() ? FileBytes(db) : QByteArray();
 
+        rlimit unlimited{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (fault == QLatin1String("full")) {
+            rlimit small = unlimited;
+            small.rlim_cur = 1024;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
         const PrintExportResult result = ExportPrintDatabase(f.state, QStringLiteral("New"));
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, oldHandler);
         QVERIFY(!result.ok);
+        QVERIFY2(!result.error.contains(QStringLiteral("Unknown error")), qPrintable(result.error));
         ReportPrintExportFailure(result);
         QCOMPARE(f.messages.boxes().size(), 1);
         QVERIFY2(f.messages.boxes().first().text.contains(message), qPrintable(f.messages.boxes().first().text));

@@ -246,7 +246,7 @@ private Q_SLOTS:
         QTest::newRow("number is text") << row2 << with(good, 0, "one") << "N" << "cell A6 holds \"one\"";
         QTest::newRow("no nominal") << row2 << with(good, 1, E) << "N" << "cell B6 holds no nominal";
         QTest::newRow("bore above outside") << row2 << with(good, 3, 13.0) << "N" << "cell D6 holds an inner";
-        QTest::newRow("no outside") << row2 << with(good, 2, E) << "N" << "cell C6 must hold an outer";
+        QTest::newRow("no outside") << row2 << with(good, 2, E) << "N" << "cell C6 is empty; it must hold a number";
         QTest::newRow("area is text") << row2 << with(good, 5, "#N/A") << "N" << "cell F6 holds \"#N/A\"";
         QTest::newRow("weight out of float range") << row2 << with(good, 6, 1e300) << "N" << "cell G6 holds a number out";
         QTest::newRow("count 0") << with(row2, 5, 0) << good << "N" << "the workbook holds no tube";

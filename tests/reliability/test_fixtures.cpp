@@ -4,6 +4,8 @@
 // the load roads' refusal that names file and cause and leaves the open project alone.
 
 #include "platform/messages.h"
+#include "platform/regularfile.h"
+#include "printing/core/clientlist.h"
 #include "project/projectcheck.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
@@ -12,11 +14,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,7 +33,7 @@ struct Run {
     QString out, err;
 };
 
-Run runCalc(const TempProgramFolder& folder, const QStringList& args)
+Run runCalc(const TempProgramFolder& folder, const QStringList& args, const QString& outputFile = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -37,6 +41,8 @@ Run runCalc(const TempProgramFolder& folder, const QStringList& args)
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
     p.setProcessEnvironment(env);
+    if (!outputFile.isEmpty())
+        p.setStandardOutputFile(outputFile);
     p.start(kProgramDir + QStringLiteral("/duvalon-calc"), args);
     Run r;
     if (!p.waitForFinished(120000))
@@ -141,6 +147,71 @@ private Q_SLOTS:
         if (exitCode != 0)
             QVERIFY2(r.err.contains(QStringLiteral("duvalon-calc: ")), qPrintable(r.err));
         QCOMPARE(FileBytes(copy), before);
+    }
+
+    // Results that cannot be written (a full disk) are a failure, not a success.
+    void resultsOntoAFullDiskFail()
+    {
+        if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+            QSKIP("no /dev/full on this system");
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        const QString copy = folder.file(QStringLiteral("CASE.DVF"));
+        QVERIFY(QFile::copy(kSample, copy));
+        const Run full = runCalc(folder, {copy}, QStringLiteral("/dev/full"));
+        QCOMPARE(full.exitCode, 1);
+        QVERIFY2(full.err.contains(QStringLiteral("duvalon-calc: the results could not be written")), qPrintable(full.err));
+        const Run fine = runCalc(folder, {copy});
+        QCOMPARE(fine.exitCode, 0);
+        QVERIFY(fine.out.contains(QStringLiteral("Total charge (kg)")));
+    }
+
+    // A refused load says why in one sentence, with one full stop at its end.
+    void loadRefusalEndsInOneFullStop()
+    {
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        const QString copy = folder.file(QStringLiteral("CASE.DVF"));
+        QVERIFY(QFile::copy(kData + QStringLiteral("random_bytes.dvf"), copy));
+        const Run r = runCalc(folder, {copy});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.trimmed().endsWith(QLatin1Char('.')) && !r.err.contains(QStringLiteral("..")), qPrintable(r.err));
+    }
+
+    // Readers open regular files only: a named pipe would block them, a folder or a device is
+    // no data file. Each is refused with what was found, at once.
+    void readersTakeRegularFilesOnly()
+    {
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        const QString pipe = folder.file(QStringLiteral("PIPE.DVF"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(QDir().mkdir(folder.file(QStringLiteral("FOLDER.DVF"))));
+        QCOMPARE(NotRegularFileCause(pipe), QStringLiteral("is not a regular file (it is a named pipe)"));
+        QCOMPARE(NotRegularFileCause(QStringLiteral("/dev/null")), QStringLiteral("is not a regular file (it is a device)"));
+        QCOMPARE(NotRegularFileCause(folder.file(QStringLiteral("FOLDER.DVF"))),
+                 QStringLiteral("is not a regular file (it is a folder)"));
+        QCOMPARE(NotRegularFileCause(kSample), QString());
+        QCOMPARE(NotRegularFileCause(folder.file(QStringLiteral("NONE.DVF"))), QString());
+
+        // The project-manager list as a named pipe: read at once, refused with the cause.
+        const QString list = folder.file(QStringLiteral("CLIENTS.NAV"));
+        QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+        const ClientListRead read = ReadClientList(list, DefaultClientListKey());
+        QVERIFY(read.exists && !read.ok);
+        QVERIFY2(read.error.contains(QStringLiteral("is not a regular file (it is a named pipe)")), qPrintable(read.error));
+
+        // A pipe, a folder or a device given as the project.
+        const struct {
+            QString path, found;
+        } projects[] = {{pipe, QStringLiteral("named pipe")},
+                        {folder.file(QStringLiteral("FOLDER.DVF")), QStringLiteral("folder")},
+                        {QStringLiteral("/dev/zero"), QStringLiteral("device")}};
+        for (const auto& p : projects) {
+            const Run r = runCalc(folder, {p.path});
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("is not a regular file (it is a %1)").arg(p.found)), qPrintable(r.err));
+        }
     }
 
     // A file longer than the largest project is refused by its size before it is read.

@@ -21,6 +21,9 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 const QString kTemplateSource = QStringLiteral(DUVALON_SOURCE_DIR "/data/DVLON_DT.dvt");
@@ -281,6 +284,42 @@ private slots:
         if (const QByteArray grabs = qgetenv("DUVALON_GRAB_DIR"); !grabs.isEmpty())
             QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), path,
                                                            QString::fromLocal8Bit(grabs) + QStringLiteral("/dataprint")});
+    }
+
+    void pdfOnAFullDiskKeepsTheOldFile()
+    {
+        // A file size limit makes every write past 4 KB fail as on a full disk.
+        Setup s(17);
+        const QString path = s.folder.file(QStringLiteral("data.pdf"));
+        const QByteArray old = "%PDF-1.4 the report printed last week\n%%EOF\n";
+        QVERIFY(s.folder.write(QStringLiteral("data.pdf"), old));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(path);
+        PrintJob job = s.job(PrintMode::Print);
+        job.printer = &pdf;
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool printed = PrintDataSheet(job, s.st, s.choice);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!printed);
+        QCOMPARE(FileBytes(path), old);
+        QCOMPARE(QDir(s.folder.path()).entryList({QStringLiteral("*.part")}, QDir::Hidden | QDir::Files), QStringList());
+        QCOMPARE(s.messages.boxes().size(), 1);
+        const QString text = s.messages.boxes().front().text;
+        QVERIFY2(text.contains(path) && text.contains(QStringLiteral("disk may be full"))
+                     && text.contains(QStringLiteral("kept unchanged")), qPrintable(text));
+
+        // Without the limit the same print replaces the old file.
+        s.messages.clear();
+        const bool again = PrintDataSheet(job, s.st, s.choice);
+        QVERIFY2(again, qPrintable(s.messages.boxes().isEmpty() ? QString() : s.messages.boxes().front().text));
+        QVERIFY(FileBytes(path).startsWith("%PDF") && FileBytes(path).size() > 4096);
     }
 
     void savedWorkbook()

@@ -96,6 +96,19 @@ private slots:
         QTest::newRow("open quote") << head + QStringLiteral("text A1 \"abc\n") << QStringLiteral("not closed");
         QTest::newRow("overlapping merges") << head + QStringLiteral("merge A1:B2\nmerge B2:C3\n") << QStringLiteral("overlaps");
         QTest::newRow("rows twice") << head + QStringLiteral("rows 5\n") << QStringLiteral("given twice");
+        // Refused by the count of its looks before anything is built (20,000 looks took minutes).
+        QString many = head;
+        for (int i = 0; i < 20000; ++i)
+            many += QStringLiteral("look l%1 size=%2\n").arg(i).arg(6 + i % 50);
+        QTest::newRow("20,000 looks") << many << QStringLiteral("it defines 20000 looks, more than the 500");
+        // Fewer named looks, but frames that make each row's cells look different.
+        QString frames = QStringLiteral("template X\nrows 500\ncolumns 4\n");
+        for (int i = 0; i < 500; ++i)
+            frames += QStringLiteral("look l%1 size=%2 bold\napply A%3:D%3 l%1\nframe A%3:D%3 thin\nframe B%3:C%3 medium\n")
+                          .arg(i)
+                          .arg(6 + i * 0.05)
+                          .arg(i + 1);
+        QTest::newRow("frames of too many looks") << frames << QStringLiteral("more than 2000 different looks");
     }
     void damagedTemplatesAreRefused()
     {

@@ -1,11 +1,13 @@
 #include "common/workbook/workbookreader.h"
 #include "common/workbook/workbookwriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <minizip/zip.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -168,6 +170,20 @@ private Q_SLOTS:
                                     << "cell A1";
         QTest::newRow("damaged xml") << "x.xlsx" << QByteArray("zip:<row r='1'><c r='A1'><v>1</c></row>")
                                      << "damaged";
+        QTest::newRow("nested deeper than any workbook")
+            << "deep.xlsx"
+            << QByteArray("zip:<row r='1'><c r='A1' t='inlineStr'><is><t>") + QByteArray("<b>").repeated(65)
+                   + QByteArray("</b>").repeated(65) + "</t></is></c></row>"
+            << "nested deeper than in any workbook";
+        QTest::newRow("value nested deeper than any workbook")
+            << "deepv.xlsx" << QByteArray("zip:<row r='1'><c r='A1'><v>") + QByteArray("<b>").repeated(100000)
+                   + QByteArray("</b>").repeated(100000) + "</v></c></row>"
+            << "nested deeper than in any workbook";
+        QTest::newRow("non-ASCII column letter")
+            << "e.xlsx" << QByteArray("zip:<row r='6'><c r='E\xC3\x89" "6'><v>1</v></c></row>")
+            << QString::fromUtf8("the cell reference \"E\xC3\x89" "6\" is not valid");
+        QTest::newRow("named pipe") << "pipe.xlsx" << QByteArray("fifo") << "is not a regular file (it is a named pipe)";
+        QTest::newRow("folder") << "folder.xlsx" << QByteArray("folder") << "is not a regular file (it is a folder)";
     }
 
     void refusesWhatItCannotRead()
@@ -184,6 +200,10 @@ private Q_SLOTS:
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.resize(f.size() / 2));
+        } else if (content == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (content == "folder") {
+            QVERIFY(QDir().mkdir(path));
         } else if (!content.isEmpty()) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -195,6 +215,29 @@ private Q_SLOTS:
         QVERIFY(!ReadWorkbook(path, g, &error));
         QVERIFY2(error.contains(name) && error.contains(why), qPrintable(error));
         QCOMPARE(g.rowCount(), 0);
+    }
+
+    // A formula with an empty value (as openpyxl writes every formula) is a formula without
+    // a saved value: an empty cell the import can tell apart; an empty value alone is empty.
+    void formulaWithoutValue()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("f.xlsx");
+        QVERIFY(writeZip(path, twoSheetBook("<row r='2'><c r='D2'><v>12</v></c><c r='F2'><f>D2*2</f><v></v></c>"
+                                            "<c r='G2'><f>D2*3</f><v>36</v></c><c r='H2'><v></v></c></row>",
+                                            kShared)));
+        CellGrid g;
+        QString why;
+        QVERIFY2(ReadWorkbook(path, g, &why), qPrintable(why));
+        QVERIFY(g.cell(1, 5).isEmpty() && g.isFormulaWithoutValue(1, 5));
+        QCOMPARE(g.cell(1, 6).number, 36.0);
+        QVERIFY(!g.isFormulaWithoutValue(1, 6));
+        QVERIFY(g.cell(1, 7).isEmpty() && !g.isFormulaWithoutValue(1, 7));
+        double v = 0;
+        QVERIFY(!StoredNumberAt(g, 1, 5, "f.xlsx", '.', 0.0, v, &why));
+        QVERIFY2(why.contains("cell F2 holds a formula saved without its value"), qPrintable(why));
+        QVERIFY(!StoredNumberAt(g, 1, 7, "f.xlsx", '.', std::nullopt, v, &why));
+        QVERIFY2(why.contains("cell H2 is empty"), qPrintable(why));
     }
 
     void readsNumbersOnlyWhereTheyAreNumbers()

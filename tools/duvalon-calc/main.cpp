@@ -11,6 +11,7 @@
 #include "engine/recalculate.h"
 #include "engine/engineui.h"
 #include "platform/appfolder.h"
+#include "platform/regularfile.h"
 #include "project/programfolder.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
@@ -51,6 +52,19 @@ int usage(QTextStream& err)
     return 1;
 }
 
+// The exit status once everything is written: standard output flushed and checked, so that
+// results lost on a full disk or a closed pipe are a failure (1), not a success.
+int finish(QTextStream& out, QTextStream& err, int status)
+{
+    out.flush();
+    if (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        err << "duvalon-calc: the results could not be written to the standard output (the disk may be full "
+               "or the output closed).\n";
+        return 1;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -80,8 +94,12 @@ int main(int argc, char** argv)
         err << "duvalon-calc: --save needs the name of the file to write.\n";
         return 1;
     }
-    if (!QFileInfo(project).isFile()) {
+    if (!QFileInfo::exists(project)) {
         err << "duvalon-calc: the project file " << project << " does not exist.\n";
+        return 1;
+    }
+    if (const QString cause = NotRegularFileCause(project); !cause.isEmpty()) {
+        err << "duvalon-calc: the project " << project << " " << cause << ".\n";
         return 1;
     }
 
@@ -104,8 +122,10 @@ int main(int argc, char** argv)
     st.OpenedFromRecent = -1; // a command-line run leaves the recent-files list alone
     const LoadOutcome loaded = LoadProjectCore(st, OpenRoad::Classic);
     if (!loaded.ok) {
-        err << "duvalon-calc: the project file " << project << " cannot be loaded"
-            << (loaded.error.isEmpty() ? QString() : QStringLiteral(": ") + loaded.error) << ".\n";
+        QString text = QStringLiteral("the project file %1 cannot be loaded").arg(project);
+        if (!loaded.error.isEmpty())
+            text += QStringLiteral(": ") + loaded.error.trimmed();
+        err << "duvalon-calc: " << text << (text.endsWith(QLatin1Char('.')) ? "" : ".") << "\n";
         return 1;
     }
 
@@ -125,7 +145,7 @@ int main(int argc, char** argv)
         out << "Network errors:\n";
         for (const QString& line : ui.ErrorLines)
             out << line << "\n";
-        return 2;
+        return finish(out, err, 2);
     }
     if (st.StatusCode == -1951) {
         err << "duvalon-calc: INSUFFICIENT Pipes' System for the Capacities: no tube of the tube table is large "
@@ -179,5 +199,5 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    return 0;
+    return finish(out, err, 0);
 }

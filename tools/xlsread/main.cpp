@@ -1,0 +1,120 @@
+// duvalon-xlsread WORKBOOK.xls MAXCELLS
+//
+// Reads the first worksheet of a legacy .xls workbook through libfreexl and writes its cells
+// to standard output, for the programs' workbook reader, which runs it as a process of its
+// own: a damaged workbook can crash the library, and must then take down only this process.
+//
+// Output, UTF-8, one item a line, fields separated by a tab:
+//   sheet  NAME
+//   N      ROW  COL  NUMBER          (a number, %.17g)
+//   T      ROW  COL  TEXT            (a text; "\\", tab, newline and return written as
+//                                     \\ \t \n \r)
+//   end                              (the whole sheet was written; exit status 0)
+// or, when the workbook is refused, one line "refused  REASON [ROW COL]" and exit status 2.
+// REASON: password, noworkbook, noworksheet, unreadable, toolarge, cell, number, damaged.
+// Rows and columns count from 0. Any other ending (a crash, exit status 1) means damaged.
+
+#include <freexl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int refuse(const char* reason, long row = -1, long col = -1)
+{
+    if (row >= 0)
+        std::printf("refused\t%s\t%ld\t%ld\n", reason, row, col);
+    else
+        std::printf("refused\t%s\n", reason);
+    return std::fflush(stdout) == 0 ? 2 : 1;
+}
+
+std::string escaped(const char* text)
+{
+    std::string out;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        switch (*p) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += *p;
+        }
+    }
+    return out;
+}
+
+struct Workbook {
+    const void* handle = nullptr;
+    ~Workbook()
+    {
+        if (handle)
+            freexl_close(handle);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: duvalon-xlsread WORKBOOK.xls MAXCELLS\n");
+        return 1;
+    }
+    const long long maxCells = std::atoll(argv[2]);
+    Workbook book;
+    const int rc = freexl_open(argv[1], &book.handle);
+    if (rc != FREEXL_OK) {
+        if (rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
+            return refuse("noworkbook");
+        return refuse("damaged");
+    }
+    unsigned int info = 0;
+    if (freexl_get_info(book.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
+        return refuse("password");
+    unsigned int sheetCount = 0;
+    if (freexl_get_info(book.handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK || sheetCount == 0)
+        return refuse("noworksheet");
+    if (freexl_select_active_worksheet(book.handle, 0) != FREEXL_OK)
+        return refuse("unreadable");
+    const char* sheetName = nullptr;
+    if (freexl_get_worksheet_name(book.handle, 0, &sheetName) != FREEXL_OK)
+        sheetName = nullptr;
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_worksheet_dimensions(book.handle, &rows, &cols) != FREEXL_OK)
+        return refuse("unreadable");
+    if (static_cast<long long>(rows) * cols > maxCells)
+        return refuse("toolarge");
+    std::printf("sheet\t%s\n", escaped(sheetName).c_str());
+    for (unsigned int r = 0; r < rows; ++r)
+        for (unsigned short c = 0; c < cols; ++c) {
+            FreeXL_CellValue v{};
+            if (freexl_get_cell_value(book.handle, r, c, &v) != FREEXL_OK)
+                return refuse("cell", long(r), long(c));
+            switch (v.type) {
+            case FREEXL_CELL_INT:
+                std::printf("N\t%u\t%u\t%d\n", r, unsigned(c), v.value.int_value);
+                break;
+            case FREEXL_CELL_DOUBLE:
+                if (!std::isfinite(v.value.double_value))
+                    return refuse("number", long(r), long(c));
+                std::printf("N\t%u\t%u\t%.17g\n", r, unsigned(c), v.value.double_value);
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                std::printf("T\t%u\t%u\t%s\n", r, unsigned(c), escaped(v.value.text_value).c_str());
+                break;
+            default:
+                break;
+            }
+        }
+    std::printf("end\n");
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
