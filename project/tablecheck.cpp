@@ -315,12 +315,12 @@ QString CheckOilReturnRow(const QString& file, int row, const float* values, int
 
 QString CheckViscosityRow(const QString& file, int row, double temperature, double liquid, double vapour)
 {
-    QString f = range(file, row, "temperature_c", temperature, kLowestTableTemperature, false, kHighestTableTemperature);
+    QString f = rangeFault(file, row, QStringLiteral("temperature_c"), temperature, kLowestTableTemperature, false, kHighestTableTemperature);
     if (f.isEmpty() && temperature != std::floor(temperature))
         f = fault(file, row, QStringLiteral("temperature_c"), temperature, QStringLiteral("is not a whole degree"));
     if (f.isEmpty())
-        f = range(file, row, "liquid_uPa_s", liquid, kLowestViscosity, false, kHighestViscosity);
+        f = rangeFault(file, row, QStringLiteral("liquid_uPa_s"), liquid, kLowestViscosity, false, kHighestViscosity);
     if (f.isEmpty())
-        f = range(file, row, "vapour_uPa_s", vapour, kLowestViscosity, false, kHighestViscosity);
+        f = rangeFault(file, row, QStringLiteral("vapour_uPa_s"), vapour, kLowestViscosity, false, kHighestViscosity);
     return f;
 }

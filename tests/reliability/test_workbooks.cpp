@@ -53,7 +53,7 @@ QStringList chosenTubes(const QString& output)
     QStringList out;
     for (const QString& line : output.split(QLatin1Char('\n'))) {
         const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() == 9)
+        if (f.size() == 10 && f[0] != QLatin1String("Line")) // a section line, the header left out
             out << (QStringList{f[0], f[1], f[3], f[7]}.join(QLatin1Char(' ')));
     }
     return out;
