@@ -27,6 +27,9 @@ const QString kOldGenerals = QStringLiteral("OLDGENERALS.TMP");
 // Decimals of the temperature differences the screens show (design drop, equivalent drop of
 // the network, subcooling): two, with a zero before the separator ("0.27").
 constexpr int kDifferenceDecimals = 2;
+// The suction network's equivalent drop: three, as the results print and duvalon-calc give it,
+// so that the figure reads the same wherever it is shown.
+constexpr int kEquivalentDropDecimals = 3;
 
 QString ProgramFile(const QString& name)
 {
@@ -356,7 +359,7 @@ SuctionResults SuctionRows(const ProjectState& stIn, const QVector<SectionRecord
     // The penalty is worked out in kelvin; the label names the design drop's unit.
     const float penalty = float(KelvinInUnit(double(st.NetworkPenalty), st.TempDropUnit));
     out.Drop = QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : ")
-        + FormatFixed(double(penalty), kDifferenceDecimals).trimmed() + QStringLiteral("  ")
+        + FormatFixed(double(penalty), kEquivalentDropDecimals).trimmed() + QStringLiteral("  ")
         + TemperatureUnitLabel(st.TempDropUnit);
 
     out.Grid = MakeGrid({{{QStringLiteral("SECTION"), QStringLiteral("NAME")}, 9},

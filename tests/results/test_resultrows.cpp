@@ -228,11 +228,11 @@ void TestResultRows::suctionDropAndSubcoolingInTheirLabelsUnits()
     const QVector<SectionRecord> work = Work(2);
     ProjectState st = State(1);
     st.NetworkPenalty = 0.5f; // kelvin
-    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.50  [ °C ]"));
+    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.500  [ °C ]"));
     st.TempDropUnit = 2;
-    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.90  [ °F ]"));
+    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.900  [ °F ]"));
     st.TempDropUnit = 5;
-    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.50  "));
+    QCOMPARE(SuctionRows(st, work, QString()).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 0.500  "));
 
     // The subcooling is worked out in the condensing temperature's unit and labelled by the
     // evaporating temperature's.

@@ -228,11 +228,11 @@ void TestResultScreens::screensShowTheRunnersResults()
             subcooling = l[1].toDouble();
         }
     }
-    // Worked-out temperature differences with two decimals and a zero before the point
-    // (the runner's 0.836 K shows as 0.84, never 0.836 or .836).
     auto twoDecimals = [](double v) { return QString::number(std::floor(v * 100 + 0.5) / 100, 'f', 2); };
-    QCOMPARE(s->LblDrop->text(),
-             QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : ") + twoDecimals(penalty) + QStringLiteral("  [ °C ]"));
+    // The equivalent drop with the three decimals of the print and the runner, a zero before
+    // the point (never 1.406594 or .836).
+    QCOMPARE(s->LblDrop->text(), QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : ")
+                                     + QString::number(penalty, 'f', 3) + QStringLiteral("  [ °C ]"));
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(s->Lbl5->text()).hasMatch(),
              qPrintable(s->Lbl5->text()));
     QVERIFY(suction > 0 && !liquidLines.isEmpty());
