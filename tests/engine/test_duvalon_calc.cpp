@@ -5,6 +5,7 @@
 #include "engine/calctables.h"
 #include "engine/tubeselect.h"
 #include "enginefixtures.h"
+#include "platform/singleinstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void fahrenheitVelocitiesFollowTheRowsAroundTheTemperatures();
     void noFlowNoDrop_data();
     void noFlowNoDrop();
+    void aRunningDuvalonKeepsItsWorkFiles();
 };
 
 void TestDuvalonCalc::initTestCase()
@@ -288,6 +290,26 @@ void TestDuvalonCalc::noFlowNoDrop()
         // design temperature to about 1e-6 K (the results show 0.001 K).
         QVERIFY2(std::fabs(trial.Drop) < 1e-5, qPrintable(QString::number(trial.Drop)));
     }
+}
+
+// Duvalon holds this lock on its program folder while it runs, and its open project lives in
+// the work files there: the runner refuses rather than replace them under it.
+void TestDuvalonCalc::aRunningDuvalonKeepsItsWorkFiles()
+{
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    const QByteArray open("the records of the project open in the running program");
+    QVERIFY(folder.write(QStringLiteral("PRNFILE.TMP"), open));
+    QVERIFY(AcquireSingleInstance(QStringLiteral("Duvalon")));
+    Run r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf")});
+    ReleaseSingleInstance();
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Duvalon is running on the program folder")), qPrintable(r.err));
+    QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), open);
+
+    // Once the program has ended, the run goes on as ever.
+    r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestDuvalonCalc)

@@ -12,6 +12,7 @@
 #include "engine/engineui.h"
 #include "platform/appfolder.h"
 #include "platform/regularfile.h"
+#include "platform/singleinstance.h"
 #include "project/programfolder.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
@@ -20,6 +21,7 @@
 #include "project/workfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -113,6 +115,15 @@ int main(int argc, char** argv)
         err << "duvalon-calc: a shipped table could not be copied into the program folder: " << failed << "\n";
     ProjectState st;
     RefreshAppFolder(st);
+
+    // The work files are those of a Duvalon running on the same program folder: its open
+    // project would be replaced under it. The run holds the program's own lock while it lasts.
+    if (!AcquireSingleInstance(QStringLiteral("Duvalon"))) {
+        err << "duvalon-calc: Duvalon is running on the program folder " << QDir::toNativeSeparators(AppFolderPath())
+            << " and its open project is in the work files this run would replace. Close Duvalon first, or run with "
+               "DUVALON_APP_FOLDER set to another folder.\n";
+        return 1;
+    }
 
     // The load core: work files cleared, state reset, the project into "PRNFILE.TMP".
     DeleteWorkFiles(st);
