@@ -8,6 +8,7 @@
 #include "engine/conversions.h"
 #include "engine/recalculate.h"
 #include "engine/sidefiles.h"
+#include "entry/entryshell.h"
 #include "platform/appfolder.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
@@ -176,7 +177,28 @@ bool PreparePrint(qint16 printKind)
     return true;
 }
 
+// The data-entry road gets the shell's services once, before its first form opens.
+void EnsureEntryShell()
+{
+    if (!TheEntryShell().recalculate)
+        InstallEntryShell();
+}
+
 } // namespace
+
+void InstallEntryShell()
+{
+    InstallEntryForms();
+    EntryShell& s = TheEntryShell();
+    s.recalculate = [] { RecalculateProject(); };
+    s.showInsufficientTubes = [] { ShowInsufficientTubes(); };
+    s.newStudy = [] { NewStudy(); };
+}
+
+void ShowResults()
+{
+    ShowSuctionResults();
+}
 
 void DeleteWorkFiles()
 {
@@ -270,6 +292,7 @@ void IntroDataSteps(QWidget*)
         return;
 
     st.EntryMode = -1;
+    EnsureEntryShell();
     if (!ShowIntroForm(true))
         return;
     if (st.StatusCode == -3000) {
@@ -289,8 +312,10 @@ void IntroDataSteps(QWidget*)
 
 void LineSteps(qint16 kind)
 {
-    if (PrepareLineCommand(kind))
-        ShowLinesForm();
+    if (!PrepareLineCommand(kind))
+        return;
+    EnsureEntryShell();
+    ShowLinesForm();
 }
 
 } // namespace
@@ -409,6 +434,7 @@ void InsertData()
             return;
         shell.lockTitleBox();
         shell.hideTitleButton();
+        EnsureEntryShell();
         ShowIntroForm(false);
         return;
     }

@@ -22,6 +22,13 @@ void NewStudy();
 void InsertData();
 void EditProjectTitle();
 
+// Gives the data-entry road the shell's services: the launcher's intents and forms, and the
+// command layer's recalculation, insufficient-tubes answer and new project.
+void InstallEntryShell();
+
+// The results screens (the menu form's results button, once it has counted the sections).
+void ShowResults();
+
 // Deletes the work files of the program folder (DeleteWorkFiles of the work file),
 // ignoring every failure; "ERRFILE.@@@" is not among them.
 void DeleteWorkFiles();

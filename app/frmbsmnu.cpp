@@ -6,7 +6,6 @@
 #include "app/frmvers.h"
 #include "app/commandlayer.h"
 #include "app/commandtable.h"
-#include "app/formlaunch.h"
 #include "app/shell.h"
 #include "app/shellart.h"
 #include "common/helpers.h"
@@ -616,7 +615,7 @@ void FrmBsMnu::SSCmdResPres_Click()
     st.CurrentRecord = qint16(s + 2);
     if (!MarkFirstLiquidSection(s))
         return;
-    ShowSuctionResults();
+    ShowResults();
 }
 
 void FrmBsMnu::CmdTitlos_Click()

@@ -4,7 +4,6 @@
 #include "app/frmoldstudy.h"
 #include "app/frmstart.h"
 #include "app/mdichild.h"
-#include "app/commandlayer.h"
 #include "app/commandtable.h"
 #include "app/shell.h"
 #include "app/shellart.h"
@@ -62,8 +61,28 @@ public:
     void setToolbarVisible(bool v) override { m_main->ShowToolbar(v); }
     void dockToolbar(bool bottom) override { m_main->DockToolbar(bottom); }
     double toolbarHeightTwips() const override { return m_main->ToolbarHeightTwips(); }
+    void setToolbarEnabled(bool enabled) override { m_main->SSPanelD->setEnabled(enabled); }
+    QWidget* mainWindow() const override { return m_main; }
+    void addChildForm(QWidget* form) override { m_main->AddChildForm(form, true); }
     void unloadStartForm() override { m_main->UnloadStartForm(); }
     bool hasMenuForm() const override { return Forms().Menu; }
+    void showMenuForm() override
+    {
+        onMenu([](FrmBsMnu* m) {
+            m->show();
+            m->setFocus();
+        });
+    }
+    void setMenuFormVisible(bool visible) override
+    {
+        onMenu([visible](FrmBsMnu* m) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(m->parentWidget());
+            QWidget* w = sub ? static_cast<QWidget*>(sub) : m;
+            w->setVisible(visible);
+            if (visible && sub && sub->mdiArea())
+                sub->mdiArea()->setActiveSubWindow(sub);
+        });
+    }
     void setResultsButtonVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetResultsButtonVisible(v); }); }
     void setProblemLabelVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetProblemLabelVisible(v); }); }
     bool problemLabelVisible() const override { return Forms().Menu && Forms().Menu->ProblemLabelShown(); }
