@@ -51,8 +51,10 @@ void InstallEntryForms()
     s.showCurrentFileData = [] { ShowCurrentFileData(); };
     s.showCoolersForm = [] { return ShowCoolersForm(); };
     s.closeIntroForm = [] { CloseIntroForm(); };
-    // The accepted introductory data of a new project go on into the section editor.
+    // The accepted introductory data of a new project go on into the section editor, and
+    // the section editor's reports to its road.
     SetIntroHandOver([] { AdvanceLineKind(); });
+    InstallLinesRoad();
 }
 
 bool ShowCoolersForm()
