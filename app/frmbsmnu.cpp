@@ -36,6 +36,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -512,6 +514,21 @@ void FrmBsMnu::lblThemaClick()
     TxtThema->setFocus();
     LblThema->hide();
     EditProjectTitle();
+}
+
+void FrmBsMnu::ShowAgain()
+{
+    show();
+    setFocus();
+}
+
+void FrmBsMnu::SetShown(bool shown)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* w = sub ? static_cast<QWidget*>(sub) : this;
+    w->setVisible(shown);
+    if (shown && sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
 }
 
 void FrmBsMnu::SetWaitLabelsVisible(bool visible)

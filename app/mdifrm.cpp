@@ -66,23 +66,8 @@ public:
     void addChildForm(QWidget* form) override { m_main->AddChildForm(form, true); }
     void unloadStartForm() override { m_main->UnloadStartForm(); }
     bool hasMenuForm() const override { return Forms().Menu; }
-    void showMenuForm() override
-    {
-        onMenu([](FrmBsMnu* m) {
-            m->show();
-            m->setFocus();
-        });
-    }
-    void setMenuFormVisible(bool visible) override
-    {
-        onMenu([visible](FrmBsMnu* m) {
-            auto* sub = qobject_cast<QMdiSubWindow*>(m->parentWidget());
-            QWidget* w = sub ? static_cast<QWidget*>(sub) : m;
-            w->setVisible(visible);
-            if (visible && sub && sub->mdiArea())
-                sub->mdiArea()->setActiveSubWindow(sub);
-        });
-    }
+    void showMenuForm() override { onMenu([](FrmBsMnu* m) { m->ShowAgain(); }); }
+    void setMenuFormVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetShown(v); }); }
     void setResultsButtonVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetResultsButtonVisible(v); }); }
     void setProblemLabelVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetProblemLabelVisible(v); }); }
     bool problemLabelVisible() const override { return Forms().Menu && Forms().Menu->ProblemLabelShown(); }
