@@ -1,8 +1,9 @@
 #pragma once
-// The command layer of the main program: the steps of each command that the menus and the
-// right-click menu of the menu form and the toolbar of the main window offer, run through
-// the command table (app/commandtable.h: each command's checks in order, then its steps),
-// and the deletion of the work files. The commands work on the program's services
+// The command layer of the main program: the checks and the steps of each command that the
+// menus and the right-click menu of the menu form and the toolbar of the main window offer,
+// run by the command table (app/commandtable.h: each command's checks in order, then its
+// steps), which calls down into this layer; the layer opens forms through the launcher
+// (app/formlaunch.h) and goes on after them; and the deletion of the work files. The commands work on the program's services
 // (ProgramServices(): the state and the shell's intents); outcomes travel through
 // StatusCode and the flags of the state.
 
@@ -10,17 +11,40 @@
 
 class QWidget;
 
+// The checks a command runs before its steps; a check that fails has told the user why
+// and ends the command.
+enum class Check {
+    Sections,           // sections are counted ("!!  NO DATA PRESENT  !!")
+    WorkFile,           // the work file exists ("!!  NO DATA AT ALL  !!")
+    Sound,              // the command sound, when the sound is on (never fails)
+    LockTitle,          // the menu form's title box refuses typing (never fails)
+    ResultsPresent,     // the problem label is not up and the project holds results ("! NO RESULTS !")
+    UnsavedWithoutFile, // a project without a file counts as unsaved (never fails)
+    RefreshFolder,      // the program folder is read again (never fails)
+};
+
+// Runs a check; false when it fails (the user has been told).
+bool RunCheck(Check c);
+
 void ExitProgram();
-void PresentIntroData();
-void PresentSuctionLines();
-void PresentDischargeLine();
-void PresentLiquidLines();
-void PresentAirCoolers();
-void PrintData();
-void PrintResults();
+// Introductory data, presented and corrected: the form, then the recalculation it calls for.
+void IntroDataSteps(QWidget* parent);
+// A line kind (1 suction, 2 discharge, 3 liquid) presented and corrected in the section editor.
+void LineSteps(qint16 lineKind);
+// The air coolers' data, presented and corrected, then the recalculation they call for.
+void AirCoolersSteps(QWidget* parent);
+// The print dialog for a print kind (1 the data, 2 the results).
+void PrintSteps(qint16 printKind);
 void NewStudy();
 void InsertData();
 void EditProjectTitle();
+
+// Gives the data-entry road the shell's services: the launcher's intents and forms, and the
+// command layer's recalculation, insufficient-tubes answer and new project.
+void InstallEntryShell();
+
+// The results screens (the menu form's results button, once it has counted the sections).
+void ShowResults();
 
 // Deletes the work files of the program folder (DeleteWorkFiles of the work file),
 // ignoring every failure; "ERRFILE.@@@" is not among them.

@@ -1,6 +1,9 @@
 #include "app/commandtable.h"
 
+#include "app/shell.h"
 #include "app/shellart.h"
+#include "project/forms/projectcommands.h"
+#include "project/forms/services.h"
 
 #include <QAction>
 #include <QMenu>
@@ -141,4 +144,87 @@ QMap<CommandId, QWidget*> AddToolbarButtons(QToolBar* bar, std::initializer_list
         made.insert(e.id, b);
     }
     return made;
+}
+
+const QList<CommandSpec>& CommandTable()
+{
+    using C = Check;
+    // clang-format off
+    static const QList<CommandSpec> table = {
+        {.id = CommandId::Title, .checks = {},
+         .steps = [](QWidget*) { EditProjectTitle(); },
+         .menu = {"Mnu_File_Title", "&Subject-Title of Current Project", Qt::CTRL | Qt::Key_T},
+         .popup = {"mnuPUForm_Thema", "Subject-Title of Current Project"},
+         .toolbar = {"CmdThema", nullptr, "TITLE", " Enter or Correct the < Subject-Title > "}},
+        {.id = CommandId::InsertData, .checks = {},
+         .steps = [](QWidget*) { InsertData(); },
+         .menu = {"Mnu_File_New", "&Insert Data", Qt::CTRL | Qt::Key_D},
+         .toolbar = {"CmdEnterData", nullptr, "ENTERING DATA", nullptr}},
+        {.id = CommandId::Open, .checks = {},
+         .steps = [](QWidget* parent) { OpenProjectSteps(parent); },
+         .menu = {"Mnu_File_Open", "&Open File", Qt::CTRL | Qt::Key_O},
+         .popup = {"mnuPUForm_Open", "Open File..."},
+         .toolbar = {"SSCmdOpen", "open", nullptr, " Open File "}},
+        {.id = CommandId::SaveAs, .checks = {},
+         .steps = [](QWidget* parent) { SaveProjectAsCommand(parent, ProgramServices()); },
+         .menu = {"Mnu_File_Save", "&Save As", Qt::CTRL | Qt::Key_S},
+         .popup = {"mnuPUForm_Save", "Save As File..."},
+         .toolbar = {"SSCmdSave", "save", nullptr, " Save As File "}},
+        {.id = CommandId::NewProject, .checks = {},
+         .steps = [](QWidget*) { NewProjectCommand(); },
+         .menu = {"Mnu_File_NewStudy", "&New Project", Qt::CTRL | Qt::Key_N}},
+        {.id = CommandId::RecentFiles, .checks = {},
+         .steps = [](QWidget* parent) { RecentFilesSteps(parent); },
+         .menu = {"Mnu_File_RecentFiles", "Recent Files ...", Qt::CTRL | Qt::Key_F2}},
+        {.id = CommandId::Exit, .checks = {},
+         .steps = [](QWidget*) { ExitProgram(); },
+         .menu = {"Mnu_File_Quit", "&Exit Program", Qt::CTRL | Qt::Key_X},
+         .toolbar = {"SSCmdExit", "exit", nullptr, " Exit Program "}},
+        {.id = CommandId::IntroData, .checks = {C::Sections, C::Sound, C::WorkFile, C::LockTitle},
+         .steps = IntroDataSteps,
+         .menu = {"Mnu_PRCOR_Intro", "Introductory Data Presentation and Correction"},
+         .popup = {"mnuPUForm_Intro", "Introductory Data Presentation and Correction..."},
+         .toolbar = {"SSCmdPresG", "intro", nullptr, " Introductory Data Presentation & Correction "}},
+        {.id = CommandId::SuctionLines, .checks = {C::Sections, C::WorkFile, C::Sound, C::LockTitle},
+         .steps = [](QWidget*) { LineSteps(1); },
+         .menu = {"Mnu_PRCOR_LinesS", "Suction Lines"},
+         .popup = {"mnuPUForm_Suction", "Presentation and Correction of Suction Lines..."},
+         .toolbar = {"SSCmdPresS", "suction", nullptr, " Suction Lines Presentation & Correction "}},
+        {.id = CommandId::DischargeLine, .checks = {C::Sections, C::Sound, C::WorkFile, C::LockTitle},
+         .steps = [](QWidget*) { LineSteps(2); },
+         .menu = {"Mnu_PRCOR_LinesD", "Discharge Line"},
+         .popup = {"mnuPUForm_Discharge", "Presentation and Correction of Discharge Line..."},
+         .toolbar = {"SSCmdPresD", "discharge", nullptr, " Discharge Line Presentation & Correction "}},
+        {.id = CommandId::LiquidLines, .checks = {C::Sections, C::Sound, C::WorkFile, C::LockTitle},
+         .steps = [](QWidget*) { LineSteps(3); },
+         .menu = {"Mnu_PRCOR_LinesL", "Liquid Lines"},
+         .popup = {"mnuPUForm_Liquid", "Presentation and Correction of Liquid Lines..."},
+         .toolbar = {"SSCmdPresL", "liquid", nullptr, " Liquid Lines Presentation & Correction "}},
+        {.id = CommandId::AirCoolers, .checks = {C::Sections, C::Sound, C::WorkFile},
+         .steps = AirCoolersSteps,
+         .menu = {"Mnu_PRCOR_Coolers", "Presentation and Correction od Air Coolers Data"},
+         .popup = {"mnuPUForm_Coolers", "Presentation and Correction of Air Coolers Data..."},
+         .toolbar = {"SSCmdPresAC", "coolers", nullptr, " Presentation & Correction of Air-Coolers Data "}},
+        {.id = CommandId::PrintData, .checks = {C::Sections, C::UnsavedWithoutFile, C::Sound, C::WorkFile, C::LockTitle},
+         .steps = [](QWidget*) { PrintSteps(1); },
+         .menu = {"Mnu_Prn_Data", "&Data Print"},
+         .popup = {"mnuPUForm_PrintD", "Print Data..."},
+         .toolbar = {"SSCmdPrintD", "printdata", nullptr, " Print Data "}},
+        {.id = CommandId::PrintResults,
+         .checks = {C::Sections, C::ResultsPresent, C::UnsavedWithoutFile, C::Sound, C::RefreshFolder, C::WorkFile,
+                    C::LockTitle},
+         .steps = [](QWidget*) { PrintSteps(2); },
+         .menu = {"Mnu_Prn_Results", "&Results Print"},
+         .popup = {"mnuPUForm_PrintR", "Print Results..."},
+         .toolbar = {"SSCmdPrintR", "printresults", nullptr, " Print Results "}},
+        {.id = CommandId::AutoCalc, .checks = {}, .steps = nullptr,
+         .menu = {"Mnu_CalcL", "Automatic Calculation of Pipes Diameters", {}, true}},
+        {.id = CommandId::NewProjectAndData, .checks = {},
+         .steps = [](QWidget*) { NewProjectWithTitleAndData(); },
+         .toolbar = {"SSCmdNew", "new", nullptr, " New Project "}},
+        {.id = CommandId::CenterForm, .checks = {}, .steps = nullptr,
+         .toolbar = {"SSCmd_Center", "center", nullptr, " \"Centering\" Basic Selections Form "}},
+    };
+    // clang-format on
+    return table;
 }

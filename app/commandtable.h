@@ -4,9 +4,11 @@
 // the toolbar button that start it. The menu form builds its menus and pop-up menu from
 // it, the main window its toolbar; all of them run a command through RunCommand.
 //
-// Adding a command: a CommandId, a row in the table (app/commandlayer.cpp) with its checks
-// and its steps, and its place in the menu, pop-up or toolbar layout of the form that
+// Adding a command: a CommandId, a row in the table (app/commandtable.cpp) with its checks
+// and its steps (app/commandlayer.h), and its place in the menu, pop-up or toolbar layout of the form that
 // shows it (MenuEntry lists in FrmBsMnu::buildMenus, ToolbarEntry list in MDIFrm).
+
+#include "app/commandlayer.h"
 
 #include <QMap>
 #include <QKeyCombination>
@@ -38,18 +40,6 @@ enum class CommandId {
     AutoCalc,          // the automatic-calculation item (shows the choice of the menu form)
     NewProjectAndData, // the toolbar's new project: a new project, its title, its data
     CenterForm,        // the toolbar's centring of the active form
-};
-
-// The checks a command runs before its steps; a check that fails has told the user why
-// and ends the command.
-enum class Check {
-    Sections,           // sections are counted ("!!  NO DATA PRESENT  !!")
-    WorkFile,           // the work file exists ("!!  NO DATA AT ALL  !!")
-    Sound,              // the command sound, when the sound is on (never fails)
-    LockTitle,          // the menu form's title box refuses typing (never fails)
-    ResultsPresent,     // the problem label is not up and the project holds results ("! NO RESULTS !")
-    UnsavedWithoutFile, // a project without a file counts as unsaved (never fails)
-    RefreshFolder,      // the program folder is read again (never fails)
 };
 
 QString CheckName(Check c);
@@ -91,9 +81,6 @@ struct CommandSpec
 // The table, in the order of the commands above.
 const QList<CommandSpec>& CommandTable();
 const CommandSpec& CommandOf(CommandId id);
-
-// Runs a check of the command layer; false when it fails (the user has been told).
-bool RunCheck(Check c);
 
 // Runs the command: its checks in the table's order, then its steps.
 void RunCommand(CommandId id, QWidget* parent);

@@ -1,9 +1,6 @@
 #include "app/formlaunch.h"
 
-#include "app/commandlayer.h"
-#include "app/frmbsmnu.h"
 #include "app/frmcurfl.h"
-#include "app/mdifrm.h"
 #include "app/shell.h"
 #include "entry/entryshell.h"
 #include "entry/frmcoolers.h"
@@ -19,14 +16,9 @@
 #include "results/resultsscreen.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QToolBar>
 
 bool ShowIntroForm(bool modal)
 {
-    if (!TheEntryShell().recalculate)
-        InstallEntryShell();
     SetCurrentFileDataHandler(ShowCurrentFileData);
     QWidget* parent = QApplication::activeWindow();
     if (modal ? PresentIntroForm(parent, ProgramServices()) : EnterIntroForm(parent, ProgramServices()))
@@ -41,34 +33,28 @@ bool ShowIntroForm(bool modal)
 
 bool ShowLinesForm()
 {
-    if (!TheEntryShell().recalculate)
-        InstallEntryShell();
     return RunLinesCorrection();
 }
 
-void InstallEntryShell()
+void InstallEntryForms()
 {
     EntryShell& s = TheEntryShell();
     s.toolbarHeightTwips = [] { return ProgramServices().shell().toolbarHeightTwips(); };
-    s.mainWindow = []() -> QWidget* { return Forms().Main; };
-    s.recalculate = [] { RecalculateProject(); };
-    s.showInsufficientTubes = [] { ShowInsufficientTubes(); };
+    s.mainWindow = [] { return ProgramServices().shell().mainWindow(); };
     s.setWaitLabelsVisible = [](bool visible) { ProgramServices().shell().setWaitLabelsVisible(visible); };
     s.setResultsButtonVisible = [](bool visible) { ProgramServices().shell().setResultsButtonVisible(visible); };
     s.showMenu = [] {
         ProgramServices().shell().showCalcButtonForState();
-        if (FrmBsMnu* m = Forms().Menu) {
-            m->show();
-            m->setFocus();
-        }
+        ProgramServices().shell().showMenuForm();
     };
-    s.newStudy = [] { NewStudy(); };
     s.endProgram = [] { EndProgram(); };
     s.showCurrentFileData = [] { ShowCurrentFileData(); };
     s.showCoolersForm = [] { return ShowCoolersForm(); };
     s.closeIntroForm = [] { CloseIntroForm(); };
-    // The accepted introductory data of a new project go on into the section editor.
+    // The accepted introductory data of a new project go on into the section editor, and
+    // the section editor's reports to its road.
     SetIntroHandOver([] { AdvanceLineKind(); });
+    InstallLinesRoad();
 }
 
 bool ShowCoolersForm()
@@ -99,25 +85,12 @@ bool ShowPrintForm()
 void InstallResultsHost()
 {
     ResultsHost& h = TheResultsHost();
-    h.AddChild = [](QWidget* form) {
-        if (MDIFrm* main = Forms().Main)
-            main->AddChildForm(form, true);
-    };
+    h.AddChild = [](QWidget* form) { ProgramServices().shell().addChildForm(form); };
     h.ShowToolbar = [](bool shown) {
-        if (MDIFrm* main = Forms().Main)
-            main->SSPanelD->setEnabled(shown);
+        ProgramServices().shell().setToolbarEnabled(shown);
         ProgramServices().shell().setToolbarVisible(shown);
     };
-    h.ShowMenuForm = [](bool shown) {
-        FrmBsMnu* menu = Forms().Menu;
-        if (!menu)
-            return;
-        auto* sub = qobject_cast<QMdiSubWindow*>(menu->parentWidget());
-        QWidget* w = sub ? static_cast<QWidget*>(sub) : menu;
-        w->setVisible(shown);
-        if (shown && sub && sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-    };
+    h.ShowMenuForm = [](bool shown) { ProgramServices().shell().setMenuFormVisible(shown); };
     h.ToolbarOffset = [] { return qint16(qRound(ProgramServices().shell().toolbarHeightTwips())); };
     h.ShowCurrentFileData = [] { ShowCurrentFileData(); };
     h.ShowPartialLoadView = [](QWidget* owner) { ShowPartialLoadViewOnly(owner, ProgramServices()); };

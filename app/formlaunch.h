@@ -1,13 +1,16 @@
 #pragma once
-// The forms of the other parts of the program that the shell's commands open, and the services the
-// shell gives them (recalculation, the menu form, the toolbar, the print run).
+// The launcher: opens the forms of the other parts of the program for the command layer and
+// hands back their outcome (the return value, StatusCode and the flags of the state). It gives
+// the forms the shell's intents (the main window, the menu form, the toolbar, the print run);
+// it never calls the command layer: what follows a form is the command layer's.
 
 // FrmIntro, modal (presenting and correcting) or modeless (entering a new project).
 bool ShowIntroForm(bool modal);
 // FrmLines, modal (the correction commands), with what follows it.
 bool ShowLinesForm();
-// Gives the data-entry road the shell's services (recalculation, menu form, new project).
-void InstallEntryShell();
+// Gives the data-entry road the shell's intents (main window, toolbar, menu form, wait
+// labels, the other entry forms); the command layer adds its own steps (InstallEntryShell).
+void InstallEntryForms();
 // FrmCoolers, modal.
 bool ShowCoolersForm();
 // The report routines behind the print dialog (the data and the results print).

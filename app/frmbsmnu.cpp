@@ -6,7 +6,6 @@
 #include "app/frmvers.h"
 #include "app/commandlayer.h"
 #include "app/commandtable.h"
-#include "app/formlaunch.h"
 #include "app/shell.h"
 #include "app/shellart.h"
 #include "common/helpers.h"
@@ -37,6 +36,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -515,6 +516,21 @@ void FrmBsMnu::lblThemaClick()
     EditProjectTitle();
 }
 
+void FrmBsMnu::ShowAgain()
+{
+    show();
+    setFocus();
+}
+
+void FrmBsMnu::SetShown(bool shown)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* w = sub ? static_cast<QWidget*>(sub) : this;
+    w->setVisible(shown);
+    if (shown && sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+}
+
 void FrmBsMnu::SetWaitLabelsVisible(bool visible)
 {
     for (QLabel* l : {Label3, Label4, Label5, Label6}) {
@@ -616,7 +632,7 @@ void FrmBsMnu::SSCmdResPres_Click()
     st.CurrentRecord = qint16(s + 2);
     if (!MarkFirstLiquidSection(s))
         return;
-    ShowSuctionResults();
+    ShowResults();
 }
 
 void FrmBsMnu::CmdTitlos_Click()

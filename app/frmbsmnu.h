@@ -110,6 +110,11 @@ public:
     // The user's manual.
     void CmdManual_Click();
 
+    // The form shown again and given the focus.
+    void ShowAgain();
+    // The form with its child-window frame shown or hidden; the active child when shown.
+    void SetShown(bool shown);
+
     // The four wait labels together, repainted at once.
     void SetWaitLabelsVisible(bool visible);
     // Results button and its frame shown or hidden; the problem label.

@@ -4,9 +4,10 @@
 #include "common/ui/formbase.h"
 #include "app/shell.h"
 #include "app/shellart.h"
-#include "app/mdifrm.h"
 #include "common/helpers.h"
 #include "common/systemhelpers.h"
+#include "project/forms/services.h"
+#include "project/forms/shellview.h"
 #include "project/programfolder.h"
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
@@ -20,7 +21,7 @@
 
 void BringProgramForward()
 {
-    QWidget* window = Forms().Main;
+    QWidget* window = ProgramServices().shell().mainWindow();
     if (!window)
         window = Forms().Title;
     if (QWidget* modal = QApplication::activeModalWidget())

@@ -4,7 +4,6 @@
 #include "app/frmoldstudy.h"
 #include "app/frmstart.h"
 #include "app/mdichild.h"
-#include "app/commandlayer.h"
 #include "app/commandtable.h"
 #include "app/shell.h"
 #include "app/shellart.h"
@@ -62,8 +61,13 @@ public:
     void setToolbarVisible(bool v) override { m_main->ShowToolbar(v); }
     void dockToolbar(bool bottom) override { m_main->DockToolbar(bottom); }
     double toolbarHeightTwips() const override { return m_main->ToolbarHeightTwips(); }
+    void setToolbarEnabled(bool enabled) override { m_main->SSPanelD->setEnabled(enabled); }
+    QWidget* mainWindow() const override { return m_main; }
+    void addChildForm(QWidget* form) override { m_main->AddChildForm(form, true); }
     void unloadStartForm() override { m_main->UnloadStartForm(); }
     bool hasMenuForm() const override { return Forms().Menu; }
+    void showMenuForm() override { onMenu([](FrmBsMnu* m) { m->ShowAgain(); }); }
+    void setMenuFormVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetShown(v); }); }
     void setResultsButtonVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetResultsButtonVisible(v); }); }
     void setProblemLabelVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetProblemLabelVisible(v); }); }
     bool problemLabelVisible() const override { return Forms().Menu && Forms().Menu->ProblemLabelShown(); }

@@ -21,8 +21,13 @@ public:
     void setToolbarVisible(bool v) override { view().setToolbarVisible(v); }
     void dockToolbar(bool bottom) override { view().dockToolbar(bottom); }
     double toolbarHeightTwips() const override { return view().toolbarHeightTwips(); }
+    void setToolbarEnabled(bool enabled) override { view().setToolbarEnabled(enabled); }
+    QWidget* mainWindow() const override { return view().mainWindow(); }
+    void addChildForm(QWidget* form) override { view().addChildForm(form); }
     void unloadStartForm() override { view().unloadStartForm(); }
     bool hasMenuForm() const override { return view().hasMenuForm(); }
+    void showMenuForm() override { view().showMenuForm(); }
+    void setMenuFormVisible(bool visible) override { view().setMenuFormVisible(visible); }
     void setResultsButtonVisible(bool v) override { view().setResultsButtonVisible(v); }
     void setProblemLabelVisible(bool v) override { view().setProblemLabelVisible(v); }
     bool problemLabelVisible() const override { return view().problemLabelVisible(); }

@@ -7,7 +7,6 @@
 #include "entry/entryformkit.h"
 #include "entry/entryshell.h"
 #include "entry/frmriser.h"
-#include "entry/linesroad.h"
 #include "entry/sectionedit.h"
 #include "platform/messages.h"
 #include "common/ui/twips.h"
@@ -58,6 +57,12 @@ const char* const kFittingLabels[12] = {
 
 FrmLines* g_openForm = nullptr;
 
+LinesEntrySteps& EntrySteps()
+{
+    static LinesEntrySteps steps;
+    return steps;
+}
+
 void FourBeeps()
 {
     Beep();
@@ -106,6 +111,11 @@ QPixmap BannerPicture(const QSize& size)
 FrmLines* OpenLinesForm()
 {
     return g_openForm;
+}
+
+void SetLinesEntrySteps(LinesEntrySteps steps)
+{
+    EntrySteps() = std::move(steps);
 }
 
 FrmLines::FrmLines(QWidget* parent)
@@ -1025,14 +1035,14 @@ void FrmLines::nextInNewEntry()
 
 void FrmLines::finishEntry()
 {
-    ProjectState& st = TheState();
     EntryCloseIntroForm();
     QCoreApplication::processEvents();
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setEnabled(false);
     Text35->show();
     Text35->repaint();
-    RecalculateAfterEntry(st);
+    if (EntrySteps().entryCalculation)
+        EntrySteps().entryCalculation();
     QCoreApplication::processEvents();
     Text35->hide();
     Text35->repaint();
@@ -1101,7 +1111,8 @@ void FrmLines::SSCmd5_Click()
             st.SectionCount2 = st.SectionCount;
         }
         st.CurrentRecord = qint16(st.CurrentRecord + 1);
-        AdvanceLineKind();
+        if (EntrySteps().lineKindStored)
+            EntrySteps().lineKindStored();
         return;
     }
     if (store && !storeInCorrection())

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -144,6 +145,21 @@ private:
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };
+
+// The editor while it is open (null otherwise).
+FrmLines* OpenLinesForm();
+
+// What the entry of a new project does when the editor reports: `lineKindStored` when its end
+// button has stored a line kind (the road goes on to the next), `entryCalculation` once the
+// last liquid section is stored (the closing calculation; the editor shows its wait box
+// around it and then closes). The section road installs them; until it does, the editor
+// reports to no one.
+struct LinesEntrySteps
+{
+    std::function<void()> lineKindStored;
+    std::function<void()> entryCalculation;
+};
+void SetLinesEntrySteps(LinesEntrySteps steps);
 
 // The fed-number check on leaving the box and before a key moves on: true when the box
 // names the section itself (two beeps, the focus is put back).

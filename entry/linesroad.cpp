@@ -43,6 +43,12 @@ bool WalkCoolersUntilStored(const QString& declined)
 
 } // namespace
 
+void InstallLinesRoad()
+{
+    SetLinesEntrySteps({.lineKindStored = [] { AdvanceLineKind(); },
+                        .entryCalculation = [] { RecalculateAfterEntry(TheState()); }});
+}
+
 bool RunLinesCorrection()
 {
     ProjectState& st = TheState();

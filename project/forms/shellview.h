@@ -11,6 +11,8 @@
 struct LoadOutcome;
 struct ProjectState;
 
+class QWidget;
+
 class ShellView
 {
 public:
@@ -22,12 +24,24 @@ public:
     // Its height in twips (as it shows, or will show when hidden; 0 without a main
     // window): the vertical offset with which forms are centred under it.
     virtual double toolbarHeightTwips() const = 0;
+    // The toolbar panel's buttons usable or not (it stays where it is).
+    virtual void setToolbarEnabled(bool enabled) = 0;
+
+    // ---- the main window
+    // The window the modal forms open over (null without a main window).
+    virtual QWidget* mainWindow() const = 0;
+    // Places a form in the main window as a child with a close box (nothing without one).
+    virtual void addChildForm(QWidget* form) = 0;
 
     // ---- the start form
     virtual void unloadStartForm() = 0;
 
     // ---- the menu form ("Basic Selections MENU"); nothing happens while it is not loaded
     virtual bool hasMenuForm() const = 0;
+    // The menu form shown again and given the focus.
+    virtual void showMenuForm() = 0;
+    // The menu form (with its child-window frame) shown or hidden, made the active child when shown.
+    virtual void setMenuFormVisible(bool visible) = 0;
     // The results button and its frame.
     virtual void setResultsButtonVisible(bool visible) = 0;
     // The red label of a network whose tubes are too small, and whether it shows.
@@ -67,8 +81,13 @@ public:
     void setToolbarVisible(bool) override {}
     void dockToolbar(bool) override {}
     double toolbarHeightTwips() const override { return 0.0; }
+    void setToolbarEnabled(bool) override {}
+    QWidget* mainWindow() const override { return nullptr; }
+    void addChildForm(QWidget*) override {}
     void unloadStartForm() override {}
     bool hasMenuForm() const override { return false; }
+    void showMenuForm() override {}
+    void setMenuFormVisible(bool) override {}
     void setResultsButtonVisible(bool) override {}
     void setProblemLabelVisible(bool) override {}
     bool problemLabelVisible() const override { return false; }

@@ -3,7 +3,7 @@
 // form's keys before any control has the focus, the main window on the screen, the
 // manual button, and a later start bringing the running program forward.
 #include "app/frmtitle.h"
-#include "app/module2.h"
+#include "app/commandlayer.h"
 #include "platform/appfolder.h"
 #include "platform/singleinstance.h"
 #include "project/defaultfolder.h"

@@ -2,7 +2,7 @@
 // user drives them (typing and clicking), and the command layer's steps after them on the
 // sample project with the shipped tables.
 
-#include "app/module2.h"
+#include "app/commandlayer.h"
 #include "app/shellfixture.h"
 #include "common/helpers.h"
 #include "entry/frmcoolers.h"

@@ -4,7 +4,7 @@
 
 #include "linesfixture.h"
 
-#include "app/formlaunch.h"
+#include "app/commandlayer.h"
 #include "entry/frmriser.h"
 #include "entry/frmwhatuwannado.h"
 #include "entry/linesroad.h"
