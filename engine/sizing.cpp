@@ -740,6 +740,24 @@ void sizeSuctionRisers(EngineContext& ctx)
     }
 }
 
+// The second tube beside the first riser `first` whose pair loses no more than `allowedDrop`
+// (else the pair that loses least), kept in `riser` when the pair loses less than `current`,
+// the riser's drop now. True when it was kept.
+bool takeSecondRiser(EngineContext& ctx, const CalcRecord& first, const RiserContext& rc, float allowedDrop,
+                     float current, EngineContext::SuctionRiser& riser)
+{
+    SecondRiser second;
+    QString err;
+    if (!SizeSecondRiser(first, ctx.St, rc, allowedDrop, second, &err))
+        ThrowCalcFailure(err);
+    if (second.Code == 0 || !(second.Drop < current))
+        return false;
+    riser.Drop = second.Drop;
+    riser.SecondNominal = second.Nominal;
+    riser.SecondInside = second.Inside;
+    return true;
+}
+
 // An air cooler's riser whose route ends over its budget at full load (the drop left at the
 // section below 0) gets a second tube: the pair loses the drop the route has left for it.
 // `staged` holds the records as the line was staged, with the first risers. True when a
@@ -757,16 +775,36 @@ bool sizeDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
             continue;
         const float now = ctx.suctionRiserDrop(p);
         const RiserContext rc = RiserContextOf(ctx, ctx.IndexFl);
-        SecondRiser second;
-        QString err;
-        if (!SizeSecondRiser(first, ctx.St, rc, static_cast<float>(double(now) + sized.AvaiTemp), second, &err))
-            ThrowCalcFailure(err);
-        if (second.Code == 0 || !(second.Drop < now))
+        changed |= takeSecondRiser(ctx, first, rc, static_cast<float>(double(now) + sized.AvaiTemp), now, risers[p]);
+    }
+    return changed;
+}
+
+// A partial-load riser can lose so much at full load that no tube keeps its route within the
+// design drop, and the line then ends without a tube before any double riser is tried. Each
+// air cooler whose partial-load riser is smaller than its full-load one then gets the second
+// tube whose pair loses no more than the full-load riser alone would. True when one did.
+bool pairPartialLoadRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
+                           QVector<EngineContext::SuctionRiser>& risers)
+{
+    bool changed = false;
+    const float ratio = ctx.PartialRatio;
+    for (int p = 1; p <= staged.size() && p < risers.size(); ++p) {
+        const CalcRecord& first = staged[p - 1];
+        if (first.AeroCooler == 0 || first.RiserLength == 0 || !(first.RiserInDiameter > 0)
+            || risers[p].SecondInside > 0)
             continue;
-        risers[p].Drop = second.Drop;
-        risers[p].SecondNominal = second.Nominal;
-        risers[p].SecondInside = second.Inside;
-        changed = true;
+        CalcRecord full = first;
+        const float budget = ctx.DropBudget;
+        ctx.DropBudget = 0;
+        ctx.PartialRatio = 0;
+        RunSizeRiser(ctx, 1, full);
+        ctx.PartialRatio = ratio;
+        ctx.DropBudget = budget;
+        if (!(full.RiserInDiameter > first.RiserInDiameter))
+            continue;
+        changed |= takeSecondRiser(ctx, first, RiserContextOf(ctx, ctx.IndexFl), full.PresDrop, risers[p].Drop,
+                                   risers[p]);
     }
     return changed;
 }
@@ -784,6 +822,13 @@ void sizeSuctionLine(EngineContext& ctx)
     const SectionIndexTable index = ctx.Index;
     QVector<EngineContext::SuctionRiser> risers = ctx.SuctionRisers;
     SizeLineSections(ctx, 1);
+    if (ctx.St.StatusCode == -1951 && ctx.PartialRatio > 0 && pairPartialLoadRisers(ctx, staged, risers)) {
+        ctx.St.StatusCode = 0;
+        ctx.Sdr = staged;
+        ctx.Index = index;
+        ctx.SuctionRisers = risers;
+        SizeLineSections(ctx, 1);
+    }
     // Each pass can only widen a second tube, so a few passes settle every riser.
     for (int pass = 0; pass < 4 && ctx.St.StatusCode != -1951; ++pass) {
         if (!sizeDoubleRisers(ctx, staged, risers))

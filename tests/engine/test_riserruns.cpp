@@ -266,26 +266,34 @@ void TestRiserRuns::partialLoadRisers_data()
     QTest::addColumn<double>("height");
     QTest::addColumn<int>("bends");
     QTest::addColumn<double>("design");
+    QTest::addColumn<double>("ratio"); // the partial load's share of the total
     for (double kw : {8.0, 20.0, 40.0, 80.0})
         for (double h : {3.0, 6.0, 10.0})
             for (int bends : {0, 4})
-                QTest::addRow("2 x %g kW, %g m riser, %d bends", kw, h, bends) << kw << h << bends << 1.0;
+                QTest::addRow("2 x %g kW, %g m riser, %d bends", kw, h, bends) << kw << h << bends << 1.0 << 0.5;
     // Tight design drops, where one riser cannot both return the oil at the partial load and
     // keep within the drop at full load.
     for (double kw : {8.0, 20.0, 40.0, 80.0})
         for (double design : {0.3, 0.2})
-            QTest::addRow("2 x %g kW, 10 m riser, 8 bends, %g K", kw, design) << kw << 10.0 << 8 << design;
+            QTest::addRow("2 x %g kW, 10 m riser, 8 bends, %g K", kw, design) << kw << 10.0 << 8 << design << 0.5;
+    // Small partial loads: a riser that returns the oil at 10 or 20 % of the load loses so
+    // much at full load that no tube of the rest of the route makes up for it; the plant is
+    // still sized, with a second tube beside it.
+    for (double kw : {8.0, 20.0})
+        for (double ratio : {0.1, 0.2})
+            QTest::addRow("2 x %g kW, 3 m riser, partial load %g", kw, ratio) << kw << 3.0 << 0 << 1.0 << ratio;
 }
 
 void TestRiserRuns::partialLoadRisers()
 {
     // Section 1 (10 m) fed by two air coolers of `kw` each (10 m, each with a riser of
     // `height` with `bends` bends of its own), −10/40 °C, the design drop `design`; a partial
-    // load of half the total at −15 °C.
+    // load of `ratio` times the total at −15 °C.
     QFETCH(double, kw);
     QFETCH(double, height);
     QFETCH(int, bends);
     QFETCH(double, design);
+    QFETCH(double, ratio);
     const Figures fig(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"),
                       QStringLiteral("oilreturn_MTOESVRF_404.csv"));
     Project p;
@@ -295,7 +303,7 @@ void TestRiserRuns::partialLoadRisers()
                  {3, QStringLiteral("1"), float(kw), true, 10, float(height)}};
     QVector<SectionRecord> recs = workRecords(p);
     for (SectionRecord& r : recs) {
-        r.MinCapacity = float(kw);
+        r.MinCapacity = float(2 * kw * ratio);
         r.MinEvapTemp = -15;
         r.MinCondTemp = 35;
         if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
@@ -311,8 +319,11 @@ void TestRiserRuns::partialLoadRisers()
         const QString where = name + QStringLiteral(": ") + c.Tube + QStringLiteral(" riser ") + c.Riser
             + QStringLiteral(" + ") + c.Second;
         QVERIFY2(!c.Riser.isEmpty(), qPrintable(where));
-        // The first riser returns the oil at the partial load (half the capacity, 5 °F).
-        QVERIFY2(trOf(kw / 2) >= fig.oilMinimum(c.Riser, 5.0) - 1e-6, qPrintable(where));
+        // The first riser returns the oil at the partial load (its share of the capacity,
+        // 5 °F), or is the smallest tube of the table where none does.
+        QVERIFY2(trOf(kw * ratio) >= fig.oilMinimum(c.Riser, 5.0) - 1e-6
+                     || c.Riser == fig.Tubes.text(0, QStringLiteral("NomiDiameter")),
+                 qPrintable(where));
         // The route at full load, with the riser printed, within the design drop; the drop
         // left printed is what it leaves.
         const double straight = fig.drop(q1, s1.Tube, 10, -10) + fig.drop(q, c.Tube, 10 - height, -10);
