@@ -89,6 +89,16 @@ inline void CorrectionState(int kind, int record)
     st.CurrentRecord = qint16(record);
 }
 
+// The section editor opened in correction of line `kind` at `record`, shown.
+inline std::unique_ptr<FrmLines> OpenCorrectionEditor(int kind, int record)
+{
+    CorrectionState(kind, record);
+    auto f = std::make_unique<FrmLines>();
+    f->show();
+    QApplication::processEvents();
+    return f;
+}
+
 // Clicks into a box (its text is selected as it takes the focus) and types over it.
 inline void TypeInto(QLineEdit* box, const QString& text)
 {

@@ -24,14 +24,7 @@ private:
     std::unique_ptr<TempProgramFolder> m_folder;
     int m_endCalls = 0;
 
-    std::unique_ptr<FrmLines> openEditor(int kind, int record)
-    {
-        CorrectionState(kind, record);
-        auto f = std::make_unique<FrmLines>();
-        f->show();
-        QApplication::processEvents();
-        return f;
-    }
+    std::unique_ptr<FrmLines> openEditor(int kind, int record) { return OpenCorrectionEditor(kind, record); }
 
 private Q_SLOTS:
     void init()

@@ -40,14 +40,7 @@ class TestSectionEdit : public QObject
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
 
-    std::unique_ptr<FrmLines> openEditor(int record)
-    {
-        CorrectionState(1, record);
-        auto f = std::make_unique<FrmLines>();
-        f->show();
-        QApplication::processEvents();
-        return f;
-    }
+    std::unique_ptr<FrmLines> openEditor(int record) { return OpenCorrectionEditor(1, record); }
 
 private Q_SLOTS:
     void init()
