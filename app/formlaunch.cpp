@@ -51,10 +51,8 @@ void InstallEntryForms()
     s.showCurrentFileData = [] { ShowCurrentFileData(); };
     s.showCoolersForm = [] { return ShowCoolersForm(); };
     s.closeIntroForm = [] { CloseIntroForm(); };
-    // The accepted introductory data of a new project go on into the section editor, and
-    // the section editor's reports to its road.
+    // The accepted introductory data of a new project go on into the section editor.
     SetIntroHandOver([] { AdvanceLineKind(); });
-    InstallLinesRoad();
 }
 
 bool ShowCoolersForm()

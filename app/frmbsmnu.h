@@ -19,7 +19,7 @@ class QRadioButton;
 class QTextEdit;
 struct ProjectState;
 
-class FrmBsMnu : public SunkenForm, public MdiMenuOwner
+class FrmBsMnu : public SunkenForm, public MdiChildForm
 {
     Q_OBJECT
 public:
@@ -87,6 +87,9 @@ public:
     QMenu* mnuPUForm = nullptr;
 
     QList<QMenu*> barMenus() const override;
+    void activatedAsChild() override { Form_Activate(); }
+    // The main window's close box: the Exit question, then the program's end.
+    CloseAnswer mainWindowClosing() override { return Unload(false) ? CloseAnswer::Ended : CloseAnswer::Stay; }
 
     // The load steps, in order; the caller has placed the form in the main window.
     void Form_Load();

@@ -10,7 +10,7 @@ class QAction;
 class QLabel;
 class QMenu;
 
-class FrmStart : public SunkenForm, public MdiMenuOwner
+class FrmStart : public SunkenForm, public MdiChildForm
 {
     Q_OBJECT
 public:
@@ -41,7 +41,7 @@ public:
     void ExitCommand();
 
 Q_SIGNALS:
-    // The menu form is asked for (the main window brings it up).
+    // The menu form is asked for (the program's start-up road brings it up).
     void menuFormWanted();
 
 private:

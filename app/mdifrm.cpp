@@ -1,25 +1,16 @@
 #include "app/mdifrm.h"
 
-#include "app/frmbsmnu.h"
-#include "app/frmoldstudy.h"
-#include "app/frmstart.h"
 #include "app/mdichild.h"
 #include "app/commandtable.h"
 #include "app/shell.h"
 #include "app/shellart.h"
 #include "common/helpers.h"
 #include "common/ui/formhelpers.h"
-#include "platform/messages.h"
 #include "platform/settings.h"
 #include "common/ui/twips.h"
-#include "engine/calculate.h"
-#include "engine/engineui.h"
-#include "project/forms/projectcommands.h"
 #include "project/forms/services.h"
 #include "project/forms/shellview.h"
 #include "project/projectstate.h"
-#include "project/workfile.h"
-#include "platform/regularfile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,69 +41,7 @@ QString MainWindowCaption()
     return caption;
 }
 
-namespace {
-
-// The shell's intents, carried out on the main window and the forms it holds.
-class MainWindowShellView : public ShellView
-{
-public:
-    explicit MainWindowShellView(MDIFrm* main) : m_main(main) {}
-
-    void setToolbarVisible(bool v) override { m_main->ShowToolbar(v); }
-    void dockToolbar(bool bottom) override { m_main->DockToolbar(bottom); }
-    double toolbarHeightTwips() const override { return m_main->ToolbarHeightTwips(); }
-    void setToolbarEnabled(bool enabled) override { m_main->SSPanelD->setEnabled(enabled); }
-    QWidget* mainWindow() const override { return m_main; }
-    void addChildForm(QWidget* form) override { m_main->AddChildForm(form, true); }
-    void unloadStartForm() override { m_main->UnloadStartForm(); }
-    bool hasMenuForm() const override { return Forms().Menu; }
-    void showMenuForm() override { onMenu([](FrmBsMnu* m) { m->ShowAgain(); }); }
-    void setMenuFormVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetShown(v); }); }
-    void setResultsButtonVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetResultsButtonVisible(v); }); }
-    void setProblemLabelVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetProblemLabelVisible(v); }); }
-    bool problemLabelVisible() const override { return Forms().Menu && Forms().Menu->ProblemLabelShown(); }
-    void showCalcButtonForState() override { onMenu([](FrmBsMnu* m) { m->ShowCalcButtonForState(); }); }
-    void showProjectState() override { onMenu([](FrmBsMnu* m) { m->ShowProjectState(); }); }
-    void setWaitLabelsVisible(bool v) override { onMenu([v](FrmBsMnu* m) { m->SetWaitLabelsVisible(v); }); }
-    void hideTitleBoxes() override { onMenu([](FrmBsMnu* m) { m->HideTitleBoxes(); }); }
-    void hideTitleLabel() override { onMenu([](FrmBsMnu* m) { m->HideTitleLabel(); }); }
-    void hideTitleButton() override { onMenu([](FrmBsMnu* m) { m->HideTitleButton(); }); }
-    void lockTitleBox() override { onMenu([](FrmBsMnu* m) { m->LockTitleBox(); }); }
-    QString titleBoxText() const override { return Forms().Menu ? Forms().Menu->TitleBoxText() : QString(); }
-    void setTitleBoxText(const QString& text) override { onMenu([&text](FrmBsMnu* m) { m->SetTitleBoxText(text); }); }
-    void openTitleForTyping() override { onMenu([](FrmBsMnu* m) { m->OpenTitleForTyping(); }); }
-    std::optional<QPoint> menuFormTopLeft() const override
-    {
-        FrmBsMnu* m = Forms().Menu;
-        if (!m || !m->isVisible())
-            return std::nullopt;
-        return m->mapToGlobal(QPoint(0, 0));
-    }
-    void closeMenuForm() override { onMenu([](FrmBsMnu* m) { m->Unload(true); }); }
-    void calculateNetwork(ProjectState& st) override
-    {
-        if (FrmBsMnu* m = Forms().Menu) {
-            m->RunCalculation(st);
-            return;
-        }
-        HeadlessEngineUi ui;
-        CalculateNetwork(st, ui);
-    }
-
-private:
-    template <class F>
-    void onMenu(F f)
-    {
-        if (FrmBsMnu* m = Forms().Menu)
-            f(m);
-    }
-
-    MDIFrm* m_main;
-};
-
-} // namespace
-
-MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent), m_view(std::make_unique<MainWindowShellView>(this))
+MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDIFrm"));
     setWindowTitle(MainWindowCaption());
@@ -133,7 +62,6 @@ MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent), m_view(std::make_unique<M
     connect(Timer1, &QTimer::timeout, this, [this] { LblWatch_D->setText(QTime::currentTime().toString()); });
 
     Forms().Main = this;
-    SetProgramShellView(m_view.get());
 }
 
 MDIFrm::~MDIFrm()
@@ -142,7 +70,17 @@ MDIFrm::~MDIFrm()
     // half-destroyed window may be rebuilt then.
     if (MdiArea)
         disconnect(MdiArea, nullptr, this, nullptr);
-    RemoveProgramShellView(m_view.get());
+    if (m_view)
+        RemoveProgramShellView(m_view.get());
+}
+
+void MDIFrm::SetShellView(std::unique_ptr<ShellView> view)
+{
+    if (m_view)
+        RemoveProgramShellView(m_view.get());
+    m_view = std::move(view);
+    if (m_view)
+        SetProgramShellView(m_view.get());
 }
 
 double MDIFrm::ToolbarHeightTwips() const
@@ -223,8 +161,6 @@ QMdiSubWindow* MDIFrm::AddChildForm(QWidget* form, bool closeBox)
     if (closeBox)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QMdiSubWindow* sub = MdiArea->addSubWindow(form, flags);
-    if (auto* start = qobject_cast<FrmStart*>(form))
-        connect(start, &FrmStart::menuFormWanted, this, &MDIFrm::OpenMenuForm);
     sub->setObjectName(form->objectName() + QStringLiteral("_Frame"));
     sub->setWindowIcon(ProgramIcon());
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -234,58 +170,14 @@ QMdiSubWindow* MDIFrm::AddChildForm(QWidget* form, bool closeBox)
     return sub;
 }
 
-void MDIFrm::OpenMenuForm()
+void MDIFrm::RemoveChildForm(QWidget* form)
 {
-    const Services& sv = ProgramServices();
-    ProjectState& st = sv.state();
-    if (st.MenuShown != 0 || Forms().Menu)
-        return;
-    if (FrmStart* start = Forms().Start)
-        start->ShowPleaseWait();
-
-    RefreshAppFolder(st);
-    const QString path = WorkFilePath();
-    if (CheckFileExists(path) == -1) {
-        const qint64 length = QFileInfo(path).size();
-        qint64 records = length / 470;
-        if (length == 0)
-            QFile::remove(path);
-        if (length % 470 != 0)
-            records = 0;
-        if (records != 0) {
-            RegularFile probe(path);
-            if (probe.open(QIODevice::ReadOnly)) {
-                probe.close();
-                FrmOldStudy question(sv, this);
-                question.exec();
-            } else {
-                MsgBox(QStringLiteral("!! An unfinished Project was found, but its Work File cannot be read !!")
-                           + QLatin1Char('\r') + QFileInfo(path).fileName() + QLatin1String(": ") + probe.errorString(),
-                       MsgStop, QStringLiteral("!! ATTENTION !!"));
-                st.ReviveOldStudy = 0;
-            }
-        }
-    }
-
-    auto* menu = new FrmBsMnu(sv);
-    QMdiSubWindow* sub = AddChildForm(menu, true);
-    menu->Form_Load();
-    sub->show();
-    MdiArea->setActiveSubWindow(sub);
-}
-
-void MDIFrm::UnloadStartForm()
-{
-    FrmStart* start = Forms().Start;
-    if (!start)
-        return;
-    Forms().Start = nullptr;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(start->parentWidget())) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
         sub->hide();
         sub->deleteLater();
     } else {
-        start->hide();
-        start->deleteLater();
+        form->hide();
+        form->deleteLater();
     }
     refreshMenus();
 }
@@ -338,8 +230,8 @@ void MDIFrm::refreshMenus()
     QMdiSubWindow* sub = MdiArea->activeSubWindow();
     if (!sub)
         return;
-    if (auto* owner = dynamic_cast<MdiMenuOwner*>(sub->widget()))
-        for (QMenu* m : owner->barMenus())
+    if (auto* child = dynamic_cast<MdiChildForm*>(sub->widget()))
+        for (QMenu* m : child->barMenus())
             menuBar()->addMenu(m);
 }
 
@@ -348,8 +240,8 @@ void MDIFrm::childActivated(QMdiSubWindow* sub)
     refreshMenus();
     if (!sub)
         return;
-    if (auto* menu = qobject_cast<FrmBsMnu*>(sub->widget()))
-        menu->Form_Activate();
+    if (auto* child = dynamic_cast<MdiChildForm*>(sub->widget()))
+        child->activatedAsChild();
 }
 
 bool MDIFrm::eventFilter(QObject* watched, QEvent* event)
@@ -357,7 +249,7 @@ bool MDIFrm::eventFilter(QObject* watched, QEvent* event)
     if (watched == MdiArea->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton && !MdiArea->viewport()->childAt(me->position().toPoint())) {
-            OpenMenuForm();
+            Q_EMIT backgroundClicked();
             return true;
         }
     }
@@ -366,14 +258,23 @@ bool MDIFrm::eventFilter(QObject* watched, QEvent* event)
 
 void MDIFrm::closeEvent(QCloseEvent* e)
 {
-    if (FrmBsMnu* menu = Forms().Menu) {
-        if (menu->Unload(false))
-            e->accept();
-        else
+    for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
+        auto* child = dynamic_cast<MdiChildForm*>(sub->widget());
+        if (!child)
+            continue;
+        switch (child->mainWindowClosing()) {
+        case MdiChildForm::CloseAnswer::Stay:
             e->ignore();
-        return;
+            return;
+        case MdiChildForm::CloseAnswer::Ended:
+            e->accept();
+            return;
+        case MdiChildForm::CloseAnswer::NotMine:
+            break;
+        }
     }
-    // Only the start form is up: the program simply ends, leaving the work files.
+    // No child owns the program's end (only the start form is up): the program simply
+    // ends, leaving the work files.
     e->accept();
     EndProgram();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window of the main program: a multiple-document window that fills the screen
-// and holds the start form, the menu form and the other child forms; its toolbar panel
-// repeats the main commands of the menu form.
+// and holds the start form, the menu form and the other child forms (it knows them only as
+// MdiChildForm); its toolbar panel repeats the main commands of the menu form.
 
 #include <QMainWindow>
 #include <memory>
@@ -51,12 +51,11 @@ public:
     // Places a form in the window as a child with a fixed border and shows nothing yet.
     QMdiSubWindow* AddChildForm(QWidget* form, bool closeBox);
 
-    // A click on the empty background: the revive question when an unfinished project is
-    // left in the work file, then the menu form.
-    void OpenMenuForm();
+    // Takes a child form out of the window (with its frame) and deletes it later.
+    void RemoveChildForm(QWidget* form);
 
-    // Unloads the start form when it is loaded.
-    void UnloadStartForm();
+    // The shell's intents, installed for the forms below while this window lives.
+    void SetShellView(std::unique_ptr<ShellView> view);
 
     // The toolbar panel shown or hidden, docked at the top or the bottom.
     void ShowToolbar(bool visible);
@@ -72,6 +71,10 @@ public:
     void SSCmd_Center_Click();
     void SSCmdOpen_Click();
 
+Q_SIGNALS:
+    // A left click on the empty background (the program's start-up road answers it).
+    void backgroundClicked();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
@@ -81,7 +84,6 @@ private:
     void refreshMenus();
     void childActivated(QMdiSubWindow* sub);
 
-    // The shell's intents over this window and its child forms, installed while it lives.
     std::unique_ptr<ShellView> m_view;
 };
 

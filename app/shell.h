@@ -23,8 +23,9 @@ struct ShellForms
     QPointer<FrmBsMnu> Menu;
 };
 
-// The loaded shell forms (null while a form is not loaded). Only the shell's own start-up
-// and its main window reach them; everything else goes through ProgramServices().
+// The loaded shell forms (null while a form is not loaded). Only the shell's own start-up,
+// its main window and its view of the intents (app/shellview.cpp) reach them; everything
+// else goes through ProgramServices().
 ShellForms& Forms();
 
 // The services of the main program: the project state, the shell's intents, the project

@@ -1,16 +1,25 @@
 #include "app/startup.h"
 
+#include "app/formlaunch.h"
+#include "app/frmbsmnu.h"
+#include "app/frmoldstudy.h"
 #include "app/frmstart.h"
 #include "app/frmtitle.h"
 #include "app/mdifrm.h"
-#include "app/formlaunch.h"
-#include "app/frmbsmnu.h"
 #include "app/shell.h"
 #include "app/shellart.h"
+#include "app/shellview.h"
+#include "common/helpers.h"
+#include "platform/messages.h"
+#include "platform/regularfile.h"
 #include "platform/ui/widgetmessages.h"
+#include "project/forms/services.h"
+#include "project/projectstate.h"
+#include "project/workfile.h"
 
 #include <QApplication>
-
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -57,14 +66,58 @@ void ShowStartForm()
     if (!main) {
         main = new MDIFrm;
         main->setAttribute(Qt::WA_DeleteOnClose, false);
+        main->SetShellView(MakeProgramShellView());
+        QObject::connect(main, &MDIFrm::backgroundClicked, main, [] { OpenMenuForm(); });
         main->Form_Load();
     }
     if (Forms().Start || Forms().Menu)
         return;
     auto* start = new FrmStart;
     Forms().Start = start;
+    QObject::connect(start, &FrmStart::menuFormWanted, start, [] { OpenMenuForm(); });
     QMdiSubWindow* sub = main->AddChildForm(start, false);
     start->Form_Load();
+    sub->show();
+    main->MdiArea->setActiveSubWindow(sub);
+}
+
+void OpenMenuForm()
+{
+    MDIFrm* main = Forms().Main;
+    const Services& sv = ProgramServices();
+    ProjectState& st = sv.state();
+    if (!main || st.MenuShown != 0 || Forms().Menu)
+        return;
+    if (FrmStart* start = Forms().Start)
+        start->ShowPleaseWait();
+
+    RefreshAppFolder(st);
+    const QString path = WorkFilePath();
+    if (CheckFileExists(path) == -1) {
+        const qint64 length = QFileInfo(path).size();
+        qint64 records = length / 470;
+        if (length == 0)
+            QFile::remove(path);
+        if (length % 470 != 0)
+            records = 0;
+        if (records != 0) {
+            RegularFile probe(path);
+            if (probe.open(QIODevice::ReadOnly)) {
+                probe.close();
+                FrmOldStudy question(sv, main);
+                question.exec();
+            } else {
+                MsgBox(QStringLiteral("!! An unfinished Project was found, but its Work File cannot be read !!")
+                           + QLatin1Char('\r') + QFileInfo(path).fileName() + QLatin1String(": ") + probe.errorString(),
+                       MsgStop, QStringLiteral("!! ATTENTION !!"));
+                st.ReviveOldStudy = 0;
+            }
+        }
+    }
+
+    auto* menu = new FrmBsMnu(sv);
+    QMdiSubWindow* sub = main->AddChildForm(menu, true);
+    menu->Form_Load();
     sub->show();
     main->MdiArea->setActiveSubWindow(sub);
 }

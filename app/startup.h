@@ -14,5 +14,11 @@ int RunMainProgram(QApplication& app);
 bool StartProgram();
 
 // Brings up the start form inside the main window, loading the main window first when
-// it is not loaded yet; the start form's load unloads the splash form.
+// it is not loaded yet (with the shell's intents, and its background click wired to
+// OpenMenuForm); the start form's load unloads the splash form.
 void ShowStartForm();
+
+// The start form's command and a click on the main window's empty background: the revive
+// question when an unfinished project is left in the work file, then the menu form.
+// Nothing while the menu form is loaded or there is no main window.
+void OpenMenuForm();

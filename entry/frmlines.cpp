@@ -57,12 +57,6 @@ const char* const kFittingLabels[12] = {
 
 FrmLines* g_openForm = nullptr;
 
-LinesEntrySteps& EntrySteps()
-{
-    static LinesEntrySteps steps;
-    return steps;
-}
-
 void FourBeeps()
 {
     Beep();
@@ -111,11 +105,6 @@ QPixmap BannerPicture(const QSize& size)
 FrmLines* OpenLinesForm()
 {
     return g_openForm;
-}
-
-void SetLinesEntrySteps(LinesEntrySteps steps)
-{
-    EntrySteps() = std::move(steps);
 }
 
 FrmLines::FrmLines(QWidget* parent)
@@ -1041,8 +1030,7 @@ void FrmLines::finishEntry()
         b->setEnabled(false);
     Text35->show();
     Text35->repaint();
-    if (EntrySteps().entryCalculation)
-        EntrySteps().entryCalculation();
+    Q_EMIT entryCalculationWanted();
     QCoreApplication::processEvents();
     Text35->hide();
     Text35->repaint();
@@ -1111,8 +1099,7 @@ void FrmLines::SSCmd5_Click()
             st.SectionCount2 = st.SectionCount;
         }
         st.CurrentRecord = qint16(st.CurrentRecord + 1);
-        if (EntrySteps().lineKindStored)
-            EntrySteps().lineKindStored();
+        Q_EMIT lineKindStored();
         return;
     }
     if (store && !storeInCorrection())

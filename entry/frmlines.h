@@ -90,6 +90,15 @@ public:
     // The line kind the window worked on when it closed.
     int closedLineKind() const { return m_closedKind; }
 
+Q_SIGNALS:
+    // A new project's entry: the end button has stored a line kind; whoever opened the
+    // editor goes on to the next (the editor stays open for it).
+    void lineKindStored();
+    // A new project's entry: the last liquid section is stored; whoever opened the editor
+    // runs the closing calculation now, while the editor shows its wait box, then the
+    // editor closes.
+    void entryCalculationWanted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* e) override;
@@ -148,18 +157,6 @@ private:
 
 // The editor while it is open (null otherwise).
 FrmLines* OpenLinesForm();
-
-// What the entry of a new project does when the editor reports: `lineKindStored` when its end
-// button has stored a line kind (the road goes on to the next), `entryCalculation` once the
-// last liquid section is stored (the closing calculation; the editor shows its wait box
-// around it and then closes). The section road installs them; until it does, the editor
-// reports to no one.
-struct LinesEntrySteps
-{
-    std::function<void()> lineKindStored;
-    std::function<void()> entryCalculation;
-};
-void SetLinesEntrySteps(LinesEntrySteps steps);
 
 // The fed-number check on leaving the box and before a key moves on: true when the box
 // names the section itself (two beeps, the focus is put back).

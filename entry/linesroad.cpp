@@ -43,12 +43,6 @@ bool WalkCoolersUntilStored(const QString& declined)
 
 } // namespace
 
-void InstallLinesRoad()
-{
-    SetLinesEntrySteps({.lineKindStored = [] { AdvanceLineKind(); },
-                        .entryCalculation = [] { RecalculateAfterEntry(TheState()); }});
-}
-
 bool RunLinesCorrection()
 {
     ProjectState& st = TheState();
@@ -151,6 +145,10 @@ void AdvanceLineKind()
     FrmLines* open = OpenLinesForm();
     if (st.CurrentLineKind == 1 && !open) {
         std::unique_ptr<FrmLines> form(new FrmLines(EntryMainWindow()));
+        // The editor reports; the road goes on: the next line kind, the closing calculation.
+        QObject::connect(form.get(), &FrmLines::lineKindStored, form.get(), [] { AdvanceLineKind(); });
+        QObject::connect(form.get(), &FrmLines::entryCalculationWanted, form.get(),
+                         [] { RecalculateAfterEntry(TheState()); });
         form->PrepareLinesForm();
         form->exec();
         form.reset();

@@ -3,16 +3,12 @@
 // the carry question, the air-cooler review and the recalculation once it has closed),
 // the data-entry sequence of a new project (AdvanceLineKind), and the two recalculation
 // variants. The road owns the sequence: it opens the editor, reads its outcome, recalculates
-// and goes on; the editor only edits and reports (its outcome, LinesEntrySteps).
+// and goes on; the editor only edits and reports (its outcome, and in a new project's
+// entry its signals lineKindStored and entryCalculationWanted).
 
 #include "entry/frmlines.h"
 
 struct ProjectState;
-
-// Puts the road behind what the editor reports in a new project's entry: a stored line kind
-// goes on to the next (AdvanceLineKind), the last liquid section to the closing calculation
-// (RecalculateAfterEntry).
-void InstallLinesRoad();
 
 // The correction commands, after the command layer has set EntryMode -1, CurrentLineKind,
 // the section counts and CurrentRecord: shows the editor modally, then the follow-up
@@ -36,6 +32,7 @@ void RecalculateAfterEntry(ProjectState& st);
 
 // The step between the stages of a new project's entry: CurrentLineKind moved on by one,
 // the suction names taken and the air coolers asked for after the suction line, the
-// open editor set up for the new line kind; the first run shows the editor and returns
-// when the entry has ended. Reports status -1951 at the end of every run.
+// open editor set up for the new line kind; the first run shows the editor (the road
+// answering its signals) and returns when the entry has ended. Reports status -1951 at
+// the end of every run.
 void AdvanceLineKind();

@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
     }
     title->show();
     ShowStartForm();
-    Forms().Main->OpenMenuForm();
+    OpenMenuForm();
     QApplication::processEvents();
     if (!Forms().Menu || !Forms().Menu->isVisible()) {
         err << "duvalon-bench-shell: the menu form did not show\n";

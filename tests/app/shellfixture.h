@@ -8,6 +8,7 @@
 #include "app/frmtitle.h"
 #include "app/mdifrm.h"
 #include "app/shell.h"
+#include "app/startup.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "support/testsupport.h"
@@ -71,23 +72,16 @@ inline bool WriteSections(const TempProgramFolder& folder, int n, bool withResul
 // The main window with its start form, as the splash leaves it.
 inline MDIFrm* BringUpMainWindow()
 {
-    auto* main = new MDIFrm;
-    main->Form_Load();
-    auto* start = new FrmStart;
-    Forms().Start = start;
-    QMdiSubWindow* sub = main->AddChildForm(start, false);
-    start->Form_Load();
-    sub->show();
-    main->MdiArea->setActiveSubWindow(sub);
+    ShowStartForm();
     QApplication::processEvents();
-    return main;
+    return Forms().Main;
 }
 
 // The main window with the menu form open, as the start form's command leaves it.
 inline FrmBsMnu* BringUpMenuForm()
 {
-    MDIFrm* main = BringUpMainWindow();
-    main->OpenMenuForm();
+    BringUpMainWindow();
+    OpenMenuForm();
     QApplication::processEvents();
     return Forms().Menu;
 }

@@ -42,7 +42,7 @@ void Drive(const QString& road)
             return;
         const bool fromStart = road.endsWith(QLatin1String("-start"));
         if (!fromStart && !f.Menu) {
-            main->OpenMenuForm();
+            OpenMenuForm();
             return;
         }
         if (!fromStart && !main->SSPanelD->isVisible())
