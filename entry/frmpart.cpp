@@ -70,7 +70,10 @@ FrmPart::FrmPart(bool viewOnly, const Services& sv, QWidget* parent)
     PlaceTwips(SSCommand1, 3000, 2580, 2640, 720);
     connect(SSCommand1, &QPushButton::clicked, this, [this] { AcceptData(); });
 
-    AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick);
+    // The offered values are to be confirmed or replaced: a box reached by the focus has its
+    // whole value selected, so what is typed replaces it rather than joining the suggestion.
+    AttachFormTraits(this, m_viewOnly ? FormTrait::VersionBoxOnDoubleClick
+                                      : FormTrait::VersionBoxOnDoubleClick | FormTrait::SelectAllOnFocus);
 
     const ProjectState& st = TheState();
     Text4->setText(CapacityUnitText(st.CapacityUnit));

@@ -16,9 +16,15 @@
 
 namespace {
 
-int TrimmedLength(const QString& s)
+// The end of a box's value: the position after its last character that is not a blank.
+// A selection from 0 to here covers a leading blank too (numbers are shown as " 7"), so
+// what is typed replaces the whole value and never lands beside a digit left over.
+int ValueEnd(const QString& s)
 {
-    return int(s.trimmed().size());
+    int end = int(s.size());
+    while (end > 0 && s.at(end - 1).isSpace())
+        --end;
+    return end;
 }
 
 QScreen* ScreenOf(QWidget* w)
@@ -86,16 +92,16 @@ void SelectAllText(QWidget* w)
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        edit->setSelection(0, TrimmedLength(edit->text()));
+        edit->setSelection(0, ValueEnd(edit->text()));
     } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
         QTextCursor c = text->textCursor();
         c.setPosition(0);
-        c.setPosition(TrimmedLength(text->toPlainText()), QTextCursor::KeepAnchor);
+        c.setPosition(ValueEnd(text->toPlainText()), QTextCursor::KeepAnchor);
         text->setTextCursor(c);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
         QTextCursor c = plain->textCursor();
         c.setPosition(0);
-        c.setPosition(TrimmedLength(plain->toPlainText()), QTextCursor::KeepAnchor);
+        c.setPosition(ValueEnd(plain->toPlainText()), QTextCursor::KeepAnchor);
         plain->setTextCursor(c);
     }
 }

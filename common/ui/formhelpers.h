@@ -18,8 +18,9 @@ void CenterFormWithOffsets(QWidget* form, qint16 verticalOffset = 0, qint16 hori
 // window larger than the screen gets a negative top or left).
 void CenterForm(QWidget* window);
 
-// Selects the text of the focused box (or of `w` when given), from the start over its
-// length without leading and trailing blanks. Widgets without text are left alone.
+// Selects the text of the focused box (or of `w` when given), from the start up to its
+// last character that is not a blank (a leading blank is selected with the value).
+// Widgets without text are left alone.
 void SelectAllText(QWidget* w = nullptr);
 
 // Makes the horizontal scroll range of the list at least as wide as a run of "W" one

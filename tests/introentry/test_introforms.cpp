@@ -527,6 +527,35 @@ private Q_SLOTS:
         QCOMPARE(WorkRecords().at(0).MinCapacity, 0.0f);
     }
 
+    // The suggestions are shown with a leading blank (" 10", " 35"): what the user types
+    // where the form puts the focus, and after Tab, replaces the whole value (a "5" once
+    // made "510").
+    void typingReplacesTheSuggestedValue()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallProject(folder));
+        ProjectState& st = TheState();
+        MessageCapture capture;
+        QStringList seen;
+        WhenModal(QStringLiteral("FrmPart"), [&](QWidget* w) {
+            auto* p = static_cast<FrmPart*>(w);
+            QTest::qWaitFor([p] { return QApplication::focusWidget() == p->Text1; });
+            seen << p->Text1->text() << p->Text3->text();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
+            seen << p->Text1->text() << p->Text3->text();
+            p->SSCommand1->click();
+        });
+        QVERIFY(EnterPartialLoad(nullptr));
+        QCOMPARE(seen, (QStringList{QStringLiteral(" 10"), QStringLiteral(" 35"), QStringLiteral("5"), QStringLiteral("30")}));
+        QCOMPARE(Boxes(capture), QStringList());
+        QCOMPARE(st.PartialCapacity, 5.0f);
+        QCOMPARE(st.PartialCondTemp, 30.0f);
+        QCOMPARE(WorkRecords().at(0).MinCapacity, 5.0f);
+    }
+
     // The command on the sample project: the condensing temperature corrected and
     // accepted recalculates, and duvalon-calc on the saved project gives the same sizes;
     // the capacity unit to kcal/h and back leaves the sized results as they were.
