@@ -984,8 +984,15 @@ void FrmLines::selectFocusedBox()
     // The section shown: what is typed next replaces the value of the box in use, whether
     // the move changed the focus or not.
     auto* box = qobject_cast<QLineEdit*>(focusWidget());
-    if (box && isValueBox(box))
-        SelectAllText(box);
+    if (!box || !isValueBox(box))
+        return;
+    // A locked box (section 1's "COM") takes no typing: the length box takes the focus, as
+    // it does when the window opens on section 1.
+    if (box->isReadOnly() && box != Text4) {
+        Text4->setFocus();
+        box = Text4;
+    }
+    SelectAllText(box);
 }
 
 bool FrmLines::isValueBox(const QLineEdit* box) const

@@ -269,6 +269,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::newRow("suction name, PgDn") << 1 << 3 << "Text2" << int(Qt::Key_PageDown);
         QTest::newRow("suction length, PgUp") << 1 << 3 << "Text4" << int(Qt::Key_PageUp);
+        // Section 1's name box is locked ("COM"): the length box takes the typing.
+        QTest::newRow("suction name, PgUp to section 1") << 1 << 2 << "Text2" << int(Qt::Key_PageUp);
         QTest::newRow("liquid length, PgDn") << 3 << 7 << "Text4" << int(Qt::Key_PageDown);
         QTest::newRow("liquid count, Ctrl+End") << 3 << 7 << "Text8" << int(Qt::Key_End);
         QTest::newRow("new entry, liquid length, PgDn") << 0 << 0 << "Text4" << int(Qt::Key_PageDown);
