@@ -153,7 +153,9 @@ void FrmCoolers::showCooler(int index)
     const CoilRecord& c = m_coils.at(index);
     Text1->setText(NumberToText(c.RecordNumber));
     Text2->setText(c.SectionName);
-    if (TheState().EntryMode == -1)
+    // A correction offers the stored capacity; an air cooler without one (new) shows an
+    // empty box, as in a new project.
+    if (TheState().EntryMode == -1 && c.Capacity != 0)
         Text3->setText(NumberToText(c.Capacity));
     else
         Text3->clear();

@@ -74,9 +74,13 @@ void LeaveCorrectionFollowUps(ProjectState& st, int lineKind)
     }
     if (st.CoolersReviewNeeded == -1) {
         st.CoolersReviewNeeded = 0;
-        // Left without storing: a new air cooler would carry no capacity.
+        // The walk of a correction, as the air-cooler command walks it: the stored capacities
+        // are offered, only a new air cooler's box is empty. Left without storing, a new air
+        // cooler would carry no capacity.
+        st.EntryMode = -1;
         WalkCoolersUntilStored(
             QStringLiteral("... < NO > keeps the stored capacities (a new Air-Cooler has none) ..."));
+        st.EntryMode = 0;
     }
     if (st.RecalcNeeded == -1 && CheckFileExists(WorkFilePath()) == -1)
         RecalculateAfterCorrection(st);

@@ -35,6 +35,21 @@ void AcceptPartialLoad(QWidget* w)
     Click(static_cast<FrmPart*>(w)->SSCommand1);
 }
 
+// The suction editor in correction: Insert Section in place of section 3, a new air cooler
+// fed by 2, 4.5 m long; then Return to Menu.
+void InsertAirCoolerAtSection3(QWidget* w)
+{
+    auto* f = static_cast<FrmLines*>(w);
+    Click(f->SSCmd3);
+    Click(f->SSCmd3); // suction 3
+    Click(f->SSCmdIns);
+    TypeInto(f->Text2, QStringLiteral("2"));
+    TypeInto(f->Text4, QStringLiteral("4.5"));
+    Click(f->SSCmdOK);
+    Grab(f, QStringLiteral("FrmLines-after-insertion.png"));
+    Click(f->SSCmd5);
+}
+
 QStringList Titles(const MessageCapture& capture)
 {
     QStringList out;
@@ -91,17 +106,7 @@ private Q_SLOTS:
         QFETCH(bool, escFirst);
         MessageCapture capture;
         ModalDriver driver;
-        driver.on(QStringLiteral("FrmLines"), [](QWidget* w) {
-            auto* f = static_cast<FrmLines*>(w);
-            Click(f->SSCmd3);
-            Click(f->SSCmd3); // suction 3
-            Click(f->SSCmdIns);
-            TypeInto(f->Text2, QStringLiteral("2"));
-            TypeInto(f->Text4, QStringLiteral("4.5"));
-            Click(f->SSCmdOK);
-            Grab(f, QStringLiteral("FrmLines-after-insertion.png"));
-            Click(f->SSCmd5);
-        });
+        driver.on(QStringLiteral("FrmLines"), InsertAirCoolerAtSection3);
         driver.on(QStringLiteral("FrmWhatUWannaDo"), [](QWidget* w) { Click(static_cast<FrmWhatUWannaDo*>(w)->CmdGo); });
         auto enter = [](QWidget* w) {
             auto* c = static_cast<FrmCoolers*>(w);
@@ -157,6 +162,46 @@ private Q_SLOTS:
         QCOMPARE(capture.boxes().size(), 0);
         screen->close();
         QApplication::processEvents();
+    }
+
+    // The walk after an insertion offers what is stored: the new air cooler's box is empty,
+    // the others show their capacities, and Enter keeps them.
+    void theWalkAfterAnInsertionOffersTheStoredCapacities()
+    {
+        QStringList stored;
+        for (const SectionRecord& r : WorkRecords())
+            if (r.LineName.trimmed() == QLatin1String("SUCTION") && r.AeroCooler == 1)
+                stored << NumberToText(r.Capacity);
+        QCOMPARE(stored.size(), 3);
+        MessageCapture capture;
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmLines"), InsertAirCoolerAtSection3);
+        driver.on(QStringLiteral("FrmWhatUWannaDo"), [](QWidget* w) { Click(static_cast<FrmWhatUWannaDo*>(w)->CmdGo); });
+        QStringList shown;
+        driver.on(QStringLiteral("FrmCoolers"), [&shown](QWidget* w) {
+            auto* c = static_cast<FrmCoolers*>(w);
+            shown << c->Text3->text();
+            QTest::keyClicks(c->Text3, QStringLiteral("4"));
+            QTest::keyClick(c->Text3, Qt::Key_Return);
+            while (c->SSCmdNext->isEnabled()) {
+                shown << c->Text3->text();
+                if (c->Text3->text().isEmpty()) // nothing offered: a value, to get on
+                    QTest::keyClicks(c->Text3, QStringLiteral("1"));
+                QTest::keyClick(c->Text3, Qt::Key_Return);
+                QApplication::processEvents();
+            }
+            Click(c->SSCmdBack);
+        });
+        driver.on(QStringLiteral("FrmPart"), AcceptPartialLoad);
+        m_menu->Mnu_PRCOR_LinesS->trigger();
+        QApplication::processEvents();
+        QCOMPARE(shown, QStringList{QString()} + stored);
+        QCOMPARE(TheState().StatusCode, qint16(0));
+        QStringList after;
+        for (const SectionRecord& r : WorkRecords())
+            if (r.LineName.trimmed() == QLatin1String("SUCTION") && r.AeroCooler == 1)
+                after << NumberToText(r.Capacity);
+        QCOMPARE(after, QStringList{QStringLiteral("4")} + stored);
     }
 
     // The air-cooler form of a new project left by Esc: the walk is asked again or the
