@@ -12,6 +12,8 @@
 #include "engine/totals.h"
 #include "engine/tubeselect.h"
 #include "engine/budgets.h"
+#include "engine/engineui.h"
+#include "platform/messages.h"
 
 #include <QHash>
 
@@ -809,6 +811,41 @@ bool pairPartialLoadRisers(EngineContext& ctx, const QVector<CalcRecord>& staged
     return changed;
 }
 
+// Routes the sizing could not keep within the design drop (their risers must return the
+// oil at the partial load, and even a second tube loses too much): the run goes on with
+// them, and one message names each air cooler, by how much its route is over and its riser.
+// The drop left is printed with three decimals: less than that is within the drop.
+void noteRoutesOverTheDesignDrop(EngineContext& ctx)
+{
+    if (!ctx.Ui)
+        return;
+    const bool fahrenheit = ctx.St.TempDropUnit == 2;
+    const QString unit = fahrenheit ? QStringLiteral("[ °F ]") : QStringLiteral("[ °C ]");
+    QStringList lines;
+    for (int p = 1; p <= ctx.Sdr.size(); ++p) {
+        const CalcRecord& r = ctx.Sdr[p - 1];
+        if (r.AeroCooler == 0 || !(r.AvaiTemp < -0.0005f))
+            continue;
+        const double over = -double(r.AvaiTemp) * (fahrenheit ? 1.8 : 1.0);
+        QString line = QStringLiteral("Air cooler %1: %2 %3 more")
+                           .arg(r.SectionName.trimmed(), QString::number(over, 'f', 3), unit);
+        if (r.RiserLength > 0 && r.RiserInDiameter > 0) {
+            line += QStringLiteral(", riser ") + r.RiserNomiDiameter.trimmed();
+            if (ctx.hasSecondRiser(p))
+                line += QStringLiteral(" + ") + ctx.SuctionRisers[p].SecondNominal.trimmed();
+        }
+        lines << line;
+    }
+    if (lines.isEmpty())
+        return;
+    lines.prepend(QStringLiteral("These suction routes lose more than the design drop of %1 %2, even with risers that "
+                                 "must return the oil at the partial load:")
+                      .arg(QString::number(ctx.Units.DesignTempDrop, 'f', 2), unit));
+    lines << QStringLiteral("The results carry these larger drops; lower risers, fewer riser fittings or a larger "
+                            "partial load bring the routes within the design drop.");
+    ctx.Ui->showMessage(lines.join(QLatin1Char('\n')), MsgInformation, QStringLiteral("Suction risers"));
+}
+
 // The suction line: its first risers, its sections, and again with the double risers its
 // routes need.
 void sizeSuctionLine(EngineContext& ctx)
@@ -838,6 +875,8 @@ void sizeSuctionLine(EngineContext& ctx)
         ctx.SuctionRisers = risers;
         SizeLineSections(ctx, 1);
     }
+    if (ctx.St.StatusCode != -1951)
+        noteRoutesOverTheDesignDrop(ctx);
 }
 
 } // namespace

@@ -170,6 +170,7 @@ struct Output {
     int ExitCode = -1;
     QString Err;
     std::map<QString, Printed> Suction; // by section name
+    QStringList Texts;                  // the lines that are no table row (the notices)
 };
 
 Output runCalc(const TempProgramFolder& folder, const QString& project)
@@ -186,6 +187,8 @@ Output runCalc(const TempProgramFolder& folder, const QString& project)
         const QStringList c = line.split(QLatin1Char('\t'));
         if (c.value(0) == QLatin1String("SUCTION") && c.size() == 10)
             out.Suction[c[1]] = Printed{c[3], c[7], c[9], c[6].toDouble(), c[8].toDouble()};
+        else if (c.size() == 1 && !line.trimmed().isEmpty())
+            out.Texts << line;
     }
     return out;
 }
@@ -276,6 +279,10 @@ void TestRiserRuns::partialLoadRisers_data()
     for (double kw : {8.0, 20.0, 40.0, 80.0})
         for (double design : {0.3, 0.2})
             QTest::addRow("2 x %g kW, 10 m riser, 8 bends, %g K", kw, design) << kw << 10.0 << 8 << design << 0.5;
+    // Drops so tight that even two tubes lose too much: the plant is sized with the pair that
+    // loses least, and the run says which routes end over the design drop.
+    QTest::addRow("2 x 20 kW, 10 m riser, 8 bends, 0.15 K") << 20.0 << 10.0 << 8 << 0.15 << 0.5;
+    QTest::addRow("2 x 8 kW, 10 m riser, 8 bends, 0.1 K") << 8.0 << 10.0 << 8 << 0.1 << 0.5;
     // Small partial loads: a riser that returns the oil at 10 or 20 % of the load loses so
     // much at full load that no tube of the rest of the route makes up for it; the plant is
     // still sized, with a second tube beside it.
@@ -324,12 +331,14 @@ void TestRiserRuns::partialLoadRisers()
         QVERIFY2(trOf(kw * ratio) >= fig.oilMinimum(c.Riser, 5.0) - 1e-6
                      || c.Riser == fig.Tubes.text(0, QStringLiteral("NomiDiameter")),
                  qPrintable(where));
-        // The route at full load, with the riser printed, within the design drop; the drop
-        // left printed is what it leaves.
+        // The route at full load, with the riser printed, within the design drop, or a
+        // message for that air cooler says it is not; the drop left printed is what it leaves.
         const double straight = fig.drop(q1, s1.Tube, 10, -10) + fig.drop(q, c.Tube, 10 - height, -10);
         double share = 0;
         const double route = straight + fig.riserDrop(q, c.Riser, c.Second, height, bends, -10, &share);
-        QVERIFY2(route <= design + 2e-3, qPrintable(describe(where, route)));
+        const QStringList noted = out.Texts.filter(QStringLiteral("Air cooler %1: ").arg(name));
+        QVERIFY2(noted.size() == (route > design + 2e-3 ? 1 : 0), qPrintable(describe(where, route)));
+        QCOMPARE(noted.size(), c.DropLeft < -0.0005 ? 1 : 0);
         QVERIFY2(std::fabs((design - route) - c.DropLeft) <= 3e-3,
                  qPrintable(describe(where + QStringLiteral(" left ") + QString::number(c.DropLeft), design - route)));
         if (c.Second.isEmpty())
