@@ -116,8 +116,16 @@ void FrmXL_RW::Write_To_XL(int mode)
     if (ok)
         ok = WriteTubeWorkbook(ChosenWorkbook, records, &error);
     showWait(false);
-    if (!ok)
+    if (!ok) {
         MsgBox(error, MsgExclamation, kTitle);
+        return;
+    }
+    // The export ends with the window: it says where the workbook went.
+    MsgBox(QStringLiteral("The tube system \"%1\" (%2 tubes) was written to the workbook %3.")
+               .arg(records.isEmpty() ? QString() : records.first().PipeType.trimmed())
+               .arg(records.size())
+               .arg(QDir::toNativeSeparators(ChosenWorkbook)),
+           MsgInformation, QStringLiteral("PIPES DATA"));
 }
 
 void FrmXL_RW::Read_From_XL()
@@ -136,6 +144,15 @@ void FrmXL_RW::Read_From_XL()
     if (!notice.isEmpty())
         MsgBox(notice, MsgInformation, kTitle);
     ImportedFile = file;
+    // The import ends with the window: it says what the new table holds and where it is.
+    QVector<TubeRecord> records;
+    QString name;
+    if (LoadTubeFile(m_tube->folder() + file, records, &error) && !records.isEmpty())
+        name = records.first().PipeType.trimmed();
+    MsgBox(QStringLiteral("The workbook %1 was read into the new tube table %2: the tube system \"%3\" (%4 tubes).")
+               .arg(QDir::toNativeSeparators(ChosenWorkbook), file, name)
+               .arg(records.size()),
+           MsgInformation, QStringLiteral("PIPES DATA"));
 }
 
 void InstallTubeExchange()

@@ -372,6 +372,12 @@ private Q_SLOTS:
         QVERIFY(looked);
         QCOMPARE(dialogs, 2);
         QVERIFY(QFile::exists(chosen));
+        // The export says where the workbook went.
+        QCOMPARE(messages.boxes().size(), 1);
+        QCOMPARE(messages.boxes()[0].text,
+                 QStringLiteral("The tube system \"%1\" (5 tubes) was written to the workbook %2.")
+                     .arg(fiveTubes().first().PipeType.trimmed(), QDir::toNativeSeparators(chosen)));
+        messages.clear();
 
         // A changed copy under a new name, imported.
         QVector<TubeRecord> changed = fiveTubes();
@@ -388,7 +394,13 @@ private Q_SLOTS:
             x->CmdGo->click();
         });
         w.CmdMakeXL->click();
-        QVERIFY2(messages.boxes().isEmpty(), qPrintable(messages.boxes().value(0).text));
+        // The import names the new table and its system.
+        QCOMPARE(messages.boxes().size(), 1);
+        QCOMPARE(messages.boxes()[0].text,
+                 QStringLiteral("The workbook %1 was read into the new tube table 0002.rpt: the tube system "
+                                "\"ΧΑΛΚΟΣ ΤΕΣΤ 2\" (5 tubes).")
+                     .arg(QDir::toNativeSeparators(chosen)));
+        messages.clear();
         QCOMPARE(w.CboKind->count(), 2);
         QCOMPARE(w.CboKind->itemText(1), QStringLiteral("ΧΑΛΚΟΣ ΤΕΣΤ 2"));
         QCOMPARE(w.TubeFileName, QStringLiteral("0001.rpt"));
