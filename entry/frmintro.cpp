@@ -204,7 +204,10 @@ void FrmIntro::loadValues()
         c->setCurrentIndex(-1);
 
     connect(CboKryon, &QComboBox::currentIndexChanged, this, [this] { kryonChosen(); });
-    connect(CboPipes, &QComboBox::currentIndexChanged, this, [this] { pipesChosen(); });
+    connect(CboPipes, &QComboBox::currentIndexChanged, this, [this] {
+        pipesChosen();
+        FitTextToBox(CboPipes); // a long system name shows whole
+    });
     connect(CboUnits3, &QComboBox::currentIndexChanged, this, [this](int i) { capacityUnitChosen(i); });
     connect(CboUnits1, &QComboBox::currentIndexChanged, this, [this](int i) { temperatureUnitChosen(i); });
     connect(Text8, &QLineEdit::textChanged, this, [this] { refreshFahrenheit(); });

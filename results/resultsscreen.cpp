@@ -289,6 +289,8 @@ void ResultsScreen::ShowHeader(const results::HeaderBlock& h)
     for (QLineEdit* b : {Text1, Text2, Text3, Text4, Text5, Text6, Text20, Text30, Text40, Text50})
         if (b)
             b->setCursorPosition(0);
+    // A long tube-system name shows whole, in a smaller font.
+    FitTextToBox(Text6);
 }
 
 void ResultsScreen::ShowGrid(const results::ResultsGrid& g)

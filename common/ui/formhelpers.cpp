@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTextEdit>
 
 namespace {
@@ -164,6 +165,57 @@ bool WidenComboDropDown(QComboBox* combo)
         return false;
     combo->view()->setMinimumWidth(needed);
     return needed > 0;
+}
+
+namespace {
+
+// The font size that lets `text` fit `room` pixels, from the widget's own size down to 6.5
+// points; the widget keeps its own size in a property, so a later call starts from it.
+void FitFont(QWidget* w, const QString& text, int room)
+{
+    const char* const base = "fitTextBasePoints";
+    if (!w->property(base).isValid())
+        w->setProperty(base, w->font().pointSizeF());
+    const double own = w->property(base).toDouble();
+    QFont f = w->font();
+    double points = own;
+    if (own > 0) {
+        f.setPointSizeF(points);
+        while (points > 6.5 && QFontMetrics(f).horizontalAdvance(text) > room) {
+            points = qMax(6.5, points - 0.25);
+            f.setPointSizeF(points);
+        }
+    }
+    w->setFont(f);
+    const bool cut = own > 0 && points < own;
+    w->setToolTip(cut || QFontMetrics(f).horizontalAdvance(text) > room ? text : QString());
+}
+
+} // namespace
+
+void FitTextToBox(QLineEdit* box)
+{
+    if (!box)
+        return;
+    const QMargins m = box->textMargins();
+    // The frame and the line edit's own margin of a few pixels each side.
+    FitFont(box, box->text(), box->contentsRect().width() - m.left() - m.right() - 8);
+}
+
+void FitTextToBox(QComboBox* combo)
+{
+    if (!combo)
+        return;
+    // The arrow of the drop-down takes about a line's height at the right.
+    const int arrow = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+    FitFont(combo, combo->currentText(), combo->width() - arrow - 14);
+    // The list shows every name in the combo's own size.
+    if (combo->view()) {
+        QFont listFont = combo->font();
+        if (combo->property("fitTextBasePoints").toDouble() > 0)
+            listFont.setPointSizeF(combo->property("fitTextBasePoints").toDouble());
+        combo->view()->setFont(listFont);
+    }
 }
 
 QString BrowseForFolder(QWidget* owner, const QString& title)

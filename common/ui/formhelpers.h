@@ -4,6 +4,7 @@
 #include <qnamespace.h>
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QWidget;
 
@@ -37,6 +38,14 @@ bool WidenComboDropDown(QComboBox* combo);
 
 // The width the drop-down list of `combo` opens with, in pixels.
 int ComboDropDownWidth(const QComboBox* combo);
+
+// Shows the whole text of a box that is too narrow for it (a long tube-system name): its
+// font gets smaller, down to 6.5 points, until the text fits; a text that still does not
+// fit is cut as before. The tooltip then holds the whole text. Call it after every change of
+// the text; the box's own font is the starting point each time.
+void FitTextToBox(QLineEdit* box);
+// The same for the current text of a combo box (its drop-down list keeps its font).
+void FitTextToBox(QComboBox* combo);
 
 // The folder picker: the chosen folder, or "" when the user cancels.
 QString BrowseForFolder(QWidget* owner, const QString& title);

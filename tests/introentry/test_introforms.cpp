@@ -572,12 +572,18 @@ private Q_SLOTS:
         QCOMPARE(sized.size(), 11);
         MessageCapture capture;
 
-        WhenModal(QStringLiteral("FrmIntro"), [](QWidget* w) {
+        QString nameTip;
+        WhenModal(QStringLiteral("FrmIntro"), [&nameTip](QWidget* w) {
             auto* f = static_cast<FrmIntro*>(w);
+            // The sample's long tube-system name, too long for its combo even in the smaller
+            // font, is whole in the combo's tooltip.
+            nameTip = f->CboPipes->toolTip() == f->CboPipes->currentText() ? f->CboPipes->toolTip() : QString();
+            Grab(f, QStringLiteral("FrmIntro-sample.png"));
             Retype(f->Text9, QStringLiteral("50"));
             f->SSCmd2->click();
         });
         menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Intro"))->trigger();
+        QCOMPARE(nameTip, st.PipeTypeTitle.trimmed());
         QCOMPARE(Boxes(capture), QStringList());
         QCOMPARE(st.CondTemperature, 50.0f);
         QCOMPARE(st.CalcState, qint16(10));

@@ -194,6 +194,13 @@ void TestResultScreens::screensShowTheRunnersResults()
     FrmSRes* s = LoadedResultsScreens().S;
     QVERIFY(ScreenShown(s));
     QCOMPARE(messages.boxes().size(), 0);
+    // The tube system's long name fits its box whole (in a smaller font), its tooltip too.
+    QCOMPARE(s->Text6->text(), st.PipeTypeTitle.trimmed());
+    QVERIFY(s->Text6->text().size() > 50);
+    QVERIFY2(QFontMetrics(s->Text6->font()).horizontalAdvance(s->Text6->text()) < s->Text6->contentsRect().width(),
+             qPrintable(s->Text6->text()));
+    QCOMPARE(s->Text6->toolTip(), s->Text6->text());
+    SaveGrab(s, QStringLiteral("FrmSRes-sample.png"));
 
     auto charge = [](const QString& cell) { return cell.toDouble(); };
     int suction = 0, liquid = 0;
