@@ -1,5 +1,7 @@
 #include "app/shellart.h"
 
+#include "common/ui/lettertile.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -85,24 +87,6 @@ QPixmap TransparentPixmap(int size)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
-    return pm;
-}
-
-// A rounded tile with a short text, the common look of the line and print pictures.
-QPixmap LetterTile(const QString& text, const QColor& colour, int size)
-{
-    QPixmap pm = TransparentPixmap(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, size);
-    g.setColorAt(0, colour.lighter(150));
-    g.setColorAt(1, colour.darker(120));
-    p.setPen(QPen(colour.darker(170), 1.5));
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(2, 2, size - 4, size - 4), 5, 5);
-    p.setPen(Qt::white);
-    p.setFont(PictureFont(text.size() > 1 ? size * 2 / 5 : size * 3 / 5));
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
     return pm;
 }
 
@@ -355,10 +339,7 @@ QPixmap LogoPicture(const QSize& size)
 
 QIcon ProgramIcon()
 {
-    QIcon icon;
-    for (int s : {16, 32, 48, 64})
-        icon.addPixmap(LetterTile(QStringLiteral("D"), QColor(0, 60, 150), s));
-    return icon;
+    return LetterIcon(QStringLiteral("D"), QColor(0, 60, 150));
 }
 
 QIcon ButtonIcon(const QString& name)

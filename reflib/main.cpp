@@ -1,3 +1,4 @@
+#include "common/ui/lettertile.h"
 #include "platform/ui/widgetmessages.h"
 #include "project/programfolder.h"
 #include "reflib/frmrefri.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kryons"));
     QApplication::setApplicationVersion(QStringLiteral(DUVALON_VERSION));
+    QApplication::setWindowIcon(LetterIcon(QStringLiteral("Kr"), QColor(0, 115, 125)));
     InstallWidgetMessageService();
     // The program folder prepared as every program of the suite prepares it.
     TellProgramFolderProblems(PrepareSuiteProgramFolder());

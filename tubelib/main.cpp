@@ -1,3 +1,4 @@
+#include "common/ui/lettertile.h"
 #include "platform/ui/widgetmessages.h"
 #include "project/programfolder.h"
 #include "tubelib/frmtube.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KANALDEX"));
     QApplication::setApplicationVersion(QStringLiteral(DUVALON_VERSION));
+    QApplication::setWindowIcon(LetterIcon(QStringLiteral("K"), QColor(170, 95, 40)));
     InstallWidgetMessageService();
     // The program folder prepared as every program of the suite prepares it.
     TellProgramFolderProblems(PrepareSuiteProgramFolder());
