@@ -811,6 +811,46 @@ bool pairPartialLoadRisers(EngineContext& ctx, const QVector<CalcRecord>& staged
     return changed;
 }
 
+// An air cooler's section that is all riser (no straight length and no fittings of its own)
+// has no run of its own to size a tube for: every tube passes its empty run, and the smallest
+// of the table would show as its tube, with a velocity it never has. Its tube is its riser's
+// (a double riser's first tube), and its velocity the flow's mean velocity in the riser.
+void allRiserSectionsTakeTheirRiser(EngineContext& ctx)
+{
+    for (int p = 1; p <= ctx.Sdr.size(); ++p) {
+        CalcRecord& r = ctx.Sdr[p - 1];
+        if (r.AeroCooler != 1 || !(r.RiserLength > 0) || double(r.Length) - double(r.RiserLength) > 0
+            || !(r.RiserInDiameter > 0))
+            continue;
+        bool ownFittings = false;
+        for (int i = 0; i < 12; ++i)
+            ownFittings |= r.fitting(i) != 0;
+        if (ownFittings)
+            continue;
+        const TubeRecord* riser = nullptr;
+        for (const TubeRecord& t : ctx.Tables.Tubes)
+            if (t.NomiDiameter.trimmed() == r.RiserNomiDiameter.trimmed())
+                riser = &t;
+        if (!riser)
+            continue;
+        TubeTrial trial;
+        QString err;
+        if (!EvaluateTube(1, r, *riser, ctx.St, ctx.Tables, trial, &err))
+            ThrowCalcFailure(err);
+        TakeTubeData(*riser, r);
+        r.Velocity = trial.Velocity;
+        if (ctx.hasSecondRiser(p)) {
+            // The flow shares the two tubes: its mean velocity over both bores.
+            const double d1 = riser->Indiameter, d2 = ctx.SuctionRisers[p].SecondInside;
+            const double v = double(trial.Velocity) * d1 * d1 / (d1 * d1 + d2 * d2);
+            r.Velocity = static_cast<float>(std::floor(v * 100.0 + 0.5) / 100.0);
+        }
+        r.Reynolds = trial.Reynolds;
+        r.LamdaCoef = trial.LamdaCoef;
+        r.PresDrop = trial.PresDrop;
+    }
+}
+
 // Routes the sizing could not keep within the design drop (their risers must return the
 // oil at the partial load, and even a second tube loses too much): the run goes on with
 // them, and one message names each air cooler, by how much its route is over and its riser.
@@ -875,8 +915,10 @@ void sizeSuctionLine(EngineContext& ctx)
         ctx.SuctionRisers = risers;
         SizeLineSections(ctx, 1);
     }
-    if (ctx.St.StatusCode != -1951)
-        noteRoutesOverTheDesignDrop(ctx);
+    if (ctx.St.StatusCode == -1951)
+        return;
+    allRiserSectionsTakeTheirRiser(ctx);
+    noteRoutesOverTheDesignDrop(ctx);
 }
 
 } // namespace

@@ -163,7 +163,8 @@ double trOf(double kw)
 struct Printed {
     QString Tube, Riser, Second;
     double DropLeft = 0;
-    double Charge = 0; // g
+    double Charge = 0;   // g
+    double Velocity = 0; // m/s
 };
 
 struct Output {
@@ -186,7 +187,7 @@ Output runCalc(const TempProgramFolder& folder, const QString& project)
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QStringList c = line.split(QLatin1Char('\t'));
         if (c.value(0) == QLatin1String("SUCTION") && c.size() == 10)
-            out.Suction[c[1]] = Printed{c[3], c[7], c[9], c[6].toDouble(), c[8].toDouble()};
+            out.Suction[c[1]] = Printed{c[3], c[7], c[9], c[6].toDouble(), c[8].toDouble(), c[4].toDouble()};
         else if (c.size() == 1 && !line.trimmed().isEmpty())
             out.Texts << line;
     }
@@ -208,6 +209,8 @@ private Q_SLOTS:
     void smallRisers();
     void partialLoadRisers_data();
     void partialLoadRisers();
+    void allRiserSection_data();
+    void allRiserSection();
 
 private:
     TempProgramFolder m_folder;
@@ -358,6 +361,46 @@ void TestRiserRuns::partialLoadRisers()
             * fig.at(-10, "VapDensity_kg_m3") * 1000;
         QVERIFY2(std::fabs(grams - c.Charge) <= 0.1 + 1e-3 * grams, qPrintable(describe(where, grams)));
     }
+}
+
+void TestRiserRuns::allRiserSection_data()
+{
+    QTest::addColumn<double>("kw");
+    QTest::addColumn<double>("partial"); // the partial load's share (0: none)
+    QTest::newRow("8 kW") << 8.0 << 0.0;
+    QTest::newRow("20 kW") << 20.0 << 0.0;
+    QTest::newRow("20 kW, partial load 0.5") << 20.0 << 0.5;
+}
+
+void TestRiserRuns::allRiserSection()
+{
+    // An air cooler whose whole 4 m section is its riser, without fittings of its own, beside
+    // another air cooler behind 10 m of section 1: its tube is its riser's, with the velocity of its flow there, never
+    // the smallest tube of the table with a velocity it does not have.
+    QFETCH(double, kw);
+    QFETCH(double, partial);
+    const Figures fig(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"),
+                      QStringLiteral("oilreturn_MTOESVRF_404.csv"));
+    Project p;
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0},
+                 {2, QStringLiteral("1"), float(kw), true, 4, 4},
+                 {3, QStringLiteral("1"), float(kw), true, 10, 0}};
+    QVector<SectionRecord> recs = workRecords(p);
+    for (SectionRecord& r : recs) {
+        r.MinCapacity = float(2 * kw * partial);
+        r.MinEvapTemp = partial > 0 ? -15 : 0;
+        r.MinCondTemp = partial > 0 ? 35 : 0;
+    }
+    const Output out = runCalc(m_folder, writeProject(recs));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const Printed& c = out.Suction.at(QStringLiteral("2/1"));
+    QVERIFY(!c.Riser.isEmpty());
+    QCOMPARE(c.Tube, c.Riser);
+    double area = std::pow(fig.bore(c.Riser) / 1000, 2);
+    if (!c.Second.isEmpty())
+        area += std::pow(fig.bore(c.Second) / 1000, 2);
+    const double v = 4 * fig.flow(kw, -10, 40) / area / kPi / 3600;
+    QVERIFY2(std::fabs(c.Velocity - v) <= 0.011, qPrintable(describe(c.Riser, v)));
 }
 
 QTEST_GUILESS_MAIN(TestRiserRuns)
