@@ -119,6 +119,24 @@ FrmBsMnu* CalculatedProject(const TempProgramFolder& folder, const enginefx::Pro
     return TheState().allResultsFlagsSet() ? menu : nullptr;
 }
 
+// Two air coolers of 40 kW whose 10 m of line are all riser (eight bends of their own),
+// behind 10 m of section 1, half the load at -15 °C, the design drop `drop`: calculated.
+FrmBsMnu* TwoRiserCoolers(const TempProgramFolder& folder, float drop)
+{
+    enginefx::Project p;
+    p.Drop = drop;
+    using enginefx::Section;
+    p.Suction = {Section{1, QStringLiteral("COM"), 0, false, 10}, Section{2, QStringLiteral("1"), 40, true, 10, 10},
+                 Section{3, QStringLiteral("1"), 40, true, 10, 10}};
+    return CalculatedProject(folder, p, [](SectionRecord& r) {
+        r.MinCapacity = 40;
+        r.MinEvapTemp = -15;
+        r.MinCondTemp = 35;
+        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
+            r.RCorners90 = 8;
+    });
+}
+
 } // namespace
 
 class TestResultScreens : public QObject
@@ -137,6 +155,7 @@ private Q_SLOTS:
     void missingLiquidHammerFileGivesAMessage();
     void partialLoadButton();
     void doubleRiserOnTheSuctionScreen();
+    void routesOverTheDesignDropAreNamed();
 };
 
 void TestResultScreens::doubleRiserOnTheSuctionScreen()
@@ -146,18 +165,7 @@ void TestResultScreens::doubleRiserOnTheSuctionScreen()
     // 0.2 K at full load, so each gets a second tube, shown beside the first.
     TempProgramFolder folder;
     MessageCapture messages;
-    enginefx::Project p;
-    p.Drop = 0.2f;
-    using enginefx::Section;
-    p.Suction = {Section{1, QStringLiteral("COM"), 0, false, 10}, Section{2, QStringLiteral("1"), 40, true, 10, 10},
-                 Section{3, QStringLiteral("1"), 40, true, 10, 10}};
-    FrmBsMnu* menu = CalculatedProject(folder, p, [](SectionRecord& r) {
-        r.MinCapacity = 40;
-        r.MinEvapTemp = -15;
-        r.MinCondTemp = 35;
-        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
-            r.RCorners90 = 8;
-    });
+    FrmBsMnu* menu = TwoRiserCoolers(folder, 0.2f);
     QVERIFY2(menu, qPrintable(BoxTexts(messages).join(QLatin1Char('\n'))));
     menu->SSCmdResPres->click();
     QPointer<FrmSRes> s = LoadedResultsScreens().S;
@@ -168,7 +176,29 @@ void TestResultScreens::doubleRiserOnTheSuctionScreen()
     QVERIFY(!second.isEmpty());
     QCOMPARE(Cell(s, 2, 5), work[1].RiserNomiDiameter.trimmed() + QStringLiteral(" + ") + second);
     QCOMPARE(Cell(s, 1, 5), QString());
+    // The section is all riser: its tube is the riser's first tube.
+    QCOMPARE(Cell(s, 2, 4), work[1].RiserNomiDiameter.trimmed());
     Grab(s, QStringLiteral("FrmSRes-double-riser.png"));
+    // Within the design drop: no message.
+    QCOMPARE(BoxTexts(messages), QStringList());
+}
+
+void TestResultScreens::routesOverTheDesignDropAreNamed()
+{
+    // The same two air coolers at 0.1 K: even two tubes lose too much. Calc still gives the
+    // results, and one message names both air coolers.
+    TempProgramFolder folder;
+    MessageCapture messages;
+    FrmBsMnu* menu = TwoRiserCoolers(folder, 0.1f);
+    QVERIFY2(menu, qPrintable(BoxTexts(messages).join(QLatin1Char('\n'))));
+    const QStringList boxes = BoxTexts(messages);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith(QStringLiteral("Suction risers|These suction routes lose more than the design drop "
+                                                 "of 0.10 [ °C ]")),
+             qPrintable(boxes[0]));
+    QVERIFY(boxes[0].contains(QStringLiteral("\nAir cooler 2/1: ")));
+    QVERIFY(boxes[0].contains(QStringLiteral("\nAir cooler 3/1: ")));
+    QVERIFY(!menu->SSCmdResPres->isHidden());
 }
 
 void TestResultScreens::screensShowTheRunnersResults()
