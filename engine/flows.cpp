@@ -56,14 +56,15 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
             rowOf.insert(own, r);
     }
 
-    // What each row's name says, read once: an end section, joined to the plant, and the
-    // section it feeds.
+    // What each row's name says, read once: an end section, joined to the plant, the
+    // section it feeds and that section's row (-1 when no row carries it).
     QVector<bool> endSection(n), joined(n);
-    QVector<int> feeds(n);
+    QVector<int> feeds(n), feedsRow(n);
     for (int r = 0; r < n; ++r) {
         endSection[r] = isEndSection(index[r]);
         joined[r] = joinsPlant(index[r][2]);
         feeds[r] = LinkedSectionNumber(index[r][2]);
+        feedsRow[r] = rowOf.value(feeds[r], -1);
     }
 
     QVector<double> carried(n, 0.0);
@@ -78,19 +79,18 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
         passedBy[r] = r;
         int at = r;
         while (!joined[at]) {
-            const int fed = feeds[at];
-            const auto next = rowOf.constFind(fed);
-            if (next == rowOf.constEnd())
+            const int next = feedsRow[at];
+            if (next < 0)
                 return fail(error, QStringLiteral("Section %1 is joined to section %2, which is no section of the "
                                                   "line: its capacity cannot be carried.")
                                        .arg(index[at][2].trimmed())
-                                       .arg(fed));
-            if (passedBy[*next] == r)
+                                       .arg(feeds[at]));
+            if (passedBy[next] == r)
                 return fail(error, QStringLiteral("The sections from %1 on feed each other in a loop: the "
                                                   "capacities cannot be carried.")
                                        .arg(index[r][2].trimmed()));
-            passedBy[*next] = r;
-            at = *next;
+            passedBy[next] = r;
+            at = next;
             carried[at] += capacity;
         }
         if (OwnSectionNumber(index[at][2]) != 1)
