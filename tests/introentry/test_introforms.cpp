@@ -539,13 +539,23 @@ private Q_SLOTS:
         QStringList seen;
         WhenModal(QStringLiteral("FrmPart"), [&](QWidget* w) {
             auto* p = static_cast<FrmPart*>(w);
-            QTest::qWaitFor([p] { return QApplication::focusWidget() == p->Text1; });
+            // As a user types: once the box in focus shows its value selected.
+            auto selected = [](QLineEdit* box) {
+                return QTest::qWaitFor([box] {
+                    return QApplication::focusWidget() == box && box->selectedText() == box->text();
+                });
+            };
             seen << p->Text1->text() << p->Text3->text();
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+            if (selected(p->Text1))
+                QTest::keyClicks(p->Text1, QStringLiteral("5"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
+            if (selected(p->Text3))
+                QTest::keyClicks(p->Text3, QStringLiteral("30"));
             seen << p->Text1->text() << p->Text3->text();
+            // Values that pass, so that the form closes whatever was typed (the check is on `seen`).
+            p->Text1->setText(QStringLiteral("5"));
+            p->Text3->setText(QStringLiteral("30"));
             p->SSCommand1->click();
         });
         QVERIFY(EnterPartialLoad(nullptr));
