@@ -11,6 +11,7 @@
 #include "engine/sidefiles.h"
 #include "engine/totals.h"
 #include "engine/tubeselect.h"
+#include "engine/auxsizing.h"
 #include "engine/budgets.h"
 #include "engine/engineui.h"
 #include "platform/messages.h"
@@ -827,12 +828,10 @@ void allRiserSectionsTakeTheirRiser(EngineContext& ctx)
             ownFittings |= r.fitting(i) != 0;
         if (ownFittings)
             continue;
-        const TubeRecord* riser = nullptr;
-        for (const TubeRecord& t : ctx.Tables.Tubes)
-            if (t.NomiDiameter.trimmed() == r.RiserNomiDiameter.trimmed())
-                riser = &t;
-        if (!riser)
+        const int row = FindSectionTube(ctx.Tables.Tubes, r.RiserNomiDiameter, r.RiserInDiameter);
+        if (row < 0)
             continue;
+        const TubeRecord* riser = &ctx.Tables.Tubes[row];
         TubeTrial trial;
         QString err;
         if (!EvaluateTube(1, r, *riser, ctx.St, ctx.Tables, trial, &err))

@@ -169,11 +169,14 @@ bool WidenComboDropDown(QComboBox* combo)
 
 namespace {
 
+// The property in which a fitted widget keeps its own font size.
+constexpr char kFitBasePoints[] = "fitTextBasePoints";
+
 // The font size that lets `text` fit `room` pixels, from the widget's own size down to 6.5
 // points; the widget keeps its own size in a property, so a later call starts from it.
 void FitFont(QWidget* w, const QString& text, int room)
 {
-    const char* const base = "fitTextBasePoints";
+    const char* const base = kFitBasePoints;
     if (!w->property(base).isValid())
         w->setProperty(base, w->font().pointSizeF());
     const double own = w->property(base).toDouble();
@@ -212,8 +215,8 @@ void FitTextToBox(QComboBox* combo)
     // The list shows every name in the combo's own size.
     if (combo->view()) {
         QFont listFont = combo->font();
-        if (combo->property("fitTextBasePoints").toDouble() > 0)
-            listFont.setPointSizeF(combo->property("fitTextBasePoints").toDouble());
+        if (const double own = combo->property(kFitBasePoints).toDouble(); own > 0)
+            listFont.setPointSizeF(own);
         combo->view()->setFont(listFont);
     }
 }
