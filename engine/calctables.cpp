@@ -1,5 +1,6 @@
 #include "engine/calctables.h"
 
+#include "engine/oilminimum.h"
 #include "platform/appfolder.h"
 #include "project/projectstate.h"
 #include "project/tablecheck.h"
@@ -44,6 +45,15 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error, 
     const QString dischargeOil = OilTableFileName(st.RefrigerantName, 2, copper);
     if (!dischargeOil.isEmpty())
         LoadOilTable(tableFile(dischargeOil), dischargeOil, t.DischargeOil);
+    if (suctionOil.isEmpty() && dischargeOil.isEmpty() && WorkOutOilTable(t.Refrigerant, t.Tubes, t.SuctionOil)) {
+        // A refrigerant without tables by name: its minimum capacities, worked out, serve
+        // both riser kinds, as the suction tables of the shipped refrigerants do.
+        t.DischargeOil = t.SuctionOil;
+        t.OilNotice = QStringLiteral("\"%1\" has no oil-return table: the minimum capacities of its risers for oil "
+                                     "return were worked out from its own table \"%2\" by the minimum riser velocities "
+                                     "the shipped oil-return tables are derived from.")
+                          .arg(st.RefrigerantName.trimmed(), t.Refrigerant.FileName);
+    }
 
     QString refrigerant = st.RefrigerantName.trimmed();
     if (!t.Refrigerant.Rows.isEmpty() && !t.Refrigerant.Rows.first().RefKind.trimmed().isEmpty())
@@ -61,7 +71,8 @@ void IndexCalcTables(CalcTables& tables)
 {
     tables.TubeFittingsRow.resize(tables.Tubes.size());
     for (int i = 0; i < tables.Tubes.size(); ++i)
-        tables.TubeFittingsRow[i] = FindFittingsRow(tables.Fittings, tables.Tubes[i].NomiDiameter);
+        tables.TubeFittingsRow[i] =
+            FindFittingsRow(tables.Fittings, tables.Tubes[i].NomiDiameter, tables.Tubes[i].Indiameter);
     tables.RiserTube.clear();
     for (int code : RiserSizeCodes())
         tables.RiserTube.insert(code, RiserTubeIndex(code, tables.Tubes));

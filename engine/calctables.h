@@ -45,6 +45,7 @@ struct CalcTables {
     OilEntrainmentTable DischargeOil; // kind 2
     ViscosityTable Viscosity;         // of the refrigerant; no rows = typical values
     QString ViscosityNotice;          // what to tell the user when typical values are used
+    QString OilNotice;                // the oil-return minimum capacities were worked out (WorkOutOilTable)
 
     // Looked up once when the tables load (IndexCalcTables), for the inner loops of the
     // tube selection and the riser sizing: the fittings row of each tube of Tubes (-1:
@@ -62,7 +63,7 @@ struct CalcTables {
     // now when the tables were put together without IndexCalcTables.
     int fittingsRowOfTube(int i) const
     {
-        return indexed() ? TubeFittingsRow[i] : FindFittingsRow(Fittings, Tubes[i].NomiDiameter);
+        return indexed() ? TubeFittingsRow[i] : FindFittingsRow(Fittings, Tubes[i].NomiDiameter, Tubes[i].Indiameter);
     }
     // The tube a riser of size `code` takes: the one found when the tables loaded, or
     // found now (RiserTubeIndex). -1 when the tube table is empty.

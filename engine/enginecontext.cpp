@@ -220,6 +220,8 @@ void EngineContext::loadProjectTables()
     // Typical viscosities instead of the refrigerant's own: said once per run.
     if (!Tables.ViscosityNotice.isEmpty() && Ui)
         Ui->showMessage(Tables.ViscosityNotice, MsgInformation, QStringLiteral("Friction factor"));
+    if (!Tables.OilNotice.isEmpty() && Ui)
+        Ui->showMessage(Tables.OilNotice, MsgInformation, QStringLiteral("Oil return"));
 }
 
 double EngineContext::chargeDensity(int kind)

@@ -136,7 +136,7 @@ struct EngineContext {
     // section's share of a route (its lengths and fitting counts), by position.
     std::optional<RouteBudgetLookup> RouteBudgets;
     struct RouteTerm {
-        double Length = 0; // the straight length (on the liquid line with the riser's)
+        double Length = 0; // the section's length (a liquid riser's height included)
         float Riser = 0;
         float RiserDrop = 0; // suction line: the drop of the section's riser at full load (K)
         std::array<int, 12> Fittings{}; // on the liquid line with the riser's own

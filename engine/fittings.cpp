@@ -1,5 +1,6 @@
 #include "engine/fittings.h"
 
+#include "engine/standardbores.h"
 #include "platform/codepage.h"
 #include "project/recordio.h"
 #include "project/tablecheck.h"
@@ -61,14 +62,30 @@ bool LoadFittingsTable(const QString& path, bool steel, FittingsTable& table, QS
     return true;
 }
 
-int FindFittingsRow(const FittingsTable& table, QStringView key)
+int FindFittingsRow(const FittingsTable& table, QStringView key, double boreMm)
 {
     const QStringView k = key.trimmed();
     for (int i = 0; i < table.Rows.size(); ++i)
         if (table.Rows[i].SizeText == k)
             return i;
+    if (boreMm > 0) {
+        int best = -1;
+        double bestGap = 0, bestBore = 0;
+        for (int i = 0; i < table.Rows.size(); ++i) {
+            const double b = StandardBoreOf(table.Rows[i].SizeText, table.Steel);
+            if (!(b > 0))
+                continue;
+            const double gap = std::fabs(b - boreMm);
+            if (best < 0 || gap < bestGap || (gap == bestGap && b > bestBore)) {
+                best = i;
+                bestGap = gap;
+                bestBore = b;
+            }
+        }
+        return best;
+    }
     for (int i = 0; i < table.Rows.size(); ++i)
-        if (k.contains(table.Rows[i].SizeText))
+        if (ContainsWholeSize(k, table.Rows[i].SizeText))
             return i;
     return -1;
 }
@@ -102,7 +119,10 @@ float steelWithFallback(const FittingsRow& r, int main, int second, int third)
 
 float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int riserMode)
 {
-    return GetFittingsLength(table, rec, riserMode == -1 ? rec.RiserNomiDiameter : rec.NomiDiameter);
+    const bool riser = riserMode == -1;
+    return FittingsLengthAtRow(table, rec,
+                               FindFittingsRow(table, riser ? rec.RiserNomiDiameter : rec.NomiDiameter,
+                                               riser ? rec.RiserInDiameter : rec.Indiameter));
 }
 
 float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, QStringView key)

@@ -35,13 +35,17 @@ QString FittingsTableFileName(bool copper);
 // a length that is not a whole number of rows.
 bool LoadFittingsTable(const QString& path, bool steel, FittingsTable& table, QString* error = nullptr);
 
-// The row for a size key: a row whose trimmed size text equals the trimmed key wins;
-// only when none is equal, the first row whose size text occurs within the key. -1: none.
-int FindFittingsRow(const FittingsTable& table, QStringView key);
+// The row for a size key: a row whose trimmed size text equals the trimmed key wins.
+// Otherwise, with the tube's bore given (`boreMm` > 0), the row of the size whose standard
+// bore (StandardBoreOf) is nearest that bore, so that a metric or renamed size ("DN50")
+// takes the row of the same bore; without a bore, the first row whose size text the key
+// holds as a whole size (ContainsWholeSize: "1 7/8" holds "7/8", "DN10" holds no "1").
+// -1: none.
+int FindFittingsRow(const FittingsTable& table, QStringView key, double boreMm = 0);
 
 // Equivalent length in feet of the ten counted fittings of `rec`, rounded half up to
-// 0.01; 0 when no row matches. The key is rec.NomiDiameter (riserMode 0) or
-// rec.RiserNomiDiameter (riserMode -1).
+// 0.01; 0 when no row matches. The key is rec.NomiDiameter with rec.Indiameter
+// (riserMode 0) or rec.RiserNomiDiameter with rec.RiserInDiameter (riserMode -1).
 float GetFittingsLength(const FittingsTable& table, const CalcRecord& rec, int riserMode);
 // The same with the size key given: the fitting counts of `rec` at the row of `key` (the
 // tube selection tries each tube's NomiDiameter without copying the record).

@@ -88,6 +88,9 @@ QVector<SectionRecord> LiquidHammerRecords(EngineContext& ctx, const QVector<Sec
         if (next < 0)
             continue;
         CalcRecord rec = CalcRecordFromSection(section, section.RecordNumber, false);
+        if (rec.RiserLength != 0) // the riser is the section's tube: its fittings count with the section's
+            for (int f = 0; f < 12; ++f)
+                rec.fitting(f) = static_cast<qint16>(rec.fitting(f) + section.riserFittingCount(f));
         SelectNextLargerTube(ctx, rec, next, i - suction);
         SectionRecord& r = out[i];
         r.NomiDiameter = rec.NomiDiameter;

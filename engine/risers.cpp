@@ -2,6 +2,7 @@
 
 #include "engine/calctables.h"
 #include "engine/fittings.h"
+#include "engine/standardbores.h"
 #include "engine/tubeselect.h"
 #include "engine/units.h"
 #include "project/projectstate.h"
@@ -54,6 +55,37 @@ const NominalEntry kNominals[] = {
     {"4 1/8", "4", 418},      {"5 1/8", "5", 518},      {"6 1/8", "6", 618},      {"8 1/8", "8", 818},
 };
 
+// The code of a size text the sizing knows (a copper or a steel text), else 0.
+int knownSizeCode(const QString& text)
+{
+    for (const NominalEntry& e : kNominals)
+        if (text == QLatin1String(e.copper) || text == QLatin1String(e.steel))
+            return e.code;
+    return 0;
+}
+
+// The size whose standard bore is nearest `boreMm` (the larger of two as near); 14 when
+// the bore is not above 0.
+int riserCodeOfBore(double boreMm, bool steel)
+{
+    int best = 14;
+    double bestGap = -1, bestBore = 0;
+    if (!(boreMm > 0))
+        return best;
+    for (const SizeEntry& s : kSizes) {
+        const double b = StandardBoreOf(QString::fromLatin1(steel ? s.steel : s.copper), steel);
+        if (!(b > 0))
+            continue;
+        const double gap = std::fabs(b - boreMm);
+        if (bestGap < 0 || gap < bestGap || (gap == bestGap && b > bestBore)) {
+            best = s.code;
+            bestGap = gap;
+            bestBore = b;
+        }
+    }
+    return best;
+}
+
 bool fail(ProjectState& st, QString* error, const QString& text)
 {
     st.StatusCode = -1;
@@ -86,6 +118,12 @@ QString OilTableFileName(const QString& refrigerantName, int kind, bool copper)
         return QStringLiteral("MTOESVRF.134");
     if (name == QLatin1String("R-404A"))
         return QStringLiteral("MTOESVRF.404");
+    if (name == QLatin1String("R-507A"))
+        return QStringLiteral("MTOESVRF.507");
+    if (name == QLatin1String("R-410A"))
+        return QStringLiteral("MTOESVRF.410");
+    if (name == QLatin1String("R-407C"))
+        return QStringLiteral("MTOESVRF.407");
     return QString();
 }
 
@@ -174,19 +212,30 @@ int RiserSizeCode(double C, const std::array<float, 27>& row, int kind)
 int RiserCodeFromNominal(const QString& nominal)
 {
     const QString t = nominal.trimmed();
-    for (const NominalEntry& e : kNominals)
-        if (t == QLatin1String(e.copper) || t == QLatin1String(e.steel))
-            return e.code;
+    if (const int known = knownSizeCode(t))
+        return known;
     int best = -1;
     int bestLength = 0;
     for (const NominalEntry& e : kNominals) {
         const QString c = QLatin1String(e.copper);
-        if (t.contains(c) && c.size() > bestLength) {
+        if (ContainsWholeSize(t, c) && c.size() > bestLength) {
             best = e.code;
             bestLength = c.size();
         }
     }
     return best > 0 ? best : 14;
+}
+
+int RiserCodeFromNominal(const QString& nominal, const QVector<TubeRecord>& tubes)
+{
+    const QString t = nominal.trimmed();
+    if (const int known = knownSizeCode(t))
+        return known;
+    // A size of another name: the size of the bore of the tube that carries it.
+    for (const TubeRecord& tube : tubes)
+        if (QStringView(tube.NomiDiameter).trimmed() == t)
+            return riserCodeOfBore(tube.Indiameter, !IsCopperTubeSystem(tubes));
+    return RiserCodeFromNominal(nominal);
 }
 
 QString RiserSizeText(int code, bool steel)
@@ -202,27 +251,29 @@ int RiserTubeIndex(int code, const QVector<TubeRecord>& tubes)
     if (tubes.isEmpty())
         return -1;
     const bool steel = !IsCopperTubeSystem(tubes);
-    // The tube of one size text: an equal name first, else the first that contains it.
-    auto lookUp = [&](const QString& text) -> int {
+    // The tube of one size: one named by its text first, else one of another name (a
+    // metric or renamed size) whose bore is nearest that size's.
+    auto lookUp = [&](int sizeCode) -> int {
+        const QString text = RiserSizeText(sizeCode, steel);
         for (int i = 0; i < tubes.size(); ++i)
             if (QStringView(tubes[i].NomiDiameter).trimmed() == text)
                 return i;
-        for (int i = 0; i < tubes.size(); ++i)
-            if (QStringView(tubes[i].NomiDiameter).trimmed().contains(text))
+        for (int i = 0; i < tubes.size(); ++i) {
+            const QString own = tubes[i].NomiDiameter.trimmed();
+            if (knownSizeCode(own) == 0 && RiserSizeText(riserCodeOfBore(tubes[i].Indiameter, steel), steel) == text)
                 return i;
+        }
         return -1;
     };
-    int found = -1;
     int k = 0;
     while (k < int(std::size(kSizes)) && kSizes[k].code != code)
         ++k;
-    if (k == int(std::size(kSizes))) {
-        found = lookUp(QString()); // no size: the first tube
-    } else {
-        // A size the table does not hold takes the next size up that it holds.
-        for (; k < int(std::size(kSizes)) && found < 0; ++k)
-            found = lookUp(RiserSizeText(kSizes[k].code, steel));
-    }
+    if (k == int(std::size(kSizes)))
+        return 0; // no size: the first tube
+    // A size the table does not hold takes the next size up that it holds.
+    int found = -1;
+    for (; k < int(std::size(kSizes)) && found < 0; ++k)
+        found = lookUp(kSizes[k].code);
     return found >= 0 ? found : int(tubes.size()) - 1;
 }
 
@@ -341,11 +392,12 @@ QString MissingMinimumMessage(const OilEntrainmentTable& oil, int column, int co
         .arg(T);
 }
 
-// The table must give the minimum capacity of a size of 7/8 and over that a riser takes.
+// The table must give the minimum capacity of a size over 7/8 that a riser takes; a row
+// without the 7/8 minimum has the 1.1 TR limit for that size instead (RiserSizeCode).
 bool HasMinimum(int code, const std::array<float, 27>& values, int& missingColumn)
 {
     const SizeEntry* size = sizeOf(code);
-    if (size && size->minColumn > 0 && !(values[size->minColumn] > 0)) {
+    if (size && size->minColumn > 0 && code != 78 && !(values[size->minColumn] > 0)) {
         missingColumn = size->minColumn;
         return false;
     }
@@ -372,6 +424,39 @@ CalcRecord RiserAsTube(const CalcRecord& riserFittings, float height, float volu
     r.RiserLength = 0;
     r.VolumeFlow = volumeFlow;
     return r;
+}
+
+// A suction riser whose oil return cannot be checked (no minimum capacities for the
+// refrigerant, or the temperature lies below them) is a plain tube of its section: in a
+// recheck (-7) the tube of st.Answer; before the section has its tube, the table's largest,
+// whose small drop leaves the section its budget, so that the section's tube comes out
+// narrower and the sizing gives the riser that tube (a recheck). Its drop is counted as any
+// riser's.
+bool sizeWithoutOilCheck(CalcRecord& rec, ProjectState& st, const RiserContext& ctx, const RiserSource& source,
+                         QString* error)
+{
+    const CalcTables& tables = *ctx.Tables;
+    st.CurrentRecord = static_cast<qint16>(source.Number);
+    int tube = int(tables.Tubes.size()) - 1;
+    if (ctx.RecheckMode == -7) {
+        const QString wanted = st.Answer.trimmed();
+        tube = -1;
+        for (int i = 0; i < tables.Tubes.size() && tube < 0; ++i)
+            if (QStringView(tables.Tubes[i].NomiDiameter).trimmed() == wanted)
+                tube = i;
+        if (tube < 0)
+            tube = tables.riserTubeOfSize(RiserCodeFromNominal(wanted, tables.Tubes));
+    }
+    if (tube < 0)
+        return fail(st, error, QStringLiteral("The tube table \"%1\" holds no tube.").arg(tables.TubeFile));
+    rec.RiserNomiDiameter = tables.Tubes[tube].NomiDiameter;
+    rec.RiserInDiameter = tables.Tubes[tube].Indiameter;
+    float D = 0;
+    QString why;
+    if (!RiserDropOf(1, *source.Riser, rec.RiserLength, rec.VolumeFlow, tables.Tubes[tube], st, tables, D, &why))
+        return fail(st, error, why);
+    LowerBudgetByRiser(D, *ctx.DropBudget, rec);
+    return true;
 }
 
 } // namespace
@@ -442,6 +527,8 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     const OilEntrainmentTable& oil = kind == 1 ? tables.SuctionOil : tables.DischargeOil;
     if (oil.FileName.isEmpty()) {
         // The refrigerant (or, for a discharge riser of R-22, the tube system) has no table.
+        if (kind == 1)
+            return sizeWithoutOilCheck(rec, st, ctx, source, error);
         leaveUnsized(rec);
         return true;
     }
@@ -459,11 +546,13 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     std::array<float, 27> values{};
     if (!OilRowAt(oil, T, kind, values)) {
         // Below the first row of the table: nothing to size the riser with.
+        if (kind == 1)
+            return sizeWithoutOilCheck(rec, st, ctx, source, error);
         leaveUnsized(rec);
         return true;
     }
 
-    int code = ctx.RecheckMode == -7 ? RiserCodeFromNominal(st.Answer) : RiserSizeCode(C, values, kind);
+    int code = ctx.RecheckMode == -7 ? RiserCodeFromNominal(st.Answer, tables.Tubes) : RiserSizeCode(C, values, kind);
     int missingColumn = 0;
     if (!HasMinimum(code, values, missingColumn))
         return fail(st, error, MissingMinimumMessage(oil, missingColumn, code, T, tables));
@@ -510,7 +599,7 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
     std::array<float, 27> values{};
     if (!OilRowAt(oil, FahrenheitOf(st.EvapTemperature), 1, values))
         return true;
-    const int first = RiserCodeFromNominal(rec.RiserNomiDiameter);
+    const int first = RiserCodeFromNominal(rec.RiserNomiDiameter, tables.Tubes);
     const int firstTube = tables.riserTubeOfSize(first);
     if (firstTube < 0)
         return true;
@@ -519,7 +608,7 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
     bool found = false;
     for (int code : RiserSizeCodes()) {
         const int tube = tables.riserTubeOfSize(code);
-        if (tube < 0 || RiserCodeFromNominal(tables.Tubes[tube].NomiDiameter) != code)
+        if (tube < 0 || RiserCodeFromNominal(tables.Tubes[tube].NomiDiameter, tables.Tubes) != code)
             continue;
         ParallelRisers pair;
         if (!ParallelRiserDrop(1, *source.Riser, rec.RiserLength, rec.VolumeFlow, tables.Tubes[firstTube],

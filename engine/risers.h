@@ -25,7 +25,7 @@ struct OilEntrainmentTable {
 // The table of a refrigerant and line kind (1 suction, 2 discharge riser), or "" when
 // there is none: "R-22" copper "MTOESVRC.022"/"MTOEDVRC.022", steel "MTOESVRF.022"/none;
 // "R-502" "MTOESVRF.502"; "R-717" "MTOESVRF.717"; "R-134a" or "C-134a" "MTOESVRF.134";
-// "R-404A" "MTOESVRF.404".
+// "R-404A" "MTOESVRF.404"; "R-507A" "MTOESVRF.507"; "R-410A" "MTOESVRF.410"; "R-407C" "MTOESVRF.407".
 // `copper`: the tube system is copper (IsCopperTubeSystem).
 QString OilTableFileName(const QString& refrigerantName, int kind, bool copper);
 
@@ -48,14 +48,21 @@ int RiserSizeCode(double C, const std::array<float, 27>& row, int kind);
 int RiserSizeRank(int code);
 // A riser of size `code` returns the oil at capacity C (TR) against the row.
 bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int kind);
+// The code of a size text: a copper or steel size text as it stands, else the longest
+// copper text the nominal holds as a whole size (ContainsWholeSize), else 14.
 int RiserCodeFromNominal(const QString& nominal);
+// The same for a tube of `tubes`: a text that is no size of the sizing's own (a metric
+// "DN50", a renamed size) takes the size whose standard bore (StandardBoreOf) is nearest the
+// bore of the tube that carries it.
+int RiserCodeFromNominal(const QString& nominal, const QVector<TubeRecord>& tubes);
 // The size text of a code for a steel or a copper tube system; "" for 0.
 QString RiserSizeText(int code, bool steel);
 
 // Sets RiserNomiDiameter and RiserInDiameter of `rec` from the tube table: the tube whose
-// trimmed NomiDiameter equals the code's text, else the first that contains it; a size
-// the table does not hold takes the next size up that it holds; the last tube when none
-// is found. Code 0 takes the first tube. The size texts are the copper ones when the table
+// trimmed NomiDiameter equals the code's text, else the first tube named otherwise (no size
+// text of the sizing's own) whose bore is nearest the code's standard bore; a size the
+// table does not hold takes the next size up that it holds; the last tube when none is
+// found. Code 0 takes the first tube. The size texts are the copper ones when the table
 // is a copper system (IsCopperTubeSystem), else the steel ones. False (rec unchanged) only
 // when the table has no tube.
 bool FindRiserTube(int code, CalcRecord& rec, const ProjectState& st, const QVector<TubeRecord>& tubes);
@@ -118,8 +125,10 @@ struct RiserContext {
 // The drop: RiserDropOf for the riser's tube at the section's flow (rec.VolumeFlow) over its
 // height and the riser record's own fittings.
 // Kind 1 sets st.CurrentRecord to the section's own number. When the refrigerant has no
-// oil-return table, or the temperature lies below the table, the riser is left unsized
-// (riser fields cleared, budget unchanged). False (st.StatusCode -1, message) when the
+// oil-return table, or the temperature lies below the table, a suction riser is a plain
+// tube of its section without an oil-return check (the table's largest tube until the
+// section has one, then in a recheck the tube of st.Answer; its drop counted), a discharge
+// riser is left unsized (riser fields cleared, budget unchanged). False (st.StatusCode -1, message) when the
 // oil-return table the riser needs cannot be read, or it holds no minimum capacity for the
 // size found.
 bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& ctx, QString* error = nullptr);

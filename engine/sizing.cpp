@@ -4,6 +4,7 @@
 #include "engine/charge.h"
 #include "engine/conversions.h"
 #include "engine/flows.h"
+#include "engine/oilminimum.h"
 #include "engine/partialload.h"
 #include "engine/pseudorisers.h"
 #include "engine/risers.h"
@@ -103,8 +104,27 @@ bool RouteGoverns(int kind, int routeNumber, float keptDrop, float keptBore, flo
 
 namespace {
 
+// The riser record of liquid section `s` ("DATAFILE.LLR": the riser's own fittings), or
+// null when there is none.
+const CalcRecord* liquidRiserOf(EngineContext& ctx, int s)
+{
+    const QVector<CalcRecord>& risers = ctx.riserFile(3);
+    return s >= 1 && s <= risers.size() ? &risers[s - 1] : nullptr;
+}
+
+// A liquid section's riser is its own tube: the riser's fittings count with the section's.
+void addLiquidRiserFittings(EngineContext& ctx, int kind, int s, CalcRecord& rec)
+{
+    const CalcRecord* r = kind == 3 && rec.RiserLength != 0 ? liquidRiserOf(ctx, s) : nullptr;
+    if (!r)
+        return;
+    for (int i = 0; i < 12; ++i)
+        rec.fitting(i) = static_cast<qint16>(rec.fitting(i) + r->fitting(i));
+}
+
 // What section `s` adds to a route record of its line: its length and fittings, on the
-// liquid line with its riser's length and the riser's own fittings ("DATAFILE.LLR").
+// liquid line with the riser's own fittings ("DATAFILE.LLR"); the riser's height is part of
+// a liquid section's length, in the section's own tube.
 EngineContext::RouteTerm RouteTermOf(EngineContext& ctx, int kind, int s)
 {
     const CalcRecord& sec = ctx.lineRecord(kind, s);
@@ -113,9 +133,8 @@ EngineContext::RouteTerm RouteTermOf(EngineContext& ctx, int kind, int s)
     if (kind == 1)
         term.RiserDrop = ctx.suctionRiserDrop(s);
     if (kind == 3) {
-        term.Length = double(sec.Length) + double(sec.RiserLength);
-        const QVector<CalcRecord>& risers = ctx.riserFile(3);
-        const CalcRecord* r = s >= 1 && s <= risers.size() ? &risers[s - 1] : nullptr;
+        term.Length = sec.Length;
+        const CalcRecord* r = liquidRiserOf(ctx, s);
         for (int i = 0; i < 12; ++i)
             term.Fittings[i] = sec.fitting(i) + (r ? r->fitting(i) : 0);
     } else {
@@ -484,6 +503,7 @@ void finalEvaluation(EngineContext& ctx, int kind, int q)
     rec.RiserLength = own.RiserLength;
     for (int i = 0; i < 12; ++i)
         rec.fitting(i) = own.fitting(i);
+    addLiquidRiserFittings(ctx, kind, q, rec);
     ctx.RecheckMode = -7;
     st.CurrentRecord = qint16(q);
     RunSelectTube(ctx, kind, rec);
@@ -502,6 +522,7 @@ void sizeEndSection(EngineContext& ctx, int kind, int row)
     ctx.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
     const float budget = ctx.DropBudget;
     AssignCalcRecord(ctx.CalcFile, ctx.lineRecord(kind, own));
+    addLiquidRiserFittings(ctx, kind, own, ctx.CalcFile);
     ctx.CalcFile.AvaiTemp = 0;
     ctx.HasCalcFile = true;
     if (kind == 1)
@@ -963,6 +984,9 @@ void SizeAllLines(EngineContext& ctx)
 
     ComputeLiquidTotals(ctx);
     ComputeSuctionPenalty(ctx);
+    if (const QString unchecked = UncheckedOilReturnNotice(ctx.Tables, st.EvapTemperature, ctx.Sdr, st.RefrigerantName);
+        ctx.Ui && !unchecked.isEmpty())
+        ctx.Ui->showMessage(unchecked, MsgInformation, QStringLiteral("Oil return"));
     // The densities of the charge, while the temperatures are in °C.
     for (int kind = 1; kind <= 3; ++kind)
         ctx.chargeDensity(kind);

@@ -88,10 +88,12 @@ bool lineState(int kind, const ProjectState& st, const CalcTables& tables, LineS
 }
 
 // The row of the fittings table a tube is evaluated at: the riser's size while a riser is
-// sized, else the tube's own size.
-int fittingsRowAt(const QString& nominal, const CalcRecord& rec, const CalcTables& tables, const LineState& line)
+// sized, else the tube's own size (`boreMm` its bore).
+int fittingsRowAt(const QString& nominal, double boreMm, const CalcRecord& rec, const CalcTables& tables,
+                  const LineState& line)
 {
-    return FindFittingsRow(tables.Fittings, line.AtRiserSize ? rec.RiserNomiDiameter : nominal);
+    return line.AtRiserSize ? FindFittingsRow(tables.Fittings, rec.RiserNomiDiameter, rec.RiserInDiameter)
+                            : FindFittingsRow(tables.Fittings, nominal, boreMm);
 }
 
 // One tube: `velocity` < 0 computes it from the flow, else it is the record's own. The
@@ -109,8 +111,11 @@ bool evaluate(int kind, const CalcRecord& rec, int fittingsRow, double dMm, doub
     }
     out.Density = line.Density;
 
-    out.EquivLength = double(rec.OtherEquim) + double(FittingsLengthAtRow(tables.Fittings, rec, fittingsRow)) * 0.3048
-        + (double(rec.Length) - double(rec.RiserLength));
+    // A gas line's riser is sized and counted on its own; a liquid section's riser is the
+    // section's own tube, so its height stays in the section's length.
+    const double straight = kind == 3 ? double(rec.Length) : double(rec.Length) - double(rec.RiserLength);
+    out.EquivLength =
+        double(rec.OtherEquim) + double(FittingsLengthAtRow(tables.Fittings, rec, fittingsRow)) * 0.3048 + straight;
     // Darcy–Weisbach over the straight length and the fittings.
     const FrictionResult friction =
         PipeFriction(out.Velocity, dMm, out.EquivLength, line.Density, line.Viscosity, roughnessMm, memo);
@@ -173,7 +178,7 @@ bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const
         return false;
     // A tube of the table has its fittings row looked up and its friction factor kept.
     const int i = tubeIndexIn(tables, tube);
-    const int fittingsRow = atRiserSize || i < 0 ? fittingsRowAt(tube.NomiDiameter, rec, tables, line)
+    const int fittingsRow = atRiserSize || i < 0 ? fittingsRowAt(tube.NomiDiameter, tube.Indiameter, rec, tables, line)
                                                  : tables.fittingsRowOfTube(i);
     return evaluate(kind, rec, fittingsRow, tube.Indiameter, tube.Roughness, -1, tables, line,
                     i < 0 ? nullptr : tables.frictionMemoOfTube(i), out, error);
@@ -251,7 +256,8 @@ bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const 
                      ProjectState& st, float& budget, const TubeRecord*& tube, TubeTrial& trial, QString& why)
 {
     // While a riser is sized, every tube is evaluated with the fittings at the riser's size.
-    const int riserRow = line.AtRiserSize ? FindFittingsRow(tables.Fittings, rec.RiserNomiDiameter) : -1;
+    const int riserRow =
+        line.AtRiserSize ? FindFittingsRow(tables.Fittings, rec.RiserNomiDiameter, rec.RiserInDiameter) : -1;
     for (int i = 0; i < tables.Tubes.size(); ++i) {
         tube = &tables.Tubes[i];
         const double dMm = tube->Indiameter;
@@ -284,7 +290,7 @@ bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const L
         why = QStringLiteral("Section %1 has no inside diameter to be evaluated with.").arg(rec.SectionName.trimmed());
         return false;
     }
-    if (!evaluate(kind, rec, fittingsRowAt(rec.NomiDiameter, rec, tables, line), dMm, rec.Roughness, rec.Velocity,
+    if (!evaluate(kind, rec, fittingsRowAt(rec.NomiDiameter, dMm, rec, tables, line), dMm, rec.Roughness, rec.Velocity,
                   tables, line, nullptr, trial, &why))
         return false;
     KeepTubeTried(trial, rec);

@@ -390,7 +390,13 @@ OIL_TABLES = [
     ("MTOESVRF.717", 7, "suction", "steel"),
     ("MTOESVRF.134", 2, "suction", "copper"),
     ("MTOESVRF.404", 3, "suction", "copper"),
+    ("MTOESVRF.507", 4, "suction", "copper"),
+    ("MTOESVRF.410", 5, "suction", "copper"),
+    ("MTOESVRF.407", 6, "suction", "copper"),
 ]
+
+# The unit files of the refrigerant editor, written by the generator from units.csv.
+UNIT_FILES = ["Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat", "Entrop.dat"]
 
 
 def oil_header(tube):
@@ -470,6 +476,8 @@ def main():
 
     manifest.append(["materials", "Material.mtr", write_csv("materials.csv", ["name"], [[COPPER], [STEEL]]),
                      "", "", ""])
+    for unit_file in UNIT_FILES:
+        manifest.append(["units", unit_file, "units.csv", unit_file, "", ""])
     write_csv("manifest.csv", ["kind", "output", "input", "name", "title", "material"], manifest)
     print("wrote %d tables to %s" % (len(manifest), OUT))
 

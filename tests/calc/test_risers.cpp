@@ -268,7 +268,10 @@ void TestRisers::tableNames()
     QCOMPARE(OilTableFileName("R-134a", 1, true), QStringLiteral("MTOESVRF.134"));
     QCOMPARE(OilTableFileName("C-134a", 2, true), QStringLiteral("MTOESVRF.134"));
     QCOMPARE(OilTableFileName("R-404A", 1, true), QStringLiteral("MTOESVRF.404"));
-    QCOMPARE(OilTableFileName("R-407C", 1, true), QString());
+    QCOMPARE(OilTableFileName("R-507A", 1, true), QStringLiteral("MTOESVRF.507"));
+    QCOMPARE(OilTableFileName("R-410A", 2, true), QStringLiteral("MTOESVRF.410"));
+    QCOMPARE(OilTableFileName("R-407C", 1, false), QStringLiteral("MTOESVRF.407"));
+    QCOMPARE(OilTableFileName("R-USER", 1, true), QString());
 
     // The file format: 104-byte rows of 26 Singles.
     TempProgramFolder dir;
@@ -411,24 +414,29 @@ void TestRisers::dischargeRiser()
 
 void TestRisers::unsizedRisers()
 {
-    // A refrigerant without oil-return table.
-    Network net;
-    net.tables.SuctionOil = OilEntrainmentTable();
-    CalcRecord rec = net.sdr[1];
-    rec.RiserNomiDiameter = QStringLiteral("old");
-    rec.RiserInDiameter = 9;
-    QVERIFY(SizeRiser(1, rec, net.st, net.context()));
-    QVERIFY(rec.RiserNomiDiameter.trimmed().isEmpty());
-    QCOMPARE(rec.RiserInDiameter, 0.0f);
-    QCOMPARE(net.budget, 1.0f);
-
-    // An evaporating temperature below the table's first row (-20 °C is -4 °F).
-    Network cold;
-    cold.st.EvapTemperature = -20;
-    rec = cold.sdr[1];
-    QVERIFY(SizeRiser(1, rec, cold.st, cold.context()));
-    QVERIFY(rec.RiserNomiDiameter.trimmed().isEmpty());
-    QCOMPARE(cold.budget, 1.0f);
+    // No minimum capacities to check the oil return with: a refrigerant without an
+    // oil-return table, and an evaporating temperature below the table's first row (-15 °C
+    // is 5 °F). The riser is a plain tube, the table's largest until the section has its
+    // tube, and its drop counts; in a recheck it takes the tube asked for.
+    for (const bool cold : {false, true}) {
+        Network net;
+        if (cold)
+            net.st.EvapTemperature = -15;
+        else
+            net.tables.SuctionOil = OilEntrainmentTable();
+        CalcRecord rec = net.sdr[1];
+        QString error;
+        QVERIFY2(SizeRiser(1, rec, net.st, net.context(), &error), qPrintable(error));
+        QCOMPARE(rec.RiserNomiDiameter, net.tables.Tubes.last().NomiDiameter);
+        QCOMPARE(rec.RiserInDiameter, net.tables.Tubes.last().Indiameter);
+        QVERIFY(rec.PresDrop > 0);
+        QCOMPARE(net.budget, static_cast<float>(1.0 - double(rec.PresDrop)));
+        RiserContext recheck = net.context();
+        recheck.RecheckMode = -7;
+        net.st.Answer = QStringLiteral("7/8");
+        QVERIFY(SizeRiser(1, rec, net.st, recheck));
+        QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));
+    }
 }
 
 void TestRisers::unreadableOilTable()

@@ -267,8 +267,9 @@ void TestTubeSelect::liquidMarginAndSilentLastTube()
 
 void TestTubeSelect::firstLiquidSectionBudget()
 {
-    // Budget of the liquid section at the receiver: L x 45.25 / 100 + the riser's static
-    // head (2 m x 1040 kg/m³ / 10000 x 98.0665).
+    // Budget of the liquid section at the receiver: L x 45.25 / 100 over its whole length
+    // (the riser is the section's own tube) + the riser's static head (2 m x 1040 kg/m³ /
+    // 10000 x 98.0665).
     const CalcTables t = tablesWith({fixtures::tube("7/8", 20)});
     float budget = 0;
     SelectionContext ctx;
@@ -282,7 +283,7 @@ void TestTubeSelect::firstLiquidSectionBudget()
     rec.RiserLength = 2;
     rec.VolumeFlow = flowFor(0.5, 20);
     QVERIFY(SelectTube(3, rec, st, ctx));
-    const float expected = static_cast<float>(10 * 45.25 / 100 + 2 * 1040.0 / 10000 * 98.0665);
+    const float expected = static_cast<float>(12 * 45.25 / 100 + 2 * 1040.0 / 10000 * 98.0665);
     QVERIFY(qAbs(budget - expected) < 1e-4);
     QVERIFY(qAbs(rec.AvaiTemp - (expected - rec.PresDrop)) < 1e-4);
     // The riser of a liquid section has the section's tube.

@@ -240,7 +240,7 @@ void TestDataFiles::everyFileIsWholeRecords()
     }
     // The files the main program expects by name.
     for (const char* name : {"COPPER.TBL", "FERROUS.TBL", "MTOESVRC.022", "MTOESVRF.022", "MTOEDVRC.022", "MTOESVRF.502",
-                             "MTOESVRF.717", "MTOESVRF.134", "MTOESVRF.404", "Material.mtr", "0001.RPT", "0003.RPT"})
+                             "MTOESVRF.717", "MTOESVRF.134", "MTOESVRF.404", "MTOESVRF.507", "MTOESVRF.410", "MTOESVRF.407", "Material.mtr", "0001.RPT", "0003.RPT"})
         QVERIFY2(QFileInfo::exists(programFile(QLatin1String(name))), name);
 }
 
@@ -481,6 +481,9 @@ void TestDataFiles::riserCellsFollowTheirDerivation_data()
     QTest::newRow("R-22 suction 2 1/8 at 20 F") << "MTOESVRC.022" << "R-22" << "0001.RPT" << "2 1/8" << 11 << 980.0 << 20.0 << false;
     QTest::newRow("R-134a suction 7/8 at 32 F") << "MTOESVRF.134" << "R-134a" << "0001.RPT" << "7/8" << 3 << 600.0 << 32.0 << false;
     QTest::newRow("R-404A suction 4 1/8 at -40 F") << "MTOESVRF.404" << "R-404A" << "0001.RPT" << "4 1/8" << 19 << 1360.0 << -40.0 << false;
+    QTest::newRow("R-507A suction 1 3/8 at -20 F") << "MTOESVRF.507" << "R-507A" << "0001.RPT" << "1 3/8" << 7 << 780.0 << -20.0 << false;
+    QTest::newRow("R-410A suction 2 5/8 at 40 F") << "MTOESVRF.410" << "R-410A" << "0001.RPT" << "2 5/8" << 13 << 1080.0 << 40.0 << false;
+    QTest::newRow("R-407C suction 3 1/8 at -75 F") << "MTOESVRF.407" << "R-407C" << "0001.RPT" << "3 1/8" << 15 << 1180.0 << -75.0 << false;
     QTest::newRow("R-22 hot gas 1 1/8 at 0 F") << "MTOEDVRC.022" << "R-22" << "0001.RPT" << "1 1/8" << 5 << 430.0 << 0.0 << true;
     // Steel: NPS 2 (2.067 in bore) lies between the 2 1/8 (1.985 in, 980) and 2 5/8
     // (2.465 in, 1080) points; past 4 1/8 the velocity grows with the root of the bore.

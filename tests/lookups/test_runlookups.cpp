@@ -119,8 +119,9 @@ void TestRunLookups::indexedTablesSelectAsLookedUpOnes()
     QVERIFY(indexed.indexed());
     const CalcTables plain = copperTables();
     QVERIFY(!plain.indexed());
-    QCOMPARE(indexed.fittingsRowOfTube(1), 0); // " 1/2 CU " holds "1/2"
-    QCOMPARE(indexed.fittingsRowOfTube(0), -1);
+    // " 1/2 CU " (11 mm) and "3/8" (8 mm, no row of its own): the row of the nearest bore, 1/2.
+    QCOMPARE(indexed.fittingsRowOfTube(1), 0);
+    QCOMPARE(indexed.fittingsRowOfTube(0), 0);
 
     struct Step {
         int kind;

@@ -1,0 +1,127 @@
+#include "engine/oilminimum.h"
+
+#include "engine/calcrecord.h"
+#include "engine/calctables.h"
+#include "engine/properties.h"
+#include "project/tuberecord.h"
+
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+constexpr double kInch = 25.4;            // mm
+constexpr double kFpm = 0.3048 / 60.0;    // ft/min → m/s
+constexpr double kKwPerTr = 3.51685;
+constexpr double kLiquidTempC = 32.0;     // the liquid feeding the expansion valves
+constexpr double kPi = 3.14159265358979;
+
+struct VelocityPoint {
+    double boreIn; // Type L inside diameter, in (OD − 2 × wall, ASTM B88)
+    double fpm;    // minimum suction riser velocity, ft/min
+};
+
+// data/sources/oilreturn/trane_min_riser_velocity_fpm.csv (suction column) at the bores of
+// data/sources/pipes/copper_astm_b88_drawn.csv, Type L, 3/8 … 4 1/8 OD.
+const VelocityPoint kSuctionPoints[] = {
+    {0.315, 370}, {0.430, 460}, {0.545, 520}, {0.666, 560},  {0.785, 600},  {1.025, 700},  {1.265, 780},
+    {1.505, 840}, {1.985, 980}, {2.465, 1080}, {2.945, 1180}, {3.425, 1270}, {3.905, 1360},
+};
+
+} // namespace
+
+double SuctionRiserMinimumVelocity(double boreMm)
+{
+    const double d = boreMm / kInch;
+    const VelocityPoint& first = kSuctionPoints[0];
+    const VelocityPoint& last = kSuctionPoints[std::size(kSuctionPoints) - 1];
+    if (d <= first.boreIn)
+        return first.fpm * std::sqrt(std::max(d, 0.0) / first.boreIn) * kFpm;
+    for (std::size_t i = 1; i < std::size(kSuctionPoints); ++i) {
+        const VelocityPoint& a = kSuctionPoints[i - 1];
+        const VelocityPoint& b = kSuctionPoints[i];
+        if (d <= b.boreIn)
+            return (a.fpm + (b.fpm - a.fpm) * (d - a.boreIn) / (b.boreIn - a.boreIn)) * kFpm;
+    }
+    return last.fpm * std::sqrt(d / last.boreIn) * kFpm;
+}
+
+bool WorkOutOilTable(const RefrigerantTable& refrigerant, const QVector<TubeRecord>& tubes, OilEntrainmentTable& out)
+{
+    if (tubes.isEmpty())
+        return false;
+    float liquidEnthalpy = 0;
+    if (!InterpolateAtTemperature(refrigerant, RefrigerantColumn::LiqEnthalpy, kLiquidTempC, liquidEnthalpy))
+        return false;
+    // The size columns 7/8 … 8 1/8 and the bore of the tube each takes.
+    QVector<double> bores;
+    for (int code : RiserSizeCodes()) {
+        if (RiserSizeRank(code) < RiserSizeRank(78))
+            continue;
+        bores.append(tubes[RiserTubeIndex(code, tubes)].Indiameter);
+    }
+    // Rows every 5 °F from −75 °F to +50 °F, and 32 °F.
+    QVector<int> rowsF;
+    for (int f = -75; f <= 50; f += 5) {
+        if (f > 30 && f - 5 <= 30)
+            rowsF.append(32);
+        rowsF.append(f);
+    }
+    OilEntrainmentTable table;
+    table.FileName = QStringLiteral("%1, worked out").arg(refrigerant.FileName);
+    for (int f : rowsF) {
+        const double t = (f - 32) * 5.0 / 9.0;
+        float density = 0, vapourEnthalpy = 0;
+        if (!InterpolateAtTemperature(refrigerant, RefrigerantColumn::VapDensity, t, density)
+            || !InterpolateAtTemperature(refrigerant, RefrigerantColumn::VapEnthalpy, t, vapourEnthalpy))
+            continue;
+        const double effect = double(vapourEnthalpy) - double(liquidEnthalpy);
+        if (!(density > 0) || !(effect > 0))
+            continue;
+        std::array<float, 27> row{};
+        row[1] = static_cast<float>(t);
+        row[2] = static_cast<float>(f);
+        for (int k = 0; k < bores.size(); ++k) {
+            const double boreMm = bores[k];
+            const double a = kPi * std::pow(boreMm / 1000.0, 2) / 4.0;
+            row[3 + 2 * k] = static_cast<float>(SuctionRiserMinimumVelocity(boreMm) * a * density * effect / kKwPerTr);
+        }
+        table.Rows.append(row);
+    }
+    if (table.Rows.isEmpty())
+        return false;
+    out = table;
+    return true;
+}
+
+bool SuctionOilReturnCheckable(const CalcTables& tables, double evapTempC)
+{
+    const OilEntrainmentTable& oil = tables.SuctionOil;
+    if (oil.FileName.isEmpty() || !oil.LoadError.isEmpty() || oil.Rows.isEmpty())
+        return false;
+    std::array<float, 27> row{};
+    return OilRowAt(oil, evapTempC * 9.0 / 5.0 + 32.0, 1, row);
+}
+
+QString UncheckedOilReturnNotice(const CalcTables& tables, double evapTempC, const QVector<CalcRecord>& suction,
+                                 const QString& refrigerant)
+{
+    if (SuctionOilReturnCheckable(tables, evapTempC))
+        return QString();
+    QStringList names;
+    for (const CalcRecord& r : suction)
+        if (r.RiserLength > 0)
+            names << r.SectionName.trimmed();
+    if (names.isEmpty())
+        return QString();
+    const QString why = tables.SuctionOil.Rows.isEmpty()
+        ? QStringLiteral("there are no minimum capacities for oil return of \"%1\" (no oil-return table, and its own "
+                         "table does not reach the temperatures they are worked out at)")
+              .arg(refrigerant.trimmed())
+        : QStringLiteral("the evaporating temperature lies below the oil-return table \"%1\"")
+              .arg(tables.SuctionOil.FileName);
+    return QStringLiteral("The oil return of the suction risers of sections %1 was not checked: %2. Each of these "
+                          "risers is a plain tube of its section, never wider than the section's tube, and its drop is counted in "
+                          "the route.")
+        .arg(names.join(QStringLiteral(", ")), why);
+}

@@ -1,0 +1,218 @@
+#pragma once
+// duvalon-calc runs on small projects, and the figures they are checked against, worked out
+// here from the CSV tables of data/tables (the sources of the shipped binary tables):
+// Darcy–Weisbach with Churchill's friction factor for every tube printed, the flows from the
+// refrigerant's enthalpies.
+
+#include "enginefixtures.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <cmath>
+#include <map>
+
+namespace calcruns {
+
+using namespace enginefx;
+
+inline const QString& programDir()
+{
+    static const QString dir = QStringLiteral(DUVALON_PROGRAM_DIR);
+    return dir;
+}
+inline QString tablesFile(const QString& name)
+{
+    return QStringLiteral(DUVALON_SOURCE_DIR) + QStringLiteral("/data/tables/") + name;
+}
+constexpr double kPi = 3.141592654;
+
+// A CSV table of data/tables: a header line, then rows of numbers and texts.
+struct Csv {
+    QStringList Header;
+    QVector<QStringList> Rows;
+    explicit Csv(const QString& name)
+    {
+        QFile f(tablesFile(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        Header = lines.value(0).trimmed().split(QLatin1Char(','));
+        for (int i = 1; i < lines.size(); ++i)
+            Rows << lines[i].trimmed().split(QLatin1Char(','));
+    }
+    double num(int row, const QString& column) const { return Rows[row].value(Header.indexOf(column)).toDouble(); }
+    QString text(int row, const QString& column) const { return Rows[row].value(Header.indexOf(column)); }
+};
+
+// The figures of one refrigerant (its table, its viscosities under `viscosityName`) in one
+// tube system and its fittings table.
+struct Figures {
+    QString Name;
+    Csv Ref;
+    Csv Tubes;
+    Csv Fittings;
+    Csv Viscosity{QStringLiteral("viscosity.csv")};
+    Figures(const QString& name, const QString& refFile, const QString& tubeFile = QStringLiteral("tube_0001_copper_typeL.csv"),
+            const QString& fittingsFile = QStringLiteral("fittings_copper.csv"))
+        : Name(name), Ref(refFile), Tubes(tubeFile), Fittings(fittingsFile)
+    {
+    }
+
+    double at(int t, const char* column) const
+    {
+        for (int r = 0; r < Ref.Rows.size(); ++r)
+            if (int(std::lround(Ref.num(r, QStringLiteral("SatTemp_C")))) == t)
+                return Ref.num(r, QLatin1String(column));
+        return NAN;
+    }
+    // The saturation temperature at pressure p (kPa): straight between the whole-degree rows.
+    double satTemp(double p) const
+    {
+        for (int t = -60; t < 60; ++t) {
+            const double a = at(t, "AbsPres_kPa"), b = at(t + 1, "AbsPres_kPa");
+            if (a <= p && p <= b)
+                return t + (p - a) / (b - a);
+        }
+        return NAN;
+    }
+    double viscosity(int t, const char* column) const
+    {
+        for (int r = 0; r < Viscosity.Rows.size(); ++r)
+            if (Viscosity.text(r, QStringLiteral("refrigerant")) == Name
+                && int(Viscosity.num(r, QStringLiteral("temperature_c"))) == t)
+                return Viscosity.num(r, QLatin1String(column));
+        return NAN;
+    }
+    int tubeRow(const QString& nominal) const
+    {
+        for (int r = 0; r < Tubes.Rows.size(); ++r)
+            if (Tubes.text(r, QStringLiteral("NomiDiameter")) == nominal)
+                return r;
+        return -1;
+    }
+    double bore(const QString& nominal) const { return Tubes.num(tubeRow(nominal), QStringLiteral("Indiameter_mm")); }
+    // The equivalent length (m) of `bends` 90° bends at a size: 1.3 × the long-radius elbow
+    // of a copper table (column V6), the standard elbow of a steel one (V7).
+    double bendsM(const QString& nominal, int bends) const
+    {
+        const QString column = Fittings.Header.contains(QStringLiteral("V6_elbow90_long_radius_ft"))
+            ? QStringLiteral("V6_elbow90_long_radius_ft")
+            : QStringLiteral("V7_elbow90_std_ft");
+        for (int r = 0; r < Fittings.Rows.size(); ++r)
+            if (Fittings.text(r, QStringLiteral("size")) == nominal)
+                return std::floor(bends * Fittings.num(r, column) * 1.3 * 100 + 0.5) / 100 * 0.3048;
+        return NAN;
+    }
+    // Mass flow (kg/min) of a capacity in kW at evaporating `e`, condensing `c` °C.
+    double massFlow(double kw, int e, int c) const
+    {
+        const double tr = kw * 859.8554965 / (12000 / 3.968);
+        return tr * 200 / (at(e, "VapEnthalpy_kJ_kg") * 0.4302081851 - at(c, "LiqEnthalpy_kJ_kg") * 0.4302081851) * 0.45359;
+    }
+    // Suction gas flow (m³/h).
+    double flow(double kw, int e, int c) const { return massFlow(kw, e, c) * 60 * at(e, "VapSpecVol_m3_kg"); }
+    // Liquid flow (m³/h).
+    double liquidFlow(double kw, int e, int c) const { return massFlow(kw, e, c) * 60 / at(c, "LiqDensity_kg_m3"); }
+    // Darcy–Weisbach (kPa) of `flowM3h` of a fluid of density rho, viscosity mu (µPa·s) in the
+    // tube `nominal` over L m, at the velocity the sizing rounds to 0.01 m/s.
+    double pressureDrop(double flowM3h, const QString& nominal, double L, double rho, double mu) const
+    {
+        const double dMm = bore(nominal), d = dMm / 1000;
+        const double v = std::floor(4 * flowM3h / (d * d) / kPi / 3600 * 100 + 0.5) / 100;
+        if (v == 0 || L <= 0)
+            return 0;
+        const double roughness = Tubes.num(tubeRow(nominal), QStringLiteral("Roughness_mm"));
+        const double re = rho * v * d / (mu * 1e-6);
+        const double A = std::pow(-2.457 * std::log(std::pow(7 / re, 0.9) + 0.27 * roughness / dMm), 16);
+        const double B = std::pow(37530 / re, 16);
+        const double f = 8 * std::pow(std::pow(8 / re, 12) + std::pow(A + B, -1.5), 1.0 / 12);
+        return f * L / d * rho * v * v / 2 / 1000;
+    }
+    // The suction drop (K of saturation temperature at `e` °C) over L m.
+    double drop(double flowM3h, const QString& nominal, double L, int e) const
+    {
+        const double dp = pressureDrop(flowM3h, nominal, L, at(e, "VapDensity_kg_m3"), viscosity(e, "vapour_uPa_s"));
+        return e - satTemp(at(e, "AbsPres_kPa") - dp);
+    }
+    // The liquid drop (kPa) at condensing `c` °C over L m.
+    double liquidDrop(double flowM3h, const QString& nominal, double L, int c) const
+    {
+        return pressureDrop(flowM3h, nominal, L, at(c, "LiqDensity_kg_m3"), viscosity(c, "liquid_uPa_s"));
+    }
+    // The least capacity (TR) at which a riser of `nominal` returns the oil at `tF` °F by the
+    // oil table `oil`: its minimum from 7/8 up, below it the limits 0.9 (3/4), 0.6 (5/8), 0.3 TR.
+    static double oilMinimum(const Csv& oil, const QString& nominal, double tF)
+    {
+        static const QStringList sizes = {"7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8",
+                                          "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"};
+        const int k = sizes.indexOf(nominal);
+        if (k < 0)
+            return nominal == QLatin1String("3/4") ? 0.9 : nominal == QLatin1String("5/8") ? 0.6 : 0.3;
+        for (int r = 0; r + 1 < oil.Rows.size(); ++r) {
+            const double t0 = oil.Rows[r][1].toDouble(), t1 = oil.Rows[r + 1][1].toDouble();
+            if (t0 <= tF && tF <= t1) {
+                const double a = oil.Rows[r][2 + 2 * k].toDouble(), b = oil.Rows[r + 1][2 + 2 * k].toDouble();
+                return a + (b - a) * (tF - t0) / (t1 - t0);
+            }
+        }
+        return NAN;
+    }
+};
+
+inline double trOf(double kw)
+{
+    return kw * 859.8554965 / (12000 / 3.968);
+}
+
+// One printed section line of duvalon-calc.
+struct Printed {
+    QString Tube, Riser, Second;
+    double Velocity = 0; // m/s
+    double PresDrop = 0; // kPa
+    double DropLeft = 0;
+    double Charge = 0;   // g
+};
+
+struct Output {
+    int ExitCode = -1;
+    QString Err;
+    std::map<QString, Printed> Lines; // by line and section name: "SUCTION 1/COM"
+    std::map<QString, double> Totals; // "Liquid pressure drop (kPa)" …
+    QStringList Texts;                // the lines that are no table row (the notices)
+    const Printed* line(const QString& kind, const QString& section) const
+    {
+        const auto it = Lines.find(kind + QLatin1Char(' ') + section);
+        return it == Lines.end() ? nullptr : &it->second;
+    }
+};
+
+inline Output runCalc(const TempProgramFolder& folder, const QString& project)
+{
+    QProcess p;
+    p.setProcessEnvironment(calcEnvironment(folder));
+    p.start(programDir() + QStringLiteral("/duvalon-calc"), {project});
+    Output out;
+    if (!p.waitForFinished(60000))
+        return out;
+    out.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    out.Err = QString::fromUtf8(p.readAllStandardError());
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList c = line.split(QLatin1Char('\t'));
+        if (c.size() == 10 && c[0] != QLatin1String("Line"))
+            out.Lines[c[0] + QLatin1Char(' ') + c[1]] =
+                Printed{c[3], c[7], c[9], c[4].toDouble(), c[5].toDouble(), c[6].toDouble(), c[8].toDouble()};
+        else if (c.size() == 2)
+            out.Totals[c[0]] = c[1].toDouble();
+        else if (c.size() == 1 && !line.trimmed().isEmpty())
+            out.Texts << line;
+    }
+    return out;
+}
+
+inline QString describe(const QString& what, double value)
+{
+    return what + QStringLiteral(" ") + QString::number(value, 'f', 4);
+}
+
+} // namespace calcruns
