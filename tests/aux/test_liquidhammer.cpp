@@ -50,7 +50,7 @@ struct Project {
         work[5].RiserLength = 3;
         work[5].Corners90 = 2;
         work[5].Othermm = 100;
-        work[5].RCorners90 = 7; // the riser's counts are not the section's
+        work[5].RCorners90 = 7; // the riser's counts, at the section's tube
         size(work[6], 4, 0.7f, 25, 3);
         work[6].Length = 9;
         for (SectionRecord& r : work)
@@ -78,8 +78,8 @@ struct Project {
 };
 
 // Liquid section on tube `tube` of the fixture table: velocity and pressure drop as the
-// sizing works them out (its own fittings and straight length, Darcy–Weisbach with the
-// typical liquid viscosity, 40 °C).
+// sizing works them out (its whole length and its own and its riser's fittings, the riser
+// being of the section's tube; Darcy–Weisbach with the typical liquid viscosity, 40 °C).
 struct Expected {
     double v, L, dp;
 };
@@ -87,10 +87,12 @@ Expected liquidOn(const SectionRecord& s, int tube)
 {
     const TubeRecord t = auxfix::tubes()[tube];
     const double fittingsFeet =
-        std::floor(s.Corners90 * auxfix::cornerFeet(t.NomiDiameter) * 1.3 * 100 + 0.5) / 100;
+        std::floor((s.Corners90 + (s.RiserLength > 0 ? s.RCorners90 : 0)) * auxfix::cornerFeet(t.NomiDiameter) * 1.3 * 100
+                   + 0.5)
+        / 100;
     Expected e;
     e.v = auxfix::velocity(s.VolumeFlow, t.Indiameter);
-    e.L = s.OtherEquim + fittingsFeet * 0.3048 + (double(s.Length) - s.RiserLength);
+    e.L = s.OtherEquim + fittingsFeet * 0.3048 + double(s.Length);
     e.dp = auxfix::frictionDrop(e.v, auxfix::kTypicalLiquidMu, e.L, t.Indiameter, auxfix::liqDensity(40)) + s.Othermm * 0.0098065;
     return e;
 }

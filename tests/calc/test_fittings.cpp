@@ -17,6 +17,7 @@ private Q_SLOTS:
     void steelColumns();
     void noRowOrNoCounts();
     void exactSizeWinsOverContained();
+    void otherNamesFindTheirRowByBore();
     void riserKey();
     void readsTheFileFormat();
     void damagedFileRefused();
@@ -94,6 +95,27 @@ void TestFittings::exactSizeWinsOverContained()
                                                         {"2", columns(16, {{7, 5.0f}})}}, true);
     QCOMPARE(FindFittingsRow(steel, QStringLiteral(" 2 ")), 1);
     QCOMPARE(FindFittingsRow(steel, QStringLiteral("1/2")), 0);
+}
+
+void TestFittings::otherNamesFindTheirRowByBore()
+{
+    // Rows in the shipped order, longest text first. A size of another name takes the row of
+    // the nearest standard bore (schedule 40: 3/8 12.52 mm, 1 26.64 mm, 2 52.50 mm), never a
+    // row whose text its name happens to hold ("DN10" holds "10" and "1").
+    const FittingsTable steel = fixtures::fittingsFrom({{"10", columns(16, {{7, 9.0f}})},
+                                                        {"1", columns(16, {{7, 2.0f}})},
+                                                        {"3/8", columns(16, {{7, 1.0f}})},
+                                                        {"2", columns(16, {{7, 5.0f}})}}, true);
+    QCOMPARE(FindFittingsRow(steel, QStringLiteral("DN10"), 12.5), 2);
+    QCOMPARE(FindFittingsRow(steel, QStringLiteral("DN50"), 53.1), 3);
+    QCOMPARE(FindFittingsRow(steel, QStringLiteral("DN25"), 26.6), 1);
+    QCOMPARE(FindFittingsRow(steel, QStringLiteral("DN10")), -1); // no bore, no whole size in the name
+    QCOMPARE(FindFittingsRow(steel, QStringLiteral("1"), 12.5), 1); // a name the table holds keeps its row
+    CalcRecord rec = fixtures::section(1, "  1/COM");
+    rec.Corners90 = 1;
+    rec.NomiDiameter = QStringLiteral("DN10");
+    rec.Indiameter = 12.5f;
+    QCOMPARE(GetFittingsLength(steel, rec, 0), 1.3f);
 }
 
 void TestFittings::riserKey()

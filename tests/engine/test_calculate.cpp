@@ -140,7 +140,7 @@ void TestCalculate::handComputedNetwork()
         {15, 0.0f, 23.8717709f, "1 3/8", 8.25f, 1.1437968f, 0.885620296f, 58.6430664f},
         {15, 5.80216646f, 0.334740371f, "7/8", 0.3f, 1.12744081f, 13.8267794f, 6534.5127f},
         {10, 3.86811113f, 0.223160252f, "1/2", 0.79f, 6.51843596f, 7.30834341f, 816.814087f},
-        {5, 1.93405557f, 0.111580126f, "1/2", 0.39f, 2.20433736f, 11.6224422f, 1225.22119f},
+        {5, 1.93405557f, 0.111580126f, "1/2", 0.39f, 2.75542188f, 11.0713577f, 1225.22119f},
     };
     // Density and viscosity of each line's state: suction vapour at -10 °C (5 kg/m³,
     // 9.5 µPa·s), discharge 5 × DischargeRatio with vapour at 40 °C (12 µPa·s), liquid at
@@ -168,12 +168,12 @@ void TestCalculate::handComputedNetwork()
 
     QCLOSE(st.DischargeRatio, 2.91666675f);
     QCLOSE(st.NetworkPresDrop, 7.64587688f);
-    QCLOSE(st.NetworkSubCooling, 3.453f);
+    QCLOSE(st.NetworkSubCooling, 3.508f);
     QCLOSE(st.NetworkPenalty, 0.475120246f);
     QCLOSE(st.NetworkWeight, 8932.07f);
     for (const SectionRecord& r : w) {
         QCLOSE(r.TOTALKRYONWEIGHT, 8932.07f);
-        QCLOSE(r.SubCooling, 3.453f);
+        QCLOSE(r.SubCooling, 3.508f);
         QCLOSE(r.TotalPenalty, 0.475120246f);
         QCLOSE(r.TotalPresDrop, 7.64587688f);
     }
@@ -214,7 +214,7 @@ void TestCalculate::fahrenheitProjectGivesTheSameSizes()
     }
     QCLOSE(w[0].AvaiTemp, 0.853490233f);         // kelvin
     QCLOSE(st.NetworkPenalty, 0.475120246f);     // kelvin, not converted twice
-    QCLOSE(st.NetworkSubCooling, 3.453f * 9 / 5); // a difference in °F
+    QCLOSE(st.NetworkSubCooling, 3.508f * 9 / 5); // a difference in °F
 }
 
 void TestCalculate::sameResultsWithAndWithoutTheKwConversion()

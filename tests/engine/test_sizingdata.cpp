@@ -6,6 +6,8 @@
 
 #include "calcruns.h"
 
+#include "engine/oilminimum.h"
+#include "engine/properties.h"
 #include "project/refrigerantrecord.h"
 #include "project/tuberecord.h"
 
@@ -41,6 +43,8 @@ class TestSizingData : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void workedOutMinimumsMatchTheDerivedTables_data();
+    void workedOutMinimumsMatchTheDerivedTables();
     void everyShippedRefrigerantSizesItsRiser_data();
     void everyShippedRefrigerantSizesItsRiser();
     void userRefrigerantWorksOutItsMinimums();
@@ -83,6 +87,42 @@ void TestSizingData::initTestCase()
 {
     QVERIFY2(QFile::exists(programDir() + QStringLiteral("/duvalon-calc")), "duvalon-calc is not built");
     QVERIFY2(CopyShippedTables(m_folder), "the shipped tables are not built");
+}
+
+void TestSizingData::workedOutMinimumsMatchTheDerivedTables_data()
+{
+    QTest::addColumn<QString>("refrigerant");
+    QTest::addColumn<QString>("tubes");
+    QTest::addColumn<QString>("derived");
+    QTest::newRow("R-507A, copper") << "R0004.tbl" << "0001.RPT" << "oilreturn_MTOESVRF_507.csv";
+    QTest::newRow("R-22, copper") << "R0001.tbl" << "0001.RPT" << "oilreturn_MTOESVRC_022.csv";
+    QTest::newRow("R-717, steel") << "R0007.tbl" << "0003.RPT" << "oilreturn_MTOESVRF_717.csv";
+}
+
+void TestSizingData::workedOutMinimumsMatchTheDerivedTables()
+{
+    // The minimum capacities the calculation works out for a refrigerant without a table are
+    // those the derivation script (data/derive) wrote into the shipped tables from the same
+    // refrigerant and tube tables: every row, every size.
+    QFETCH(QString, refrigerant);
+    QFETCH(QString, tubes);
+    QFETCH(QString, derived);
+    RefrigerantTable ref;
+    QVERIFY(LoadRefrigerantTable(m_folder.file(refrigerant), ref));
+    QVector<TubeRecord> tubeTable;
+    QVERIFY(ReadTubeTable(m_folder.file(tubes), tubeTable));
+    OilEntrainmentTable worked;
+    QVERIFY(WorkOutOilTable(ref, tubeTable, worked));
+    const Csv oil(derived);
+    QCOMPARE(worked.Rows.size(), oil.Rows.size());
+    for (int r = 0; r < oil.Rows.size(); ++r) {
+        QCOMPARE(double(worked.Rows[r][2]), oil.Rows[r][1].toDouble());
+        for (int k = 0; k < 12; ++k) {
+            const double want = oil.Rows[r][2 + 2 * k].toDouble(), got = worked.Rows[r][3 + 2 * k];
+            QVERIFY2(std::fabs(got / want - 1) < 2e-4,
+                     qPrintable(QStringLiteral("%1 °F, size %2: %3 TR against %4").arg(oil.Rows[r][1]).arg(k).arg(got).arg(want)));
+        }
+    }
 }
 
 void TestSizingData::everyShippedRefrigerantSizesItsRiser_data()

@@ -139,13 +139,14 @@ LL = {1: (20.0, 0.0, 1), 2: (10.0, 0.0, 0), 3: (15.0, 3.0, 0)}
 def liquid_try(vf, length, riser, globe, budget_of):
     for name, d in TUBES:
         v = velocity(vf, d)
-        Leq = fittings_ft(globe=globe) * 0.3048 + (length - riser)
+        Leq = fittings_ft(globe=globe) * 0.3048 + length  # the riser is of the section's tube
         dp = dp_of(v, Leq, d, rhoL, muL)
         budget = budget_of(Leq, riser)
         yield name, d, v, dp, budget
-# Section 1 through routes 2-1 and 3-1: Length sums Length + RiserLength, RiserLength = the
-# highest riser between an air cooler and section 1, air cooler not counted: 0.
-lroutes = {2: (20 + 10, 1), 3: (20 + 15 + 3, 1)}
+# Section 1 through routes 2-1 and 3-1: Length sums the sections' lengths (a riser's height is
+# part of its section's), RiserLength = the highest riser between an air cooler and section 1,
+# air cooler not counted: 0.
+lroutes = {2: (20 + 10, 1), 3: (20 + 15, 1)}
 lgov = None
 for idx, (c, (length, globe)) in enumerate(lroutes.items()):
     for name, d, v, dp, budget in liquid_try(fl[1][2], length, 0.0, globe,
@@ -288,7 +289,8 @@ def sample_check():
         rho, mu, P, T = states[line]
         vf = VD if line == "DISCHARGE" else flow(kw)[2 if line == "LIQUID" else 1]
         v = velocity(vf, d)
-        L = fittings_ft(size, **fits) * 0.3048 + (length - riser)
+        # A liquid riser is of the section's tube: the whole length counts.
+        L = fittings_ft(size, **fits) * 0.3048 + (length if line == "LIQUID" else length - riser)
         dp = dp_of(v, L, d, rho, mu)
         drop = dp if line == "LIQUID" else f32(T - sat_t(P - dp))
         return v, dp, drop
@@ -374,8 +376,8 @@ def sample_check():
     checks += [("SUCTION %d/" % k, A[k], out[("SUCTION", k)][6]) for k in range(1, 6)]
     checks.append(("DISCHARGE", AD, out[("DISCHARGE", 1)][6]))
 
-    # Liquid line. Section 1 by its routes 1-3, 1-2-4, 1-2-5 (lengths and riser heights
-    # summed, fittings summed; no riser climbs to section 1 but that of the air cooler 3,
+    # Liquid line. Section 1 by its routes 1-3, 1-2-4, 1-2-5 (lengths summed, a riser's height
+    # being part of its section's, fittings summed; no riser climbs to section 1 but that of the air cooler 3,
     # which does not count): budget 45.25 kPa per 100 m of equivalent length, the first tube
     # with dp + 2 within it; the governing route (the first, unless a later one needs a
     # larger tube and leaves more); then its own length: drop left moved by the change of dp.
@@ -396,7 +398,7 @@ def sample_check():
                 kept = r
         return kept
 
-    g1 = govern([liquid_route(20.0, 16 + 9 + 2, 4, 1, lambda Leq: f32(Leq * 45.25 / 100)),
+    g1 = govern([liquid_route(20.0, 16 + 9, 4, 1, lambda Leq: f32(Leq * 45.25 / 100)),
                  liquid_route(20.0, 16 + 12 + 7, 6, 1, lambda Leq: f32(Leq * 45.25 / 100)),
                  liquid_route(20.0, 16 + 12 + 6, 6, 1, lambda Leq: f32(Leq * 45.25 / 100))])
     L1 = f32(g1[3] + f32(g1[2] - drop("LIQUID", 1)))
