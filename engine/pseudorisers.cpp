@@ -3,6 +3,8 @@
 #include "common/helpers.h"
 #include "engine/enginecontext.h"
 #include "engine/engineui.h"
+#include "engine/risers.h"
+#include "engine/units.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
@@ -101,6 +103,69 @@ QVector<SectionRecord> FoldPseudoRisers(QVector<SectionRecord>& work, QVector<Ca
         FoldPseudoRiser(r);
     }
     return before;
+}
+
+QVector<int> FoldPseudoRisersBeforeSizing(QVector<CalcRecord>& sdr, QVector<CalcRecord>& slr)
+{
+    QVector<int> folded;
+    for (int p = 1; p <= sdr.size(); ++p) {
+        CalcRecord& rec = sdr[p - 1];
+        if (rec.AeroCooler != 0 || rec.RiserLength == 0)
+            continue;
+        // The riser records are staged one per section, in the same order.
+        CalcRecord* riser = p <= slr.size() && slr[p - 1].RecordNumber == rec.RecordNumber ? &slr[p - 1] : nullptr;
+        for (int i = 0; i < 12 && riser; ++i) {
+            rec.fitting(i) = static_cast<qint16>(rec.fitting(i) + riser->fitting(i));
+            riser->fitting(i) = 0;
+        }
+        if (riser) {
+            riser->RiserLength = 0;
+            riser->RiserNomiDiameter = QString();
+            riser->RiserInDiameter = 0;
+        }
+        FoldPseudoRiser(rec);
+        folded.append(p);
+    }
+    return folded;
+}
+
+void NotePseudoRisersWithoutOilReturn(EngineContext& ctx, const QVector<int>& positions)
+{
+    const OilEntrainmentTable& oil = ctx.Tables.SuctionOil;
+    if (positions.isEmpty() || !ctx.Ui || oil.FileName.isEmpty() || !oil.LoadError.isEmpty() || oil.Rows.isEmpty())
+        return;
+    std::array<float, 27> full{}, partial{};
+    const bool atFull = OilRowAt(oil, ctx.St.EvapTemperature * 9.0 / 5.0 + 32.0, 1, full);
+    const bool atPartial =
+        ctx.PartialRatio > 0 && OilRowAt(oil, ctx.PartialEvapTempC * 9.0 / 5.0 + 32.0, 1, partial);
+    const int unit = ctx.Units.SectionUnit ? ctx.Units.SectionUnit : ctx.St.CapacityUnit;
+    auto tr = [](double v) { return QString::number(v, 'f', 2); };
+    QStringList lines;
+    for (int p : positions) {
+        if (p < 1 || p > ctx.Sdr.size())
+            continue;
+        const CalcRecord& rec = ctx.Sdr[p - 1];
+        const QString tube = rec.NomiDiameter.trimmed();
+        double C = 0;
+        if (tube.isEmpty() || !CapacityToTr(rec.Capacity, unit, C))
+            continue;
+        const int code = RiserCodeFromNominal(tube);
+        const QString name = QStringLiteral("Section %1, tube %2").arg(rec.SectionName.trimmed(), tube);
+        if (atFull && !RiserReturnsOil(code, C, full, 1))
+            lines << QStringLiteral("%1: %2 TR at full load, the oil-return table asks %3 TR")
+                         .arg(name, tr(C), tr(RiserOilMinimumTr(code, full)));
+        else if (atPartial && !RiserReturnsOil(code, C * ctx.PartialRatio, partial, 1))
+            lines << QStringLiteral("%1: %2 TR at the partial load, the oil-return table asks %3 TR")
+                         .arg(name, tr(C * ctx.PartialRatio), tr(RiserOilMinimumTr(code, partial)));
+    }
+    if (lines.isEmpty())
+        return;
+    lines.prepend(QStringLiteral("These suction sections without an air cooler rise, and their riser is now part of the "
+                                 "section (\"%1\"): the section's tube does not lift the oil up it.")
+                      .arg(QLatin1String(PseudoRiserReportName)));
+    lines << QStringLiteral("A riser of its own that returns the oil (a smaller tube over the riser's height, or a "
+                            "double riser) is needed there; the results size the section as one tube.");
+    ctx.Ui->showMessage(lines.join(QLatin1Char('\n')), MsgInformation, QStringLiteral("Main-line risers"));
 }
 
 bool WritePseudoRiserReport(const QString& path, const QVector<SectionRecord>& corrected, QString* error)

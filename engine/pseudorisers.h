@@ -47,6 +47,21 @@ QVector<SectionRecord> FoldPseudoRisers(QVector<SectionRecord>& work, QVector<Ca
 // ended by CR LF). False with the reason in *error; an older report is then left as it was.
 bool WritePseudoRiserReport(const QString& path, const QVector<SectionRecord>& corrected, QString* error = nullptr);
 
+// Before the suction line is sized: folds the pseudo-riser of every staged suction record
+// (`sdr`, "DATAFILE.SDR") as the work file's fold leaves it, so that the first run sizes
+// what every later run sizes: no riser, Length unchanged, the riser's twelve fitting counts
+// (of the record of the same position in `slr`, "DATAFILE.SLR") added to the section's and
+// cleared in `slr`. Answers the positions (1-based) of the records folded.
+QVector<int> FoldPseudoRisersBeforeSizing(QVector<CalcRecord>& sdr, QVector<CalcRecord>& slr);
+
+// After the suction line is sized: the sections whose risers were folded at `positions`
+// must lift the oil up them in the section's own tube. For each whose tube does not return
+// the oil at full load (its carried capacity at the evaporating temperature), or at the
+// partial load where one was entered, the run's messages name the section, its tube, the
+// capacity it carries and the least the oil-return table asks. Nothing without an
+// oil-return table of the suction line.
+void NotePseudoRisersWithoutOilReturn(EngineContext& ctx, const QVector<int>& positions);
+
 // The last step of the network driver: folds every pseudo-riser of ctx.Sdr and ctx.Work;
 // when a section was corrected, writes the report into the program folder, hides the
 // waiting labels, shows the message (stop icon) and opens the report through ctx.Ui.

@@ -474,6 +474,19 @@ bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int k
     return RiserSizeRank(code) <= RiserSizeRank(RiserSizeCode(C, row, kind));
 }
 
+double RiserOilMinimumTr(int code, const std::array<float, 27>& row)
+{
+    const SizeEntry* s = sizeOf(code);
+    if (s && s->minColumn > 0)
+        return code == 78 && !(row[3] > 0) ? 1.1 : double(row[s->minColumn]);
+    switch (code) {
+    case 34: return 0.9;
+    case 58: return 0.6;
+    case 12: return 0.3;
+    default: return 0;
+    }
+}
+
 bool RiserDropOf(int kind, const CalcRecord& riserFittings, float height, float volumeFlow, const TubeRecord& tube,
                  const ProjectState& st, const CalcTables& tables, float& drop, QString* error)
 {

@@ -48,6 +48,10 @@ int RiserSizeCode(double C, const std::array<float, 27>& row, int kind);
 int RiserSizeRank(int code);
 // A riser of size `code` returns the oil at capacity C (TR) against the row.
 bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int kind);
+// The least capacity (TR) at which a riser of size `code` returns the oil against the row:
+// the row's minimum from 7/8 up (1.1 TR for a 7/8 the row has none for), below it the
+// limits 0.9, 0.6 and 0.3 TR.
+double RiserOilMinimumTr(int code, const std::array<float, 27>& row);
 // The code of a size text: a copper or steel size text as it stands, else the longest
 // copper text the nominal holds as a whole size (ContainsWholeSize), else 14.
 int RiserCodeFromNominal(const QString& nominal);

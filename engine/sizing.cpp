@@ -709,15 +709,24 @@ void buildRoutes(EngineContext& ctx)
     }
 }
 
-void sizeDischarge(EngineContext& ctx)
+// A drop of the run (kelvin) as the user reads it: its text and unit.
+QString userDropText(const EngineContext& ctx, double kelvin)
 {
-    ProjectState& st = ctx.St;
-    if (ctx.Ddr.isEmpty())
-        networkFault(QStringLiteral("the project has no discharge section."));
-    const CalcRecord discharge = ctx.Ddr[0];
-    BudgetFromDesignDrop(2, st, ctx.DropBudget);
-    // The riser is of the discharge tube itself: the tube is selected for the whole line, the
-    // riser's height and its own fittings counted with the section's.
+    const bool fahrenheit = ctx.St.TempDropUnit == 2;
+    return QString::number(kelvin * (fahrenheit ? 1.8 : 1.0), 'f', 3)
+        + (fahrenheit ? QStringLiteral(" [ °F ]") : QStringLiteral(" [ °C ]"));
+}
+
+QString hotGasRiserName(const CalcRecord& discharge)
+{
+    return QStringLiteral("The hot-gas riser of the discharge section %1 (%2 m)")
+        .arg(discharge.SectionName.trimmed(), QString::number(discharge.RiserLength, 'f', 2));
+}
+
+// The discharge tube for the whole line, the riser in the same tube: its height and its
+// own fittings counted with the section's.
+void sizeDischargeForDrop(EngineContext& ctx, const CalcRecord& discharge)
+{
     ctx.CalcFile = discharge;
     if (discharge.RiserLength != 0 && !ctx.Dlr.isEmpty()) {
         const CalcRecord& riser = ctx.Dlr[0];
@@ -728,7 +737,7 @@ void sizeDischarge(EngineContext& ctx)
     }
     ctx.CalcFile.RiserLength = 0;
     ctx.HasCalcFile = true;
-    st.CurrentRecord = 0;
+    ctx.St.CurrentRecord = 0;
     RunSelectTube(ctx, 2, ctx.CalcFile);
     for (int i = 0; i < 12; ++i)
         ctx.CalcFile.fitting(i) = discharge.fitting(i);
@@ -739,8 +748,147 @@ void sizeDischarge(EngineContext& ctx)
         ctx.CalcFile.RiserNomiDiameter = ctx.CalcFile.NomiDiameter;
         ctx.CalcFile.RiserInDiameter = ctx.CalcFile.Indiameter;
     }
-    if (st.CurrentLineKind == 2 && st.StatusCode != -1951)
-        ctx.Ddr[0] = ctx.CalcFile;
+}
+
+// The hot-gas riser of `size` (a size text; empty: the largest that returns the oil at the
+// design capacity) and the rest of the discharge line sized for what its drop leaves. The
+// riser's drop is in `riserDrop`; st.StatusCode -1951 when no tube keeps the line within
+// the design drop with it.
+void sizeDischargeWithRiser(EngineContext& ctx, const CalcRecord& discharge, float design, const QString& size,
+                            float& riserDrop)
+{
+    CalcRecord rec = discharge;
+    ctx.DropBudget = design;
+    ctx.RecheckMode = size.isEmpty() ? 0 : -7;
+    ctx.St.Answer = size;
+    RunSizeRiser(ctx, 2, rec);
+    ctx.RecheckMode = 0;
+    riserDrop = rec.RiserInDiameter > 0 ? rec.PresDrop : 0.0f;
+    const QString riserNominal = rec.RiserNomiDiameter;
+    const float riserInside = rec.RiserInDiameter;
+    // The rest of the line: its length less the riser's height, its own fittings.
+    ctx.CalcFile = rec;
+    ctx.HasCalcFile = true;
+    ctx.St.CurrentRecord = 0;
+    if (ctx.DropBudget > 0)
+        RunSelectTube(ctx, 2, ctx.CalcFile);
+    else
+        ctx.St.StatusCode = -1951;
+    ctx.CalcFile.RiserNomiDiameter = riserNominal;
+    ctx.CalcFile.RiserInDiameter = riserInside;
+}
+
+// Says by name that the hot-gas riser that returns the oil leaves no tube for the rest of
+// the discharge line within the design drop.
+void noteHotGasRiserOverTheDesignDrop(EngineContext& ctx, const CalcRecord& discharge, const QString& riser,
+                                      float riserDrop, float design)
+{
+    if (!ctx.Ui)
+        return;
+    const QString text =
+        hotGasRiserName(discharge)
+        + QStringLiteral(" cannot be kept within the design drop: the largest riser that returns the oil at the "
+                         "design capacity of %1 TR, %2, loses %3 by itself, and the design drop is %4%5.\n"
+                         "A larger tube would not return the oil. A larger design drop, a lower riser, fewer riser "
+                         "fittings or a double hot-gas riser would help.")
+              .arg(QString::number(ctx.St.DesignCapacity, 'f', 2), riser.trimmed(), userDropText(ctx, riserDrop),
+                   userDropText(ctx, design),
+                   riserDrop < design ? QStringLiteral(", which leaves no tube for the rest of the line") : QString());
+    ctx.Ui->showMessage(text, MsgInformation, QStringLiteral("Hot-gas riser"));
+}
+
+// A partial load: the hot-gas riser carries its share of the design capacity at the
+// evaporating temperature under partial load; says so when it would not return the oil.
+void checkHotGasRiserAtPartialLoad(EngineContext& ctx, const CalcRecord& discharge)
+{
+    const OilEntrainmentTable& oil = ctx.Tables.DischargeOil;
+    std::array<float, 27> row{};
+    if (!ctx.Ui || !(ctx.PartialRatio > 0) || !(discharge.RiserInDiameter > 0)
+        || !OilRowAt(oil, ctx.PartialEvapTempC * 9.0 / 5.0 + 32.0, 2, row))
+        return;
+    const int code = RiserCodeFromNominal(discharge.RiserNomiDiameter);
+    const double C = double(ctx.St.DesignCapacity) * ctx.PartialRatio;
+    if (RiserReturnsOil(code, C, row, 2))
+        return;
+    ctx.Ui->showMessage(hotGasRiserName(discharge)
+                            + QStringLiteral(", %1, does not return the oil at the partial load: it carries %2 TR "
+                                             "there, and the oil-return table asks %3 TR for that size. A double "
+                                             "hot-gas riser returns the oil at both loads.")
+                                  .arg(discharge.RiserNomiDiameter.trimmed(), QString::number(C, 'f', 2),
+                                       QString::number(RiserOilMinimumTr(code, row), 'f', 2)),
+                        MsgInformation, QStringLiteral("Hot-gas riser"));
+}
+
+// The discharge line. Its riser is the largest tube that returns the oil at the design
+// capacity by the discharge oil-return table and is no wider than the discharge tube sized
+// with it (a narrower one returns the oil as well); its own drop is counted in the line's budget and
+// the rest of the line is sized for what it leaves. Without a discharge oil-return table
+// (or below its first row) the riser is of the discharge tube and the run says that its
+// oil return was not checked.
+void sizeDischarge(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    if (ctx.Ddr.isEmpty())
+        networkFault(QStringLiteral("the project has no discharge section."));
+    const CalcRecord discharge = ctx.Ddr[0];
+    BudgetFromDesignDrop(2, st, ctx.DropBudget);
+    const float design = ctx.DropBudget;
+    bool checked = false;
+    if (discharge.RiserLength != 0 && !ctx.Tables.DischargeOil.FileName.isEmpty()) {
+        float riserDrop = 0;
+        sizeDischargeWithRiser(ctx, discharge, design, QString(), riserDrop);
+        checked = ctx.CalcFile.RiserInDiameter > 0;
+        if (checked && st.StatusCode == -1951) {
+            noteHotGasRiserOverTheDesignDrop(ctx, discharge, ctx.CalcFile.RiserNomiDiameter, riserDrop, design);
+            return;
+        }
+        if (checked && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
+            // Wider than the discharge tube: the riser is the widest narrower tube that is no
+            // wider than the discharge tube sized with it. A narrower riser loses more: when
+            // none leaves a tube within the design drop, the first riser stays.
+            const CalcRecord wide = ctx.CalcFile;
+            QVector<int> narrower;
+            for (int t = 0; t < ctx.Tables.Tubes.size(); ++t)
+                if (ctx.Tables.Tubes[t].Indiameter < wide.RiserInDiameter)
+                    narrower.append(t);
+            std::stable_sort(narrower.begin(), narrower.end(), [&](int a, int b) {
+                return ctx.Tables.Tubes[a].Indiameter > ctx.Tables.Tubes[b].Indiameter;
+            });
+            bool fits = false;
+            for (int t : narrower) {
+                sizeDischargeWithRiser(ctx, discharge, design, ctx.Tables.Tubes[t].NomiDiameter.trimmed(), riserDrop);
+                if (st.StatusCode == -1951 || ctx.CalcFile.AvaiTemp < 0)
+                    break;
+                if (ctx.CalcFile.Indiameter >= ctx.CalcFile.RiserInDiameter) {
+                    fits = true;
+                    break;
+                }
+            }
+            if (!fits) {
+                st.StatusCode = 0;
+                ctx.CalcFile = wide;
+            }
+        }
+        if (!checked) { // below the table's first row
+            st.StatusCode = 0;
+            ctx.DropBudget = design;
+        }
+    }
+    if (!checked)
+        sizeDischargeForDrop(ctx, discharge);
+    if (st.CurrentLineKind != 2 || st.StatusCode == -1951)
+        return;
+    ctx.Ddr[0] = ctx.CalcFile;
+    if (discharge.RiserLength == 0 || !ctx.Ui)
+        return;
+    if (checked)
+        checkHotGasRiserAtPartialLoad(ctx, ctx.CalcFile);
+    else
+        ctx.Ui->showMessage(hotGasRiserName(discharge)
+                                + QStringLiteral(" has the discharge tube, %1: its oil return was not checked (no "
+                                                 "oil-return table of the discharge line for %2 at this temperature).")
+                                      .arg(ctx.CalcFile.NomiDiameter.trimmed(), st.RefrigerantName.trimmed()),
+                            MsgInformation, QStringLiteral("Hot-gas riser"));
 }
 
 // The first riser of every suction section, before the line is sized: its size for oil
@@ -950,6 +1098,9 @@ void SizeAllLines(EngineContext& ctx)
     if (!ConvertUnitsForCalc(st, 1, ctx.Units, &err))
         ThrowCalcFailure(err);
 
+    // Risers on suction sections without an air cooler are part of their section from the
+    // start, as every later run of the corrected project finds them.
+    const QVector<int> folded = FoldPseudoRisersBeforeSizing(ctx.Sdr, ctx.Slr);
     for (int kind = 1; kind <= 3; ++kind) {
         st.CurrentLineKind = qint16(kind);
         QVector<CalcRecord>& line = ctx.lineFile(kind);
@@ -973,9 +1124,11 @@ void SizeAllLines(EngineContext& ctx)
                 buildRoutes(ctx);
                 ctx.IndexFl = ctx.Index;
             }
-            if (kind == 1)
+            if (kind == 1) {
                 sizeSuctionLine(ctx);
-            else
+                if (st.StatusCode != -1951)
+                    NotePseudoRisersWithoutOilReturn(ctx, folded);
+            } else
                 SizeLineSections(ctx, kind);
         }
         if (st.StatusCode == -1951)

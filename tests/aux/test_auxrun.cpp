@@ -182,8 +182,14 @@ void TestAuxRun::pseudoRiserFoldedOnce()
     QVERIFY(w[0].hasResult());
     const QString report = p.folder.file(QLatin1String(PseudoRiserReportName));
     QCOMPARE(p.ui.Reports, QStringList{report});
-    QCOMPARE(p.ui.Messages.size(), 1);
-    QVERIFY(p.ui.Messages.first().startsWith(QStringLiteral("!!... ATTENTION ...!!|")));
+    // Before it, the run names the section whose tube cannot lift the oil up the folded
+    // riser: 8 kW (2.27 TR) in a tube wider than 1 1/8, where the table asks 50 TR from 1 3/8 up.
+    QVERIFY2(w[0].Indiameter > 20, qPrintable(w[0].NomiDiameter));
+    QCOMPARE(p.ui.Messages.size(), 2);
+    QVERIFY2(p.ui.Messages.first().startsWith(QStringLiteral("Main-line risers|"))
+                 && p.ui.Messages.first().contains(QStringLiteral("Section 1/COM, tube ") + w[0].NomiDiameter.trimmed()),
+             qPrintable(p.ui.Messages.first()));
+    QVERIFY(p.ui.Messages.last().startsWith(QStringLiteral("!!... ATTENTION ...!!|")));
     QVERIFY(!p.ui.WaitLabelsVisible);
     // The discharge and the air cooler keep their risers.
     QCOMPARE(w[1].RiserLength, 3.0f);

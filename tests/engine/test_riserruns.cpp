@@ -105,11 +105,27 @@ struct Figures {
     // over L m.
     double drop(double flowM3h, const QString& nominal, double L, int e) const
     {
+        return dropAt(flowM3h, nominal, L, at(e, "VapDensity_kg_m3"), e);
+    }
+    // The hot gas of `kw` at −e/+c °C: its flow (the suction gas's at the condensing pressure,
+    // 1.2 times for its superheat) and density, and its drop (K of condensing temperature).
+    double dischargeFlow(double kw, int e, int c) const
+    {
+        return flow(kw, e, c) * at(e, "AbsPres_kPa") / at(c, "AbsPres_kPa") * 1.2;
+    }
+    double dischargeDrop(double kw, const QString& nominal, double L, int e, int c) const
+    {
+        const double rho = at(e, "VapDensity_kg_m3") * flow(kw, e, c) / dischargeFlow(kw, e, c);
+        return dropAt(dischargeFlow(kw, e, c), nominal, L, rho, c);
+    }
+    // The drop (K of saturation temperature at t °C) of gas of density rho in a tube.
+    double dropAt(double flowM3h, const QString& nominal, double L, double rho, int t) const
+    {
+        const int e = t;
         const double dMm = bore(nominal), d = dMm / 1000;
         const double v = std::floor(4 * flowM3h / (d * d) / kPi / 3600 * 100 + 0.5) / 100;
         if (v == 0 || L <= 0)
             return 0;
-        const double rho = at(e, "VapDensity_kg_m3");
         const double re = rho * v * d / (vapourViscosity(e) * 1e-6);
         const double A = std::pow(-2.457 * std::log(std::pow(7 / re, 0.9) + 0.27 * roughness(nominal) / dMm), 16);
         const double B = std::pow(37530 / re, 16);
@@ -154,6 +170,23 @@ struct Figures {
     }
 };
 
+// The figures of R-404A, the refrigerant of most cases.
+Figures r404a()
+{
+    return Figures(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"),
+                   QStringLiteral("oilreturn_MTOESVRF_404.csv"));
+}
+
+// A partial load of `share` of `total` kW at `evap`/`cond` °C in every record (none at 0).
+void setPartialLoad(QVector<SectionRecord>& recs, double total, double share, float evap, float cond)
+{
+    for (SectionRecord& r : recs) {
+        r.MinCapacity = float(total * share);
+        r.MinEvapTemp = share > 0 ? evap : 0;
+        r.MinCondTemp = share > 0 ? cond : 0;
+    }
+}
+
 double trOf(double kw)
 {
     return kw * 859.8554965 / (12000 / 3.968);
@@ -171,14 +204,17 @@ struct Output {
     int ExitCode = -1;
     QString Err;
     std::map<QString, Printed> Suction; // by section name
+    Printed Discharge;
     QStringList Texts;                  // the lines that are no table row (the notices)
+    QStringList Rows;                   // every table row and total, as printed
+    double Penalty = NAN;               // the suction penalty (K)
 };
 
-Output runCalc(const TempProgramFolder& folder, const QString& project)
+Output runCalc(const TempProgramFolder& folder, const QString& project, const QStringList& more = {})
 {
     QProcess p;
     p.setProcessEnvironment(calcEnvironment(folder));
-    p.start(kProgramDir + QStringLiteral("/duvalon-calc"), {project});
+    p.start(kProgramDir + QStringLiteral("/duvalon-calc"), QStringList{project} + more);
     Output out;
     if (!p.waitForFinished(60000))
         return out;
@@ -186,8 +222,14 @@ Output runCalc(const TempProgramFolder& folder, const QString& project)
     out.Err = QString::fromUtf8(p.readAllStandardError());
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QStringList c = line.split(QLatin1Char('\t'));
+        if (c.size() > 1)
+            out.Rows << line;
         if (c.value(0) == QLatin1String("SUCTION") && c.size() == 10)
             out.Suction[c[1]] = Printed{c[3], c[7], c[9], c[6].toDouble(), c[8].toDouble(), c[4].toDouble()};
+        else if (c.value(0) == QLatin1String("DISCHARGE") && c.size() == 10)
+            out.Discharge = Printed{c[3], c[7], c[9], c[6].toDouble(), c[8].toDouble(), c[4].toDouble()};
+        else if (c.value(0) == QLatin1String("Suction penalty (K)"))
+            out.Penalty = c.value(1).toDouble();
         else if (c.size() == 1 && !line.trimmed().isEmpty())
             out.Texts << line;
     }
@@ -211,6 +253,12 @@ private Q_SLOTS:
     void partialLoadRisers();
     void allRiserSection_data();
     void allRiserSection();
+    void hotGasRiser_data();
+    void hotGasRiser();
+    void hotGasRiserWithoutTable();
+    void hotGasRiserTableUnreadable();
+    void mainLineRiser_data();
+    void mainLineRiser();
 
 private:
     TempProgramFolder m_folder;
@@ -379,18 +427,13 @@ void TestRiserRuns::allRiserSection()
     // the smallest tube of the table with a velocity it does not have.
     QFETCH(double, kw);
     QFETCH(double, partial);
-    const Figures fig(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"),
-                      QStringLiteral("oilreturn_MTOESVRF_404.csv"));
+    const Figures fig = r404a();
     Project p;
     p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0},
                  {2, QStringLiteral("1"), float(kw), true, 4, 4},
                  {3, QStringLiteral("1"), float(kw), true, 10, 0}};
     QVector<SectionRecord> recs = workRecords(p);
-    for (SectionRecord& r : recs) {
-        r.MinCapacity = float(2 * kw * partial);
-        r.MinEvapTemp = partial > 0 ? -15 : 0;
-        r.MinCondTemp = partial > 0 ? 35 : 0;
-    }
+    setPartialLoad(recs, 2 * kw, partial, -15, 35);
     const Output out = runCalc(m_folder, writeProject(recs));
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     const Printed& c = out.Suction.at(QStringLiteral("2/1"));
@@ -401,6 +444,214 @@ void TestRiserRuns::allRiserSection()
         area += std::pow(fig.bore(c.Second) / 1000, 2);
     const double v = 4 * fig.flow(kw, -10, 40) / area / kPi / 3600;
     QVERIFY2(std::fabs(c.Velocity - v) <= 0.011, qPrintable(describe(c.Riser, v)));
+}
+
+namespace {
+
+const QStringList kRiserSizes = {"7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8",
+                                 "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"};
+
+// The largest size from 7/8 up that returns the oil at `tr` (TR) and `tF` °F by the table.
+QString largestReturning(const Figures& fig, double tr, double tF)
+{
+    QString size;
+    for (const QString& s : kRiserSizes)
+        if (tr >= fig.oilMinimum(s, tF) - 1e-6)
+            size = s;
+    return size;
+}
+
+} // namespace
+
+void TestRiserRuns::hotGasRiser_data()
+{
+    QTest::addColumn<double>("design"); // K
+    QTest::addColumn<double>("partial"); // the partial load's share (0: none)
+    // 20 kW, a discharge line of 25 m with a 10 m riser: a tight design drop that the drop
+    // alone would meet with a tube too wide to lift the oil, a looser one, and a partial load
+    // at which the riser that returns the oil at full load does not.
+    QTest::newRow("0.015 K") << 0.015 << 0.0;
+    QTest::newRow("0.05 K") << 0.05 << 0.0;
+    QTest::newRow("0.1 K") << 0.1 << 0.0;
+    QTest::newRow("0.2 K") << 0.2 << 0.0;
+    QTest::newRow("1 K") << 1.0 << 0.0;
+    QTest::newRow("0.2 K, partial load 0.3") << 0.2 << 0.3;
+    QTest::newRow("1 K, partial load 0.3") << 1.0 << 0.3;
+}
+
+void TestRiserRuns::hotGasRiser()
+{
+    // One air cooler of 20 kW, R-404A −10/+40 °C; the discharge line 25 m, of which a 10 m
+    // riser with two bends of its own. The hot-gas riser returns the oil at the design
+    // capacity (5.69 TR at 14 °F) and is the largest that does, unless the discharge tube is
+    // narrower; the line loses no more than the design drop, or the run says by name that
+    // it cannot.
+    QFETCH(double, design);
+    QFETCH(double, partial);
+    const Figures fig = r404a();
+    const double kw = 20;
+    Project p;
+    p.Drop = float(design);
+    p.DischargeLength = 25;
+    p.Suction = {{1, QStringLiteral("COM"), float(kw), true, 10, 0}};
+    QVector<SectionRecord> recs = workRecords(p);
+    setPartialLoad(recs, kw, partial, -15, 35);
+    for (SectionRecord& r : recs) {
+        if (r.LineName == QLatin1String("DISCHARGE")) {
+            r.RiserLength = 10;
+            r.RCorners90 = 2;
+        }
+    }
+    const Output out = runCalc(m_folder, writeProject(recs));
+    const QString oil = largestReturning(fig, trOf(kw), 14.0);
+    QCOMPARE(oil, QStringLiteral("1 5/8"));
+    const QStringList named = out.Texts.filter(QStringLiteral("hot-gas riser of the discharge section 1/COM"));
+    auto riserDrop = [&](const QString& size) { return fig.dischargeDrop(kw, size, 10 + fig.bendsM(size, 2), -10, 40); };
+    if (out.ExitCode != 0) {
+        // Not sized: even the largest tube on the rest of the line leaves the line over the
+        // design drop with the riser that returns the oil, and the message says so.
+        const QString largest = fig.Tubes.text(fig.Tubes.Rows.size() - 1, QStringLiteral("NomiDiameter"));
+        const double least = riserDrop(oil) + fig.dischargeDrop(kw, largest, 15, -10, 40);
+        QVERIFY2(least > design - 2e-3, qPrintable(describe(out.Err, least)));
+        QCOMPARE(named.size(), 1);
+        QVERIFY2(named[0].contains(oil), qPrintable(named[0]));
+        return;
+    }
+    const Printed& d = out.Discharge;
+    const QString where = d.Tube + QStringLiteral(" riser ") + d.Riser;
+    // The riser: the largest that returns the oil and is no wider than the tube the rest of
+    // the line needs with it (the smallest whose drop the design drop still holds).
+    auto restOfLine = [&](const QString& riser) {
+        for (int r = 0; r < fig.Tubes.Rows.size(); ++r) {
+            const QString t = fig.Tubes.text(r, QStringLiteral("NomiDiameter"));
+            if (riserDrop(riser) + fig.dischargeDrop(kw, t, 15, -10, 40) <= design)
+                return t;
+        }
+        return QString();
+    };
+    QString expected = oil;
+    for (int k = kRiserSizes.indexOf(oil); k >= 0; --k) {
+        const QString rest = restOfLine(kRiserSizes[k]);
+        if (rest.isEmpty())
+            break;
+        if (fig.bore(rest) >= fig.bore(kRiserSizes[k])) {
+            expected = kRiserSizes[k];
+            break;
+        }
+    }
+    QCOMPARE(d.Riser, expected);
+    QVERIFY2(trOf(kw) >= fig.oilMinimum(d.Riser, 14.0) - 1e-6, qPrintable(where));
+    // The line within the design drop, and the drop left printed is what it leaves.
+    const double line = riserDrop(d.Riser) + fig.dischargeDrop(kw, d.Tube, 15, -10, 40);
+    QVERIFY2(line <= design + 2e-3, qPrintable(describe(where, line)));
+    QVERIFY2(std::fabs((design - line) - d.DropLeft) <= 3e-3, qPrintable(describe(where, line)));
+    // At the partial load (−15 °C, 5 °F) the run names the riser when it would not return
+    // the oil there.
+    const bool lifts = partial == 0 || trOf(kw * partial) >= fig.oilMinimum(d.Riser, 5.0) - 1e-6;
+    QCOMPARE(named.filter(QStringLiteral("partial load")).size(), lifts ? 0 : 1);
+    QCOMPARE(named.size(), lifts ? 0 : 1);
+}
+
+void TestRiserRuns::hotGasRiserWithoutTable()
+{
+    // R-22 in steel tubes has no discharge oil-return table: the riser is the discharge
+    // tube, sized for the drop, and the run says its oil return was not checked.
+    Project p;
+    p.Refrigerant = QStringLiteral("R-22");
+    p.PipeFile = 3;
+    p.DischargeLength = 15;
+    p.Suction = {{1, QStringLiteral("COM"), 20, true, 10, 0}};
+    QVector<SectionRecord> recs = workRecords(p);
+    for (SectionRecord& r : recs)
+        if (r.LineName == QLatin1String("DISCHARGE"))
+            r.RiserLength = 10;
+    const Output out = runCalc(m_folder, writeProject(recs));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    QCOMPARE(out.Discharge.Riser, out.Discharge.Tube);
+    QCOMPARE(out.Texts.filter(QStringLiteral("its oil return was not checked")).size(), 1);
+}
+
+void TestRiserRuns::hotGasRiserTableUnreadable()
+{
+    // R-22 in copper tubes, a discharge riser and no suction riser: the discharge table
+    // "MTOEDVRC.022" is the only one the run needs, and a broken one stops it with its name.
+    TempProgramFolder folder;
+    QVERIFY(CopyShippedTables(folder));
+    QVERIFY(folder.write(QStringLiteral("MTOEDVRC.022"), QByteArray(100, '\0')));
+    Project p;
+    p.Refrigerant = QStringLiteral("R-22");
+    p.DischargeLength = 15;
+    p.Suction = {{1, QStringLiteral("COM"), 20, true, 10, 0}};
+    QVector<SectionRecord> recs = workRecords(p);
+    for (SectionRecord& r : recs)
+        if (r.LineName == QLatin1String("DISCHARGE"))
+            r.RiserLength = 10;
+    const QString path = folder.file(QStringLiteral("R22.DVF"));
+    QVERIFY(WriteSectionFile(path, recs));
+    const Output out = runCalc(folder, path);
+    QCOMPARE(out.ExitCode, 1);
+    QVERIFY2(out.Err.contains(QStringLiteral("MTOEDVRC.022")), qPrintable(out.Err));
+}
+
+void TestRiserRuns::mainLineRiser_data()
+{
+    QTest::addColumn<double>("design"); // K
+    QTest::addColumn<double>("partial"); // the partial load's share (0: none)
+    QTest::newRow("0.3 K") << 0.3 << 0.0;
+    QTest::newRow("1 K") << 1.0 << 0.0;
+    QTest::newRow("1 K, partial load 0.3") << 1.0 << 0.3;
+}
+
+void TestRiserRuns::mainLineRiser()
+{
+    // R-404A −30/+40 °C: section 1 (20 m, no air cooler) rises 12 m with two bends of its
+    // own, fed by two air coolers of 20 kW (10 m each). Its riser is part of the section from
+    // the first run on: sized again from the saved project, it gives the same figures; the
+    // penalty printed is what the printed tubes lose; and the run names the section where its
+    // tube cannot lift the oil up the riser (11.37 TR at −22 °F).
+    QFETCH(double, design);
+    QFETCH(double, partial);
+    const Figures fig = r404a();
+    Project p;
+    p.Evap = -30;
+    p.Drop = float(design);
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, 20, 12},
+                 {2, QStringLiteral("1"), 20, true, 10, 0},
+                 {3, QStringLiteral("1"), 20, true, 10, 0}};
+    QVector<SectionRecord> recs = workRecords(p);
+    setPartialLoad(recs, 40, partial, -35, 35);
+    for (SectionRecord& r : recs)
+        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
+            r.RCorners90 = 2;
+    const QString first = writeProject(recs);
+    const QString saved = m_folder.file(QStringLiteral("MAINRISER%1.DVF").arg(m_projects));
+    QFile::remove(m_folder.file(QStringLiteral("FAKERISERS.TXT")));
+    const Output one = runCalc(m_folder, first, {QStringLiteral("--save"), saved});
+    QVERIFY2(one.ExitCode == 0, qPrintable(one.Err));
+    QVERIFY(QFile::exists(m_folder.file(QStringLiteral("FAKERISERS.TXT"))));
+    const Output two = runCalc(m_folder, saved);
+    QVERIFY2(two.ExitCode == 0, qPrintable(two.Err));
+    QCOMPARE(two.Rows, one.Rows);
+
+    const Printed& s1 = one.Suction.at(QStringLiteral("1/COM"));
+    QVERIFY(s1.Riser.isEmpty());
+    double worst = 0;
+    for (const QString& name : {QStringLiteral("2/1"), QStringLiteral("3/1")}) {
+        const QString tube = one.Suction.at(name).Tube;
+        worst = std::max(worst, fig.drop(fig.flow(40, -30, 40), s1.Tube, 20 + fig.bendsM(s1.Tube, 2), -30)
+                                    + fig.drop(fig.flow(20, -30, 40), tube, 10, -30));
+    }
+    QVERIFY2(std::fabs(one.Penalty - worst) <= 0.05 * worst, qPrintable(describe(s1.Tube, worst)));
+
+    // −30 °C is −22 °F, −35 °C −31 °F.
+    const bool full = trOf(40) >= fig.oilMinimum(s1.Tube, -22.0) - 1e-6;
+    const bool atPartial = partial == 0 || trOf(40 * partial) >= fig.oilMinimum(s1.Tube, -31.0) - 1e-6;
+    const QStringList named = one.Texts.filter(QStringLiteral("Section 1/COM, tube ") + s1.Tube);
+    QCOMPARE(named.size(), full && atPartial ? 0 : 1);
+    if (!full)
+        QVERIFY2(named[0].contains(QStringLiteral("full load")), qPrintable(named[0]));
+    else if (!atPartial)
+        QVERIFY2(named[0].contains(QStringLiteral("partial load")), qPrintable(named[0]));
 }
 
 QTEST_GUILESS_MAIN(TestRiserRuns)

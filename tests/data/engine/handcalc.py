@@ -275,9 +275,9 @@ def sample_check():
         ("SUCTION", 3): (8.0, 9.0, 1.5, dict(c90=3, globe=1), True),
         ("SUCTION", 4): (6.0, 7.0, 2.5, dict(c90=2, globe=1), True),
         ("SUCTION", 5): (6.0, 6.0, 0.0, dict(c90=3, globe=1), True),
-        # The discharge riser is of the discharge tube: the whole 15 m with the section's and
-        # the riser's own fittings (two bends) in that tube.
-        ("DISCHARGE", 1): (20.0, 15.0, 0.0, dict(c90=6 + 2, check=1), False),
+        # The discharge line less its 4 m riser, with its own fittings; the riser (two bends of
+        # its own) in its own tube, below.
+        ("DISCHARGE", 1): (20.0, 15.0, 4.0, dict(c90=6, check=1), False),
         ("LIQUID", 1): (20.0, 16.0, 0.0, dict(c90=2, globe=1), False),
         ("LIQUID", 2): (12.0, 12.0, 0.0, dict(c90=2), False),
         ("LIQUID", 3): (8.0, 9.0, 2.0, dict(c90=2), True),
@@ -368,11 +368,41 @@ def sample_check():
     A[3] = f32(f32(A[1] - r3[1]) - drop("SUCTION", 3))
     A[4] = f32(f32(A[2] - r4[1]) - drop("SUCTION", 4))
     A[5] = f32(A[2] - drop("SUCTION", 5))
-    AD = f32(1.0 - drop("DISCHARGE", 1))
+    # The hot-gas riser: the largest size that returns the oil at the design capacity (20 kW
+    # at 14 F) and is no wider than the tube the rest of the line takes with it (the smallest
+    # whose drop the design drop still holds); its drop over 4 m and its two bends.
+    def hot_gas_riser(size):
+        d = bore[size]
+        rho, mu, P, T = states["DISCHARGE"]
+        dp = dp_of(velocity(VD, d), fittings_ft(size, c90=2) * 0.3048 + 4.0, d, rho, mu)
+        return f32(T - sat_t(P - dp)) if P - dp >= col(-60, "AbsPres_kPa") else 100.0
+
+    def rest_of_discharge(riser_drop):
+        for name_, d in tubes:
+            try:
+                rest = evaluate("DISCHARGE", 20.0, 15.0, 4.0, dict(c90=6, check=1), name_, d)[2]
+            except SystemExit:   # a tube so narrow that the pressure falls off the table
+                continue
+            if rest <= 1.0 - riser_drop:
+                return name_
+
+    oil_riser = oil_size(f32(tr_from_kw(20.0)), oil_row(14.0))
+    rD = oil_riser
+    for k in reversed(range(order.index(oil_riser) + 1)):
+        rest = rest_of_discharge(hot_gas_riser(order[k])) if order[k] in bore else None
+        if rest is None:
+            continue
+        if bore[rest] >= bore[order[k]]:
+            rD = order[k]
+            break
+    AD = f32(f32(1.0 - hot_gas_riser(rD)) - drop("DISCHARGE", 1))
     print("risers at full load: 3/1 %s %.4f K, 4/2 %s %.4f K" % (r3 + r4))
+    print("hot-gas riser: oil return %s, taken %s %.4f K" % (oil_riser, rD, hot_gas_riser(rD)))
     checks = [("riser SUCTION 3/", 0 if r3[0] == out[("SUCTION", 3)][7] else 1, 0),
               ("riser SUCTION 4/", 0 if r4[0] == out[("SUCTION", 4)][7] else 1, 0),
-              ("no second riser", 0 if all(c[9] == "" for c in lines[1:12]) else 1, 0)]
+              ("no second riser", 0 if all(c[9] == "" for c in lines[1:12]) else 1, 0),
+              ("hot-gas riser", 0 if rD == out[("DISCHARGE", 1)][7] else 1, 0),
+              ("discharge tube", 0 if rest_of_discharge(hot_gas_riser(rD)) == out[("DISCHARGE", 1)][3] else 1, 0)]
     checks += [("SUCTION %d/" % k, A[k], out[("SUCTION", k)][6]) for k in range(1, 6)]
     checks.append(("DISCHARGE", AD, out[("DISCHARGE", 1)][6]))
 
