@@ -10,6 +10,7 @@
 #include "entry/frmriser.h"
 #include "entry/linesroad.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QtTest>
 
@@ -154,6 +155,39 @@ private Q_SLOTS:
         QCOMPARE(recs[2].Length, 15.0f); // discharge
         QCOMPARE(recs[2].RiserLength, 2.0f);
         QCOMPARE(recs[3].Length, 3.0f); // 1/REC
+    }
+
+    // Between the suction and the discharge line the air-cooler and partial-load forms
+    // have the keyboard; once they close, the editor has it again, in the length box.
+    void theEditorTakesTheKeyboardBackForTheDischargeLine()
+    {
+        TheEntryShell().showCoolersForm = [] {
+            QDialog other(EntryMainWindow());
+            other.setObjectName(QStringLiteral("Other"));
+            auto* box = new QLineEdit(&other);
+            box->setFocus();
+            QTimer::singleShot(20, &other, [&other] { other.accept(); });
+            other.exec();
+            return true;
+        };
+        QVERIFY(StartNewEntry(*m_folder));
+        bool focused = false;
+        bool active = false;
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmLines"), [&](QWidget* w) {
+            auto* f = static_cast<FrmLines*>(w);
+            QTest::mouseClick(f->Text4, Qt::LeftButton);
+            Keys(QStringLiteral("18"));
+            Key(Qt::Key_F12);
+            QTest::qWait(20);
+            focused = QApplication::focusWidget() == f->Text4;
+            active = QApplication::activeWindow() == f;
+            f->AbandonEntry();
+        });
+        AdvanceLineKind();
+        QVERIFY(driver.ran(QStringLiteral("FrmLines")));
+        QVERIFY(active);
+        QVERIFY(focused);
     }
 
     // Correction of each line kind: the box focused on opening and after a move holds the
