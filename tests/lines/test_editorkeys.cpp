@@ -130,7 +130,7 @@ private Q_SLOTS:
             Keys(QStringLiteral("15"));
             Key(Qt::Key_Return);
             Keys(QStringLiteral("2")); // the riser length, not the end of the line
-            Grab(f, QStringLiteral("FrmLines-discharge-new-entry.png"));
+            Grab(f, QStringLiteral("FrmLines-discharge-riser-typed.png"));
             Key(Qt::Key_F12);
             // Liquid 1 offers 18 m, liquid 2 12 m; each is typed over.
             for (const QString& length : {QStringLiteral("3"), QStringLiteral("4")}) {
