@@ -47,6 +47,7 @@ void InstallEntryForms()
         ProgramServices().shell().showCalcButtonForState();
         ProgramServices().shell().showMenuForm();
     };
+    s.showProjectState = [] { ProgramServices().shell().showProjectState(); };
     s.endProgram = [] { EndProgram(); };
     s.showCurrentFileData = [] { ShowCurrentFileData(); };
     s.showCoolersForm = [] { return ShowCoolersForm(); };

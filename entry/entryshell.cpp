@@ -48,6 +48,12 @@ void EntryNewStudy()
         f();
 }
 
+void EntryShowProjectState()
+{
+    if (const auto& f = TheEntryShell().showProjectState)
+        f();
+}
+
 void EntryEndProgram()
 {
     if (const auto& f = TheEntryShell().endProgram)

@@ -27,6 +27,8 @@ struct EntryShell
     std::function<void()> showMenu;
     // NewStudy of the command layer: an empty project.
     std::function<void()> newStudy;
+    // The menu form shows the project as the state has it (no title once it is gone).
+    std::function<void()> showProjectState;
     // Ends the program at once (the work files are deleted first by the caller).
     std::function<void()> endProgram;
     // The current-file window.
@@ -49,6 +51,7 @@ void EntrySetWaitLabelsVisible(bool visible);
 void EntrySetResultsButtonVisible(bool visible);
 void EntryShowMenu();
 void EntryNewStudy();
+void EntryShowProjectState();
 void EntryEndProgram();
 void EntryShowCurrentFileData();
 bool EntryShowCoolersForm();

@@ -9,12 +9,15 @@
 #include "entry/frmriser.h"
 #include "entry/sectionedit.h"
 #include "platform/messages.h"
+#include "platform/regularfile.h"
+#include "platform/savefile.h"
 #include "common/ui/twips.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
@@ -98,6 +101,37 @@ QPixmap BannerPicture(const QSize& size)
     p.drawText(QRect(w / 2, h / 2, w / 2 - 8, h / 2), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("< Duvalon Pro >"));
     return pm;
+}
+
+// The whole work file, as it is before a store (false, cause in *error, when unreadable).
+bool ReadWholeFile(const QString& path, QByteArray* bytes, QString* error)
+{
+    RegularFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = f.errorString();
+        return false;
+    }
+    *bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The section was written, its liquid twin was not, and the file could not be put back.
+void WorkFileStoredInPart(const QString& twinCause, const QString& rollbackCause)
+{
+    Beep();
+    Beep();
+    BeepTwice();
+    MsgBox(QStringLiteral("!! The Data were stored only in part !!") + QLatin1Char('\r')
+               + QDir::toNativeSeparators(LinesWorkFile()) + QLatin1Char('\r')
+               + QStringLiteral("The section was written, its liquid section was not: ") + twinCause
+               + QLatin1Char('\r') + QStringLiteral("Putting the section back failed too: ") + rollbackCause
+               + QLatin1Char('\r')
+               + QStringLiteral("Check this section and its liquid section, then Calc again."),
+           MsgStop, QStringLiteral("!! ATTENTION !!"));
 }
 
 } // namespace
@@ -344,10 +378,12 @@ void FrmLines::PrepareLinesForm()
         SSCmd5->setEnabled(true);
         m_cancelButton = SSCmd5;
     } else if (kind == 2) {
+        // Enter moves from box to box here as in the other kinds; the line ends by the end
+        // button or F12 only, so that its riser and fittings can be typed.
         SSCmd3->setEnabled(false);
         SSCmd5->setEnabled(true);
-        m_defaultButton = SSCmd5;
-        SSCmd5->setDefault(true);
+        m_defaultButton = nullptr;
+        SSCmd5->setDefault(false);
     } else {
         SSCmd3->setEnabled(true);
         SSCmd5->setEnabled(false);
@@ -364,13 +400,17 @@ void FrmLines::PrepareLinesForm()
     if (kind != 3) {
         emptyBoxes();
         Text2->setText(QStringLiteral("COM"));
-        Text2->setReadOnly(true);
-        Text4->setFocus();
-        return;
+    } else {
+        prefillLiquid(1);
     }
-    prefillLiquid(1);
     Text2->setReadOnly(true);
+    // The window takes the keyboard back from the forms that came between two line kinds.
+    if (isVisible())
+        activateWindow();
     Text4->setFocus();
+    // A box that kept the focus from the previous kind gets no focus event: the prefilled
+    // value is selected here, so that typing replaces it.
+    selectFocusedBox();
 }
 
 void FrmLines::prefillLiquid(int k)
@@ -565,8 +605,24 @@ void FrmLines::MessagesLines()
     Beep();
     Beep();
     BeepTwice();
-    const int answer = MsgBox(QStringLiteral("!! There are - already - Data !!") + QLatin1Char('\r')
-                                  + QStringLiteral("          Delete them ?         ") + QLatin1Char('\r'),
+    // The question says what goes: the project as the work file holds it; a saved file
+    // stays on disk as it was last saved.
+    const QString title = st.ProjectTitle.trimmed();
+    const QString project = title.isEmpty() ? QStringLiteral("the whole project")
+                                            : QStringLiteral("the whole project \"%1\"").arg(title);
+    QString lost;
+    if (st.ProjectPath.isEmpty())
+        lost = QStringLiteral("Yes deletes %1, not saved.").arg(project);
+    else if (st.DataModified == -1)
+        lost = QStringLiteral("Yes deletes %1 with its changes, not saved;").arg(project) + QLatin1Char('\r')
+               + QStringLiteral("the file %1 keeps what was last saved.")
+                     .arg(QDir::toNativeSeparators(st.ProjectPath));
+    else
+        lost = QStringLiteral("Yes closes %1;").arg(project) + QLatin1Char('\r')
+               + QStringLiteral("the file %1 keeps it as saved.").arg(QDir::toNativeSeparators(st.ProjectPath));
+    const int answer = MsgBox(QStringLiteral("!! There are - already - Data !!") + QLatin1Char('\r') + lost
+                                  + QLatin1Char('\r') + QStringLiteral("          Delete them ?         ")
+                                  + QLatin1Char('\r'),
                               MsgStopYesNo, QStringLiteral("!!   ATTENTION   !!"));
     if (answer == AnswerYes) {
         st.Answer = QStringLiteral("YES");
@@ -595,6 +651,21 @@ void FrmLines::AbandonEntry()
 {
     discardProject();
     EntryNewStudy();
+    EntryShowProjectState();
+    closeWith(Outcome::Discarded);
+}
+
+void FrmLines::askToDiscard()
+{
+    MessagesLines();
+    ProjectState& st = TheState();
+    const bool yes = st.Answer == QLatin1String("YES");
+    st.Answer.clear();
+    if (!yes)
+        return;
+    EntryNewStudy();
+    // The menu shows no project any more: no title, no results.
+    EntryShowProjectState();
     closeWith(Outcome::Discarded);
 }
 
@@ -641,15 +712,7 @@ bool FrmLines::handleWindowKey(QKeyEvent* e)
     if (key == Qt::Key_Escape) {
         if (clickIfUsable(m_cancelButton))
             return true;
-        MessagesLines();
-        ProjectState& st = TheState();
-        if (st.Answer == QLatin1String("YES")) {
-            st.Answer.clear();
-            EntryNewStudy();
-            closeWith(Outcome::Discarded);
-        } else {
-            st.Answer.clear();
-        }
+        askToDiscard();
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -786,11 +849,24 @@ void FrmLines::mouseDoubleClickEvent(QMouseEvent*)
 
 void FrmLines::closeEvent(QCloseEvent* e)
 {
-    // No close box: the window closes through its buttons, the Esc prompt or the banner.
-    if (m_outcome == Outcome::Open)
-        e->ignore();
-    else
+    // A close box the window system shows anyway leaves as the window's own way out does:
+    // in correction the end button ("Return to Menu", which stores the shown section); in
+    // new entry the question whether to give the entry up (No keeps everything).
+    if (m_outcome != Outcome::Open) {
         QDialog::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    if (m_busy)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_outcome != Outcome::Open || m_busy)
+            return;
+        if (TheState().EntryMode == -1)
+            clickIfUsable(SSCmd5);
+        else
+            askToDiscard();
+    });
 }
 
 void FrmLines::reject()
@@ -890,17 +966,32 @@ bool FrmLines::storeInCorrection()
     const int n = LinesRecordCount();
     QString error;
     bool ok = false;
+    // The file as it was, to be put back whole when the liquid twin cannot follow.
+    QByteArray fileBefore;
     if (n < 0)
         error = QStringLiteral("The work file is missing or does not hold whole records.");
     else if (st.CurrentRecord < 1 || st.CurrentRecord > n)
         error = QStringLiteral("The work file holds no record %1.").arg(st.CurrentRecord);
+    else if (!ReadWholeFile(LinesWorkFile(), &fileBefore, &error))
+        ok = false;
     else
         ok = WriteSectionRecord(LinesWorkFile(), st.CurrentRecord, st.SectionRec, &error);
     // The section first, then its liquid twin's name; a twin that cannot follow takes the
-    // section back to what it was.
+    // file back to what it was.
     if (ok && !CheckForChanges(st, b, &error)) {
-        QString ignored;
-        WriteSectionRecord(LinesWorkFile(), st.CurrentRecord, before, &ignored);
+        QString rollbackError;
+        if (!WriteFileAtomically(LinesWorkFile(), fileBefore, &rollbackError)) {
+            // The file keeps the new section beside a liquid twin that did not follow: the
+            // screen and the record agree on the section, the results are void, and the
+            // next store tries the twin again.
+            st.CurrentRecord = shown;
+            st.DataModified = -1;
+            st.RecalcNeeded = -1;
+            st.CoolersReviewNeeded = -1;
+            markResultsStale();
+            WorkFileStoredInPart(error, rollbackError);
+            return false;
+        }
         ok = false;
     }
     if (ok)
@@ -1023,6 +1114,8 @@ void FrmLines::nextInNewEntry()
     Text2->setReadOnly(false);
     (kind == 1 ? Text2 : Text4)->setFocus();
     st.DataModified = -1;
+    // A new section has no riser fittings until the riser dialog gives it some.
+    TheEntryState().RisersArray.fill(0);
     if (kind == 1)
         emptyBoxes();
     else if (kind == 3)
@@ -1120,7 +1213,7 @@ void FrmLines::SSCmd6_Click()
 {
     ProjectState& st = TheState();
     if (TextToNumber(Text6->text()) != 0) {
-        FrmRiser riser(this);
+        FrmRiser riser(RiserView(), this);
         riser.exec();
         return;
     }
@@ -1128,6 +1221,11 @@ void FrmLines::SSCmd6_Click()
     for (int i = 0; i < 12; ++i)
         st.SectionRec.setRiserFittingCount(i, 0);
     SetTheFocus();
+}
+
+RiserSection FrmLines::RiserView() const
+{
+    return RiserSection{Text32->text(), Text34->text(), Text2->text(), Text4->text(), Text6->text()};
 }
 
 void FrmLines::cancelInsertion()
@@ -1139,6 +1237,7 @@ void FrmLines::cancelInsertion()
     showCurrentSection();
     leaveInsertionLook(QStringLiteral("Διόρθωση Δεδομένων για την Γραμμή Αναρρόφησης"));
     lockFedBoxByOwnNumber();
+    selectFocusedBox();
 }
 
 void FrmLines::showCurrentSection()
@@ -1170,10 +1269,19 @@ void FrmLines::afterSectionsChanged()
     st.SectionCount2 = st.SectionCount;
     showCurrentSection();
     lockFedBoxByOwnNumber();
-    // The results no longer match the sections: stale until the next calculation.
+    selectFocusedBox();
     st.DataModified = -1;
     st.RecalcNeeded = -1;
     st.CoolersReviewNeeded = -1;
+    markResultsStale();
+}
+
+void FrmLines::markResultsStale()
+{
+    // The results no longer match the sections: hidden until the next calculation.
+    ProjectState& st = TheState();
+    st.RecalcNeeded = -1;
+    st.CalcState = CalcNeeded;
     st.setResultsFlags(0);
     EntrySetResultsButtonVisible(false);
 }
@@ -1237,15 +1345,15 @@ void FrmLines::SSCmdIns_Click()
         return;
     }
     const int c = st.CurrentRecord;
-    // The riser counts of the shown section stay with the window for the new one.
-    const std::array<float, 12> risers = TheEntryState().RisersArray;
     QString error;
     if (!OpenInsertion(st, c, &error)) {
         MsgBox(QStringLiteral("!! No Section can be inserted !!") + QLatin1Char('\r') + error, MsgStop,
                QStringLiteral("!! ATTENTION !!"));
         return;
     }
-    TheEntryState().RisersArray = risers;
+    // The new section starts without riser fittings (the riser dialog is off until it is
+    // accepted, so none could be seen or changed).
+    TheEntryState().RisersArray.fill(0);
     st.InsertInProgress = -1;
     setWindowTitle(QStringLiteral("!!!  ΠΑΡΕΜΒΟΛΗ  ΚΑΤΑΧΩΡΗΣΗΣ  !!!"));
     for (QPushButton* b : {SSCmd1, SSCmd2, SSCmd3, SSCmd4, SSCmdIns, SSCmdDel})

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+struct RiserSection;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -25,32 +26,32 @@ public:
     ~FrmLines() override;
 
     // Controls, under their names (also their object names).
-    QLineEdit* Text31 = nullptr;
-    QLineEdit* Text32 = nullptr;
-    QLabel* LblLineKind = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text34 = nullptr;
-    QLabel* LblSLASH = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QLineEdit* Text5 = nullptr;
-    QLineEdit* Text6 = nullptr;
-    QFrame* Line1 = nullptr;
+    QLineEdit* Text31 = nullptr;      // caption "Current Section Number : "
+    QLineEdit* Text32 = nullptr;      // the shown section's number within its line
+    QLabel* LblLineKind = nullptr;    // the line-kind badge
+    QLineEdit* Text1 = nullptr;       // caption of the name row (feeds / fed from)
+    QLineEdit* Text34 = nullptr;      // own number of the section (locked)
+    QLabel* LblSLASH = nullptr;       // the "/" between own and fed number
+    QLineEdit* Text2 = nullptr;       // fed number, or "COM"/"REC" for section 1
+    QLineEdit* Text3 = nullptr;       // caption of the length row
+    QLineEdit* Text4 = nullptr;       // section length in m
+    QLineEdit* Text5 = nullptr;       // caption of the riser row
+    QLineEdit* Text6 = nullptr;       // riser length in m
+    QFrame* Line1 = nullptr;          // the rule above the fittings
     std::array<QLineEdit*, 12> FittingLabels{}; // Text7, Text9 ... Text29
     std::array<QLineEdit*, 12> FittingBoxes{};  // Text8, Text10 ... Text30
-    QPushButton* SSCmd1 = nullptr;
-    QPushButton* SSCmd2 = nullptr;
-    QPushButton* SSCmd3 = nullptr;
-    QPushButton* SSCmd4 = nullptr;
-    QPushButton* SSCmd5 = nullptr;
-    QPushButton* SSCmd6 = nullptr;
-    QPushButton* SSCmdOK = nullptr;
-    QPushButton* SSCmdIns = nullptr;
-    QPushButton* SSCmdDel = nullptr;
-    QLabel* Image1 = nullptr;
-    QLineEdit* Text35 = nullptr;
-    QLineEdit* Text33 = nullptr;
+    QPushButton* SSCmd1 = nullptr;    // "First Section" (Ctrl+Home)
+    QPushButton* SSCmd2 = nullptr;    // "Previous Section" (PgUp)
+    QPushButton* SSCmd3 = nullptr;    // "Next Section" (PgDn)
+    QPushButton* SSCmd4 = nullptr;    // "Last Section" (Ctrl+End)
+    QPushButton* SSCmd5 = nullptr;    // the end button: end of a line kind, "Return to Menu" (F12)
+    QPushButton* SSCmd6 = nullptr;    // "Riser's Components": the riser dialog
+    QPushButton* SSCmdOK = nullptr;   // accepts an insertion
+    QPushButton* SSCmdIns = nullptr;  // "Insert Section"
+    QPushButton* SSCmdDel = nullptr;  // "Delete Section"
+    QLabel* Image1 = nullptr;         // the banner picture
+    QLineEdit* Text35 = nullptr;      // "... PLEASE  WAIT ..." over the foot line
+    QLineEdit* Text33 = nullptr;      // the foot line
 
     // The value box of a code 2, 4, 6 ... 30 (null for any other code).
     QLineEdit* BoxOfCode(int code) const;
@@ -64,6 +65,9 @@ public:
     // Ends the entry of a new project as the Esc prompt's Yes does: the data go, an empty
     // project follows and the window closes.
     void AbandonEntry();
+
+    // What the riser dialog shows of the shown section.
+    RiserSection RiserView() const;
 
     // The boxes as texts, and back.
     LinesBoxes Boxes() const;
@@ -137,6 +141,8 @@ private:
     void cancelInsertion();
     // The Esc prompt's Yes: the project's data and the work file go.
     void discardProject();
+    // The Esc prompt and, after Yes, an empty project and the window closed.
+    void askToDiscard();
     // The section CurrentRecord of the work file into SectionRec and the boxes.
     void showCurrentSection();
     // The correction look again after an insertion, under `title`: the navigation,
@@ -146,6 +152,8 @@ private:
     // the current section shown, and the results marked stale.
     void afterSectionsChanged();
     void setBusy(bool busy);
+    // Results hidden and Calc wanted: what the sections hold is no longer what was sized.
+    void markResultsStale();
 
     Outcome m_outcome = Outcome::Open;
     int m_closedKind = 0;

@@ -1,13 +1,14 @@
 #include "entry/frmriser.h"
 
 #include "common/helpers.h"
+#include "common/mainhelpers.h"
 #include "common/ui/formhelpers.h"
 #include "common/ui/versionbox.h"
 #include "entry/entryformkit.h"
 #include "entry/entryshell.h"
-#include "entry/frmlines.h"
 #include "entry/linesdata.h"
 #include "common/ui/twips.h"
+#include "platform/messages.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 
@@ -62,8 +63,8 @@ QPixmap CloseButtonPicture(int size)
 
 } // namespace
 
-FrmRiser::FrmRiser(FrmLines* editor)
-    : QDialog(editor, TitleBarFlags(TitleBar::CloseBox))
+FrmRiser::FrmRiser(const RiserSection& section, QWidget* parent)
+    : QDialog(parent, TitleBarFlags(TitleBar::CloseBox))
 {
     ProjectState& st = TheState();
     setObjectName(QStringLiteral("FrmRiser"));
@@ -77,7 +78,7 @@ FrmRiser::FrmRiser(FrmLines* editor)
     Text31 = EntryLabelBox(this, "Text31", QStringLiteral("Current Section Number : "), QColor(0, 128, 0),
                            QColor(255, 255, 0));
     EntryPlace(Text31, 2700, 120, 2532, 288);
-    Text32 = EntryLabelBox(this, "Text32", editor->Text32->text(), QColor(0, 128, 0), QColor(255, 255, 0));
+    Text32 = EntryLabelBox(this, "Text32", section.number, QColor(0, 128, 0), QColor(255, 255, 0));
     Text32->setAlignment(Qt::AlignCenter);
     EntryPlace(Text32, 5220, 120, 675, 288);
 
@@ -87,19 +88,19 @@ FrmRiser::FrmRiser(FrmLines* editor)
                                     : QStringLiteral("CURRENT SECTION NAME / NAME OF SECTION, THAT IS < FEEDED FROM >"),
                           kWhite, kBlack);
     EntryPlace(Text1, 120, 480, 7395, 288);
-    Text2 = EntryLabelBox(this, "Text2", editor->Text34->text() + QLatin1Char('/') + editor->Text2->text(), kGreen,
+    Text2 = EntryLabelBox(this, "Text2", section.own + QLatin1Char('/') + section.fed, kGreen,
                           kBlack);
     Text2->setAlignment(Qt::AlignCenter);
     EntryPlace(Text2, 7560, 480, 972, 288);
     Text3 = EntryLabelBox(this, "Text3", QStringLiteral("TOTAL SECTION's LENGTH, in [m]"), kWhite, kBlack);
     EntryPlace(Text3, 120, 840, 7395, 288);
-    Text4 = EntryLabelBox(this, "Text4", editor->Text4->text(), kGreen, kBlack);
+    Text4 = EntryLabelBox(this, "Text4", section.length, kGreen, kBlack);
     Text4->setAlignment(Qt::AlignCenter);
     EntryPlace(Text4, 7560, 840, 972, 288);
     Text5 = EntryLabelBox(this, "Text5", QStringLiteral("TOTAL RISER's LENGTH FOR CURRENT SECTION, in [m]"), kWhite,
                           kBlack);
     EntryPlace(Text5, 120, 1200, 7395, 288);
-    Text6 = EntryLabelBox(this, "Text6", editor->Text6->text(), kGreen, kBlack);
+    Text6 = EntryLabelBox(this, "Text6", section.riser, kGreen, kBlack);
     Text6->setAlignment(Qt::AlignCenter);
     EntryPlace(Text6, 7560, 1200, 972, 288);
 
@@ -129,6 +130,7 @@ FrmRiser::FrmRiser(FrmLines* editor)
     SSCmd1->setIcon(QIcon(CloseButtonPicture(32)));
     SSCmd1->setIconSize(QSize(28, 28));
     SSCmd1->setAutoDefault(false);
+    SSCmd1->installEventFilter(this);
     EntryPlace(SSCmd1, 120, 4740, 2775, 600);
     setTabOrder(CountBoxes[11], SSCmd1);
     connect(SSCmd1, &QPushButton::clicked, this, &FrmRiser::SSCmd1_Click);
@@ -181,11 +183,13 @@ FrmRiser::FrmRiser(FrmLines* editor)
 
     CenterFormWithOffsets(this, qint16(EntryToolbarHeightTwips()));
 
-    // Entering: empty boxes; correcting: the counts the editor holds.
+    // The counts the section holds, in either mode: none is kept out of sight. A count of
+    // 0 shows as an empty box in new entry, as the boxes of a new section are empty.
     const EntryState& es = TheEntryState();
     for (int k = 0; k < 12; ++k) {
-        if (st.EntryMode == -1)
-            CountBoxes[size_t(k)]->setText(NumberToText(es.RisersArray[size_t(kRows[k].index)]));
+        const float count = es.RisersArray[size_t(kRows[k].index)];
+        if (st.EntryMode == -1 || count != 0)
+            CountBoxes[size_t(k)]->setText(NumberToText(count));
         else
             CountBoxes[size_t(k)]->clear();
     }
@@ -249,6 +253,15 @@ bool FrmRiser::eventFilter(QObject* watched, QEvent* event)
         EntryShowCurrentFileData();
         return true;
     }
+    if (watched == SSCmd1 && event->type() == QEvent::KeyPress) {
+        // Enter presses the button, as Space does.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SSCmd1->click();
+            return true;
+        }
+        return false;
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return false;
@@ -268,6 +281,20 @@ bool FrmRiser::eventFilter(QObject* watched, QEvent* event)
                 SelectAllText(box);
         });
     return false;
+}
+
+void FrmRiser::reject()
+{
+    if (readCounts() != m_check) {
+        Beep();
+        BeepTwice();
+        const int answer = MsgBox(QStringLiteral("!! The Riser's Components were changed !!") + QLatin1Char('\r')
+                                      + QStringLiteral("Close the Form and drop the changes ?"),
+                                  MsgQuestion | MsgYesNo | MsgDefaultButton2, QStringLiteral("!!   ATTENTION   !!"));
+        if (answer != AnswerYes)
+            return;
+    }
+    QDialog::reject();
 }
 
 void FrmRiser::paintEvent(QPaintEvent*)

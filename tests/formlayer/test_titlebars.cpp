@@ -74,7 +74,7 @@ private Q_SLOTS:
             // The main program.
             {"FrmIntro", TitleBar::CloseBox, true, [&] { return new FrmIntro(false, sv); }},
             {"FrmLines", TitleBar::NoControlBox, true, [&] { return editor = new FrmLines; }},
-            {"FrmRiser", TitleBar::CloseBox, true, [&] { return new FrmRiser(editor); }},
+            {"FrmRiser", TitleBar::CloseBox, true, [&] { return new FrmRiser(editor->RiserView(), editor); }},
             {"FrmCoolers", TitleBar::NoControlBox, true, [&] { return new FrmCoolers(sv); }},
             {"FrmPart", TitleBar::CloseBox, true, [&] { return new FrmPart(true, sv); }},
             {"FrmWhatUWannaDo", TitleBar::CloseBox, true, [&] { return new FrmWhatUWannaDo; }},

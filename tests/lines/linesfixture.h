@@ -3,12 +3,14 @@
 // with the shipped tables, a driver that acts on modal forms as they show, typing into a
 // box as a user does, and grabs.
 
+#include "app/commandlayer.h"
 #include "app/shellfixture.h"
 #include "common/helpers.h"
 #include "entry/entryshell.h"
 #include "entry/frmcoolers.h"
 #include "entry/frmlines.h"
 #include "entry/linesdata.h"
+#include "project/forms/projectcommands.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
@@ -41,6 +43,33 @@ inline bool LoadSample(const TempProgramFolder& folder)
     ResetProjectGlobals(st);
     st.ProjectPath = path;
     return LoadProjectCore(st, OpenRoad::Classic).ok;
+}
+
+// Where the road tests start: a program folder with the shipped tables, the menu form up,
+// the sample loaded and announced (the menu shows its title), the entry shell installed.
+// Null when a step fails.
+inline FrmBsMnu* StartOnTheSample(std::unique_ptr<TempProgramFolder>& folder)
+{
+    ResetShell();
+    TheEntryState() = EntryState{};
+    folder = std::make_unique<TempProgramFolder>();
+    if (!CopyShippedTables(*folder))
+        return nullptr;
+    FrmBsMnu* menu = BringUpMenuForm();
+    if (!menu || !LoadSample(*folder))
+        return nullptr;
+    Q_EMIT ProjectEvents::instance().projectLoaded();
+    TheEntryShell() = EntryShell{};
+    InstallEntryShell();
+    return menu;
+}
+
+// After a road test: no shell, no forms, no folder.
+inline void LeaveTheSample(std::unique_ptr<TempProgramFolder>& folder)
+{
+    TheEntryShell() = EntryShell{};
+    ResetShell();
+    folder.reset();
 }
 
 // The loaded project's introductory values kept, an empty work file: the state in which a
@@ -196,7 +225,7 @@ inline void TypeKeyboardProject(FrmLines* f)
     if (!f->isVisible())
         return; // the entry was abandoned
     keys(QStringLiteral("15"));
-    key(Qt::Key_Return);
+    key(Qt::Key_F12); // the discharge line ends by its own key; Enter only moves on
     key(Qt::Key_Return);
     key(Qt::Key_Return);
     key(Qt::Key_Return);

@@ -73,23 +73,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        ResetShell();
-        TheEntryState() = EntryState{};
-        m_folder = std::make_unique<TempProgramFolder>();
-        QVERIFY2(CopyShippedTables(*m_folder), "the shipped tables are not built");
-        m_menu = BringUpMenuForm();
-        QVERIFY(m_menu);
-        QVERIFY(LoadSample(*m_folder));
-        Q_EMIT ProjectEvents::instance().projectLoaded();
-        TheEntryShell() = EntryShell{};
-        InstallEntryShell();
+        m_menu = StartOnTheSample(m_folder);
+        QVERIFY2(m_menu, "the shipped tables are not built, or the sample did not load");
     }
-    void cleanup()
-    {
-        TheEntryShell() = EntryShell{};
-        ResetShell();
-        m_folder.reset();
-    }
+    void cleanup() { LeaveTheSample(m_folder); }
 
     // Suction correction, Insert Section before section 3 as a new air cooler fed by 2,
     // Return to Menu, the carry question, the capacities of all four air coolers, the
@@ -432,7 +419,7 @@ private Q_SLOTS:
         // The riser dialog stays open with its counts.
         capture.clear();
         const float riserCount = TheEntryState().RisersArray[0];
-        FrmRiser riser(f.get());
+        FrmRiser riser(f->RiserView(), f.get());
         riser.show();
         TypeInto(riser.CountBoxes[0], QStringLiteral("2"));
         Click(riser.SSCmd1);

@@ -286,7 +286,7 @@ private Q_SLOTS:
         }();
         TypeInto(f->Text6, QStringLiteral("2"));
         // The dialog itself, accepted with a count, writes into no file either.
-        FrmRiser r(f.get());
+        FrmRiser r(f->RiserView(), f.get());
         TypeInto(r.CountBoxes[0], QStringLiteral("3"));
         r.SSCmd1_Click();
         QCOMPARE(TheEntryState().RisersArray[0], 3.0f);
@@ -343,8 +343,13 @@ private Q_SLOTS:
         QTest::keyClick(f->Text4, Qt::Key_Escape);
         QCOMPARE(capture.boxes().size(), 1);
         QCOMPARE(capture.boxes()[0].title, QStringLiteral("!!   ATTENTION   !!"));
+        // A saved project, unchanged: the question says that its file stays.
+        const ProjectState& st = TheState();
         QCOMPARE(capture.boxes()[0].text,
-                 QStringLiteral("!! There are - already - Data !!\r          Delete them ?         \r"));
+                 QStringLiteral("!! There are - already - Data !!\rYes closes the whole project \"%1\";\r"
+                                "the file %2 keeps it as saved.\r          Delete them ?         \r")
+                     .arg(st.ProjectTitle.trimmed(), QDir::toNativeSeparators(st.ProjectPath)));
+        QCOMPARE(capture.boxes()[0].style & MsgDefaultButton2, int(MsgDefaultButton2));
         QCOMPARE(capture.beeps(), 4);
         QVERIFY(f->isVisible());
         QCOMPARE(f->Text4->text(), QStringLiteral("5"));
@@ -405,7 +410,8 @@ private Q_SLOTS:
             QApplication::processEvents();
             QCOMPARE(f.windowTitle(), QStringLiteral("Entering Data for Discharge Line"));
             QCOMPARE(f.LblLineKind->text(), QStringLiteral("DISCHARGE LINE"));
-            QVERIFY(!f.SSCmd3->isEnabled() && f.SSCmd5->isEnabled() && f.SSCmd5->isDefault());
+            // Enter moves from box to box: the end button is no default button here.
+            QVERIFY(!f.SSCmd3->isEnabled() && f.SSCmd5->isEnabled() && !f.SSCmd5->isDefault());
             Grab(&f, QStringLiteral("FrmLines-discharge-new-entry.png"));
         }
         {
@@ -425,7 +431,7 @@ private Q_SLOTS:
         }
         {
             auto f = openEditor(1, 3);
-            FrmRiser r(f.get());
+            FrmRiser r(f->RiserView(), f.get());
             r.show();
             QApplication::processEvents();
             QCOMPARE(r.windowTitle(), QStringLiteral("SUCTION LINES < Risers > Data"));

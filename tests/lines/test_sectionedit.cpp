@@ -273,7 +273,10 @@ private Q_SLOTS:
             key(Qt::Key_F12); // end of the suction line: the air coolers, then the discharge
             QCOMPARE(f->windowTitle(), QStringLiteral("Entering Data for Discharge Line"));
             keys(QStringLiteral("15"));
-            key(Qt::Key_Return); // the end button is the default button
+            key(Qt::Key_Return); // Enter moves on to the riser box; the line goes on
+            QCOMPARE(f->windowTitle(), QStringLiteral("Entering Data for Discharge Line"));
+            QCOMPARE(QApplication::focusWidget(), f->Text6);
+            key(Qt::Key_F12); // the end of the discharge line
             QCOMPARE(f->windowTitle(), QStringLiteral("Entering Data for Liquid Lines"));
             QCOMPARE(f->Text2->text(), QStringLiteral("REC"));
             QCOMPARE(f->Text4->text(), QStringLiteral("18"));
