@@ -220,7 +220,9 @@ namespace {
 // the rounded ones; a stored single adds its own spacing (about 6e-5 near 1000 kJ/kg).
 constexpr double kLatentHeatTolerance = 0.002; // kJ/kg
 
-QString enthalpyRule(const RefrigerantRecord& r, QString& column, double& value)
+// The vapour's enthalpy above the liquid's: the capacity a line carries is worked out from
+// their difference, which a table with its columns swapped makes negative.
+QString enthalpyOrderRule(const RefrigerantRecord& r, QString& column, double& value)
 {
     if (!(r.VapEnthalpy > r.LiqEnthalpy)) {
         column = QStringLiteral("VapEnthalpy");
@@ -228,6 +230,13 @@ QString enthalpyRule(const RefrigerantRecord& r, QString& column, double& value)
         return QStringLiteral("is not above the liquid's enthalpy %1 (are the two columns swapped?)")
             .arg(shown(r.LiqEnthalpy));
     }
+    return QString();
+}
+
+// The latent heat the difference of the enthalpies (a stored row; the calculation reads no
+// latent heat).
+QString latentHeatRule(const RefrigerantRecord& r, QString& column, double& value)
+{
     const double difference = double(r.VapEnthalpy) - double(r.LiqEnthalpy);
     if (std::fabs(double(r.LatentHeat) - difference) > kLatentHeatTolerance) {
         column = QStringLiteral("LatentHeat");
@@ -275,7 +284,7 @@ QString CheckRefrigerantRow(const QString& file, int row, const RefrigerantRecor
     double value = 0;
     QString rule = refrigerantRangeRule(r, column, value);
     if (rule.isEmpty())
-        rule = enthalpyRule(r, column, value);
+        rule = enthalpyOrderRule(r, column, value);
     return rule.isEmpty() ? QString() : fault(file, row, column, value, rule);
 }
 
@@ -292,7 +301,9 @@ QString CheckRefrigerantRowAmong(const QString& file, int row, const Refrigerant
         double value = 0;
         QString rule = refrigerantRangeRule(r, col, value);
         if (rule.isEmpty())
-            rule = enthalpyRule(r, col, value);
+            rule = enthalpyOrderRule(r, col, value);
+        if (rule.isEmpty())
+            rule = latentHeatRule(r, col, value);
         if (rule.isEmpty())
             rule = reciprocalRule(r, col, value);
         if (!rule.isEmpty())

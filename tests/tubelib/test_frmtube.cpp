@@ -140,8 +140,12 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
     QCOMPARE(w.CboKind->currentIndex(), -1);
     QVERIFY(w.Text4->isReadOnly());
     grab(&w, "FrmTube-start");
+    // The record number of the system shown before does not stay on screen.
+    openSystem(w, 0);
+    QCOMPARE(w.Lblaa->text(), QStringLiteral("1"));
 
     QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+    QVERIFY(w.Lblaa->text().isEmpty());
     QCOMPARE(w.CmdNew->text(), QStringLiteral("End of Entering Records"));
     QVERIFY(w.TxtKind->isVisible());
     QVERIFY(!w.CboKind->isVisible());
@@ -174,8 +178,10 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
     QCOMPARE(w.CurrentTubeRecord, 1);
     QCOMPARE(w.Lblaa->text(), QStringLiteral("1"));
 
+    // Record 2 takes another roughness; record 3 keeps the one its box shows (never one
+    // remembered from an earlier record when the box takes the focus).
     const char* rows[3][6] = {{"1/2", "12.7", "10.92", ".35", ".0015", "8940"},
-                              {"5/8", "15.88", "13.84", ".45", "", ""},
+                              {"5/8", "15.88", "13.84", ".45", ".05", ""},
                               {"3/4", "19.05", "16.92", ".6", "", ""}};
     for (int r = 0; r < 3; ++r) {
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2));
@@ -194,7 +200,7 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
         QCOMPARE(w.CurrentTubeRecord, r + 2);
     }
     // A fresh record 4 keeps the roughness and density.
-    QCOMPARE(w.Text12->text(), QStringLiteral(".0015"));
+    QCOMPARE(w.Text12->text(), QStringLiteral(".05"));
     QCOMPARE(w.TxtSpecGrav->text(), QStringLiteral("8,940.0"));
     QVERIFY(w.Text2->text().isEmpty());
 
@@ -213,7 +219,7 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
         QCOMPARE(t.RecordNumber, qint16(r + 1));
         QCOMPARE(t.PipeType.trimmed(), QStringLiteral("TEST"));
         QCOMPARE(t.SpecGrav, 8940.0f);
-        QCOMPARE(t.Roughness, 0.0015f);
+        QCOMPARE(t.Roughness, r == 0 ? 0.0015f : 0.05f);
     }
     QCOMPARE(TubeRecord::fromBytes(bytes.constData()).PipeArea, 93.66f);
     QCOMPARE(TubeRecord::fromBytes(bytes.constData() + 292).NomiDiameter.trimmed(), QStringLiteral("3/4"));
@@ -404,6 +410,7 @@ void TestFrmTube::insertThenMoveCompletesOrTakesBack()
         auto* q1 = qobject_cast<FrmQ1*>(d);
         for (int i = 0; i < q1->List1->count(); ++i)
             seen << q1->List1->item(i)->text();
+        grab(q1, "FrmQ1-newpipe");
         QTest::mouseClick(q1->CmdIgnore, Qt::LeftButton);
     });
     QTest::mouseClick(w.CmdNext, Qt::LeftButton);
