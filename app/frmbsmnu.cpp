@@ -106,7 +106,7 @@ const ControlSpec kMenuControls[] = {
      .fore = kYellowBgr, .back = kRedBgr, .align = kCentre},
     {.name = "Label6", .caption = "... Wait ...", .rect = {6000, 5670, 2250, 330}, .font = Arial(10, true),
      .fore = kYellowBgr, .back = kRedBgr, .align = kCentre},
-    {.name = "LblProg", .caption = "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM",
+    {.name = "LblProg", .caption = "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REFRIGERANT PIPING SYSTEM",
      .rect = {120, 6570, 8430, 360}, .font = Arial(8, true), .fore = kNavy, .align = kCentre, .flags = SunkenFrame},
 };
 // clang-format on

@@ -32,7 +32,7 @@
 QString MainWindowCaption()
 {
     QString caption =
-        QStringLiteral("< Duvalon Professional > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM");
+        QStringLiteral("< Duvalon Professional > - SOFTWARE FOR THE CALCULATION OF REFRIGERANT PIPING SYSTEM");
     const QString publisher = SuiteSettings().value(QStringLiteral("Shell/Publisher")).toString().trimmed();
     if (!publisher.isEmpty())
         caption += QStringLiteral(" - ") + publisher;

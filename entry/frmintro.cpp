@@ -159,7 +159,7 @@ void FrmIntro::buildControls()
     PlaceTwips(Image1, 4620, 5160, 600, 600);
 
     Text1 = EntryCaptionBox(this, "Text1",
-                            QStringLiteral("< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM"));
+                            QStringLiteral("< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REFRIGERANT PIPING SYSTEM"));
     PlaceTwips(Text1, 120, 6480, 9600, 330);
     SetColors(Text1, QColor(255, 255, 0), QColor(0, 0, 128));
 

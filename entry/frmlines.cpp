@@ -36,7 +36,7 @@ const QColor kYellow(255, 255, 0);
 const QColor kDarkGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 
-const char* const kBanner = "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM";
+const char* const kBanner = "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REFRIGERANT PIPING SYSTEM";
 const char* const kFeedsText = "CURRENT SECTION NAME / NAME OF SECTION, THAT IT < FEEDS >";
 const char* const kFedFromText = "CURRENT SECTION NAME / NAME OF SECTION, THAT IS < FEEDED FROM >";
 

@@ -176,7 +176,7 @@ FrmRiser::FrmRiser(const RiserSection& section, QWidget* parent)
     EntryPlace(Image1, 5760, 4740, 2775, 600);
 
     Text33 = EntryLabelBox(this, "Text33",
-                           QStringLiteral("< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM"),
+                           QStringLiteral("< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REFRIGERANT PIPING SYSTEM"),
                            QColor(0, 0, 128), QColor(255, 255, 0));
     Text33->setAlignment(Qt::AlignCenter);
     EntryPlace(Text33, 120, 5520, 8415, 285);

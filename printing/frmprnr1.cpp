@@ -68,7 +68,7 @@ const ControlSpec kControls[] = {
     {"Cmd_Route", ControlKind::Button, "", {120, 3420, 615, 615}, {}, kNoColour, kNoColour, nullptr, {}, 0,
      " Choose the Print Route "},
     {"Image1", ControlKind::Label, "", {1800, 3300, 5175, 915}, {}, kNoColour, kNoColour, nullptr, {}, BoxFrame},
-    {"TxtProg", ControlKind::LineEdit, "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM",
+    {"TxtProg", ControlKind::LineEdit, "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REFRIGERANT PIPING SYSTEM",
      {120, 4320, 8535, 288}, SansSerif(8.25, true), kYellow, kNavy, nullptr, Qt::AlignCenter, ReadOnly},
 };
 

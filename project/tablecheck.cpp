@@ -105,10 +105,16 @@ TubeFault CheckTubeRule(const TubeRecord& t, const TubeRecord* previous, const T
                    QStringLiteral("is the outer diameter: a tube has a wall"));
     // The order: the bore first, since the sizing goes by it.
     const QString smallest = QStringLiteral(": the tubes run from the smallest to the largest");
-    if (previous && !(t.Indiameter > previous->Indiameter))
+    if (previous && !(t.Indiameter > previous->Indiameter)) {
+        // Both diameters at or below the tube before: both are named.
+        const QString outerToo = t.OutDiameter > previous->OutDiameter
+                                     ? QString()
+                                     : QStringLiteral(", and the outer diameter %1 is not above its %2 either")
+                                           .arg(shown(t.OutDiameter), shown(previous->OutDiameter));
         return bad(TubeColumn::Indiameter, t.Indiameter,
                    QStringLiteral("is not above the inner diameter %1 of the tube before it").arg(shown(previous->Indiameter))
-                       + smallest);
+                       + outerToo + smallest);
+    }
     if (previous && !(t.OutDiameter > previous->OutDiameter))
         return bad(TubeColumn::OutDiameter, t.OutDiameter,
                    QStringLiteral("is not above the outer diameter %1 of the tube before it").arg(shown(previous->OutDiameter))
@@ -206,11 +212,79 @@ QString refrigerantRangeRule(const RefrigerantRecord& r, QString& column, double
 
 } // namespace
 
+namespace {
+
+// The enthalpies of a row: the vapour's above the liquid's, the latent heat their difference.
+// The shipped tables give each enthalpy to three decimals, so a latent heat worked out from
+// unrounded values lies within three half-units of the third decimal of the difference of
+// the rounded ones; a stored single adds its own spacing (about 6e-5 near 1000 kJ/kg).
+constexpr double kLatentHeatTolerance = 0.002; // kJ/kg
+
+// The vapour's enthalpy above the liquid's: the capacity a line carries is worked out from
+// their difference, which a table with its columns swapped makes negative.
+QString enthalpyOrderRule(const RefrigerantRecord& r, QString& column, double& value)
+{
+    if (!(r.VapEnthalpy > r.LiqEnthalpy)) {
+        column = QStringLiteral("VapEnthalpy");
+        value = r.VapEnthalpy;
+        return QStringLiteral("is not above the liquid's enthalpy %1 (are the two columns swapped?)")
+            .arg(shown(r.LiqEnthalpy));
+    }
+    return QString();
+}
+
+// The latent heat the difference of the enthalpies (a stored row; the calculation reads no
+// latent heat).
+QString latentHeatRule(const RefrigerantRecord& r, QString& column, double& value)
+{
+    const double difference = double(r.VapEnthalpy) - double(r.LiqEnthalpy);
+    if (std::fabs(double(r.LatentHeat) - difference) > kLatentHeatTolerance) {
+        column = QStringLiteral("LatentHeat");
+        value = r.LatentHeat;
+        return QStringLiteral("is not the difference %1 of the vapour's and the liquid's enthalpy (%2 - %3)")
+            .arg(shown(difference), shown(r.VapEnthalpy), shown(r.LiqEnthalpy));
+    }
+    return QString();
+}
+
+// A specific volume and its density: one the inverse of the other. The shipped tables keep
+// seven significant digits (products within 5e-7 of 1); a published table prints four or five,
+// and the editor stores a volume to six decimals (half a unit is 0.07 % of the smallest liquid
+// volume), so the product may stray from 1 by 0.1 % and by the volume's last rounding.
+constexpr double kReciprocalTolerance = 1e-3;
+constexpr double kVolumeRounding = 0.5e-6; // m³/kg
+
+QString reciprocalRule(const RefrigerantRecord& r, QString& column, double& value)
+{
+    const struct {
+        const char* volumeName;
+        float RefrigerantRecord::*volume;
+        float RefrigerantRecord::*density;
+        const char* what;
+    } kPairs[] = {{"LiqSpecVol", &RefrigerantRecord::LiqSpecVol, &RefrigerantRecord::LiqDensity, "liquid"},
+                  {"VapSpecVol", &RefrigerantRecord::VapSpecVol, &RefrigerantRecord::VapDensity, "vapour"}};
+    for (const auto& p : kPairs) {
+        const double v = r.*p.volume;
+        const double d = r.*p.density;
+        if (std::fabs(v * d - 1.0) > kReciprocalTolerance + kVolumeRounding * std::fabs(d)) {
+            column = QLatin1String(p.volumeName);
+            value = v;
+            return QStringLiteral("is not the inverse of the %1's density %2 (1/%2 = %3)")
+                .arg(QLatin1String(p.what), shown(d), shown(d != 0 ? 1.0 / d : 0.0));
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
 QString CheckRefrigerantRow(const QString& file, int row, const RefrigerantRecord& r)
 {
     QString column;
     double value = 0;
-    const QString rule = refrigerantRangeRule(r, column, value);
+    QString rule = refrigerantRangeRule(r, column, value);
+    if (rule.isEmpty())
+        rule = enthalpyOrderRule(r, column, value);
     return rule.isEmpty() ? QString() : fault(file, row, column, value, rule);
 }
 
@@ -225,7 +299,14 @@ QString CheckRefrigerantRowAmong(const QString& file, int row, const Refrigerant
     {
         QString col;
         double value = 0;
-        if (const QString rule = refrigerantRangeRule(r, col, value); !rule.isEmpty())
+        QString rule = refrigerantRangeRule(r, col, value);
+        if (rule.isEmpty())
+            rule = enthalpyOrderRule(r, col, value);
+        if (rule.isEmpty())
+            rule = latentHeatRule(r, col, value);
+        if (rule.isEmpty())
+            rule = reciprocalRule(r, col, value);
+        if (!rule.isEmpty())
             return refuse(col, value, rule);
     }
     if (previous && !(r.SatTemp > previous->SatTemp))

@@ -39,13 +39,15 @@ QString CheckTubeRow(const QString& fileName, int row, const TubeRecord& tube);
 QString CheckTubeTable(const QString& fileName, const QVector<TubeRecord>& tubes);
 
 // Refrigerant table "RNNNN.tbl". A row: pressure, vapour specific volume and densities
-// above 0, every other value finite. CheckRefrigerantTable checks every row so (the
+// above 0, every other value finite; the vapour's enthalpy above the liquid's. CheckRefrigerantTable checks every row so (the
 // editor, before it stores); CheckRefrigerantValuesFinite only that every value is
 // finite (the calculation's load, which checks each row it uses in full when it uses
 // it). Rows missing a whole degree are reported where the calculation looks for them.
 QString CheckRefrigerantRow(const QString& fileName, int row, const RefrigerantRecord& rec);
 // A row among its neighbours (either may be null), as the import takes a table and the
-// editor stores a row: CheckRefrigerantRow; the temperature above that of the row before
+// editor stores a row: CheckRefrigerantRow; the latent heat the difference of the enthalpies
+// (within 0.002 kJ/kg: the rounding of three-decimal tables); each specific volume the inverse
+// of its density (their product 1 within 0.1 % and the six-decimal rounding of the volume); the temperature above that of the row before
 // and below that of the row after (one row per degree, rising); the liquid denser than its
 // vapour; and the saturation properties going with the temperature as they do below the
 // critical point: the pressure and the vapour density never falling, the liquid density

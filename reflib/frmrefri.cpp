@@ -324,9 +324,47 @@ void FrmRefri::setFrameTitle(const QString& title)
 }
 
 // The save-on-leave step: false when the row may not be left (a value that cannot be stored,
-// or a failed write): the caller then stays.
-bool FrmRefri::saveShownRecord()
+// or a failed write): the caller then stays, and a pending insertion stays pending with its
+// undo. When the row may be left, a pending insertion is settled: completed when its row was
+// stored, taken back when it was not (IGNORE, or nothing typed), so the table never keeps the
+// placeholder copy of the row before it. *takenBack tells the caller the row is gone.
+bool FrmRefri::saveShownRecord(bool* takenBack)
 {
+    if (takenBack)
+        *takenBack = false;
+    bool stored = false;
+    if (!storeShownRecord(stored))
+        return false;
+    if (!m_pending.isPending())
+        return true;
+    QString error;
+    if (stored) {
+        KeepRefInsertion(m_folder, m_pending);
+    } else if (!CancelRefInsertion(m_folder, RefFilePath, m_pending, &error)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        KeepRefInsertion(m_folder, m_pending);
+    } else if (takenBack) {
+        *takenBack = true;
+    }
+    insertionChanged();
+    return true;
+}
+
+// The caption of CmdIns and the jump follow whether an insertion is pending.
+void FrmRefri::insertionChanged()
+{
+    const bool pending = m_pending.isPending();
+    CmdIns->setText(pending ? QStringLiteral("CANCEL") : QStringLiteral("Insertion"));
+    CmdGoTo->setEnabled(!pending);
+    CboGoTo->setEnabled(!pending);
+    if (!RefFilePath.isEmpty())
+        RefRecordCount = RefRowCount(RefFilePath);
+    showTotal(RefRecordCount);
+}
+
+bool FrmRefri::storeShownRecord(bool& stored)
+{
+    stored = false;
     if (NewRefrigerantMode || RefFilePath.isEmpty() || !ShownValues || CurrentRefRecord < 1)
         return true;
     // The box still holding the focus (the close box, a key) has its derived values worked
@@ -382,6 +420,7 @@ bool FrmRefri::saveShownRecord()
         return false;
     }
     RefRecordCount = RefRowCount(RefFilePath);
+    stored = true;
     return true;
 }
 
@@ -423,12 +462,8 @@ bool FrmRefri::leaveTable()
 
 void FrmRefri::endPendingInsertion()
 {
-    if (CmdIns->text() == QLatin1String("CANCEL")) {
-        CmdIns->setText(QStringLiteral("Insertion"));
-        KeepRefInsertion(m_folder, m_pending);
-    }
-    CmdGoTo->setEnabled(true);
-    CboGoTo->setEnabled(true);
+    KeepRefInsertion(m_folder, m_pending);
+    insertionChanged();
 }
 
 // ---- opening a table -----------------------------------------------------------------
@@ -487,17 +522,14 @@ void FrmRefri::onMove(Move m)
 {
     if (!NewRefrigerantMode && (CboKryon->currentIndex() < 0 || RefFilePath.isEmpty()))
         return;
-    if (CmdIns->text() == QLatin1String("CANCEL"))
-        showTotal(RefRecordCount);
-    endPendingInsertion();
     CmdGoTo->show();
     CboGoTo->hide();
-    if (m == Move::Last && CurrentRefRecord == RefRecordCount && !NewRefrigerantMode)
-        return;
     if (NewRefrigerantMode) {
         entryMove(m);
         return;
     }
+    if (m == Move::Last && CurrentRefRecord == RefRecordCount && !m_pending.isPending())
+        return;
     if (CurrentRefRecord < 1)
         return;
     if (!saveShownRecord())
@@ -594,10 +626,8 @@ void FrmRefri::onInsert()
     if (NewRefrigerantMode || RefFilePath.isEmpty() || CboKryon->currentIndex() < 0 || CurrentRefRecord < 1)
         return;
     QString error;
-    if (CmdIns->text() == QLatin1String("CANCEL")) {
-        CmdGoTo->setEnabled(true);
+    if (m_pending.isPending()) {
         CmdGoTo->show();
-        CboGoTo->setEnabled(true);
         CboGoTo->hide();
         if (!CancelRefInsertion(m_folder, RefFilePath, m_pending, &error)) {
             MsgBox(error, MsgExclamation, windowTitle());
@@ -605,8 +635,7 @@ void FrmRefri::onInsert()
         }
         if (readRow(RefFilePath, qMin(CurrentRefRecord, qMax(1, RefRowCount(RefFilePath)))))
             showRecord();
-        CmdIns->setText(QStringLiteral("Insertion"));
-        showTotal(RefRecordCount);
+        insertionChanged();
         beepTwice();
         return;
     }
@@ -633,9 +662,7 @@ void FrmRefri::onInsert()
     }
     clearBoxes();
     ShownRow = placeholder; // what the new row holds until the user's values are stored
-    RefRecordCount = RefRowCount(RefFilePath);
-    showTotal(RefRecordCount);
-    CmdIns->setText(QStringLiteral("CANCEL"));
+    insertionChanged();
     Box[0]->setFocus();
     beepTwice();
 }
@@ -644,18 +671,22 @@ void FrmRefri::onDelete()
 {
     if (NewRefrigerantMode || RefFilePath.isEmpty() || CboKryon->currentIndex() < 0 || CurrentRefRecord < 1)
         return;
-    if (!saveShownRecord())
+    bool takenBack = false;
+    if (!saveShownRecord(&takenBack))
         return;
+    if (takenBack) {
+        // Deleting the new row is taking its insertion back: the row the user saw is gone.
+        if (readRow(RefFilePath, qMin(CurrentRefRecord, qMax(1, RefRowCount(RefFilePath)))))
+            showRecord();
+        return;
+    }
     const int c = CurrentRefRecord;
     for (int i = 0; i < 4; ++i)
         Beep();
-    const QString line1 = QStringLiteral("!! Record ID Νο : < %1 >, WILL DE DELETED !!").arg(c);
+    const QString line1 = QStringLiteral("!! Record ID Νο : < %1 >, WILL BE DELETED !!").arg(c);
     const QString line2 = QString(qAbs(line1.size() - 15) / 2, QLatin1Char(' ')) + QStringLiteral("Are you sure ??");
     if (MsgBox(line1 + QLatin1Char('\n') + line2, MsgStopYesNo, QStringLiteral("  ! !   ATTENTION   ! ! ")) != AnswerYes)
         return;
-    endPendingInsertion();
-    if (CmdIns->text() == QLatin1String("CANCEL"))
-        CmdIns->setText(QStringLiteral("Insertion"));
     QString error;
     if (!DeleteRefRow(RefFilePath, c, &error)) {
         MsgBox(error, MsgExclamation, windowTitle());
@@ -802,10 +833,28 @@ void FrmRefri::onLeaveBox(int k)
     if (!FieldsUnlocked || k < 1)
         return;
     NumberEdit* box = Box[k - 1];
-    // A box of a shown row left as it was shown changes nothing: its partners keep the
-    // table's values rather than values worked out again from the shown text.
-    if (!NewRefrigerantMode && ShownValues && !RefBoxEdited(box->text(), ShownTexts[k - 1]))
+    // A box of a shown row left as it was shown (or retyped back to it): its partners show
+    // the row's own values again, never values worked out from the shown text, nor values
+    // that followed an earlier typing of this box.
+    if (!NewRefrigerantMode && ShownValues && !RefBoxEdited(box->text(), ShownTexts[k - 1])) {
+        auto restore = [this](int to) { Box[to - 1]->setText(ShownTexts[to - 1]); };
+        switch (k) {
+        case 2: restore(3); break;
+        case 4:
+        case 5: restore(k + 2); break;
+        case 6:
+        case 7: restore(k - 2); break;
+        case 8:
+        case 9:
+            if (!RefBoxEdited(Box[16 - k]->text(), ShownTexts[16 - k])) // the other enthalpy
+                restore(10);
+            else
+                Box[9]->setText(LatentTextFor(Box[7]->text(), Box[8]->text(), k == 9));
+            break;
+        default: break;
+        }
         return;
+    }
     const float* f = InputFactors.data();
     auto reciprocal = [&](int to) {
         QString out;
@@ -944,7 +993,9 @@ void FrmRefri::XL_Read_From()
         return;
     }
     m_importedFile = result.FileName;
-    LblWait->setText(QStringLiteral(" Καταχωρήθηκε το Ψυκτικό Μέσον : ") + result.Name);
+    // The name the list and the main program go by: the first 7 characters.
+    const QString listed = result.Name.left(7).trimmed();
+    LblWait->setText(QStringLiteral(" Καταχωρήθηκε το Ψυκτικό Μέσον : ") + listed);
     SetColors(LblWait, BgrColor(kYellow), BgrColor(0x00004000));
     LblWait->repaint();
     // The notice stays for a moment, during which the window takes nothing.
@@ -952,10 +1003,15 @@ void FrmRefri::XL_Read_From()
     WaitSeconds(3);
     setEnabled(true);
     LblWait->hide();
+    if (listed != result.Name)
+        MsgBox(QStringLiteral("The refrigerant is listed as < %1 >: a refrigerant's name keeps 7 characters, and the "
+                              "workbook names it \"%2\".")
+                   .arg(listed, result.Name),
+               MsgInformation, QStringLiteral("NEW REFRIGERANT DATA"));
     if (result.FilledOut)
         MsgBox(QStringLiteral("The temperatures of the workbook were more than 1 °C apart: the table of < %1 > was filled "
                               "out to every whole degree (%2 rows).")
-                   .arg(result.Name)
+                   .arg(listed)
                    .arg(result.Rows),
                MsgInformation, QStringLiteral("NEW REFRIGERANT DATA"));
 }
@@ -1060,6 +1116,17 @@ bool FrmRefri::appendEntryRow()
             Box[check.box - 1]->setFocus();
             return false;
         }
+        // The rule every stored row keeps (the import's and a browse edit's).
+        QVector<RefrigerantRecord> rows;
+        if (QFileInfo::exists(path))
+            LoadRefTable(path, rows);
+        if (const RefRowCheck among = CheckRefRowAmong(NewRefFileName, rows, CurrentRefRecord, RefrigerantRec);
+            !among.ok()) {
+            beepTwice();
+            MsgBox(among.message + QStringLiteral("\n\nThe row is not stored."), MsgExclamation, windowTitle());
+            Box[among.box - 1]->setFocus();
+            return false;
+        }
         QString error;
         // The name as the table stores it: the new refrigerant's, cut to 7 characters.
         if (!StoreRefRow(path, CurrentRefRecord, RefrigerantRec, NewRefrigerantName, &error)) {
@@ -1114,9 +1181,9 @@ bool FrmRefri::endEntry(bool fromClose)
     SetBackColor(Shape1, BgrColor(kSilver));
     setFrameTitle(RefFrameTitleNone());
     LblTotal->setText(QStringLiteral("??"));
-    const QStringList labels = RefTableUnitLabels();
+    // The boxes' own captions again, as the window opened with them.
     for (int k = 0; k < kRefBoxes; ++k)
-        LabelBox[k]->setText(labels[k]);
+        LabelBox[k]->setText(QString::fromUtf8(kDesignLabels[k]) + kDots);
     clearBoxes();
     for (int k : {3, 4, 5, 6})
         setDerivedLook(Box[k], false);

@@ -92,7 +92,9 @@ private:
     void setDerivedLook(NumberEdit* box, bool derived);
     void showRecord();
     bool readFormIntoRecord();
-    bool saveShownRecord();
+    bool saveShownRecord(bool* takenBack = nullptr);
+    bool storeShownRecord(bool& stored);
+    void insertionChanged();
     bool leaveTable();
     bool readRow(const QString& path, int n);
     void showTotal(int count);

@@ -33,7 +33,7 @@ const char* const kLabels[12] = {
     "Enthalpy of Vapour Refrigerant .....................",
     "Latent Enthalpy of Refrigerant .....................",
     "Specific Entropy of Liquid Refrigerant ...................",
-    "Specific Entropy of Vapou Refrigerant ...................",
+    "Specific Entropy of Vapour Refrigerant ...................",
 };
 
 void beepTwice()
@@ -51,7 +51,7 @@ FrmUnits::FrmUnits(const QString& folder, const QStringList& names, QWidget* par
 {
     setObjectName(QStringLiteral("FrmUnits"));
     SetTitleBar(this, TitleBar::CloseBox);
-    setWindowTitle(QStringLiteral("Preferred Untis of Data for the Thermodynamic Properties of the Refrigerant to be Entered"));
+    setWindowTitle(QStringLiteral("Preferred Units of Data for the Thermodynamic Properties of the Refrigerant to be Entered"));
     FixSizeTwips(this, 11400, 7560);
     setFont(ArialFont(9));
 
@@ -62,6 +62,7 @@ FrmUnits::FrmUnits(const QString& folder, const QStringList& names, QWidget* par
     Cbo0->setObjectName(QStringLiteral("Cbo0"));
     Cbo0->setEditable(true);
     Cbo0->setInsertPolicy(QComboBox::NoInsert);
+    Cbo0->lineEdit()->setMaxLength(7); // a refrigerant's name as its table keeps it
     Cbo0->setFont(ArialFont(9, true));
     PlaceTwips(Cbo0, 5600, 200, 1600, 330);
     Opt1 = new QRadioButton(QStringLiteral("Enter Special Volumes"), this);
@@ -81,7 +82,7 @@ FrmUnits::FrmUnits(const QString& folder, const QStringList& names, QWidget* par
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         PlaceTwips(c, 4500, top, 2000, 330);
-        auto* eq = new QLabel(QStringLiteral("Equivqlent to :"), this);
+        auto* eq = new QLabel(QStringLiteral("Equivalent to :"), this);
         PlaceTwips(eq, 6600, top + 40, 1300, 300);
         auto* t = new QLineEdit(this);
         t->setObjectName(QStringLiteral("Text%1").arg(k));

@@ -2,10 +2,7 @@
 
 #include "platform/savefile.h"
 #include "reflib/reftables.h"
-#include "platform/regularfile.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
@@ -25,13 +22,6 @@ bool loadOrEmpty(const QString& path, QVector<RefrigerantRecord>& rows, QString*
         return true;
     }
     return LoadRefTable(path, rows, error);
-}
-
-QByteArray readAll(const QString& path, bool* ok)
-{
-    RegularFile f(path);
-    *ok = f.open(QIODevice::ReadOnly);
-    return *ok ? f.readAll() : QByteArray();
 }
 
 QString outOfRange(int position)
@@ -68,55 +58,33 @@ QString RefUndoFileName()
 bool InsertRefRow(const QString& folder, const QString& path, int position, RefrigerantRecord placeholder,
                   const QString& refKind, PendingRefInsertion& pending, QString* error)
 {
-    bool ok = false;
-    const QByteArray before = readAll(path, &ok);
-    QVector<RefrigerantRecord> rows;
-    if (!ok || !LoadRefTable(path, rows, error)) {
-        if (error && error->isEmpty())
-            *error = QStringLiteral("The refrigerant table cannot be read.");
-        return false;
-    }
-    if (position < 1 || position > rows.size() + 1) {
-        if (error)
-            *error = outOfRange(position);
-        return false;
-    }
-    if (!WriteFileAtomically(QDir(folder).filePath(RefUndoFileName()), before, error))
-        return false;
-    placeholder.RefKind = refKind;
-    rows.insert(position - 1, placeholder);
-    renumber(rows);
-    if (!SaveRefTable(path, rows, error)) {
-        QFile::remove(QDir(folder).filePath(RefUndoFileName()));
-        return false;
-    }
-    pending.TablePath = path;
-    pending.UndoDigest = QCryptographicHash::hash(before, QCryptographicHash::Sha256);
-    return true;
+    return InsertWithUndo(
+        folder, RefUndoFileName(), path,
+        [&](const QByteArray&, QString* why) {
+            QVector<RefrigerantRecord> rows;
+            if (!LoadRefTable(path, rows, why))
+                return false;
+            if (position < 1 || position > rows.size() + 1) {
+                if (why)
+                    *why = outOfRange(position);
+                return false;
+            }
+            placeholder.RefKind = refKind;
+            rows.insert(position - 1, placeholder);
+            renumber(rows);
+            return SaveRefTable(path, rows, why);
+        },
+        pending, error);
 }
 
 bool CancelRefInsertion(const QString& folder, const QString& path, PendingRefInsertion& pending, QString* error)
 {
-    const QString undo = QDir(folder).filePath(RefUndoFileName());
-    bool ok = false;
-    const QByteArray bytes = readAll(undo, &ok);
-    if (!pending.isPending() || pending.TablePath != path || !ok ||
-        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) != pending.UndoDigest) {
-        if (error)
-            *error = QStringLiteral("The insertion cannot be taken back: its copy of the table is missing.");
-        return false;
-    }
-    if (!WriteFileAtomically(path, bytes, error))
-        return false;
-    QFile::remove(undo);
-    pending = PendingRefInsertion();
-    return true;
+    return CancelInsertionWithUndo(folder, RefUndoFileName(), path, pending, error);
 }
 
 void KeepRefInsertion(const QString& folder, PendingRefInsertion& pending)
 {
-    QFile::remove(QDir(folder).filePath(RefUndoFileName()));
-    pending = PendingRefInsertion();
+    KeepInsertionWithUndo(folder, RefUndoFileName(), pending);
 }
 
 bool DeleteRefRow(const QString& path, int position, QString* error)
@@ -178,6 +146,10 @@ QVector<RefrigerantRecord> OneDegreeRows(const QVector<RefrigerantRecord>& in)
                                &RefrigerantRecord::VapEnthalpy, &RefrigerantRecord::LiqEntropy,
                                &RefrigerantRecord::VapEntropy})
                     lin(f);
+                // The volumes as the inverses of the densities on their lines: two straight
+                // lines would make a pair whose product strays from 1 across a wide gap.
+                g.LiqSpecVol = float(RoundStored(1.0 / double(g.LiqDensity)));
+                g.VapSpecVol = float(RoundStored(1.0 / double(g.VapDensity)));
                 g.GaugePres = float(RoundR6(double(g.AbsPres) - 98.0665));
                 g.LatentHeat = float(RoundR6(double(g.VapEnthalpy) - double(g.LiqEnthalpy)));
                 out << g;

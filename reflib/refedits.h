@@ -5,6 +5,7 @@
 // through a complete temporary file renamed over the table, so a failure leaves the table as
 // it was. Every rewrite numbers the rows by their position.
 
+#include "common/insertundo.h"
 #include "project/refrigerantrecord.h"
 
 #include <QByteArray>
@@ -18,14 +19,9 @@
 bool StoreRefRow(const QString& path, int position, RefrigerantRecord row, const QString& refKind,
                  QString* error = nullptr);
 
-// The undo of an insertion: a copy of the table as it was, kept under this program's own name
-// in the program folder ("KRYONS.UND"; the tube editor keeps its own), and what makes it
-// belong to its table.
-struct PendingRefInsertion {
-    QString TablePath;     // "" when none is pending
-    QByteArray UndoDigest; // digest of the undo copy's bytes
-    bool isPending() const { return !TablePath.isEmpty(); }
-};
+// The undo of an insertion (common/insertundo.h), kept under this program's own name in the
+// program folder ("KRYONS.UND"; the tube editor keeps its own).
+using PendingRefInsertion = PendingInsertion;
 QString RefUndoFileName();
 
 // Inserts `placeholder` at `position` (1 .. count + 1), with RecordID = position and RefKind =
@@ -55,8 +51,9 @@ double RoundStored(double x);
 
 // The rows of a table filled out to one row per whole degree: between two rows more than
 // 1 °C apart a row per missing degree, every property on a straight line between the two
-// (six decimals), name and title of the upper row; on every row the gauge pressure and the
-// latent heat worked out again; RecordID = position.
+// (six decimals), name and title of the upper row, except the specific volumes, which are the
+// inverses of the densities of their row; on every row the gauge pressure and the latent heat
+// worked out again; RecordID = position.
 QVector<RefrigerantRecord> OneDegreeRows(const QVector<RefrigerantRecord>& rows);
 
 // Rebuilds the table at `path` with OneDegreeRows.

@@ -38,11 +38,6 @@ const char* const kLabelPrefix[kRefBoxes] = {
     "Λανθάνουσα Ενθαλπία, σε ",          "Ειδική Εντροπία Υγρού, σε ",        "Ειδική Εντροπία Υγρού Ατμού, σε ",
 };
 
-const char* const kTableUnit[kRefBoxes] = {
-    "[ °C ]", "[ KPa ]", "[ KPa ]", "[ m³/Kg ]", "[ m³/Kg ]", "[ Kg/m³ ]",
-    "[ Kg/m³ ]", "[ KJ/Kg ]", "[ KJ/Kg ]", "[ KJ/Kg ]", "[ KJ/Kg.°K ]", "[ KJ/Kg.°K ]",
-};
-
 QString valueText(const RefrigerantRecord& rec, int k)
 {
     if (k == 1)
@@ -252,14 +247,6 @@ RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantR
         if (column == QLatin1String(kColumns[k - 1]))
             c.box = k;
     return c;
-}
-
-QStringList RefTableUnitLabels()
-{
-    QStringList l;
-    for (int k = 1; k <= kRefBoxes; ++k)
-        l << RefEntryLabel(k, QString::fromUtf8(kTableUnit[k - 1]));
-    return l;
 }
 
 QString RefEntryLabel(int k, const QString& unitLabel)

@@ -90,7 +90,5 @@ RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& ro
 RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantRecord>& rows, int position,
                              const RefrigerantRecord& row);
 
-// The label box texts: the table's units, and those of an entry (prefix + unit label), each
-// followed by a run of dots.
-QStringList RefTableUnitLabels();
+// The label box text of an entry (prefix + unit label), followed by a run of dots.
 QString RefEntryLabel(int k, const QString& unitLabel);

@@ -122,6 +122,28 @@ bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVecto
     }
     if (rows.isEmpty())
         return fail(QStringLiteral("A5"), QStringLiteral("starts no row: the workbook holds no temperature"));
+    // The rule of a stored row, row by row as the sheet holds them, so that a refusal names
+    // the cell (the enthalpy columns swapped, a density that is not its volume's inverse).
+    static const char* const kSheetColumns[] = {"SatTemp",     "AbsPres",    "GaugePres",   "LiqSpecVol",
+                                                "VapSpecVol",  "LiqDensity", "VapDensity",  "LiqEnthalpy",
+                                                "VapEnthalpy", "LatentHeat", "LiqEntropy",  "VapEntropy"};
+    for (int i = 0; i < rows.size(); ++i) {
+        QString column;
+        const QString m = CheckRefrigerantRowAmong(label, i + 1, rows[i], i > 0 ? &rows[i - 1] : nullptr, nullptr, &column);
+        if (m.isEmpty())
+            continue;
+        int col = 0;
+        for (int k = 0; k < 12; ++k)
+            if (column == QLatin1String(kSheetColumns[k]))
+                col = k;
+        // "The table ..., row n, column C: VALUE RULE." -> "gives VALUE, which RULE"
+        QString rule = m.section(QStringLiteral(": "), 1);
+        if (rule.endsWith(QLatin1Char('.')))
+            rule.chop(1);
+        return fail(CellName(kFirstRow + i, col),
+                    QStringLiteral("gives %1, which %2").arg(rule.section(QLatin1Char(' '), 0, 0),
+                                                            rule.section(QLatin1Char(' '), 1)));
+    }
 
     // Rows more than one degree apart: the table is filled out to every whole degree, the
     // way the main program finds the row of a temperature.

@@ -32,7 +32,7 @@ inline constexpr quint32 kResultsRed = 0x000000FF;
 
 // The banner at the bottom of every screen, TxtProg(1).
 inline constexpr const char* kResultsBanner =
-    "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REGRIGERANT PIPING SYSTEM";
+    "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF REFRIGERANT PIPING SYSTEM";
 
 // Places and sizes of the header block inside SSFrame1, in twips.
 struct HeaderLayout

@@ -83,7 +83,6 @@ FrmTube::FrmTube(QWidget* parent)
     clearRecordBoxes(false);
     for (QLineEdit* b : {Text2, Text4, Text6, Text8, Text10, Text12})
         b->setReadOnly(true);
-    m_rememberedRoughness.clear();
     ExtendComboDropDown(this, CboKind);
     WidenComboDropDown(CboKind);
     qApp->installEventFilter(this);
@@ -147,7 +146,7 @@ const ControlSpec kTubeControls[] = {
     VALUE("TxtSpecGrav", ControlKind::LineEdit, 4200, 0),
     UNIT("UnitTxtSpecGrav", " [ Kg/m³ ]", 4200),
     {"Chk_SG_All", ControlKind::CheckBox, "Change All", {7980, 4200, 2460, 330}, Arial(9)},
-    {"ChkAutoSave", ControlKind::CheckBox, "Changes in Data, are \"Saved\" wirhout User's permission",
+    {"ChkAutoSave", ControlKind::CheckBox, "Changes in Data, are \"Saved\" without User's permission",
      {120, 4650, 7740, 330}, Arial(9)},
     {"SSFrame1", ControlKind::Panel, "", {120, 5070, 10320, 2580}},
     {"CmdFirst", ControlKind::Button, "", {120, 120, 780, 480}, {}, kNoColour, kNoColour, "SSFrame1", {}, 0, "First Record"},
@@ -474,8 +473,21 @@ void FrmTube::showRecordAt(int position)
 
 // ---- save on leave ----
 
+// Leaving the record on the form: false when it may not be left (its store was refused or
+// failed), and a pending insertion then stays pending with its undo. Otherwise a pending
+// insertion is settled: completed when its record was stored, taken back when it was not.
 bool FrmTube::leaveRecord(bool ask)
 {
+    bool stored = false;
+    if (!storeLeftRecord(ask, stored))
+        return false;
+    settleInsertion(stored);
+    return true;
+}
+
+bool FrmTube::storeLeftRecord(bool ask, bool& stored)
+{
+    stored = false;
     if (!recordOnForm() || !m_fieldsUnlocked)
         return true;
     updateAreaFromInner();
@@ -487,10 +499,11 @@ bool FrmTube::leaveRecord(bool ask)
     if (code == 0)
         return true;
     if (ask && !m_autoSave) {
-        if (ShowChangesDialog(TubeChangeLines(m_shown, rec), this) == QLatin1String("DON'T SAVEIT"))
+        if (ShowChangesDialog(changeLines(rec), this) == QLatin1String("DON'T SAVEIT"))
             return true;
     }
-    return storeFormRecord(rec, code, nameChanged || m_nameChanged);
+    stored = storeFormRecord(rec, code, nameChanged || m_nameChanged);
+    return stored;
 }
 
 bool FrmTube::checkBeforeStore(const TubeRecord& rec)
@@ -565,15 +578,48 @@ bool FrmTube::storeFormRecord(const TubeRecord& rec, int code, bool nameChanged)
     return true;
 }
 
+QStringList FrmTube::changeLines(const TubeRecord& rec) const
+{
+    if (m_pending.isPending())
+        return TubeNewRecordLines(CurrentTubeRecord, rec);
+    return TubeChangeLines(m_shown, rec);
+}
+
 // ---- moves ----
 
 void FrmTube::endPendingInsertion()
 {
-    if (CmdIns->text() != kCancelInsert)
+    if (!m_pending.isPending())
         return;
-    CmdIns->setText(kInsertAgain);
-    LblTotal->setText(NumberToText(TubeRecordCount));
     KeepTubeInsertion(m_folder, m_pending);
+    insertionChanged();
+}
+
+// A pending insertion whose record was left: kept when the record was stored, else taken back
+// (the table as it was, the record the user was on shown again).
+void FrmTube::settleInsertion(bool stored)
+{
+    if (!m_pending.isPending())
+        return;
+    if (stored) {
+        KeepTubeInsertion(m_folder, m_pending);
+    } else {
+        QString error;
+        if (!CancelTubeInsertion(m_folder, entryPath(), m_pending, &error)) {
+            MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
+            KeepTubeInsertion(m_folder, m_pending);
+        }
+        showRecordAt(CurrentTubeRecord);
+        fillGoTo();
+    }
+    insertionChanged();
+}
+
+// The caption of CmdIns follows whether an insertion is pending.
+void FrmTube::insertionChanged()
+{
+    CmdIns->setText(m_pending.isPending() ? kCancelInsert : kInsertAgain);
+    LblTotal->setText(NumberToText(TubeRecordCount));
 }
 
 void FrmTube::move(Move m)
@@ -584,8 +630,7 @@ void FrmTube::move(Move m)
         moveInEntry(m);
         return;
     }
-    endPendingInsertion();
-    if (m == Move::Last && CurrentTubeRecord == TubeRecordCount)
+    if (m == Move::Last && CurrentTubeRecord == TubeRecordCount && !m_pending.isPending())
         return;
     if (!leaveRecord(true))
         return;
@@ -628,8 +673,7 @@ void FrmTube::moveInEntry(Move m)
         }
         return;
     }
-    endPendingInsertion();
-    if (m == Move::Last && CurrentTubeRecord == TubeRecordCount)
+    if (m == Move::Last && CurrentTubeRecord == TubeRecordCount && !m_pending.isPending())
         return;
     updateAreaFromInner();
     TubeRecord rec = m_rec;
@@ -639,10 +683,13 @@ void FrmTube::moveInEntry(Move m)
     const bool fresh = CurrentTubeRecord > TubeRecordCount;
     const int code = TubeChangeCode(m_shown, rec);
     // Next stores the record on the form; the other moves store it when it was changed.
+    bool stored = false;
     if (code != 0 || (fresh && m == Move::Next)) {
         if (!storeFormRecord(rec, code, nameChanged || m_nameChanged))
             return;
+        stored = true;
     }
+    settleInsertion(stored);
     switch (m) {
     case Move::First: CurrentTubeRecord = 1; break;
     case Move::Prev: CurrentTubeRecord = std::max(1, CurrentTubeRecord - 1); break;
@@ -704,17 +751,16 @@ void FrmTube::insertClicked()
 {
     if (TubeFileName.isEmpty() && NewTubeFileName.isEmpty())
         return;
-    if (CmdIns->text() == kCancelInsert) {
+    if (m_pending.isPending()) {
         QString error;
         if (!CancelTubeInsertion(m_folder, entryPath(), m_pending, &error)) {
             MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
-            CmdIns->setText(kInsertAgain);
             KeepTubeInsertion(m_folder, m_pending);
+            insertionChanged();
             return;
         }
         showRecordAt(CurrentTubeRecord);
-        CmdIns->setText(kInsertAgain);
-        LblTotal->setText(NumberToText(TubeRecordCount));
+        insertionChanged();
         fillGoTo();
         BeepTwice();
         return;
@@ -731,8 +777,7 @@ void FrmTube::insertClicked()
     for (QLineEdit* b : {Text2, Text4, Text6, Text8, Text10, Text12})
         b->clear();
     ++TubeRecordCount;
-    LblTotal->setText(NumberToText(TubeRecordCount));
-    CmdIns->setText(kCancelInsert);
+    insertionChanged();
     setMessageFocus(Text2);
     BeepTwice();
 }
@@ -821,6 +866,7 @@ void FrmTube::beginNewSystem()
     TubeRecordCount = 0;
     CurrentTubeRecord = 0;
     clearRecordBoxes(false);
+    Lblaa->clear(); // no record of the new system yet
     LblTotal->clear();
     CboGoTo->clear();
     CurrentTubeRecord = -1;
@@ -1083,8 +1129,6 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
                 if (NewSystemMode)
                     QTimer::singleShot(0, this, [this] { focusNextChild(); });
             } else {
-                if (watched == Text12 && NewSystemMode)
-                    Text12->setText(m_rememberedRoughness);
                 QTimer::singleShot(0, w, [w] { SelectAllText(w); });
             }
         }
@@ -1096,8 +1140,6 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
             return SunkenForm::eventFilter(watched, event);
         if (watched == Text6)
             updateAreaFromInner();
-        else if (watched == Text12 && m_rememberedRoughness.isEmpty())
-            m_rememberedRoughness = Text12->text().trimmed();
         else if (watched == TxtKind)
             kindLeft();
         else if (watched == CboMaterial)

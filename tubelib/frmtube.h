@@ -115,6 +115,10 @@ private:
     bool checkBeforeStore(const TubeRecord& rec);
     void refuse(const TubeCheck& check);
     void endPendingInsertion();
+    void settleInsertion(bool stored);
+    void insertionChanged();
+    bool storeLeftRecord(bool ask, bool& stored);
+    QStringList changeLines(const TubeRecord& rec) const;
     void showRecordAt(int position);
     void fillGoTo();
     void move(Move m);
@@ -147,7 +151,6 @@ private:
     bool m_autoSave = false;
     bool m_roughnessToAll = false;
     bool m_densityToAll = false;
-    QString m_rememberedRoughness;
     QString m_refusedName; // a new system's name that another table has
     PendingTubeInsertion m_pending;
     bool m_closing = false;

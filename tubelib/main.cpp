@@ -1,3 +1,4 @@
+#include "common/ui/editorlock.h"
 #include "common/ui/lettertile.h"
 #include "platform/ui/widgetmessages.h"
 #include "project/programfolder.h"
@@ -24,6 +25,8 @@ int main(int argc, char* argv[])
     InstallWidgetMessageService();
     // The program folder prepared as every program of the suite prepares it.
     TellProgramFolderProblems(PrepareSuiteProgramFolder());
+    if (!TakeEditorLock(QStringLiteral("KANALDEX")))
+        return 1;
     InstallTubeExchange();
     FrmTube window;
     window.show();

@@ -5,6 +5,7 @@
 // a complete temporary file renamed over the table, so a failure leaves the table as it was.
 // Every rewrite numbers the records by their position.
 
+#include "common/insertundo.h"
 #include "project/tuberecord.h"
 
 #include <QByteArray>
@@ -20,15 +21,9 @@ enum class TubeCarry { None, Roughness, Density };
 bool StoreTubeRecord(const QString& path, int position, const TubeRecord& rec, bool nameToAll, TubeCarry carry,
                      QString* error = nullptr);
 
-// The undo of an insertion: a copy of the table as it was before it, kept under this
-// program's own name in the program folder (the refrigerant editor deletes its own scratch
-// names when it starts and closes, never this one), and what makes it belong to its table.
-struct PendingTubeInsertion {
-    QString TablePath;     // the table the insertion was made in; "" when none is pending
-    QByteArray UndoDigest; // digest of the undo copy's bytes
-
-    bool isPending() const { return !TablePath.isEmpty(); }
-};
+// The undo of an insertion (common/insertundo.h), kept under this program's own name in the
+// program folder (the refrigerant editor deletes its own scratch names, never this one).
+using PendingTubeInsertion = PendingInsertion;
 
 // "KANALDEX.UND".
 QString TubeUndoFileName();

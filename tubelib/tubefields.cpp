@@ -4,7 +4,9 @@
 #include "project/recordio.h"
 #include "project/tablecheck.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 TubeFormTexts TubeRecordTexts(const TubeRecord& rec)
@@ -85,7 +87,12 @@ bool ReadTubeTexts(const TubeFormTexts& texts, int position, const QString& syst
     float area = 0;
     if (!localeToFloat(texts.Area, area))
         return false;
-    rec.PipeArea = float(std::floor(double(area) * 100.0 + 0.5) / 100.0);
+    // The area worked out for the bore is rounded once, from the bore itself, as the import
+    // and the sheet's ROUND round it; a typed area is taken to hundredths.
+    if (texts.Area.trimmed() == AreaTextForInner(texts.Inner))
+        rec.PipeArea = TubeAreaForInner(rec.Indiameter);
+    else
+        rec.PipeArea = float(std::floor(double(area) * 100.0 + 0.5) / 100.0);
     rec.PipeWeight = float(TextToNumber(texts.Weight));
     rec.Roughness = float(TextToNumber(texts.Roughness));
     rec.SpecGrav = float(TextToNumber(texts.Density));
@@ -118,6 +125,34 @@ QStringList TubeChangeLines(const TubeShownValues& shown, const TubeRecord& rec)
                      + QStringLiteral(" ]");
     }
     return lines;
+}
+
+QStringList TubeNewRecordLines(int position, const TubeRecord& rec)
+{
+    static const char* const kCaptions[] = {"NOMINAL DIAMETER -> [ ", "OUTER DIAMETER -> [ ", "INNER DIAMETER -> [ ",
+                                            "PIPE's AREA -> [ ",      "PIPE's WEIGHT -> [ ",  "PIPE's ROUGHNESS -> [ ",
+                                            "PIPE's SPECIFIC GRAVITY -> [ "};
+    const float values[] = {0, rec.OutDiameter, rec.Indiameter, rec.PipeArea, rec.PipeWeight, rec.Roughness,
+                            rec.SpecGrav};
+    QStringList lines{QStringLiteral("NEW PIPE, inserted as Record No %1:").arg(position)};
+    for (int k = 1; k <= 7; ++k)
+        lines << QLatin1String(kCaptions[k - 1]) + (k == 1 ? rec.NomiDiameter.trimmed() : plainNumber(values[k - 1]))
+                     + QStringLiteral(" ]");
+    return lines;
+}
+
+float TubeAreaForInner(float inner)
+{
+    // The bore as the decimal the box and the sheet show (8.001, not 8.0010004...), the area
+    // rounded once to hundredths, a half away from 0, after the product is taken to 15
+    // significant digits as a spreadsheet's ROUND does (0.675 * 100 is 67.4999... in binary).
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, inner).ptr;
+    double d = inner;
+    std::from_chars(buf, end, d);
+    const double hundredths = std::strtod(QByteArray::number(d * d * 3.141592654 / 4.0 * 100.0, 'g', 15).constData(),
+                                          nullptr);
+    return float(std::round(hundredths) / 100.0);
 }
 
 QString AreaTextForInner(const QString& innerText)

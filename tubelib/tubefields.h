@@ -41,6 +41,13 @@ int TubeChangeCode(const TubeShownValues& shown, const TubeRecord& rec);
 // The lines of the change dialog: "NOMINAL DIAMETER -> From [ old ], became [ new ]" and the
 // like for each changed field, in field order.
 QStringList TubeChangeLines(const TubeShownValues& shown, const TubeRecord& rec);
+// The lines of the change dialog for a record inserted at `position`: that it is a new pipe,
+// then each field as it will be stored ("NOMINAL DIAMETER -> [ 7/16 ]").
+QStringList TubeNewRecordLines(int position, const TubeRecord& rec);
+
+// The inside area of an inner diameter as it is stored: d²·3.141592654/4 rounded once to
+// 0.01 mm² (a half away from 0), the same in the editor, the import and the sheet's ROUND.
+float TubeAreaForInner(float inner);
 
 // The area text for an inner-diameter text: d²·3.141592654/4 rounded to 0.001, "#,##0.000".
 QString AreaTextForInner(const QString& innerText);

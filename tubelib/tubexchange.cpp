@@ -58,13 +58,6 @@ bool textFits(const QString& text, int width)
 
 } // namespace
 
-float TubeAreaForInner(float inner)
-{
-    double a = double(inner) * double(inner) * 3.141592654 / 4.0;
-    a = double(float(std::floor(a * 1000.0 + 0.5) / 1000.0));
-    return float(std::floor(a * 100.0 + 0.5) / 100.0);
-}
-
 bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, QString* error)
 {
     // A damaged table: a value that no workbook cell can hold is named, nothing is written.
@@ -147,8 +140,14 @@ bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, 
         w.writeNumber(row, 2, decimalOf(r.OutDiameter), &cell);
         w.writeNumber(row, 3, decimalOf(r.Indiameter), &cell);
         w.writeBlank(row, 4, cell);
-        w.writeFormula(row, 5, QStringLiteral("=ROUND(D%1*D%1*3.141592654/4,2)").arg(sheetRow), decimalOf(r.PipeArea),
-                       &area);
+        // The formula where it gives the stored area; an area that is not the bore's (typed
+        // from a published list) as the number itself, so a spreadsheet that works the
+        // formulas out again gives back what the table holds.
+        if (TubeAreaForInner(r.Indiameter) == r.PipeArea)
+            w.writeFormula(row, 5, QStringLiteral("=ROUND(D%1*D%1*3.141592654/4,2)").arg(sheetRow),
+                           decimalOf(r.PipeArea), &area);
+        else
+            w.writeNumber(row, 5, decimalOf(r.PipeArea), &area);
         w.writeNumber(row, 6, decimalOf(r.PipeWeight), &cell);
         w.writeFormula(row, 7, QStringLiteral("=F%1/1000").arg(sheetRow), double(r.PipeArea) / 1000.0, &area1000);
         w.writeNumber(row, 8, decimalOf(r.Roughness), &cell);
@@ -180,7 +179,7 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         return fail(QStringLiteral("C2"),
                     QStringLiteral("holds a material longer than 30 characters or with a character that a table cannot hold"));
     double density = 0;
-    if (!numberAt(g, 1, 7, label, 0.0, density, error))
+    if (!numberAt(g, 1, 7, label, std::nullopt, density, error))
         return false;
     if (density < 0)
         return fail(QStringLiteral("H2"), QStringLiteral("holds a negative density"));
@@ -198,8 +197,18 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
 
     for (int i = 0; i < count; ++i) {
         const int row = kFirstTubeRow + i;
-        if (isBlank(g.cell(row, 0)))
+        if (isBlank(g.cell(row, 0))) {
+            // Only empty rows may follow the last tube: a row left empty inside the table
+            // would drop every tube below it.
+            for (int below = row; below < g.rowCount(); ++below)
+                for (int col = 0; col <= 8; ++col)
+                    if (!isBlank(g.cell(below, col)) || g.isFormulaWithoutValue(below, col))
+                        return fail(CellName(row, 0),
+                                    QStringLiteral("is empty while cell %1 below it holds a tube's value: a tube "
+                                                   "table ends at its first empty row, so fill the row or delete it")
+                                        .arg(CellName(below, col)));
             break;
+        }
         double a = 0, out = 0, in = 0, area = 0, weight = 0, rough = 0;
         // F: the area's formula, worked out from the bore when no value was saved with it.
         const bool areaGiven = !isBlank(g.cell(row, 5));
@@ -207,12 +216,21 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         if (!numberAt(g, row, 0, label, std::nullopt, a, error) || !numberAt(g, row, 2, label, std::nullopt, out, error)
             || !numberAt(g, row, 3, label, std::nullopt, in, error)
             || (areaGiven && !numberAt(g, row, 5, label, -1.0, area, error))
-            || !numberAt(g, row, 6, label, 0.0, weight, error) || !numberAt(g, row, 8, label, 0.0, rough, error))
+            || !numberAt(g, row, 6, label, 0.0, weight, error)
+            || !numberAt(g, row, 8, label, std::nullopt, rough, error))
             return false;
         TubeRecord r;
         r.PipeType = name;
         r.Material = material;
         r.RecordNumber = qint16(i + 1);
+        // A size typed as "3/8" or "8 5/8" that the spreadsheet turned into a date (46089) or
+        // a number (8.625): the text the user meant is gone, so the cell is refused.
+        if (g.cell(row, 1).kind == WorkbookCell::Kind::Number)
+            return fail(CellName(row, 1),
+                        QStringLiteral("holds the number %1 where a nominal diameter is written as text (a "
+                                       "spreadsheet program turns \"3/8\" into a date and \"8 5/8\" into 8.625): "
+                                       "type the size as text, with an apostrophe before it ('3/8), and save again")
+                            .arg(CellText(g.cell(row, 1))));
         r.NomiDiameter = CellText(g.cell(row, 1)).left(12);
         if (r.NomiDiameter.trimmed().isEmpty())
             return fail(CellName(row, 1), QStringLiteral("holds no nominal diameter"));

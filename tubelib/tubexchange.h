@@ -13,6 +13,7 @@
 
 #include "common/workbook/workbookreader.h"
 #include "project/tuberecord.h"
+#include "tubelib/tubefields.h" // TubeAreaForInner
 
 #include <QString>
 #include <QVector>
@@ -33,9 +34,6 @@ bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, 
 bool TubesFromWorkbook(const CellGrid& grid, const QString& label, QVector<TubeRecord>& records,
                        QString* error = nullptr, QString* notice = nullptr);
 
-// The inside area of an inner diameter as the editor works it out: d²·3.141592654/4 to
-// 0.001, stored to 0.01 mm².
-float TubeAreaForInner(float inner);
 
 // The name of the table an import creates: the first of "0001.rpt" to "9999.rpt" that the
 // folder does not hold (in any letter case); "" when all are taken.

@@ -535,6 +535,18 @@ bool isEncryptedPackage(const QByteArray& head)
     return head.contains(name);
 }
 
+// A legacy workbook protected by a password: its workbook globals start with the BIFF8 BOF
+// record (09 08, length 16, version 0600, kind 0005) and the FILEPASS record (2F 00) follows it
+// at once; every record after it is encrypted, so the legacy reader finds no worksheet in it.
+bool hasFilePassRecord(const QByteArray& bytes)
+{
+    static const QByteArray bof = QByteArray::fromHex("0908100000060500");
+    for (qsizetype at = bytes.indexOf(bof); at >= 0; at = bytes.indexOf(bof, at + 1))
+        if (bytes.mid(at + 20, 2) == QByteArray::fromHex("2f00"))
+            return true;
+    return false;
+}
+
 QString legacyReaderPath()
 {
     const QString name = QStringLiteral("duvalon-xlsread");
@@ -577,7 +589,8 @@ bool readXls(const QString& path, CellGrid& grid, QString& why)
                                                  "password (or as an .xlsx without one) and import that");
     {
         RegularFile f(path);
-        if (f.open(QIODevice::ReadOnly) && isEncryptedPackage(f.read(kMaxPartBytes))) {
+        const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(kMaxPartBytes) : QByteArray();
+        if (isEncryptedPackage(head) || hasFilePassRecord(head)) {
             why = protectedText;
             return false;
         }

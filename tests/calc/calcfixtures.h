@@ -32,8 +32,10 @@ inline RefrigerantTable straightRefrigerant(int first = -20, int last = 50, cons
         // (No volume where the straight line gives no density: the row is never used.)
         r.VapSpecVol = r.VapDensity > 0 ? 1.0f / r.VapDensity : 0.0f;
         r.LiqDensity = 1200.0f - 4.0f * temp;
+        r.LiqSpecVol = 1.0f / r.LiqDensity;
         r.LiqEnthalpy = 200.0f + temp;
         r.VapEnthalpy = 400.0f + 0.5f * temp;
+        r.LatentHeat = r.VapEnthalpy - r.LiqEnthalpy;
         t.Rows.append(r);
     }
     return t;

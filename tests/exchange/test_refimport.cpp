@@ -9,6 +9,7 @@
 #include "reflib/frmrefri.h"
 #include "reflib/refimport.h"
 #include "reflib/reftables.h"
+#include "project/tablecheck.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ CellGrid workbook(const QString& name, int count, double first = -40, double ste
     for (int i = 0; i < count; ++i) {
         const int r = 4 + i;
         const double t = first + i * step;
-        const double v[12] = {t, 130 + i, 31.9335 + i, 0.00078, 0.144 - i * 0.001, 1287 - i, 6.9 + i * 0.1,
+        const double v[12] = {t, 130 + i, 31.9335 + i, 1 / (1287.0 - i), 1 / (6.9 + i * 0.1), 1287 - i, 6.9 + i * 0.1,
                               148 + i, 337 + i * 0.5, 189 - i * 0.5, 0.79 + i * 0.005, 1.6};
         for (int c = 0; c < 12; ++c)
             g.set(r, c, {WorkbookCell::Kind::Number, v[c], {}});
@@ -146,6 +147,13 @@ private Q_SLOTS:
         QTest::newRow("out of float range") << 5 << 7 << QVariant(1e39) << "cell H6 holds a number out of range";
         QTest::newRow("no name") << 0 << 0 << QVariant("   ") << "cell A1 holds no name";
         QTest::newRow("no rows") << 4 << 0 << QVariant() << "the workbook holds no temperature";
+        // Row 6 holds liquid 149 and vapour 337.5 kJ/kg, latent 188.5; density 1286, volume 1/1286.
+        QTest::newRow("vapour enthalpy below liquid") << 5 << 8 << QVariant(100.0)
+                                                      << "cell I6 gives 100, which is not above the liquid's enthalpy 149";
+        QTest::newRow("latent heat not the difference")
+            << 5 << 9 << QVariant(188.6) << "cell J6 gives 188.6, which is not the difference 188.5";
+        QTest::newRow("volume not the density's inverse")
+            << 5 << 5 << QVariant(1250.0) << "cell D6 gives 0.000777605, which is not the inverse of the liquid's density 1250";
     }
 
     void cellsThatCannotBeTaken()
@@ -166,6 +174,26 @@ private Q_SLOTS:
         QVERIFY(!RefrigerantRowsFromWorkbook(g, "b.xlsx", rows, nullptr, &why));
         QVERIFY2(why.contains(message), qPrintable(why));
         QVERIFY(rows.isEmpty());
+    }
+
+    // The shipped tables keep the rule of a stored row (no false refusal); a workbook with its
+    // enthalpy columns swapped is refused by the first cell that breaks it.
+    void shippedTablesPassAndSwappedEnthalpiesAreRefused()
+    {
+        for (int n = 1; n <= 8; ++n) {
+            const QString name = QStringLiteral("R%1.tbl").arg(n, 4, 10, QLatin1Char('0'));
+            QVector<RefrigerantRecord> rows;
+            QVERIFY(LoadRefTable(QStringLiteral(DUVALON_PROGRAM_DIR "/") + name, rows));
+            QCOMPARE(CheckRefrigerantTable(name, rows), QString());
+        }
+        TempProgramFolder folder;
+        RefImport result;
+        QString why;
+        QVERIFY(!ImportRefrigerantWorkbook(folder.path(),
+                                           QStringLiteral(DUVALON_TEST_DATA "/reliability/refrigerant-enthalpy-columns-swapped.xlsx"),
+                                           ListRefrigerantTables(folder.path()), result, &why));
+        QVERIFY2(why.contains(QStringLiteral("cell J5 gives 331.342, which is not the difference 86.986")), qPrintable(why));
+        QVERIFY(ListRefrigerantTables(folder.path()).Files.isEmpty());
     }
 
     // The new table's number, a refused import leaving no file, a duplicate name.

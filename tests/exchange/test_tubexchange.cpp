@@ -180,11 +180,13 @@ private Q_SLOTS:
         QVERIFY(w.addSheet("Sheet1"));
         w.writeText(0, 0, QStringLiteral("OTHER"));
         w.writeNumber(1, 5, 2);
+        w.writeText(1, 7, QStringLiteral(" 8940"));
         for (int r = 5; r < 7; ++r) {
             w.writeNumber(r, 0, r - 4);
             w.writeText(r, 1, QStringLiteral("1/2"));
             w.writeNumber(r, 3, 10.9);
             w.writeNumber(r, 5, 93.31);
+            w.writeNumber(r, 8, 0.0015);
         }
         w.writeNumber(5, 2, 12.7);
         w.writeText(6, 2, QStringLiteral("12,7 mm"));
@@ -211,7 +213,9 @@ private Q_SLOTS:
             {"same.xlsx", "ANOTHER PIPES' SYSTEM HAS THE NAME \"ΧΑΛΚΟΣ ΤΕΣΤ\" ALREADY."},
             {"text.xlsx", "cell C7 holds \"12,7 mm\", which is not a number"},
             {"missing.xlsx", "cannot be opened"},
-            {"reversed.xlsx", "cell D7 holds 16.92, which is not above the inner diameter 19.94 of the tube before it: "
+            // Both diameters below the tube before: both are named.
+            {"reversed.xlsx", "cell D7 holds 16.92, which is not above the inner diameter 19.94 of the tube before it, "
+                              "and the outer diameter 19.05 is not above its 22.22 either: "
                               "the tubes run from the smallest to the largest"},
             {"light.xlsx", "cell H2 holds 0, which is not above 0"},
         };
@@ -250,6 +254,12 @@ private Q_SLOTS:
         QTest::newRow("area is text") << row2 << with(good, 5, "#N/A") << "N" << "cell F6 holds \"#N/A\"";
         QTest::newRow("weight out of float range") << row2 << with(good, 6, 1e300) << "N" << "cell G6 holds a number out";
         QTest::newRow("count 0") << with(row2, 5, 0) << good << "N" << "the workbook holds no tube";
+        // Cells a spreadsheet program changed on the way, or left empty: never a silent value.
+        QTest::newRow("size taken for a date") << row2 << with(good, 1, 46089) << "N"
+                                               << "cell B6 holds the number 46089 where a nominal diameter is written as text";
+        QTest::newRow("size taken for a number") << row2 << with(good, 1, 8.625) << "N" << "cell B6 holds the number 8.625";
+        QTest::newRow("no roughness") << row2 << with(good, 8, E) << "N" << "cell I6 is empty; it must hold a number";
+        QTest::newRow("no density") << with(row2, 7, E) << good << "N" << "cell H2 is empty; it must hold a number";
     }
 
     void cellsThatCannotBeTaken()
@@ -272,9 +282,7 @@ private Q_SLOTS:
     {
         const QList<QVariantList> rows{{10, "3/8", 9.52, 7.9, E, 49.02, 0.2, E, 0.0015},
                                        {7, "1/2", 12.7, 10.9, E, E, 0.3, E, 0.0015},
-                                       {30, "5/8", "15.87", 13.8, E, 149.57, 0.4, E, 0.0015},
-                                       {},
-                                       {40, "3/4", 19.05, 16.9, E, 224.3, 0.5, E, 0.0015}};
+                                       {30, "5/8", "15.87", 13.8, E, 149.57, 0.4, E, 0.0015}};
         for (const QVariant& count : {QVariant(5), QVariant()}) {
             QVector<TubeRecord> recs;
             QString why;
@@ -295,6 +303,56 @@ private Q_SLOTS:
         QVector<TubeRecord> recs;
         QVERIFY(TubesFromWorkbook(grid({E, E, "CU", E, E, 2, E, "8940"}, rows), "b", recs));
         QCOMPARE(recs.size(), 2);
+    }
+
+    // An empty row inside the table is refused by its cell A, whatever F2 says; empty rows
+    // after the last tube end the table.
+    void aGapInsideTheTableIsRefused()
+    {
+        const QVariantList first{1, "3/8", 9.52, 7.9, E, 49.02, 0.2, E, 0.0015};
+        const QVariantList third{3, "5/8", 15.87, 13.8, E, 149.57, 0.4, E, 0.0015};
+        const QVariantList cleared{E, "1/2", 12.7, 10.9, E, 93.31, 0.3, E, 0.0015}; // A7 cleared
+        for (const QVariant& count : {QVariant(3), QVariant(2), QVariant()}) {
+            for (const QVariantList& gap : {QVariantList(), cleared}) {
+                QVector<TubeRecord> recs;
+                QString why;
+                QVERIFY(!TubesFromWorkbook(grid({E, E, "CU", E, E, count, E, "8940"}, {first, gap, third}), "b", recs,
+                                           &why));
+                QVERIFY2(why.contains(QStringLiteral("cell A7 is empty while cell")), qPrintable(why));
+            }
+        }
+        QVector<TubeRecord> recs;
+        QVERIFY(TubesFromWorkbook(grid({E, E, "CU", E, E, E, E, "8940"}, {first, {}, {}}), "b", recs));
+        QCOMPARE(recs.size(), 1);
+    }
+
+    // Every shipped tube table through a workbook and back, byte for byte: with the areas'
+    // values saved, and with the formulas saved without them (the importer works each area
+    // out as the sheet's ROUND does).
+    void everyShippedTableRoundTrips()
+    {
+        TempProgramFolder dir;
+        for (const char* name : {"0001.RPT", "0002.RPT", "0003.RPT"}) {
+            QVector<TubeRecord> shipped;
+            QVERIFY(LoadTubeFile(QStringLiteral(DUVALON_PROGRAM_DIR "/") + QLatin1String(name), shipped));
+            const QString book = dir.file(QStringLiteral("t.xlsx"));
+            QString why;
+            QVERIFY2(WriteTubeWorkbook(book, shipped, &why), qPrintable(why));
+            CellGrid g;
+            QVERIFY2(ReadWorkbook(book, g, &why), qPrintable(why));
+            QVector<TubeRecord> back;
+            QVERIFY2(TubesFromWorkbook(g, "t.xlsx", back, &why), qPrintable(why));
+            QCOMPARE(TubeFileBytes(back), TubeFileBytes(shipped));
+            for (int i = 0; i < shipped.size(); ++i) {
+                g.set(5 + i, 5, {});
+                g.setFormulaWithoutValue(5 + i, 5);
+            }
+            QVERIFY2(TubesFromWorkbook(g, "t.xlsx", back, &why), qPrintable(why));
+            for (int i = 0; i < shipped.size(); ++i)
+                QVERIFY2(back[i].PipeArea == shipped[i].PipeArea,
+                         qPrintable(QStringLiteral("%1 record %2: %3 for %4").arg(QLatin1String(name)).arg(i + 1)
+                                        .arg(back[i].PipeArea).arg(shipped[i].PipeArea)));
+        }
     }
 
     void theNewTableTakesTheFirstFreeNumber()

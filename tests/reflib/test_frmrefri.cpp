@@ -313,18 +313,26 @@ private slots:
         QCOMPARE(FileBytes(path), before);
         QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
         QCOMPARE(w.Box[0]->text(), QStringLiteral("-6"));
-        // inserted, nothing typed, "IGNORE" on leaving: row 5 stays a copy of row 4
+        // Inserted, nothing typed, "IGNORE" on leaving: the insertion is taken back, never a
+        // copy of row 4 left in the table.
         QTest::mouseClick(w.CmdIns, Qt::LeftButton);
         answerChanges("CmdIgnore");
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
         QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
         QCOMPARE(w.currentRecord(), 6);
-        QVector<RefrigerantRecord> copy;
-        QVERIFY(LoadRefTable(path, copy));
-        QCOMPARE(copy.size(), 11);
-        QCOMPARE(copy[4].SatTemp, copy[3].SatTemp);
-        QCOMPARE(int(copy[4].RecordID), 5);
-        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-22"), 10)));
+        QCOMPARE(FileBytes(path), before);
+        QVERIFY(!QFile::exists(dir.file(RefUndoFileName())));
+        // A move whose store is refused keeps the insertion pending, its undo with it.
+        QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+        w.ChkAutoSave->setChecked(true);
+        msgs.clear();
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(w.CmdIns->text(), QStringLiteral("CANCEL"));
+        QVERIFY(QFile::exists(dir.file(RefUndoFileName())));
+        QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+        QCOMPARE(FileBytes(path), before);
+        w.ChkAutoSave->setChecked(false);
 
         // delete row 3 after the question
         QTest::mouseClick(w.CmdFirst, Qt::LeftButton);
@@ -337,7 +345,7 @@ private slots:
         msgs.answerNext(AnswerYes);
         QTest::mouseClick(w.CmdDel, Qt::LeftButton);
         QCOMPARE(msgs.boxes().last().text,
-                 QStringLiteral("!! Record ID Νο : < 3 >, WILL DE DELETED !!\n              Are you sure ??"));
+                 QStringLiteral("!! Record ID Νο : < 3 >, WILL BE DELETED !!\n              Are you sure ??"));
         QCOMPARE(RefRowCount(path), 9);
         QCOMPARE(w.LblTotal->text(), QStringLiteral("9"));
         QCOMPARE(w.Box[0]->text(), QStringLiteral("-7")); // the old row 4
@@ -345,6 +353,41 @@ private slots:
         QVERIFY(LoadRefTable(path, rows));
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(int(rows[i].RecordID), i + 1);
+    }
+
+    // A density typed, refused on leaving, then typed back as it was: its volume follows it
+    // back, and the row stays as stored (no volume of one value beside a density of another).
+    void retypedDensityTakesItsVolumeBack()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        const QByteArray before = copyShippedR22(path);
+        QVERIFY(!before.isEmpty());
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 2);
+        w.ChkAutoSave->setChecked(true);
+        const QString density = w.Box[5]->text();
+        const QString volume = w.Box[3]->text();
+        w.Box[5]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("5"));
+        key(Qt::Key_Tab);
+        QCOMPARE(w.Box[3]->text(), QStringLiteral(".2"));
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 2);
+        QCOMPARE(msgs.boxes().size(), 1);
+        w.Box[5]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(density);
+        key(Qt::Key_Tab);
+        QCOMPARE(w.Box[3]->text(), volume);
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 3);
+        QCOMPARE(FileBytes(path), before);
     }
 
     void builderGestureAndLeavingAGappedTable()
@@ -510,12 +553,14 @@ private slots:
             key(Qt::Key_A, Qt::ControlModifier);
             type(QString::fromLatin1(t));
             key(Qt::Key_Return);
-            for (const char* v : {"350", "1300", "15", "188", "401"}) { // pressure, densities, enthalpies
+            // pressure, densities, enthalpies, entropies; each box's text replaced (a refused
+            // row leaves its values in the boxes)
+            for (const char* v : {"350", "1300", "15", "188", "401", "0.95"}) {
+                key(Qt::Key_A, Qt::ControlModifier);
                 type(QString::fromLatin1(v));
                 key(Qt::Key_Return);
             }
-            type(QStringLiteral("0.95"));
-            key(Qt::Key_Return);
+            key(Qt::Key_A, Qt::ControlModifier);
             type(QStringLiteral("1.76"));
             key(Qt::Key_PageDown);
         };
@@ -529,7 +574,9 @@ private slots:
         QVERIFY2(msgs.boxes()[0].text.contains(QStringLiteral("-12 °C does not rise above the -10 °C of the last row")),
                  qPrintable(msgs.boxes()[0].text));
         QVERIFY(w.Box[0]->text().isEmpty());
+        msgs.clear();
         enterRow("-9");
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.boxes().isEmpty() ? QString() : msgs.boxes()[0].text));
         QCOMPARE(RefRowCount(path), 2);
         msgs.answerNext(AnswerNo);
         QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void changeDialogAnswersOnlyThroughItsButtons();
     void refusedStoreKeepsTheRecord();
     void insertCancelAndDeleteFromTheWindow();
+    void insertThenMoveCompletesOrTakesBack();
     void typedEditsAreNotDroppedOnClose();
     void keysAndAppending();
     void renameActsOnTheChosenSystem();
@@ -139,8 +140,12 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
     QCOMPARE(w.CboKind->currentIndex(), -1);
     QVERIFY(w.Text4->isReadOnly());
     grab(&w, "FrmTube-start");
+    // The record number of the system shown before does not stay on screen.
+    openSystem(w, 0);
+    QCOMPARE(w.Lblaa->text(), QStringLiteral("1"));
 
     QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+    QVERIFY(w.Lblaa->text().isEmpty());
     QCOMPARE(w.CmdNew->text(), QStringLiteral("End of Entering Records"));
     QVERIFY(w.TxtKind->isVisible());
     QVERIFY(!w.CboKind->isVisible());
@@ -173,8 +178,10 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
     QCOMPARE(w.CurrentTubeRecord, 1);
     QCOMPARE(w.Lblaa->text(), QStringLiteral("1"));
 
+    // Record 2 takes another roughness; record 3 keeps the one its box shows (never one
+    // remembered from an earlier record when the box takes the focus).
     const char* rows[3][6] = {{"1/2", "12.7", "10.92", ".35", ".0015", "8940"},
-                              {"5/8", "15.88", "13.84", ".45", "", ""},
+                              {"5/8", "15.88", "13.84", ".45", ".05", ""},
                               {"3/4", "19.05", "16.92", ".6", "", ""}};
     for (int r = 0; r < 3; ++r) {
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2));
@@ -193,7 +200,7 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
         QCOMPARE(w.CurrentTubeRecord, r + 2);
     }
     // A fresh record 4 keeps the roughness and density.
-    QCOMPARE(w.Text12->text(), QStringLiteral(".0015"));
+    QCOMPARE(w.Text12->text(), QStringLiteral(".05"));
     QCOMPARE(w.TxtSpecGrav->text(), QStringLiteral("8,940.0"));
     QVERIFY(w.Text2->text().isEmpty());
 
@@ -212,7 +219,7 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
         QCOMPARE(t.RecordNumber, qint16(r + 1));
         QCOMPARE(t.PipeType.trimmed(), QStringLiteral("TEST"));
         QCOMPARE(t.SpecGrav, 8940.0f);
-        QCOMPARE(t.Roughness, 0.0015f);
+        QCOMPARE(t.Roughness, r == 0 ? 0.0015f : 0.05f);
     }
     QCOMPARE(TubeRecord::fromBytes(bytes.constData()).PipeArea, 93.66f);
     QCOMPARE(TubeRecord::fromBytes(bytes.constData() + 292).NomiDiameter.trimmed(), QStringLiteral("3/4"));
@@ -364,6 +371,80 @@ void TestFrmTube::insertCancelAndDeleteFromTheWindow()
     QTest::mouseClick(w.CmdDel, Qt::LeftButton);
     QCOMPARE(FileBytes(table).size(), 146);
     QCOMPARE(f.messages.boxes().size(), 1);
+}
+
+// A pending insertion left by a move: a refused store keeps it pending with its undo; a
+// record not stored (IGNORE) takes it back; a stored one completes it. The change dialog
+// says the record is a new one.
+void TestFrmTube::insertThenMoveCompletesOrTakesBack()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    const QString table = f.dir.file("0001.rpt");
+    const QByteArray before = FileBytes(table);
+    Q_EMIT w.CboGoTo->activated(1); // record 2, "1/2"
+
+    // Insert, Next, SAVE with nothing typed: refused, still pending, the undo still there.
+    QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+    f.messages.clear();
+    onModal([](QWidget* d) { QTest::mouseClick(qobject_cast<FrmQ1*>(d)->CmdSave, Qt::LeftButton); });
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("The Nominal Diameter is empty."));
+    QCOMPARE(w.CmdIns->text(), QStringLiteral("ΑΚΥΡΩΣΗ"));
+    QVERIFY(QFile::exists(f.dir.file(TubeUndoFileName())));
+    QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+    QCOMPARE(FileBytes(table), before);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // Insert, type a tube, Next, IGNORE: the insertion is taken back.
+    QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+    w.Text2->setFocus();
+    type(QStringLiteral("7/16"));
+    QStringList seen;
+    onModal([&](QWidget* d) {
+        auto* q1 = qobject_cast<FrmQ1*>(d);
+        for (int i = 0; i < q1->List1->count(); ++i)
+            seen << q1->List1->item(i)->text();
+        grab(q1, "FrmQ1-newpipe");
+        QTest::mouseClick(q1->CmdIgnore, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QVERIFY2(!seen.isEmpty() && seen[0] == QStringLiteral("NEW PIPE, inserted as Record No 2:"), qPrintable(seen.join('|')));
+    QVERIFY(seen.contains(QStringLiteral("NOMINAL DIAMETER -> [ 7/16 ]")));
+    QCOMPARE(FileBytes(table), before);
+    QCOMPARE(w.CmdIns->text(), QStringLiteral("Παρεμβολή"));
+    QVERIFY(!QFile::exists(f.dir.file(TubeUndoFileName())));
+    QCOMPARE(w.CurrentTubeRecord, 3);
+    QCOMPARE(w.Text2->text(), QStringLiteral("5/8"));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // A whole tube between 3/8 and 1/2, stored by Next with auto-save: completed.
+    QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+    QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
+    QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+    const struct {
+        QLineEdit* box;
+        const char* text;
+    } typed[] = {{w.Text2, "7/16"}, {w.Text4, "11"}, {w.Text6, "9.5"}, {w.Text10, ".3"}, {w.Text12, "0.0015"}};
+    for (const auto& t : typed) {
+        t.box->setFocus();
+        t.box->selectAll();
+        type(QString::fromLatin1(t.text));
+    }
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(w.CmdIns->text(), QStringLiteral("Παρεμβολή"));
+    QVERIFY(!QFile::exists(f.dir.file(TubeUndoFileName())));
+    QVector<TubeRecord> recs;
+    QVERIFY(LoadTubeFile(table, recs));
+    QCOMPARE(recs.size(), 6);
+    QCOMPARE(recs[1].NomiDiameter.trimmed(), QStringLiteral("7/16"));
+    QCOMPARE(recs[2].NomiDiameter.trimmed(), QStringLiteral("1/2"));
 }
 
 void TestFrmTube::typedEditsAreNotDroppedOnClose()

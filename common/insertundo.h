@@ -1,0 +1,36 @@
+#pragma once
+// An insertion into a library table that can be taken back, for both library editors: the
+// table as it was is kept in the editor's own undo file in the program folder until the
+// insertion is completed (kept) or taken back (cancelled).
+//
+// Which table: the paths are compared as absolute paths, so "dir//0001.rpt" and
+// "dir/0001.rpt" are one table. Which copy: the undo file must hold the very bytes taken for
+// this insertion (its digest), or nothing is put back. Keeping an insertion removes the
+// undo file only when one of this editor is pending, never a file it did not write.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+struct PendingInsertion {
+    QString TablePath;     // the table the insertion was made in; "" when none is pending
+    QByteArray UndoDigest; // digest of the undo copy's bytes
+    bool isPending() const { return !TablePath.isEmpty(); }
+};
+
+// Copies the table at `tablePath` to `folder` + `undoName` (found without regard to case),
+// then calls `writeInserted` with the table's bytes, which writes the table with the new row.
+// When the copy cannot be written nothing is changed; when the table's write fails the copy
+// is removed again. On success `pending` names the table.
+bool InsertWithUndo(const QString& folder, const QString& undoName, const QString& tablePath,
+                    const std::function<bool(const QByteArray& before, QString* error)>& writeInserted,
+                    PendingInsertion& pending, QString* error = nullptr);
+
+// Puts back the table from before the pending insertion of `tablePath` and removes the undo
+// file. Refused, with nothing changed, when no insertion of that table is pending or the undo
+// copy is missing or is not the copy taken for it.
+bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, const QString& tablePath,
+                             PendingInsertion& pending, QString* error = nullptr);
+
+// The pending insertion stays in its table: the undo file is removed and nothing is pending.
+void KeepInsertionWithUndo(const QString& folder, const QString& undoName, PendingInsertion& pending);
