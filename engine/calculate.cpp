@@ -5,6 +5,7 @@
 #include "engine/enginecontext.h"
 #include "engine/merge.h"
 #include "engine/networkcheck.h"
+#include "engine/pseudorisers.h"
 #include "engine/recalculate.h"
 #include "engine/sizing.h"
 #include "platform/messages.h"
@@ -117,6 +118,13 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         const QString unusable = CheckProjectValues(ctx.Work, ProjectCheck::Calculation);
         if (!unusable.isEmpty())
             ThrowCalcFailure(QStringLiteral("The project cannot be calculated: %1").arg(unusable));
+        // A riser on a suction section without an air cooler is folded into the section
+        // before the sizing, not after it: the results are then those of the project as it
+        // is saved, and the saved project sizes again to the same figures.
+        {
+            QVector<CalcRecord> none;
+            ctx.FoldedBeforeSizing = FoldPseudoRisers(ctx.Work, none);
+        }
 
         // Capacities: the calculation records in kW; the project's own capacities in the user's unit.
         ctx.Units = CalcUnits();

@@ -101,6 +101,9 @@ struct EngineContext {
 
     // The work file, read once per run and written back where the run changes it.
     QVector<SectionRecord> Work;
+    // The suction sections whose pseudo-riser was folded before the sizing, as they were
+    // (reported at the end of the run).
+    QVector<SectionRecord> FoldedBeforeSizing;
 
     // Calculation files. Index 0 of each vector is record 1.
     QVector<CalcRecord> Sdr, Slr, Ddr, Dlr, Ldr, Llr;

@@ -115,7 +115,8 @@ bool WritePseudoRiserReport(const QString& path, const QVector<SectionRecord>& c
 int MakePseudoRisers(EngineContext& ctx)
 {
     ctx.St.SectionCount = static_cast<qint16>(ctx.Sdr.size());
-    const QVector<SectionRecord> corrected = FoldPseudoRisers(ctx.Work, ctx.Sdr);
+    const QVector<SectionRecord> corrected = ctx.FoldedBeforeSizing + FoldPseudoRisers(ctx.Work, ctx.Sdr);
+    ctx.FoldedBeforeSizing.clear();
     if (corrected.isEmpty())
         return 0;
 

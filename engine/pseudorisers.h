@@ -48,7 +48,7 @@ QVector<SectionRecord> FoldPseudoRisers(QVector<SectionRecord>& work, QVector<Ca
 bool WritePseudoRiserReport(const QString& path, const QVector<SectionRecord>& corrected, QString* error = nullptr);
 
 // The last step of the network driver: folds every pseudo-riser of ctx.Sdr and ctx.Work;
-// when a section was corrected, writes the report into the program folder, hides the
+// when a section was corrected (here, or before the sizing: ctx.FoldedBeforeSizing), writes the report into the program folder, hides the
 // waiting labels, shows the message (stop icon) and opens the report through ctx.Ui.
 // Answers the number of sections corrected.
 int MakePseudoRisers(EngineContext& ctx);

@@ -34,7 +34,10 @@ QString CheckProjectStructure(const QVector<SectionRecord>& recs);
 // with the riser no longer than its section, fitting counts 0 or more, unit codes known,
 // temperatures and the design drop finite. For a calculation also: each air cooler's
 // capacity (on its suction record, the one the calculation reads) and the design drop
-// above 0.
+// above 0, and what the forms guarantee across fields and records: the condensing
+// temperature at least 20 K above the evaporating one, a partial load (when entered) below
+// the design capacity and temperatures, the design capacity the sum of the air coolers, the
+// liquid network the mirror of the suction network, air-cooler flags on end sections only.
 QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode);
 
 // Both of the above, for a load.
