@@ -88,13 +88,26 @@ QString ownNumber(const SectionRecord& r)
     return r.SectionName.left(3).trimmed();
 }
 
-// What the data-entry forms guarantee and the sizing relies on, across fields and records:
-// the condensing temperature at least 20 K above the evaporating one, a partial load below
-// the design load and conditions, the design capacity the sum of the air coolers, the liquid
-// network the mirror of the suction network, air-cooler flags on end sections only. The
-// records have passed CheckProjectStructure and the checks of single values.
-QString CheckProjectConsistency(const QVector<SectionRecord>& recs)
+// Kilowatts per unit of capacity code 1 (TR), 2 (kcal/h), 3 (kW), 4 (Btu/h); 0 for none.
+double kwPerUnit(int code)
 {
+    constexpr double kcalPerKw = 859.8554965;
+    constexpr double kwPerTr = 12000.0 / 3.968 / kcalPerKw;
+    switch (code) {
+    case 1: return kwPerTr;
+    case 2: return 1.0 / kcalPerKw;
+    case 3: return 1.0;
+    case 4: return kwPerTr / 12000.0;
+    default: return 0.0;
+    }
+}
+
+} // namespace
+
+QString CheckProjectConsistency(const QVector<SectionRecord>& recs, int partialCapacityUnit)
+{
+    if (!CheckProjectStructure(recs).isEmpty())
+        return QString();
     const int n = int(recs.size());
     const int s = n / 2;
     double coolers = 0;
@@ -120,7 +133,9 @@ QString CheckProjectConsistency(const QVector<SectionRecord>& recs)
                              .arg(number(r.TotalCapacity), number(coolers)));
         // A partial-load capacity of 0: no partial load was entered, its temperatures unused.
         if (r.MinCapacity > 0) {
-            if (!(r.MinCapacity < r.TotalCapacity))
+            const double partialKw = double(r.MinCapacity) * kwPerUnit(partialCapacityUnit);
+            const double totalKw = double(r.TotalCapacity) * kwPerUnit(r.UnitsC);
+            if (partialKw > 0 && totalKw > 0 && !(partialKw < totalKw * (1.0 - 1e-6)))
                 return fault(r, p, "MinCapacity",
                              QStringLiteral("the partial-load capacity %1 is not below the design capacity %2 "
                                             "(TotalCapacity)")
@@ -165,8 +180,6 @@ QString CheckProjectConsistency(const QVector<SectionRecord>& recs)
     }
     return QString();
 }
-
-} // namespace
 
 QString SectionLabel(const SectionRecord& rec, int position)
 {
@@ -286,8 +299,6 @@ QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode
         if (r.DesignDrop < 0)
             return fault(r, p, "DesignDrop", QStringLiteral("the design drop %1 is negative").arg(number(r.DesignDrop)));
     }
-    if (calc && CheckProjectStructure(recs).isEmpty())
-        return CheckProjectConsistency(recs);
     return QString();
 }
 

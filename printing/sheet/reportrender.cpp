@@ -320,15 +320,17 @@ bool PaintPdf(const ReportSheetModel& sheet, QPrinter& printer, QString* error)
     pdf.setOutputFileName(part.fileName());
     QString why;
     errno = 0;
-    if (!PaintOnDevice(sheet, pdf, target, &why)) {
-        // The PDF device keeps no error of its own: the system's cause of its failed write.
-        const int cause = errno;
-        return fail(QStringLiteral("the drawing of its pages failed (%1)")
-                        .arg(cause != 0 ? QString::fromLocal8Bit(std::strerror(cause))
-                                        : QStringLiteral("the disk may be full")));
-    }
+    const bool painted = PaintOnDevice(sheet, pdf, target, &why);
+    // The PDF device keeps no error of its own: the system's cause of its last failed write.
+    const int systemError = errno;
+    const bool writeError = systemError == ENOSPC || systemError == EFBIG || systemError == EIO || systemError == EDQUOT
+                            || systemError == EROFS;
+    const QString cause = writeError ? QString::fromLocal8Bit(std::strerror(systemError))
+                                     : QStringLiteral("the disk may be full");
+    if (!painted)
+        return fail(QStringLiteral("the drawing of its pages failed (%1)").arg(cause));
     if (!PdfIsComplete(part.fileName()))
-        return fail(QStringLiteral("it came out incomplete (the disk may be full)"));
+        return fail(QStringLiteral("it came out incomplete (%1)").arg(cause));
     // On the disk before it takes the target's name: a power cut after the rename never
     // leaves an empty or partial file under it.
     if (const QString cause = SyncToDisk(part.fileName()); !cause.isEmpty())
