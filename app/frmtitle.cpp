@@ -78,8 +78,17 @@ bool FrmTitle::Form_Load()
 {
     // The program folder: shipped tables it lacks copied in; a folder that cannot be
     // written is said once here, with its name and the cause.
-    TellProgramFolderProblems(PrepareSuiteProgramFolder());
-    if (!AcquireSingleInstance(QStringLiteral("Duvalon"))) {
+    const ProgramFolderReport folder = PrepareSuiteProgramFolder();
+    TellProgramFolderProblems(folder);
+    QString lockProblem;
+    const bool locked = AcquireSingleInstance(QStringLiteral("Duvalon"), &lockProblem);
+    // A file in the lock's place that is no lock, or a lock that cannot be made in a folder
+    // that can be written: said with the file's name.
+    if (!lockProblem.isEmpty() && (!locked || folder.writable))
+        MsgBox(lockProblem, locked ? MsgExclamation : MsgStop, QStringLiteral("A T T E N T I O N"));
+    if (!locked && !lockProblem.isEmpty())
+        return false;
+    if (!locked) {
         // The running instance comes to the front, and this one says why it ends.
         CallRunningInstance(QStringLiteral("Duvalon"));
         MsgBox(QStringLiteral("< Duvalon Pro > is already RUNNING !"), MsgStop, QStringLiteral("A T T E N T I O N"));

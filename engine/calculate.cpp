@@ -139,6 +139,11 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         }
         if (!IsCapacityUnit(ctx.Units.ProjectUnit))
             ThrowCalcFailure(CapacityUnitMessage(ctx.Units.ProjectUnit));
+        // What the entry forms guarantee across fields and records (a sound network first:
+        // its error list says more about a miswired one).
+        const QString inconsistent = CheckProjectConsistency(ctx.Work, ctx.Units.ProjectUnit);
+        if (!inconsistent.isEmpty())
+            ThrowCalcFailure(QStringLiteral("The project cannot be calculated: %1").arg(inconsistent));
 
         ctx.loadProjectTables();
         SizeAllLines(ctx);

@@ -44,6 +44,7 @@ struct SeedReport
 {
     QStringList copied; // names copied in
     QStringList failed; // "name: reason" of the files that could not be copied
+    QStringList skipped; // "name cause" of the folder's files under a table's name left unread
 };
 
 // Copies every shipped data file of `shippedFolder` that `target` lacks into `target`,

@@ -4,11 +4,35 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstring>
 
 // QSaveFile::commit() of some Qt versions renames the temporary file over the target
 // even when the last buffered write failed at the flush (a full disk then leaves an
 // empty file and reports success). So every step is checked here and commit() is only
 // reached with a temporary file known to hold every byte.
+
+namespace {
+
+// The cause of a failed step: Qt's text, or the system's when Qt has none to give (a write
+// that failed in a buffer is "Unknown error" to Qt): the error number of the failed call,
+// else a device left without a free byte.
+QString causeOf(const QFileDevice& file, int systemError, const QString& path)
+{
+    const QString why = file.errorString();
+    if (!why.isEmpty() && why != QLatin1String("Unknown error"))
+        return why;
+    if (systemError != 0)
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    if (volume.isValid() && volume.bytesAvailable() == 0)
+        return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    return why;
+}
+
+} // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString& path)
     : m_path(path)
@@ -38,8 +62,9 @@ bool AtomicFileWriter::open()
     if (info.exists() && !info.isFile())
         return fail(QStringLiteral("%1 is not a regular file; nothing was written to it.").arg(m_path));
     m_file = std::make_unique<QSaveFile>(m_path);
+    errno = 0;
     if (!m_file->open(QIODevice::WriteOnly))
-        return fail(m_file->errorString());
+        return fail(causeOf(*m_file, errno, m_path));
     return true;
 }
 
@@ -47,8 +72,9 @@ bool AtomicFileWriter::write(const QByteArray& piece)
 {
     if (!m_file || m_failed)
         return false;
+    errno = 0;
     if (m_file->write(piece) != piece.size() || m_file->error() != QFileDevice::NoError)
-        return fail(m_file->errorString());
+        return fail(causeOf(*m_file, errno, m_path));
     return true;
 }
 
@@ -56,10 +82,12 @@ bool AtomicFileWriter::commit()
 {
     if (!m_file || m_failed)
         return false;
+    errno = 0;
     if (!m_file->flush() || m_file->error() != QFileDevice::NoError)
-        return fail(m_file->errorString());
+        return fail(causeOf(*m_file, errno, m_path));
+    errno = 0;
     if (!m_file->commit()) {
-        const QString why = m_file->errorString();
+        const QString why = causeOf(*m_file, errno, m_path);
         m_file.reset();
         return fail(why);
     }
@@ -114,10 +142,11 @@ bool WriteInPlace(const QString& path, qint64 pos, const QByteArray& bytes, QStr
         return failed(f.errorString());
     if (pos < 0 || pos > f.size() || !f.seek(pos))
         return failed(QStringLiteral("%1 has no position %2.").arg(path).arg(pos));
+    errno = 0;
     if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError)
-        return failed(f.errorString());
+        return failed(causeOf(f, errno, path));
     f.close();
     if (f.error() != QFileDevice::NoError)
-        return failed(f.errorString());
+        return failed(causeOf(f, errno, path));
     return true;
 }

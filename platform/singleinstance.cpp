@@ -1,7 +1,11 @@
 #include "platform/singleinstance.h"
 #include "platform/appfolder.h"
+#include "platform/regularfile.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -18,19 +22,68 @@ QString ServerName(const QString& name)
     const QByteArray folder = QCryptographicHash::hash(AppFolderPath().toUtf8(), QCryptographicHash::Sha1).toHex();
     return name + QLatin1Char('-') + QString::fromLatin1(folder.left(16));
 }
+// A lock holds a process id, the program's and the machine's names: a few dozen bytes.
+constexpr qint64 kMaxLockFileSize = 4096;
+// The time between a lock file's creation and its content being written by its holder.
+constexpr qint64 kLockWriteGraceMs = 5000;
+
+// A lock whose holder cannot be read (an empty or damaged file: a power cut right after a
+// start leaves one) and which is older than a start takes to write it.
+bool lockLeftByNoOne(const QLockFile& lock, const QString& path)
+{
+    qint64 pid = 0;
+    QString host, app;
+    if (lock.getLockInfo(&pid, &host, &app))
+        return false; // a readable lock: QLockFile has judged it by its process already
+    const QDateTime written = QFileInfo(path).lastModified();
+    return written.isValid() && qAbs(written.msecsTo(QDateTime::currentDateTime())) > kLockWriteGraceMs;
+}
+
 } // namespace
 
-bool AcquireSingleInstance(const QString& name)
+bool AcquireSingleInstance(const QString& name, QString* problem)
 {
+    auto say = [problem](const QString& text) {
+        if (problem)
+            *problem = text;
+    };
+    say(QString());
     if (g_lock)
         return true;
-    auto lock = std::make_unique<QLockFile>(AppFolderPath() + name + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0); // a lock left by a crashed run is taken over (checked by process id)
-    if (lock->tryLock(0)) {
+    const QString path = AppFolderPath() + name + QStringLiteral(".lock");
+    const QString shown = QDir::toNativeSeparators(path);
+    // QLockFile reads what it finds under the lock's name: a named pipe would block it, a
+    // device or a huge file would be read without end. No lock of ours is either.
+    if (const QString cause = NotRegularFileCause(path); !cause.isEmpty()) {
+        say(QStringLiteral("The lock file %1 %2. Remove it and start again.").arg(shown, cause));
+        return false;
+    }
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > kMaxLockFileSize) {
+        say(QStringLiteral("The lock file %1 is no lock of the suite (it holds %2 bytes). Remove it and start again.")
+                .arg(shown)
+                .arg(info.size()));
+        return false;
+    }
+    auto lock = std::make_unique<QLockFile>(path);
+    // A lock whose process has ended is taken over (checked by process id). The lock of a
+    // live process is never taken by age: the stale time stays 0.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError && lockLeftByNoOne(*lock, path)) {
+        lock->removeStaleLockFile();
+        lock->tryLock(0);
+    }
+    if (lock->isLocked()) {
         g_lock = std::move(lock);
         return true;
     }
-    return lock->error() != QLockFile::LockFailedError;
+    if (lock->error() == QLockFile::LockFailedError)
+        return false;
+    // No lock can be made here (a read-only folder): the program still runs, and says so.
+    say(QStringLiteral("The lock file %1 cannot be created, so a second instance of the program on this folder "
+                       "would not be noticed.")
+            .arg(shown));
+    return true;
 }
 
 void ReleaseSingleInstance()

@@ -4,10 +4,13 @@
 
 class QObject;
 
-// Takes the lock "<name>.lock" in the program folder for the rest of the run.
-// False only when another running instance holds it; a folder where no lock can be
-// made does not keep the program from starting.
-bool AcquireSingleInstance(const QString& name);
+// Takes the lock "<name>.lock" in the program folder for the rest of the run. A lock left
+// by a process that has ended (or an empty one its holder never wrote) is taken over.
+// False when another running instance holds it (*problem then ""), or when a file that is
+// no lock of the suite (a named pipe, a device, a huge file) has the lock's name (*problem
+// names it). True when the lock is taken, and also when no lock can be made in the folder
+// (a read-only folder does not keep the program from starting; *problem says so).
+bool AcquireSingleInstance(const QString& name, QString* problem = nullptr);
 
 // Gives the lock back (tests; the program keeps it until it ends).
 void ReleaseSingleInstance();

@@ -2,7 +2,9 @@
 
 #include "platform/filelookup.h"
 #include "platform/messages.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
+#include "platform/tablenumber.h"
 #include "project/refrigerantrecord.h"
 #include "project/tuberecord.h"
 
@@ -40,22 +42,27 @@ QString IdentityOf(TableKind kind, const QString& path)
     return ReadRefrigerantTable(path, rows) ? rows.first().RefKind.trimmed() : QString();
 }
 
-QByteArray BytesOf(const QString& path)
+// The most a table file of either kind can hold: 9999 rows of the longer record.
+constexpr qint64 kMaxTableBytes = qint64(9999) * qMax(TubeRecord::Size, RefrigerantRecord::Size);
+
+// Why the file at `path` is not read as a table ("" when it can be): a named pipe would
+// block the start, a device or a huge file would be read without end.
+QString UnreadableTableCause(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (const QString cause = NotRegularFileCause(path); !cause.isEmpty())
+        return cause;
+    const qint64 size = QFileInfo(path).size();
+    if (size > kMaxTableBytes)
+        return QStringLiteral("is too large for a table (%1 bytes; a table holds at most %2)").arg(size).arg(kMaxTableBytes);
+    return QString();
 }
 
-QString FreeName(TableKind kind, const QString& folder)
+QByteArray BytesOf(const QString& path)
 {
-    for (int n = 1; n <= 9999; ++n) {
-        const QString digits = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-        const QString name = kind == TableKind::Tube ? digits + QStringLiteral(".rpt")
-                                                     : QStringLiteral("R") + digits + QStringLiteral(".tbl");
-        if (FindFileNoCase(folder + name).isEmpty())
-            return name;
-    }
-    return QString();
+    RegularFile f(path);
+    if (!UnreadableTableCause(path).isEmpty() || !f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.read(kMaxTableBytes);
 }
 
 } // namespace
@@ -72,7 +79,13 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
         if (kind == TableKind::None || there.isEmpty())
             continue;
         const QByteArray shipped = BytesOf(from + name);
-        if (shipped.isEmpty() || BytesOf(there) == shipped)
+        if (shipped.isEmpty())
+            continue;
+        // A file under a table's name that is no file to read is left alone, and said; the
+        // shipped table is still kept available under a free number.
+        if (const QString cause = UnreadableTableCause(there); !cause.isEmpty())
+            report.skipped << QFileInfo(there).fileName() + QLatin1Char(' ') + cause;
+        else if (BytesOf(there) == shipped)
             continue;
         const QString identity = IdentityOf(kind, from + name);
         if (identity.isEmpty())
@@ -81,18 +94,21 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
         bool present = false;
         const QString pattern = kind == TableKind::Tube ? QStringLiteral("*.rpt") : QStringLiteral("R*.tbl");
         for (const QString& file : ListFilesNoCase(to, pattern))
-            if (KindOf(file) == kind && IdentityOf(kind, to + file) == identity) {
+            if (KindOf(file) == kind && UnreadableTableCause(to + file).isEmpty() && IdentityOf(kind, to + file) == identity) {
                 present = true;
                 break;
             }
         if (present)
             continue;
-        const QString free = FreeName(kind, to);
-        QString why = QStringLiteral("no table number from 0001 to 9999 is free");
+        QString why;
+        const QString free = kind == TableKind::Tube ? ClaimFreeTableName(to, QString(), QStringLiteral(".rpt"), 1, &why)
+                                                     : ClaimFreeTableName(to, QStringLiteral("R"), QStringLiteral(".tbl"), 1, &why);
         if (!free.isEmpty() && WriteFileAtomically(to + free, shipped, &why)) {
             report.copied << QStringLiteral("%1 (shipped as %2)").arg(free, name);
             continue;
         }
+        if (!free.isEmpty())
+            ReleaseClaimedTable(to + free);
         report.failed << name + QLatin1String(": ") + why;
     }
 }
@@ -114,7 +130,11 @@ void TellProgramFolderProblems(const ProgramFolderReport& report)
 {
     if (!report.writable)
         MsgBox(ProgramFolderNotWritableText(report), MsgExclamation, ProgramFolderMessageTitle());
-    else if (!report.seed.failed.isEmpty())
+    else if (!report.seed.skipped.isEmpty())
+        MsgBox(QStringLiteral("!! Files of the Program's Folder that are no Tables were left unread !!") + QLatin1Char('\r')
+                   + report.seed.skipped.join(QLatin1Char('\r')),
+               MsgExclamation, ProgramFolderMessageTitle());
+    if (report.writable && !report.seed.failed.isEmpty())
         MsgBox(QStringLiteral("!! Shipped Tables could not be copied into the Program's Folder !!") + QLatin1Char('\r')
                    + report.seed.failed.join(QLatin1Char('\r')),
                MsgExclamation, ProgramFolderMessageTitle());

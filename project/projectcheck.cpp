@@ -67,7 +67,119 @@ bool isNumber(const QString& text, int& value)
     return true;
 }
 
+QString temperature(float v, qint16 grade)
+{
+    return number(v) + (grade == 2 ? QStringLiteral(" °F") : QStringLiteral(" °C"));
+}
+
+double celsius(float v, qint16 grade)
+{
+    return grade == 2 ? (double(v) - 32.0) * 5.0 / 9.0 : double(v);
+}
+
+// "3" of "  4/3  ", "COM" of "  1/COM".
+QString fedBy(const SectionRecord& r)
+{
+    return r.SectionName.mid(4).trimmed();
+}
+
+QString ownNumber(const SectionRecord& r)
+{
+    return r.SectionName.left(3).trimmed();
+}
+
+// Kilowatts per unit of capacity code 1 (TR), 2 (kcal/h), 3 (kW), 4 (Btu/h); 0 for none.
+double kwPerUnit(int code)
+{
+    constexpr double kcalPerKw = 859.8554965;
+    constexpr double kwPerTr = 12000.0 / 3.968 / kcalPerKw;
+    switch (code) {
+    case 1: return kwPerTr;
+    case 2: return 1.0 / kcalPerKw;
+    case 3: return 1.0;
+    case 4: return kwPerTr / 12000.0;
+    default: return 0.0;
+    }
+}
+
 } // namespace
+
+QString CheckProjectConsistency(const QVector<SectionRecord>& recs, int partialCapacityUnit)
+{
+    if (!CheckProjectStructure(recs).isEmpty())
+        return QString();
+    const int n = int(recs.size());
+    const int s = n / 2;
+    double coolers = 0;
+    bool oneUnit = true;
+    for (int p = 1; p <= s; ++p)
+        if (recs[p - 1].AeroCooler != 0) {
+            coolers += double(recs[p - 1].Capacity);
+            oneUnit = oneUnit && recs[p - 1].UnitsC == recs[0].UnitsC;
+        }
+    // The forms store each capacity in single precision (and a unit change converts each
+    // on its own): the sum is compared within that rounding.
+    const double tolerance = qMax(0.005, 1e-4 * coolers);
+    for (int p = 1; p <= n; ++p) {
+        const SectionRecord& r = recs[p - 1];
+        if (celsius(r.CondTemp, r.GradCon) < celsius(r.EvapTemp, r.GradEv) + 20.0 - 1e-3)
+            return fault(r, p, "CondTemp",
+                         QStringLiteral("the condensing temperature %1 is not at least 20 K above the evaporating "
+                                        "temperature %2 (EvapTemp)")
+                             .arg(temperature(r.CondTemp, r.GradCon), temperature(r.EvapTemp, r.GradEv)));
+        if (oneUnit && r.UnitsC == recs[0].UnitsC && qAbs(double(r.TotalCapacity) - coolers) > tolerance)
+            return fault(r, p, "TotalCapacity",
+                         QStringLiteral("the design capacity %1 is not the sum %2 of the air coolers' capacities")
+                             .arg(number(r.TotalCapacity), number(coolers)));
+        // A partial-load capacity of 0: no partial load was entered, its temperatures unused.
+        if (r.MinCapacity > 0) {
+            const double partialKw = double(r.MinCapacity) * kwPerUnit(partialCapacityUnit);
+            const double totalKw = double(r.TotalCapacity) * kwPerUnit(r.UnitsC);
+            if (partialKw > 0 && totalKw > 0 && !(partialKw < totalKw * (1.0 - 1e-6)))
+                return fault(r, p, "MinCapacity",
+                             QStringLiteral("the partial-load capacity %1 is not below the design capacity %2 "
+                                            "(TotalCapacity)")
+                                 .arg(number(r.MinCapacity), number(r.TotalCapacity)));
+            if (!(r.MinEvapTemp < r.EvapTemp))
+                return fault(r, p, "MinEvapTemp",
+                             QStringLiteral("the partial-load evaporating temperature %1 is not below the evaporating "
+                                            "temperature %2 (EvapTemp)")
+                                 .arg(temperature(r.MinEvapTemp, r.GradEv), temperature(r.EvapTemp, r.GradEv)));
+            if (!(r.MinCondTemp < r.CondTemp))
+                return fault(r, p, "MinCondTemp",
+                             QStringLiteral("the partial-load condensing temperature %1 is not below the condensing "
+                                            "temperature %2 (CondTemp)")
+                                 .arg(temperature(r.MinCondTemp, r.GradCon), temperature(r.CondTemp, r.GradCon)));
+        }
+    }
+    // Liquid section k is fed as suction section k is ("REC" where the suction has "COM").
+    for (int k = 1; k <= s; ++k) {
+        const SectionRecord& suction = recs[k - 1];
+        const SectionRecord& liquid = recs[s + k];
+        const QString want = fedBy(suction) == QLatin1String("COM") ? QStringLiteral("REC") : fedBy(suction);
+        if (fedBy(liquid) != want)
+            return fault(liquid, s + 1 + k, "SectionName",
+                         QStringLiteral("the liquid section is fed by %1 while suction section %2 is fed by %3; the "
+                                        "liquid network mirrors the suction network")
+                             .arg(fedBy(liquid), SectionLabel(suction, k).section(QLatin1Char(' '), 2),
+                                  fedBy(suction)));
+    }
+    // An air cooler ends its branch: no section of its line is fed by it.
+    for (int p = 1; p <= n; ++p) {
+        const SectionRecord& r = recs[p - 1];
+        if (r.AeroCooler == 0 || p == s + 1)
+            continue;
+        const int first = p <= s ? 1 : s + 2;
+        const int last = p <= s ? s : n;
+        for (int q = first; q <= last; ++q)
+            if (fedBy(recs[q - 1]) == ownNumber(r))
+                return fault(r, p, "AeroCooler",
+                             QStringLiteral("the air-cooler flag is set on a section that feeds section %1; air "
+                                            "coolers sit on end sections only")
+                                 .arg(SectionLabel(recs[q - 1], q).section(QLatin1Char(' '), 2)));
+    }
+    return QString();
+}
 
 QString SectionLabel(const SectionRecord& rec, int position)
 {

@@ -37,6 +37,16 @@ QString CheckProjectStructure(const QVector<SectionRecord>& recs);
 // above 0.
 QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode);
 
+// What the data-entry forms guarantee across fields and records, checked before a
+// calculation sizes anything: the condensing temperature at least 20 K above the evaporating
+// one, a partial load (when entered) below the design capacity and temperatures, the design
+// capacity the sum of the air coolers (within single-precision rounding), the liquid network
+// the mirror of the suction network, air-cooler flags on end sections only. The partial-load
+// capacity is in `partialCapacityUnit` (a calculation holds the other capacities in kW while
+// it runs, that one in the project's unit). "" for records whose structure is unsound (that
+// check says so).
+QString CheckProjectConsistency(const QVector<SectionRecord>& recs, int partialCapacityUnit);
+
 // Both of the above, for a load.
 QString CheckProjectRecords(const QVector<SectionRecord>& recs);
 

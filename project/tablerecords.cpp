@@ -78,6 +78,15 @@ bool readTable(const QString& path, QVector<Rec>& out, QString* error, const cha
             *error = QStringLiteral("The %1 \"%2\" cannot be read.").arg(QLatin1String(what), name);
         return false;
     }
+    // A table holds at most 9999 rows: a larger file is refused before it is read.
+    if (f.size() > qint64(9999) * Rec::Size) {
+        if (error)
+            *error = QStringLiteral("The %1 \"%2\" is damaged: its length (%3 bytes) is more than the 9999 rows a table "
+                                    "holds.")
+                         .arg(QLatin1String(what), name)
+                         .arg(f.size());
+        return false;
+    }
     const QByteArray bytes = f.readAll();
     if (bytes.isEmpty() || bytes.size() != f.size() || bytes.size() % Rec::Size != 0) {
         if (error)

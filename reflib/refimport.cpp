@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "platform/codepage.h"
+#include "platform/tablenumber.h"
 #include "project/tablecheck.h"
 #include "reflib/refedits.h"
 
@@ -193,14 +194,23 @@ bool ImportRefrigerantWorkbook(const QString& folder, const QString& workbookPat
         if (fi.isFile() && fi.size() % RefrigerantRecord::Size == 0)
             ++valid;
     }
-    const QString file = NewRefFileName(folder, valid);
+    // The number is taken exclusively: another program of the suite may add a table now.
+    const QString wanted = NewRefFileName(folder, valid);
+    QString why;
+    const QString file = wanted.isEmpty() ? QString()
+                                          : ClaimFreeTableName(folder, QStringLiteral("R"), QStringLiteral(".tbl"),
+                                                               wanted.mid(1, 4).toInt(), &why);
     if (file.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No table number from 0001 to 9999 is free: a new refrigerant cannot be added.");
+            *error = wanted.isEmpty()
+                         ? QStringLiteral("No table number from 0001 to 9999 is free: a new refrigerant cannot be added.")
+                         : QStringLiteral("No new refrigerant table can be created in %1: %2").arg(folder, why);
         return false;
     }
-    if (!SaveRefTable(folder + file, rows, error))
+    if (!SaveRefTable(folder + file, rows, error)) {
+        ReleaseClaimedTable(folder + file);
         return false;
+    }
     result.FileName = file;
     result.Name = name;
     result.Rows = int(rows.size());

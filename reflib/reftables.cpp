@@ -1,6 +1,8 @@
 #include "reflib/reftables.h"
 
+#include "platform/filelookup.h"
 #include "platform/savefile.h"
+#include "platform/tablenumber.h"
 #include "platform/regularfile.h"
 
 #include <QDir>
@@ -62,31 +64,12 @@ int RefNameIndexOfFile(const RefFileListing& listing, const QString& fileName)
     return -1;
 }
 
-static bool fileTaken(const QDir& dir, int n)
-{
-    const QString base = QStringLiteral("R%1").arg(n, 4, 10, QLatin1Char('0'));
-    const QStringList hits = dir.entryList({base + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& h : hits)
-        if (h.compare(base + QStringLiteral(".tbl"), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 QString NewRefFileName(const QString& folder, int listedTables)
 {
-    const QDir dir(folder);
-    int n = listedTables + 1;
-    if (n < 1 || n > 9999 || fileTaken(dir, n)) {
-        n = 0;
-        for (int k = 1; k <= 9999; ++k)
-            if (!fileTaken(dir, k)) {
-                n = k;
-                break;
-            }
-        if (n == 0)
-            return QString();
-    }
-    return QStringLiteral("R%1.tbl").arg(n, 4, 10, QLatin1Char('0'));
+    const QString next = TableFileName(QStringLiteral("R"), listedTables + 1, QStringLiteral(".tbl"));
+    if (listedTables + 1 >= 1 && listedTables + 1 <= 9999 && FindFileNoCase(folder + next).isEmpty())
+        return next;
+    return FirstFreeTableName(folder, QStringLiteral("R"), QStringLiteral(".tbl"));
 }
 
 bool LoadRefTable(const QString& path, QVector<RefrigerantRecord>& rows, QString* error)

@@ -3,6 +3,7 @@
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
 #include "platform/regularfile.h"
+#include "platform/tablenumber.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,15 +63,10 @@ bool TubeSystemNameTaken(const TubeFileListing& listing, const QString& name, co
 
 QString NewTubeFileName(const QString& folder, int listedFiles)
 {
-    auto nameOf = [](int n) { return QStringLiteral("%1.rpt").arg(n, 4, 10, QLatin1Char('0')); };
-    auto taken = [&](int n) { return !FindFileNoCase(folder + nameOf(n)).isEmpty(); };
-    const int first = listedFiles + 1;
-    if (first >= 1 && first <= 9999 && !taken(first))
-        return nameOf(first);
-    for (int n = 1; n <= 9999; ++n)
-        if (!taken(n))
-            return nameOf(n);
-    return QString();
+    const QString next = TableFileName(QString(), listedFiles + 1, QStringLiteral(".rpt"));
+    if (listedFiles + 1 >= 1 && listedFiles + 1 <= 9999 && FindFileNoCase(folder + next).isEmpty())
+        return next;
+    return FirstFreeTableName(folder, QString(), QStringLiteral(".rpt"));
 }
 
 bool LoadTubeFile(const QString& path, QVector<TubeRecord>& records, QString* error)

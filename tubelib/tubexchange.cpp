@@ -4,6 +4,7 @@
 #include "common/workbook/workbookwriter.h"
 #include "platform/codepage.h"
 #include "platform/filelookup.h"
+#include "platform/tablenumber.h"
 #include "project/tablecheck.h"
 #include "tubelib/tubetables.h"
 
@@ -288,12 +289,7 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
 
 QString FreeTubeFileName(const QString& folder)
 {
-    for (int n = 1; n <= 9999; ++n) {
-        const QString name = QStringLiteral("%1.rpt").arg(n, 4, 10, QLatin1Char('0'));
-        if (FindFileNoCase(folder + name).isEmpty())
-            return name;
-    }
-    return QString();
+    return FirstFreeTableName(folder, QString(), QStringLiteral(".rpt"));
 }
 
 bool ImportTubeWorkbook(const QString& folder, const QString& workbookPath, QString* newFile, QString* error,
@@ -311,15 +307,21 @@ bool ImportTubeWorkbook(const QString& folder, const QString& workbookPath, QStr
             *error = QStringLiteral("ANOTHER PIPES' SYSTEM HAS THE NAME \"%1\" ALREADY.").arg(name);
         return false;
     }
-    const QString file = FreeTubeFileName(folder);
+    // The number is taken exclusively: another program of the suite may add a table now.
+    QString why;
+    const QString file = ClaimFreeTableName(folder, QString(), QStringLiteral(".rpt"), 1, &why);
     if (file.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No table number from 0001 to 9999 is free: the workbook cannot be taken as a new "
-                                    "tube system.");
+            *error = FirstFreeTableName(folder, QString(), QStringLiteral(".rpt")).isEmpty()
+                         ? QStringLiteral("No table number from 0001 to 9999 is free: the workbook cannot be taken as a "
+                                          "new tube system.")
+                         : QStringLiteral("No new tube table can be created in %1: %2").arg(folder, why);
         return false;
     }
-    if (!SaveTubeFile(folder + file, records, error))
+    if (!SaveTubeFile(folder + file, records, error)) {
+        ReleaseClaimedTable(folder + file);
         return false;
+    }
     if (newFile)
         *newFile = file;
     return true;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QProcess>
+#include <QThread>
 #include <QStringList>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -620,8 +621,11 @@ bool readXls(const QString& path, CellGrid& grid, QString& why)
             timedOut = true;
             break;
         }
-        p.waitForReadyRead(int(std::min<qint64>(left, 500)));
+        p.waitForReadyRead(int(std::min<qint64>(left, 100)));
         output += p.readAllStandardOutput();
+        // A window waiting on the reader keeps drawing itself (the user's input waits).
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (output.size() > kMaxLegacyOutput) {
             tooLarge = true;
             break;

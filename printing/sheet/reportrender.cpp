@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -262,6 +264,31 @@ bool PdfIsComplete(const QString& path)
     return f.readAll().contains("%%EOF");
 }
 
+// The temporary files of earlier PDF runs onto `target` that were cut short (the program
+// killed while it drew): ".<name>.XXXXXX.part" beside it.
+void RemoveLeftPdfParts(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString head = QStringLiteral(".") + info.fileName() + QLatin1Char('.');
+    const QString tail = QStringLiteral(".part");
+    QDir folder(info.absolutePath());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.size() == head.size() + 6 + tail.size() && name.startsWith(head) && name.endsWith(tail))
+            folder.remove(name);
+}
+
+// The file's content flushed to the device; "" when done, else the system's cause.
+QString SyncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const int rc = ::fsync(fd);
+    const int cause = errno;
+    ::close(fd);
+    return rc == 0 ? QString() : QStringLiteral("it could not be written to the disk (%1)").arg(QString::fromLocal8Bit(std::strerror(cause)));
+}
+
 // A PDF is drawn into a temporary file beside the target and renamed over it only when the
 // painter, the device and the file all say it is complete: a full disk, a folder that cannot
 // be written or a kill in the middle keep the old file as it was.
@@ -277,6 +304,7 @@ bool PaintPdf(const ReportSheetModel& sheet, QPrinter& printer, QString* error)
     };
     if (info.exists() && !info.isFile())
         return fail(QStringLiteral("it is not a regular file"));
+    RemoveLeftPdfParts(target);
     QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX.part"));
     if (!part.open())
         return fail(QStringLiteral("no file can be made in its folder \"%1\" (%2)")
@@ -291,13 +319,26 @@ bool PaintPdf(const ReportSheetModel& sheet, QPrinter& printer, QString* error)
     pdf.setDocName(printer.docName());
     pdf.setOutputFileName(part.fileName());
     QString why;
-    if (!PaintOnDevice(sheet, pdf, target, &why))
-        return fail(QStringLiteral("the drawing of its pages failed (the disk may be full)"));
+    errno = 0;
+    const bool painted = PaintOnDevice(sheet, pdf, target, &why);
+    // The PDF device keeps no error of its own: the system's cause of its last failed write.
+    const int systemError = errno;
+    const bool writeError = systemError == ENOSPC || systemError == EFBIG || systemError == EIO || systemError == EDQUOT
+                            || systemError == EROFS;
+    const QString cause = writeError ? QString::fromLocal8Bit(std::strerror(systemError))
+                                     : QStringLiteral("the disk may be full");
+    if (!painted)
+        return fail(QStringLiteral("the drawing of its pages failed (%1)").arg(cause));
     if (!PdfIsComplete(part.fileName()))
-        return fail(QStringLiteral("it came out incomplete (the disk may be full)"));
-    part.setPermissions(info.exists() ? info.permissions()
-                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                            | QFileDevice::ReadOther);
+        return fail(QStringLiteral("it came out incomplete (%1)").arg(cause));
+    // On the disk before it takes the target's name: a power cut after the rename never
+    // leaves an empty or partial file under it.
+    if (const QString cause = SyncToDisk(part.fileName()); !cause.isEmpty())
+        return fail(cause);
+    if (!part.setPermissions(info.exists() ? info.permissions()
+                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                 | QFileDevice::ReadOther))
+        return fail(QStringLiteral("its permissions cannot be set (%1)").arg(part.errorString()));
     if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     part.setAutoRemove(false);

@@ -169,8 +169,9 @@ void TestDuvalonCalc::exitStatuses()
 
 void TestDuvalonCalc::dischargeCapacityIsTheOneSized()
 {
-    // The sample with one air cooler changed from 6 to 4 kW: the coolers now total 18 kW
-    // while the discharge record still holds the 20 kW of the older total.
+    // The sample with one air cooler changed from 6 to 4 kW, as the air-cooler form stores it
+    // (the design capacity of every record the new total of 18 kW), while the discharge
+    // record's own capacity still holds the 20 kW of the older total.
     TempProgramFolder folder;
     QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
     QVector<SectionRecord> recs;
@@ -184,6 +185,7 @@ void TestDuvalonCalc::dischargeCapacityIsTheOneSized()
         }
         if (r.LineName.trimmed() == QLatin1String("DISCHARGE"))
             QCOMPARE(r.Capacity, 20.0f);
+        r.TotalCapacity = 18.0f;
     }
     QCOMPARE(changed, 1);
     const QString project = folder.file(QStringLiteral("CHANGED.DVF"));

@@ -5,6 +5,7 @@
 #include "platform/savefile.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
+#include "platform/tablenumber.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -252,10 +253,43 @@ private Q_SLOTS:
         ReleaseSingleInstance();
         QVERIFY(other.tryLock(0));
         other.unlock();
-        // A folder where no lock can be made does not keep the program from starting.
+        // A folder where no lock can be made does not keep the program from starting, and
+        // that is said.
         qputenv("DUVALON_APP_FOLDER", "/proc/duvalon-no-such-folder");
-        QVERIFY(AcquireSingleInstance(QStringLiteral("Duvalon")));
+        QString problem;
+        QVERIFY(AcquireSingleInstance(QStringLiteral("Duvalon"), &problem));
+        QVERIFY2(problem.contains(QStringLiteral("Duvalon.lock cannot be created")), qPrintable(problem));
+        QVERIFY(!HoldsSingleInstance());
         ReleaseSingleInstance();
+    }
+
+    // A new table's number: the first free one in any letter case, created exclusively (the
+    // file made at once, so a second claim, or another program's, moves on to the next).
+    void tableNumbersTakenExclusively()
+    {
+        TempProgramFolder folder;
+        QVERIFY(folder.write(QStringLiteral("0001.rpt"), "x"));
+        QVERIFY(folder.write(QStringLiteral("0002.RPT"), "x"));
+        QVERIFY(folder.write(QStringLiteral("r0001.TBL"), "x"));
+        // A link to nothing holds its name too: creating it would write through the link.
+        QVERIFY(QFile::link(folder.file(QStringLiteral("gone")), folder.file(QStringLiteral("0003.rpt"))));
+        const QString dir = folder.path();
+        QCOMPARE(FirstFreeTableName(dir, QString(), QStringLiteral(".rpt")), QStringLiteral("0004.rpt"));
+        QCOMPARE(ClaimFreeTableName(dir, QString(), QStringLiteral(".rpt")), QStringLiteral("0004.rpt"));
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("gone"))));
+        QVERIFY(QFileInfo(folder.file(QStringLiteral("0004.rpt"))).isFile());
+        QCOMPARE(ClaimFreeTableName(dir, QString(), QStringLiteral(".rpt")), QStringLiteral("0005.rpt"));
+        QCOMPARE(FirstFreeTableName(dir, QStringLiteral("R"), QStringLiteral(".tbl")), QStringLiteral("R0002.tbl"));
+        QCOMPARE(FirstFreeTableName(dir, QStringLiteral("R"), QStringLiteral(".tbl"), 9999), QStringLiteral("R9999.tbl"));
+        // Given back while still empty; a written table stays.
+        ReleaseClaimedTable(folder.file(QStringLiteral("0005.rpt")));
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("0005.rpt"))));
+        ReleaseClaimedTable(folder.file(QStringLiteral("0001.rpt")));
+        QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("0001.rpt"))));
+        // A folder that refuses every new file is said, not passed over 9999 times in silence.
+        QString why;
+        QCOMPARE(ClaimFreeTableName(QStringLiteral("/proc/"), QString(), QStringLiteral(".rpt"), 1, &why), QString());
+        QVERIFY(!why.isEmpty() && !why.contains(QStringLiteral("no table number")));
     }
 };
 

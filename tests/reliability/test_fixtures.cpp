@@ -15,12 +15,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,7 +38,8 @@ struct Run {
     QString out, err;
 };
 
-Run runCalc(const TempProgramFolder& folder, const QStringList& args, const QString& outputFile = QString())
+Run runCalc(const TempProgramFolder& folder, const QStringList& args, const QString& outputFile = QString(),
+            int waitMs = 120000)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -45,8 +51,9 @@ Run runCalc(const TempProgramFolder& folder, const QStringList& args, const QStr
         p.setStandardOutputFile(outputFile);
     p.start(kProgramDir + QStringLiteral("/duvalon-calc"), args);
     Run r;
-    if (!p.waitForFinished(120000))
-        return r;
+    if (!p.waitForFinished(waitMs))
+        return r; // hung: the process is killed as `p` goes
+
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
@@ -164,6 +171,162 @@ private Q_SLOTS:
         const Run fine = runCalc(folder, {copy});
         QCOMPARE(fine.exitCode, 0);
         QVERIFY(fine.out.contains(QStringLiteral("Total charge (kg)")));
+    }
+
+    // A file that is no table or no lock, under a shipped table's name or as the program's
+    // lock, never hangs a start nor is read without end: the run names it and goes on (a
+    // table's name) or stops (the lock). A lock left by no live process is taken over.
+    void startUpWithFilesThatAreNoTables_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString table = QStringLiteral("0002.RPT");
+        const QString lock = QStringLiteral("Duvalon.lock");
+        QTest::newRow("pipe as table") << table << "pipe" << 0 << "0002.RPT is not a regular file (it is a named pipe)";
+        QTest::newRow("zero as table") << table << "zero" << 0 << "0002.RPT is not a regular file (it is a device)";
+        QTest::newRow("huge as table") << table << "huge" << 0 << "0002.RPT is too large for a table";
+        QTest::newRow("pipe as lock") << lock << "pipe" << 1 << "Duvalon.lock is not a regular file (it is a named pipe)";
+        QTest::newRow("zero as lock") << lock << "zero" << 1 << "Duvalon.lock is not a regular file (it is a device)";
+        QTest::newRow("huge as lock") << lock << "huge" << 1 << "Duvalon.lock is no lock of the suite";
+        QTest::newRow("empty old lock") << lock << "empty" << 0 << "";
+        QTest::newRow("lock of an ended process") << lock << "dead" << 0 << "";
+    }
+    void startUpWithFilesThatAreNoTables()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        const QString path = folder.file(name);
+        QFile::remove(path);
+        const QByteArray bytes = QFile::encodeName(path);
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(bytes.constData(), 0600), 0);
+        } else if (kind == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == QLatin1String("huge")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 30)); // sparse
+        } else {
+            // Empty, two days old (a power cut right after a start), or the lock of a
+            // process that has ended.
+            QByteArray content;
+            if (kind == QLatin1String("dead")) {
+                QProcess gone;
+                gone.start(QStringLiteral("true"));
+                QVERIFY(gone.waitForFinished());
+                content = QByteArray::number(gone.processId()) + "\nduvalon-calc\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+            }
+            QVERIFY(folder.write(name, content));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        }
+        const QString project = folder.file(QStringLiteral("CASE.DVF"));
+        QVERIFY(QFile::copy(kSample, project));
+        const Run r = runCalc(folder, {project}, QString(), 30000);
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.err)));
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        if (exitCode == 0) {
+            QVERIFY(r.out.contains(QStringLiteral("Total charge (kg)")));
+        } else {
+            QVERIFY2(r.err.contains(QStringLiteral("Remove it and start again.")), qPrintable(r.err));
+            QVERIFY(!r.err.contains(QStringLiteral("is running")));
+        }
+        // What was found is left where it was, as it was.
+        const QFileInfo after(path);
+        if (kind == QLatin1String("pipe") || kind == QLatin1String("zero"))
+            QVERIFY(after.isSymLink() || !after.isFile());
+        if (kind == QLatin1String("huge"))
+            QCOMPARE(after.size(), qint64(1) << 30);
+    }
+
+    // The project saved by a run sizes again to the very figures of that run.
+    void savedProjectSizesToTheSameFigures()
+    {
+        TempProgramFolder folder;
+        QVERIFY(CopyShippedTables(folder));
+        const QString saved = folder.file(QStringLiteral("SAVED.DVF"));
+        const Run first = runCalc(folder, {kData + QStringLiteral("reload-last-digit-differs.dvf"), QStringLiteral("--save"), saved});
+        QCOMPARE(first.exitCode, 0);
+        const Run again = runCalc(folder, {saved});
+        QCOMPARE(again.exitCode, 0);
+        // The figures from the table's header on; the first run may say more before it (the
+        // riser it folded into its section).
+        const auto figures = [](const QString& out) { return out.mid(out.indexOf(QStringLiteral("Line\tSection"))); };
+        QVERIFY(first.out.contains(QStringLiteral("Line\tSection")));
+        QCOMPARE(figures(again.out), figures(first.out));
+    }
+
+    // A name whose bytes are no UTF-8 reaches the file system unchanged, or is refused: a
+    // run never writes another file and says it saved.
+    void namesThatAreNotUtf8()
+    {
+        TempProgramFolder folder;
+        QVERIFY(CopyShippedTables(folder));
+        const QByteArray dir = QFile::encodeName(folder.path());
+        const QByteArray bad = dir + "sav\xE9" "d.dvf";
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        // QProcess passes arguments as UTF-8: the raw bytes go through the shell.
+        const QByteArray calc = QFile::encodeName(kProgramDir + QStringLiteral("/duvalon-calc"));
+        const QByteArray sample = QFile::encodeName(kSample);
+        const QByteArray named = "\"$(printf '" + dir + "sav\\351d.dvf')\"";
+        const QByteArray runs[] = {"exec '" + calc + "' '" + sample + "' --save " + named,
+                                   "cp '" + sample + "' " + named + " && exec '" + calc + "' " + named};
+        for (const QByteArray& script : runs) {
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromUtf8(script)});
+            QVERIFY(p.waitForFinished(120000));
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            QCOMPARE(p.exitCode(), 1);
+            QVERIFY2(err.contains(QStringLiteral("sav\\xE9d.dvf is not valid in the system's encoding")), qPrintable(err));
+            // Nothing written under the name's look-alike.
+            QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("sav\uFFFDd.dvf"))));
+            if (script == runs[0])
+                QVERIFY(::access(bad.constData(), F_OK) != 0); // nor under the name itself
+        }
+        QCOMPARE(::unlink(bad.constData()), 0);
+    }
+
+    // A save onto a nearly full disk, where the system writes part of the file and then has no
+    // room: the message gives the system's cause, never "Unknown error". Needs a small tmpfs
+    // (run as root); skipped where none can be mounted.
+    void saveOntoANearlyFullDiskGivesTheCause()
+    {
+        QTemporaryDir mountPoint;
+        const QByteArray mp = QFile::encodeName(mountPoint.path());
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                       QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint.path()})
+            != 0)
+            QSKIP("no tmpfs can be mounted here");
+        struct Unmount {
+            QString path;
+            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {path}); }
+        } unmount{mountPoint.path()};
+        // Leave one page free: the project's 5,170 bytes are then written in part.
+        struct statvfs vfs {};
+        QCOMPARE(::statvfs(mp.constData(), &vfs), 0);
+        const qint64 free = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
+        QVERIFY(free > 8192);
+        {
+            QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            QCOMPARE(filler.write(QByteArray(int(free - 4096), 'x')), free - 4096);
+        }
+        TempProgramFolder folder;
+        QVERIFY(CopyShippedTables(folder));
+        const QString target = mountPoint.filePath(QStringLiteral("OUT.DVF"));
+        const Run r = runCalc(folder, {kSample, QStringLiteral("--save"), target});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("No space left on device")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     // A refused load says why in one sentence, with one full stop at its end.

@@ -21,7 +21,9 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -312,14 +314,20 @@ private slots:
         QCOMPARE(QDir(s.folder.path()).entryList({QStringLiteral("*.part")}, QDir::Hidden | QDir::Files), QStringList());
         QCOMPARE(s.messages.boxes().size(), 1);
         const QString text = s.messages.boxes().front().text;
-        QVERIFY2(text.contains(path) && text.contains(QStringLiteral("disk may be full"))
+        // The device's own cause, not a guess.
+        QVERIFY2(text.contains(path) && text.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))
                      && text.contains(QStringLiteral("kept unchanged")), qPrintable(text));
 
-        // Without the limit the same print replaces the old file.
+        // Without the limit the same print replaces the old file, and the temporary file of
+        // an earlier print that was killed half-way goes with it.
+        QVERIFY(s.folder.write(QStringLiteral(".data.pdf.a1B2c3.part"), "%PDF-1.4 half a report"));
+        QVERIFY(s.folder.write(QStringLiteral(".other.pdf.a1B2c3.part"), "another target's"));
         s.messages.clear();
         const bool again = PrintDataSheet(job, s.st, s.choice);
         QVERIFY2(again, qPrintable(s.messages.boxes().isEmpty() ? QString() : s.messages.boxes().front().text));
         QVERIFY(FileBytes(path).startsWith("%PDF") && FileBytes(path).size() > 4096);
+        QCOMPARE(QDir(s.folder.path()).entryList({QStringLiteral("*.part")}, QDir::Hidden | QDir::Files),
+                 QStringList{QStringLiteral(".other.pdf.a1B2c3.part")});
     }
 
     void savedWorkbook()

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -46,6 +47,30 @@ QString fixed(double v, int decimals)
     if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
         s.remove(0, 1); // no "-0.000"
     return s;
+}
+
+// A name as the system holds it, or "" when its bytes are no text of the system's encoding:
+// such a name would reach the file system changed (an invalid byte becomes U+FFFD), so a run
+// would read or write another file than the one named.
+QString systemName(const char* raw)
+{
+    const QByteArray bytes(raw);
+    const QString name = QFile::decodeName(bytes);
+    return QFile::encodeName(name) == bytes ? name : QString();
+}
+
+// The bytes of a name that cannot be decoded, readable: "sav\xE9d.dvf".
+QString shownBytes(const char* raw)
+{
+    QString shown;
+    for (const char* p = raw; *p; ++p) {
+        const uchar c = uchar(*p);
+        if (c >= 0x20 && c < 0x7F)
+            shown += QLatin1Char(char(c));
+        else
+            shown += QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return shown;
 }
 
 int usage(QTextStream& err)
@@ -75,7 +100,17 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const QStringList args = app.arguments().mid(1);
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = systemName(argv[i]);
+        if (arg.isEmpty() && argv[i][0] != '\0') {
+            err << "duvalon-calc: the name " << shownBytes(argv[i])
+                << " is not valid in the system's encoding (UTF-8); nothing was read or written. Rename the file "
+                   "with a valid name.\n";
+            return 1;
+        }
+        args << arg;
+    }
     QString project, saveAs;
     bool save = false;
     for (int i = 0; i < args.size(); ++i) {
@@ -106,24 +141,33 @@ int main(int argc, char** argv)
     }
 
     LearnSeparators();
+    // The work files are those of a Duvalon running on the same program folder: its open
+    // project would be replaced under it. The run holds the program's own lock while it lasts,
+    // taken before anything is written into the folder.
+    QString lockProblem;
+    if (!AcquireSingleInstance(QStringLiteral("Duvalon"), &lockProblem)) {
+        if (!lockProblem.isEmpty())
+            err << "duvalon-calc: " << lockProblem << "\n";
+        else
+            err << "duvalon-calc: Duvalon is running on the program folder "
+                << QDir::toNativeSeparators(AppFolderPath())
+                << " and its open project is in the work files this run would replace. Close Duvalon first, or run "
+                   "with DUVALON_APP_FOLDER set to another folder.\n";
+        return 1;
+    }
     // The shipped tables the program folder lacks come from the installation's data.
     const ProgramFolderReport folder = PrepareSuiteProgramFolder();
     if (!folder.writable)
         err << "duvalon-calc: " << QString(ProgramFolderNotWritableText(folder)).replace(QLatin1Char('\r'), QLatin1Char('\n'))
             << "\n";
+    else if (!lockProblem.isEmpty())
+        err << "duvalon-calc: " << lockProblem << "\n";
+    for (const QString& skipped : folder.seed.skipped)
+        err << "duvalon-calc: a file of the program folder under a table's name was left unread: " << skipped << ".\n";
     for (const QString& failed : folder.seed.failed)
         err << "duvalon-calc: a shipped table could not be copied into the program folder: " << failed << "\n";
     ProjectState st;
     RefreshAppFolder(st);
-
-    // The work files are those of a Duvalon running on the same program folder: its open
-    // project would be replaced under it. The run holds the program's own lock while it lasts.
-    if (!AcquireSingleInstance(QStringLiteral("Duvalon"))) {
-        err << "duvalon-calc: Duvalon is running on the program folder " << QDir::toNativeSeparators(AppFolderPath())
-            << " and its open project is in the work files this run would replace. Close Duvalon first, or run with "
-               "DUVALON_APP_FOLDER set to another folder.\n";
-        return 1;
-    }
 
     // The load core: work files cleared, state reset, the project into "PRNFILE.TMP".
     DeleteWorkFiles(st);

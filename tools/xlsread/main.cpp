@@ -10,7 +10,9 @@
 //   T      ROW  COL  TEXT            (a text; "\\", tab, newline and return written as
 //                                     \\ \t \n \r)
 //   end                              (the whole sheet was written; exit status 0)
-// or, when the workbook is refused, one line "refused  REASON [ROW COL]" and exit status 2.
+// or, when the workbook is refused, one line "refused  REASON [ROW COL]" alone and exit
+// status 2: the cells are held back until the whole sheet is read, so a refusal in the middle
+// of a sheet is still the first and only line.
 // REASON: password, noworkbook, noworksheet, unreadable, toolarge, cell, number, damaged.
 // Rows and columns count from 0. Any other ending (a crash, exit status 1) means damaged.
 
@@ -89,7 +91,8 @@ int main(int argc, char** argv)
         return refuse("unreadable");
     if (static_cast<long long>(rows) * cols > maxCells)
         return refuse("toolarge");
-    std::printf("sheet\t%s\n", escaped(sheetName).c_str());
+    std::string out = "sheet\t" + escaped(sheetName) + "\n";
+    char line[128];
     for (unsigned int r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue v{};
@@ -97,24 +100,28 @@ int main(int argc, char** argv)
                 return refuse("cell", long(r), long(c));
             switch (v.type) {
             case FREEXL_CELL_INT:
-                std::printf("N\t%u\t%u\t%d\n", r, unsigned(c), v.value.int_value);
+                std::snprintf(line, sizeof line, "N\t%u\t%u\t%d\n", r, unsigned(c), v.value.int_value);
+                out += line;
                 break;
             case FREEXL_CELL_DOUBLE:
                 if (!std::isfinite(v.value.double_value))
                     return refuse("number", long(r), long(c));
-                std::printf("N\t%u\t%u\t%.17g\n", r, unsigned(c), v.value.double_value);
+                std::snprintf(line, sizeof line, "N\t%u\t%u\t%.17g\n", r, unsigned(c), v.value.double_value);
+                out += line;
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
-                std::printf("T\t%u\t%u\t%s\n", r, unsigned(c), escaped(v.value.text_value).c_str());
+                std::snprintf(line, sizeof line, "T\t%u\t%u\t", r, unsigned(c));
+                out += line + escaped(v.value.text_value) + "\n";
                 break;
             default:
                 break;
             }
         }
-    std::printf("end\n");
+    out += "end\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

@@ -18,8 +18,9 @@ OFF = {
     'RecordNumber': 0, 'SectionName': 148, 'Capacity': 155, 'Length': 159, 'RiserLength': 163,
     'Corners90': 175, 'RiserInDiameter': 211, 'RTeeThrough': 229, 'TotalCapacity': 326,
     'EvapTemp': 342, 'DesignDrop': 350, 'UnitsC': 354, 'GradEv': 356,
+    'MinCapacity': 330, 'MinEvapTemp': 334, 'AeroCooler': 468,
 }
-INT_FIELDS = {'RecordNumber', 'Corners90', 'RTeeThrough', 'UnitsC', 'GradEv'}
+INT_FIELDS = {'RecordNumber', 'Corners90', 'RTeeThrough', 'UnitsC', 'GradEv', 'AeroCooler'}
 
 
 def records():
@@ -88,3 +89,13 @@ with open(os.path.join(HERE, 'random_bytes.dvf'), 'wb') as f:          # 10 whol
     f.write(bytes(rng.randrange(256) for _ in range(10 * SIZE)))
 with open(os.path.join(HERE, 'length_1000.dvf'), 'wb') as f:
     f.write(open(SAMPLE, 'rb').read()[:1000])
+
+# Projects the entry forms never produce, each sound value by value.
+write('evap_above_cond.dvf', every('EvapTemp', 45.0))
+write('partial_above_full.dvf', every('MinCapacity', 500.0))
+write('total_not_sum.dvf', every('TotalCapacity', 2000.0))
+write('minevap_huge.dvf', every('MinEvapTemp', 1e10))
+write('liquid_links_differ.dvf', one(9, 'SectionName', '  4/3  '))   # liquid 4 fed by 3, suction 4 by 2
+write('aero_on_liquid_junction.dvf', one(7, 'AeroCooler', 1))       # liquid 2/1 feeds 4/2 and 5/2
+# Sound, with riser lengths that single precision cannot hold exactly.
+write('reload-last-digit-differs.dvf', every('RiserLength', 0.001))
