@@ -172,7 +172,7 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
             QString ignored;
             ConvertUnitsForCalc(st, -1, ctx.Units, &ignored);
         }
-        st.StatusCode = -1;
+        st.StatusCode = failure.Status;
         markNotSized(st, ui);
         ui.setWaitLabelsVisible(false);
         ui.showMessage(failure.Message, MsgStop, QString::fromLatin1(kFailureTitle));

@@ -16,9 +16,9 @@
 #include <cmath>
 #include <cstdio>
 
-void ThrowCalcFailure(const QString& message)
+void ThrowCalcFailure(const QString& message, qint16 status)
 {
-    throw CalcFailure{message};
+    throw CalcFailure{message, status};
 }
 
 // ---------------------------------------------------------------------------

@@ -29,11 +29,12 @@
 
 class EngineUi;
 
-// Ends the run with a message to the user (StatusCode -1).
+// Ends the run with a message to the user (StatusCode -1, or the status given).
 struct CalcFailure {
     QString Message;
+    qint16 Status = StatusFailed; // the StatusCode the run ends with
 };
-[[noreturn]] void ThrowCalcFailure(const QString& message);
+[[noreturn]] void ThrowCalcFailure(const QString& message, qint16 status = StatusFailed);
 
 // File names of the calculation (program folder).
 namespace calcfiles {

@@ -149,7 +149,7 @@ void NotePseudoRisersWithoutOilReturn(EngineContext& ctx, const QVector<int>& po
         double C = 0;
         if (tube.isEmpty() || !CapacityToTr(rec.Capacity, unit, C))
             continue;
-        const int code = RiserCodeFromNominal(tube);
+        const int code = RiserCodeFromNominal(tube, ctx.Tables.Tubes);
         const QString name = QStringLiteral("Section %1, tube %2").arg(rec.SectionName.trimmed(), tube);
         if (atFull && !RiserReturnsOil(code, C, full, 1))
             lines << QStringLiteral("%1: %2 TR at full load, the oil-return table asks %3 TR")

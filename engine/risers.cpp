@@ -428,7 +428,7 @@ CalcRecord RiserAsTube(const CalcRecord& riserFittings, float height, float volu
 
 // A suction riser whose oil return cannot be checked (no minimum capacities for the
 // refrigerant, or the temperature lies below them) is a plain tube of its section: in a
-// recheck (-7) the tube of st.Answer; before the section has its tube, the table's largest,
+// recheck (-7) the tube of ctx.RecheckNominal; before the section has its tube, the table's largest,
 // whose small drop leaves the section its budget, so that the section's tube comes out
 // narrower and the sizing gives the riser that tube (a recheck). Its drop is counted as any
 // riser's.
@@ -439,7 +439,7 @@ bool sizeWithoutOilCheck(CalcRecord& rec, ProjectState& st, const RiserContext& 
     st.CurrentRecord = static_cast<qint16>(source.Number);
     int tube = int(tables.Tubes.size()) - 1;
     if (ctx.RecheckMode == -7) {
-        const QString wanted = st.Answer.trimmed();
+        const QString wanted = ctx.RecheckNominal.trimmed();
         tube = -1;
         for (int i = 0; i < tables.Tubes.size() && tube < 0; ++i)
             if (QStringView(tables.Tubes[i].NomiDiameter).trimmed() == wanted)
@@ -565,7 +565,7 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
         return true;
     }
 
-    int code = ctx.RecheckMode == -7 ? RiserCodeFromNominal(st.Answer, tables.Tubes) : RiserSizeCode(C, values, kind);
+    int code = ctx.RecheckMode == -7 ? RiserCodeFromNominal(ctx.RecheckNominal, tables.Tubes) : RiserSizeCode(C, values, kind);
     int missingColumn = 0;
     if (!HasMinimum(code, values, missingColumn))
         return fail(st, error, MissingMinimumMessage(oil, missingColumn, code, T, tables));
@@ -582,6 +582,12 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     const int riserTube = tables.riserTubeOfSize(code);
     if (riserTube < 0)
         return fail(st, error, QStringLiteral("The tube table \"%1\" holds no tube.").arg(tables.TubeFile));
+    // The size of the tube taken is larger than the size asked for only where the table holds
+    // no tube that small: at the partial load no tube of the table then returns the oil.
+    if (partial && ctx.OilNotAssured
+        && RiserSizeRank(RiserCodeFromNominal(tables.Tubes[riserTube].NomiDiameter, tables.Tubes)) > RiserSizeRank(code)
+        && riserTube == tables.riserTubeOfSize(14))
+        *ctx.OilNotAssured = true;
     rec.RiserNomiDiameter = tables.Tubes[riserTube].NomiDiameter;
     rec.RiserInDiameter = tables.Tubes[riserTube].Indiameter;
     // Its drop: Darcy–Weisbach for its own tube and the section's flow at full load, over its
@@ -594,8 +600,13 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     return true;
 }
 
+double BoreArea(double insideMm)
+{
+    return insideMm * insideMm * 3.141592654 / 4.0;
+}
+
 bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext& ctx, float allowedDrop,
-                     SecondRiser& out, QString* error)
+                     SecondRiser& out, QString* error, double targetArea)
 {
     out = SecondRiser();
     if (rec.RiserLength == 0 || !ctx.Tables || !(rec.RiserInDiameter > 0))
@@ -616,28 +627,43 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
     const int firstTube = tables.riserTubeOfSize(first);
     if (firstTube < 0)
         return true;
-    // The second tubes, smallest first: the first whose pair keeps within the drop allowed
-    // while both tubes return the oil at full load; else the pair that loses least.
-    bool found = false;
+    // The smallest riser tube of the table, taken where no tube returns the oil at the
+    // partial load, does what it can at any share of the full load.
+    const bool firstAsSmallAsCanBe = firstTube == tables.riserTubeOfSize(14);
+    // The second tubes: smallest first, or nearest the cross-section asked for.
+    QVector<int> candidates;
     for (int code : RiserSizeCodes()) {
         const int tube = tables.riserTubeOfSize(code);
-        if (tube < 0 || RiserCodeFromNominal(tables.Tubes[tube].NomiDiameter, tables.Tubes) != code)
-            continue;
+        if (tube >= 0 && RiserCodeFromNominal(tables.Tubes[tube].NomiDiameter, tables.Tubes) == code)
+            candidates << code;
+    }
+    if (targetArea > 0) {
+        auto off = [&](int code) {
+            return std::fabs(BoreArea(tables.Tubes[tables.riserTubeOfSize(code)].Indiameter) - targetArea);
+        };
+        std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return off(a) < off(b); });
+    }
+    // The first whose pair keeps within the drop allowed while both tubes return the oil at
+    // full load; else the pair that loses least.
+    bool found = false;
+    for (int code : candidates) {
+        const int tube = tables.riserTubeOfSize(code);
         ParallelRisers pair;
         if (!ParallelRiserDrop(1, *source.Riser, rec.RiserLength, rec.VolumeFlow, tables.Tubes[firstTube],
                                tables.Tubes[tube], st, tables, pair, &why))
             return fail(st, error, why);
-        if (!RiserReturnsOil(first, C * pair.FirstShare, values, 1)
+        if ((!firstAsSmallAsCanBe && !RiserReturnsOil(first, C * pair.FirstShare, values, 1))
             || !RiserReturnsOil(code, C * (1 - pair.FirstShare), values, 1))
             continue;
-        if (!found || pair.Drop < out.Drop) {
+        const bool within = pair.Drop <= allowedDrop;
+        if (!found || pair.Drop < out.Drop || within) {
             found = true;
             out.Code = code;
             out.Tube = tube;
             out.Drop = pair.Drop;
             out.FirstShare = pair.FirstShare;
         }
-        if (pair.Drop <= allowedDrop)
+        if (within)
             break;
     }
     if (found) {

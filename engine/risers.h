@@ -103,8 +103,9 @@ struct RiserContext {
     const QVector<CalcRecord>* SuctionRisers = nullptr;
     // Kind 2: the discharge riser record ("DATAFILE.DLR"): the riser's fitting counts.
     const CalcRecord* DischargeRiser = nullptr;
-    // -7: a recheck; the riser takes the size of the section's own tube, passed in st.Answer.
+    // -7: a recheck; the riser takes the size of the section's own tube, RecheckNominal.
     qint16 RecheckMode = 0;
+    QString RecheckNominal;
     // A partial load: its ratio to the total capacity (0 = none) and the evaporating
     // temperature under it (°C).
     float PartialRatio = 0;
@@ -112,6 +113,9 @@ struct RiserContext {
     // The drop still allowed for the section, lowered by the riser's drop; required when the
     // riser is sized.
     float* DropBudget = nullptr;
+    // Set when an air cooler's riser takes the smallest tube of the table although even that
+    // does not return the oil at the partial load (no tube of the table does).
+    bool* OilNotAssured = nullptr;
 };
 
 // Sizes the riser of the section in `rec` (kind 1 suction, kind 2 discharge; for kind 2
@@ -119,7 +123,7 @@ struct RiserContext {
 // Nothing happens when rec.RiserLength is 0. Otherwise: the riser's size, its tube
 // (RiserNomiDiameter, RiserInDiameter), its drop in rec.PresDrop; *ctx.DropBudget is lowered
 // by that drop and rec.AvaiTemp := the new budget.
-// The size: with ctx.RecheckMode -7 the size of the nominal diameter in st.Answer, else the
+// The size: with ctx.RecheckMode -7 the size of the nominal diameter ctx.RecheckNominal, else the
 // largest size that returns the oil at full load (the capacity: kind 2 the design
 // capacity, TR after ConvertUnitsForCalc; kind 1 the carried capacity, index column 5, in
 // units.SectionUnit) at the evaporating temperature; an air-cooler section's riser with a
@@ -131,7 +135,7 @@ struct RiserContext {
 // Kind 1 sets st.CurrentRecord to the section's own number. When the refrigerant has no
 // oil-return table, or the temperature lies below the table, a suction riser is a plain
 // tube of its section without an oil-return check (the table's largest tube until the
-// section has one, then in a recheck the tube of st.Answer; its drop counted), a discharge
+// section has one, then in a recheck the tube of ctx.RecheckNominal; its drop counted), a discharge
 // riser is left unsized (riser fields cleared, budget unchanged). False (st.StatusCode -1, message) when the
 // oil-return table the riser needs cannot be read, or it holds no minimum capacity for the
 // size found.
@@ -149,7 +153,13 @@ struct SecondRiser {
 // The second tube for the riser of suction section `rec` (its first tube in
 // RiserNomiDiameter): of the tubes that, in parallel with the first at full load (equal drop
 // in both), let both return the oil at full load, the smallest whose pair loses no more
-// than `allowedDrop`, else the one whose pair loses least. out.Code 0 when none returns the
-// oil or the riser is unsized. False (message) as SizeRiser.
+// than `allowedDrop`, else the one whose pair loses least. With `targetArea` (mm², the
+// cross-section the second tube should have) the tubes are tried nearest that area first,
+// so the first that returns the oil and keeps within `allowedDrop` is taken. A first tube
+// that is the smallest riser tube of the table (taken because no tube returns the oil at
+// the partial load) is not asked to return it at its share of the full load either.
+// out.Code 0 when none returns the oil or the riser is unsized. False (message) as SizeRiser.
 bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext& ctx, float allowedDrop,
-                     SecondRiser& out, QString* error = nullptr);
+                     SecondRiser& out, QString* error = nullptr, double targetArea = 0);
+// The cross-section (mm²) of a bore (mm).
+double BoreArea(double insideMm);

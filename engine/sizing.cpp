@@ -34,6 +34,22 @@ qint16 clampCount(qint64 v)
     return qint16(std::clamp<qint64>(v, -32768, 32767));
 }
 
+// Gives a working value of the run another value for the length of a scope and puts the old
+// one back when the scope ends, however it ends (a refusal in the middle throws), so the next
+// run never starts from another run's value.
+template <typename T>
+class ScopedValue {
+public:
+    ScopedValue(T& value, T during) : m_value(value), m_before(value) { m_value = during; }
+    ~ScopedValue() { m_value = m_before; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+private:
+    T& m_value;
+    T m_before;
+};
+
 [[noreturn]] void networkFault(const QString& what)
 {
     ThrowCalcFailure(QStringLiteral("The section network cannot be sized: %1 Please check the section names.").arg(what));
@@ -76,9 +92,11 @@ RiserContext RiserContextOf(EngineContext& ctx, const SectionIndexTable& index)
 
 } // namespace
 
-void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec)
+void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec, bool* oilNotAssured, const QString& recheckNominal)
 {
     RiserContext rc = RiserContextOf(ctx, ctx.Index);
+    rc.OilNotAssured = oilNotAssured;
+    rc.RecheckNominal = recheckNominal;
     rc.DischargeRiser = ctx.Dlr.isEmpty() ? nullptr : &ctx.Dlr[0];
     rc.RecheckMode = ctx.RecheckMode;
     rc.PartialRatio = ctx.PartialRatio;
@@ -301,13 +319,11 @@ void LowerBudgetByRisers(EngineContext& ctx, double riserDrop, CalcRecord& rec)
 void RiserTakesTubeSize(EngineContext& ctx, int q, CalcRecord& rec)
 {
     CalcRecord own = ctx.lineRecord(1, q);
-    const float budget = ctx.DropBudget;
-    ctx.DropBudget = 0;
-    ctx.RecheckMode = -7;
-    ctx.St.Answer = rec.NomiDiameter.trimmed();
-    RunSizeRiser(ctx, 1, own);
-    ctx.RecheckMode = 0;
-    ctx.DropBudget = budget;
+    {
+        const ScopedValue<float> budget(ctx.DropBudget, 0.0f);
+        const ScopedValue<qint16> recheck(ctx.RecheckMode, qint16(-7));
+        RunSizeRiser(ctx, 1, own, nullptr, rec.NomiDiameter.trimmed());
+    }
     CalcRecord& line = ctx.lineRecord(1, q);
     line.RiserNomiDiameter = rec.RiserNomiDiameter = own.RiserNomiDiameter;
     line.RiserInDiameter = rec.RiserInDiameter = own.RiserInDiameter;
@@ -504,10 +520,11 @@ void finalEvaluation(EngineContext& ctx, int kind, int q)
     for (int i = 0; i < 12; ++i)
         rec.fitting(i) = own.fitting(i);
     addLiquidRiserFittings(ctx, kind, q, rec);
-    ctx.RecheckMode = -7;
     st.CurrentRecord = qint16(q);
-    RunSelectTube(ctx, kind, rec);
-    ctx.RecheckMode = 0;
+    {
+        const ScopedValue<qint16> recheck(ctx.RecheckMode, qint16(-7));
+        RunSelectTube(ctx, kind, rec);
+    }
     if (kind == 1) // the section's own riser, as its routes counted it
         rec.AvaiTemp = static_cast<float>(double(rec.AvaiTemp) - ctx.suctionRiserDrop(q));
     ctx.CalcFile = std::move(rec);
@@ -759,10 +776,10 @@ void sizeDischargeWithRiser(EngineContext& ctx, const CalcRecord& discharge, flo
 {
     CalcRecord rec = discharge;
     ctx.DropBudget = design;
-    ctx.RecheckMode = size.isEmpty() ? 0 : -7;
-    ctx.St.Answer = size;
-    RunSizeRiser(ctx, 2, rec);
-    ctx.RecheckMode = 0;
+    {
+        const ScopedValue<qint16> recheck(ctx.RecheckMode, qint16(size.isEmpty() ? 0 : -7));
+        RunSizeRiser(ctx, 2, rec, nullptr, size);
+    }
     riserDrop = rec.RiserInDiameter > 0 ? rec.PresDrop : 0.0f;
     const QString riserNominal = rec.RiserNomiDiameter;
     const float riserInside = rec.RiserInDiameter;
@@ -778,13 +795,11 @@ void sizeDischargeWithRiser(EngineContext& ctx, const CalcRecord& discharge, flo
     ctx.CalcFile.RiserInDiameter = riserInside;
 }
 
-// Says by name that the hot-gas riser that returns the oil leaves no tube for the rest of
-// the discharge line within the design drop.
-void noteHotGasRiserOverTheDesignDrop(EngineContext& ctx, const CalcRecord& discharge, const QString& riser,
-                                      float riserDrop, float design)
+// Ends the run as not sized, saying by name that the hot-gas riser that returns the oil
+// leaves no tube for the rest of the discharge line within the design drop.
+[[noreturn]] void refuseHotGasRiserOverTheDesignDrop(EngineContext& ctx, const CalcRecord& discharge,
+                                                     const QString& riser, float riserDrop, float design)
 {
-    if (!ctx.Ui)
-        return;
     const QString text =
         hotGasRiserName(discharge)
         + QStringLiteral(" cannot be kept within the design drop: the largest riser that returns the oil at the "
@@ -794,7 +809,7 @@ void noteHotGasRiserOverTheDesignDrop(EngineContext& ctx, const CalcRecord& disc
               .arg(QString::number(ctx.St.DesignCapacity, 'f', 2), riser.trimmed(), userDropText(ctx, riserDrop),
                    userDropText(ctx, design),
                    riserDrop < design ? QStringLiteral(", which leaves no tube for the rest of the line") : QString());
-    ctx.Ui->showMessage(text, MsgInformation, QStringLiteral("Hot-gas riser"));
+    ThrowCalcFailure(text, StatusDesignDropNotHeld);
 }
 
 // A partial load: the hot-gas riser carries its share of the design capacity at the
@@ -806,7 +821,7 @@ void checkHotGasRiserAtPartialLoad(EngineContext& ctx, const CalcRecord& dischar
     if (!ctx.Ui || !(ctx.PartialRatio > 0) || !(discharge.RiserInDiameter > 0)
         || !OilRowAt(oil, ctx.PartialEvapTempC * 9.0 / 5.0 + 32.0, 2, row))
         return;
-    const int code = RiserCodeFromNominal(discharge.RiserNomiDiameter);
+    const int code = RiserCodeFromNominal(discharge.RiserNomiDiameter, ctx.Tables.Tubes);
     const double C = double(ctx.St.DesignCapacity) * ctx.PartialRatio;
     if (RiserReturnsOil(code, C, row, 2))
         return;
@@ -838,10 +853,8 @@ void sizeDischarge(EngineContext& ctx)
         float riserDrop = 0;
         sizeDischargeWithRiser(ctx, discharge, design, QString(), riserDrop);
         checked = ctx.CalcFile.RiserInDiameter > 0;
-        if (checked && st.StatusCode == -1951) {
-            noteHotGasRiserOverTheDesignDrop(ctx, discharge, ctx.CalcFile.RiserNomiDiameter, riserDrop, design);
-            return;
-        }
+        if (checked && st.StatusCode == -1951)
+            refuseHotGasRiserOverTheDesignDrop(ctx, discharge, ctx.CalcFile.RiserNomiDiameter, riserDrop, design);
         if (checked && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
             // Wider than the discharge tube: the riser is the widest narrower tube that is no
             // wider than the discharge tube sized with it. A narrower riser loses more: when
@@ -894,7 +907,9 @@ void sizeDischarge(EngineContext& ctx)
 // The first riser of every suction section, before the line is sized: its size for oil
 // return (at the partial load, for an air cooler's riser when one was entered) and its drop
 // at full load. Every route through the section counts that drop.
-void sizeSuctionRisers(EngineContext& ctx)
+// `notAssured` (when given) receives the air coolers whose riser returns no oil at the
+// partial load, no tube of the table being small enough.
+void sizeSuctionRisers(EngineContext& ctx, QStringList* notAssured = nullptr)
 {
     const int n = ctx.Sdr.size();
     ctx.SuctionRisers = QVector<EngineContext::SuctionRiser>(n + 1);
@@ -902,10 +917,13 @@ void sizeSuctionRisers(EngineContext& ctx)
         CalcRecord rec = ctx.Sdr[p - 1];
         if (rec.RiserLength == 0)
             continue;
-        const float budget = ctx.DropBudget;
-        ctx.DropBudget = 0;
-        RunSizeRiser(ctx, 1, rec);
-        ctx.DropBudget = budget;
+        bool oilNotAssured = false;
+        {
+            const ScopedValue<float> budget(ctx.DropBudget, 0.0f);
+            RunSizeRiser(ctx, 1, rec, &oilNotAssured);
+        }
+        if (oilNotAssured && notAssured)
+            *notAssured << rec.SectionName.trimmed() + QStringLiteral(": riser ") + rec.RiserNomiDiameter.trimmed();
         ctx.Sdr[p - 1].RiserNomiDiameter = rec.RiserNomiDiameter;
         ctx.Sdr[p - 1].RiserInDiameter = rec.RiserInDiameter;
         ctx.SuctionRisers[p].Drop = rec.RiserInDiameter > 0 ? rec.PresDrop : 0.0f;
@@ -913,14 +931,14 @@ void sizeSuctionRisers(EngineContext& ctx)
 }
 
 // The second tube beside the first riser `first` whose pair loses no more than `allowedDrop`
-// (else the pair that loses least), kept in `riser` when the pair loses less than `current`,
-// the riser's drop now. True when it was kept.
+// (else the pair that loses least; tried nearest `targetArea` first when given), kept in
+// `riser` when the pair loses less than `current`, the riser's drop now. True when it was kept.
 bool takeSecondRiser(EngineContext& ctx, const CalcRecord& first, const RiserContext& rc, float allowedDrop,
-                     float current, EngineContext::SuctionRiser& riser)
+                     float current, EngineContext::SuctionRiser& riser, double targetArea = 0)
 {
     SecondRiser second;
     QString err;
-    if (!SizeSecondRiser(first, ctx.St, rc, allowedDrop, second, &err))
+    if (!SizeSecondRiser(first, ctx.St, rc, allowedDrop, second, &err, targetArea))
         ThrowCalcFailure(err);
     if (second.Code == 0 || !(second.Drop < current))
         return false;
@@ -931,14 +949,12 @@ bool takeSecondRiser(EngineContext& ctx, const CalcRecord& first, const RiserCon
 }
 
 // An air cooler's riser whose route ends over its budget at full load (the drop left at the
-// section below 0) gets a second tube: the pair loses the drop the route has left for it.
-// `staged` holds the records as the line was staged, with the first risers. True when a
-// riser changed: the line is then sized again.
+// section below 0) gets a second tube, or a larger one: the pair loses the drop the route
+// has left for it. `staged` holds the records as the line was staged, with the first
+// risers. True when a riser changed: the line is then sized again.
 bool sizeDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
                       QVector<EngineContext::SuctionRiser>& risers)
 {
-    if (!(ctx.PartialRatio > 0))
-        return false;
     bool changed = false;
     for (int p = 1; p <= ctx.Sdr.size() && p <= staged.size() && p < risers.size(); ++p) {
         const CalcRecord& sized = ctx.Sdr[p - 1];
@@ -952,31 +968,51 @@ bool sizeDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
     return changed;
 }
 
-// A partial-load riser can lose so much at full load that no tube keeps its route within the
-// design drop, and the line then ends without a tube before any double riser is tried. Each
-// air cooler whose partial-load riser is smaller than its full-load one then gets the second
-// tube whose pair loses no more than the full-load riser alone would. True when one did.
-bool pairPartialLoadRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
-                           QVector<EngineContext::SuctionRiser>& risers)
+// A line that ended without a tube for its first section: each air cooler's riser that alone
+// loses more than the design drop gets the second tube whose pair keeps within it (else the
+// pair that loses least). True when one did.
+bool pairRisersOverTheDesignDrop(EngineContext& ctx, const QVector<CalcRecord>& staged,
+                                 QVector<EngineContext::SuctionRiser>& risers)
 {
+    float design = 0;
+    BudgetFromDesignDrop(1, ctx.St, design);
     bool changed = false;
-    const float ratio = ctx.PartialRatio;
     for (int p = 1; p <= staged.size() && p < risers.size(); ++p) {
         const CalcRecord& first = staged[p - 1];
         if (first.AeroCooler == 0 || first.RiserLength == 0 || !(first.RiserInDiameter > 0)
-            || risers[p].SecondInside > 0)
+            || !(risers[p].Drop > design))
             continue;
-        CalcRecord full = first;
-        const float budget = ctx.DropBudget;
-        ctx.DropBudget = 0;
-        ctx.PartialRatio = 0;
-        RunSizeRiser(ctx, 1, full);
-        ctx.PartialRatio = ratio;
-        ctx.DropBudget = budget;
-        if (!(full.RiserInDiameter > first.RiserInDiameter))
+        changed |= takeSecondRiser(ctx, first, RiserContextOf(ctx, ctx.IndexFl), design, risers[p].Drop, risers[p]);
+    }
+    return changed;
+}
+
+// The riser that returns the oil at the partial load is narrower than the full-load riser
+// and costs every route through it more at full load: each such air cooler gets the double
+// riser of the handbooks, the partial-load riser beside a second tube whose cross-section
+// makes up the full-load riser's (the size nearest to it that lets both return the oil at
+// full load and loses about what the full-load riser lost), so the rest of the line is sized
+// as at full load. `full` and `fullRisers` hold the risers of the line sized at full load,
+// `staged` the partial-load ones. True when one did.
+bool pairPartialLoadRisers(EngineContext& ctx, const QVector<CalcRecord>& full,
+                           const QVector<EngineContext::SuctionRiser>& fullRisers, const QVector<CalcRecord>& staged,
+                           QVector<EngineContext::SuctionRiser>& risers)
+{
+    bool changed = false;
+    for (int p = 1; p <= staged.size() && p <= full.size() && p < risers.size() && p < fullRisers.size(); ++p) {
+        const CalcRecord& first = staged[p - 1];
+        if (first.AeroCooler == 0 || first.RiserLength == 0 || !(first.RiserInDiameter > 0)
+            || !(full[p - 1].RiserInDiameter > first.RiserInDiameter))
             continue;
-        changed |= takeSecondRiser(ctx, first, RiserContextOf(ctx, ctx.IndexFl), full.PresDrop, risers[p].Drop,
-                                   risers[p]);
+        const double area = BoreArea(full[p - 1].RiserInDiameter) + BoreArea(fullRisers[p].SecondInside)
+            - BoreArea(first.RiserInDiameter);
+        // The pair may lose what the full-load riser lost, and up to 5 % more where its route
+        // left that much over (two tubes lose more than one of the same cross-section).
+        const double fullDrop = fullRisers[p].Drop;
+        const float allowed =
+            static_cast<float>(fullDrop + std::clamp(double(full[p - 1].AvaiTemp), 0.0, 0.05 * fullDrop));
+        changed |= takeSecondRiser(ctx, first, RiserContextOf(ctx, ctx.IndexFl), allowed, risers[p].Drop, risers[p],
+                                   area);
     }
     return changed;
 }
@@ -1019,55 +1055,92 @@ void allRiserSectionsTakeTheirRiser(EngineContext& ctx)
     }
 }
 
-// Routes the sizing could not keep within the design drop (their risers must return the
-// oil at the partial load, and even a second tube loses too much): the run goes on with
-// them, and one message names each air cooler, by how much its route is over and its riser.
-// The drop left is printed with three decimals: less than that is within the drop.
-void noteRoutesOverTheDesignDrop(EngineContext& ctx)
+// The air coolers whose riser returns no oil at the partial load: one message names them.
+void noteRisersWithoutOilReturn(EngineContext& ctx, const QStringList& coolers)
 {
-    if (!ctx.Ui)
+    if (!ctx.Ui || coolers.isEmpty())
         return;
-    const bool fahrenheit = ctx.St.TempDropUnit == 2;
-    const QString unit = fahrenheit ? QStringLiteral("[ °F ]") : QStringLiteral("[ °C ]");
     QStringList lines;
-    for (int p = 1; p <= ctx.Sdr.size(); ++p) {
-        const CalcRecord& r = ctx.Sdr[p - 1];
-        if (r.AeroCooler == 0 || !(r.AvaiTemp < -0.0005f))
-            continue;
-        const double over = -double(r.AvaiTemp) * (fahrenheit ? 1.8 : 1.0);
-        QString line = QStringLiteral("Air cooler %1: %2 %3 more")
-                           .arg(r.SectionName.trimmed(), QString::number(over, 'f', 3), unit);
-        if (r.RiserLength > 0 && r.RiserInDiameter > 0) {
-            line += QStringLiteral(", riser ") + r.RiserNomiDiameter.trimmed();
-            if (ctx.hasSecondRiser(p))
-                line += QStringLiteral(" + ") + ctx.SuctionRisers[p].SecondNominal.trimmed();
-        }
-        lines << line;
-    }
-    if (lines.isEmpty())
-        return;
-    lines.prepend(QStringLiteral("These suction routes lose more than the design drop of %1 %2, even with risers that "
-                                 "must return the oil at the partial load:")
-                      .arg(QString::number(ctx.Units.DesignTempDrop, 'f', 2), unit));
-    lines << QStringLiteral("The results carry these larger drops; lower risers, fewer riser fittings or a larger "
-                            "partial load bring the routes within the design drop.");
+    lines << QStringLiteral("No tube of the tube table is small enough to return the oil at the partial load in the "
+                            "risers of these air coolers; each takes the smallest tube of the table, and oil return at "
+                            "that load is not assured:");
+    for (const QString& c : coolers)
+        lines << QStringLiteral("Air cooler ") + c;
     ctx.Ui->showMessage(lines.join(QLatin1Char('\n')), MsgInformation, QStringLiteral("Suction risers"));
 }
 
-// The suction line: its first risers, its sections, and again with the double risers its
-// routes need.
-void sizeSuctionLine(EngineContext& ctx)
+// Routes the sizing could not keep within the design drop, even with double risers: the
+// run ends without results, and one message names each air cooler, its riser, the riser's
+// own drop and by how much its route is over (when the line was sized at all), and what
+// would help. `noTube`: the first section found no tube, so only the risers that alone lose
+// so much that no tube could make up for it are named. A route over by no more than 1 % of
+// the design drop (what the walk's section-by-section budgets can leave) is not refused: one
+// message says by how much. Returns when every route holds.
+void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
 {
-    const PartialLoadConditions partial =
-        ReadPartialLoadConditions(ctx.Work, ctx.Units.ProjectUnit, ctx.St.EvapTempUnit, ctx.St.CondTempUnit);
-    ctx.PartialRatio = partial.Active ? partial.Ratio : 0.0f;
-    ctx.PartialEvapTempC = partial.EvapTemp;
-    sizeSuctionRisers(ctx);
-    const QVector<CalcRecord> staged = ctx.Sdr;
-    const SectionIndexTable index = ctx.Index;
-    QVector<EngineContext::SuctionRiser> risers = ctx.SuctionRisers;
+    const bool fahrenheit = ctx.St.TempDropUnit == 2;
+    const double scale = fahrenheit ? 1.8 : 1.0;
+    const QString unit = fahrenheit ? QStringLiteral("[ °F ]") : QStringLiteral("[ °C ]");
+    auto text = [&](double kelvin) { return QString::number(kelvin * scale, 'f', 3) + QLatin1Char(' ') + unit; };
+    float design = 0;
+    BudgetFromDesignDrop(1, ctx.St, design);
+    const float widest = ctx.Tables.Tubes.isEmpty() ? 0.0f : ctx.Tables.Tubes.last().Indiameter;
+    const float slightly = std::max(0.0005f, 0.01f * design);
+    QStringList lines, slight;
+    for (int p = 1; p <= ctx.Sdr.size(); ++p) {
+        const CalcRecord& r = ctx.Sdr[p - 1];
+        const float riserDrop = ctx.suctionRiserDrop(p);
+        // Without a tube for section 1, a riser is to blame where it alone loses more than the
+        // miss the tube selection allows (1 K over the budget) and the table holds a wider
+        // tube; else the table itself is too small.
+        const bool over = noTube ? r.RiserLength > 0 && riserDrop > design + 1.0f && r.RiserInDiameter < widest
+                                 : r.AvaiTemp < -0.0005f;
+        if (r.AeroCooler == 0 || !over)
+            continue;
+        QString line = QStringLiteral("Air cooler %1: ").arg(r.SectionName.trimmed());
+        if (r.RiserLength > 0 && r.RiserInDiameter > 0) {
+            line += QStringLiteral("riser ") + r.RiserNomiDiameter.trimmed();
+            if (ctx.hasSecondRiser(p))
+                line += QStringLiteral(" + ") + ctx.SuctionRisers[p].SecondNominal.trimmed();
+            line += QStringLiteral(" of %1 m loses %2 on its own").arg(QString::number(r.RiserLength, 'f', 1),
+                                                                    text(riserDrop));
+            if (!noTube)
+                line += QStringLiteral(", ");
+        }
+        if (!noTube)
+            line += QStringLiteral("the route %1 more").arg(text(-double(r.AvaiTemp)));
+        (noTube || r.AvaiTemp < -slightly ? lines : slight) << line;
+    }
+    const QString designText = QString::number(ctx.Units.DesignTempDrop, 'f', 2) + QLatin1Char(' ') + unit;
+    if (!lines.isEmpty()) {
+        lines.prepend(QStringLiteral("The suction routes of these air coolers cannot be kept within the design drop "
+                                     "of %1, even with double risers:")
+                          .arg(designText));
+        lines << (ctx.PartialRatio > 0 ? QStringLiteral("A larger design drop, shorter risers or a larger partial load "
+                                                        "would let the project be sized.")
+                                       : QStringLiteral("A larger design drop or shorter risers would let the project "
+                                                        "be sized."));
+        ThrowCalcFailure(lines.join(QLatin1Char('\n')), StatusDesignDropNotHeld);
+    }
+    if (!slight.isEmpty() && ctx.Ui) {
+        slight.prepend(QStringLiteral("These suction routes lose slightly more than the design drop of %1; the results "
+                                      "carry these drops:")
+                           .arg(designText));
+        ctx.Ui->showMessage(slight.join(QLatin1Char('\n')), MsgInformation, QStringLiteral("Suction risers"));
+    }
+}
+
+// The suction line sized with the first risers of `staged` and the risers `risers` (drops,
+// second tubes), and again with the double risers its routes need. `index` is the line's
+// index table before the sizing. StatusCode is -1951 when no tube was large enough.
+void sizeWithDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged, const SectionIndexTable& index,
+                          QVector<EngineContext::SuctionRiser>& risers)
+{
+    ctx.Sdr = staged;
+    ctx.Index = index;
+    ctx.SuctionRisers = risers;
     SizeLineSections(ctx, 1);
-    if (ctx.St.StatusCode == -1951 && ctx.PartialRatio > 0 && pairPartialLoadRisers(ctx, staged, risers)) {
+    if (ctx.St.StatusCode == -1951 && pairRisersOverTheDesignDrop(ctx, staged, risers)) {
         ctx.St.StatusCode = 0;
         ctx.Sdr = staged;
         ctx.Index = index;
@@ -1083,10 +1156,69 @@ void sizeSuctionLine(EngineContext& ctx)
         ctx.SuctionRisers = risers;
         SizeLineSections(ctx, 1);
     }
-    if (ctx.St.StatusCode == -1951)
+}
+
+// The suction line: its first risers (at full load, and at the partial load where one was
+// entered, with the double risers the partial load needs), its sections, and again with the
+// double risers its routes need.
+void sizeSuctionLine(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    const PartialLoadConditions partial =
+        ReadPartialLoadConditions(ctx.Work, ctx.Units.ProjectUnit, st.EvapTempUnit, st.CondTempUnit);
+    const float ratio = partial.Active ? partial.Ratio : 0.0f;
+    ctx.PartialEvapTempC = partial.EvapTemp;
+    ctx.PartialRatio = 0;
+    const SectionIndexTable index = ctx.Index;
+    const QVector<CalcRecord> unsized = ctx.Sdr;
+    sizeSuctionRisers(ctx);
+    QVector<CalcRecord> staged = ctx.Sdr;
+    QVector<EngineContext::SuctionRiser> risers = ctx.SuctionRisers;
+    QStringList notAssured;
+    QVector<CalcRecord> atPartial;
+    QVector<EngineContext::SuctionRiser> partialRisers;
+    if (ratio > 0) {
+        ctx.PartialRatio = ratio;
+        ctx.Sdr = unsized;
+        sizeSuctionRisers(ctx, &notAssured);
+        atPartial = ctx.Sdr;
+        partialRisers = ctx.SuctionRisers;
+    }
+    // Only an air cooler whose partial-load riser is narrower than its full-load one needs
+    // the line sized at full load first.
+    bool narrower = false;
+    for (int p = 0; p < atPartial.size(); ++p)
+        narrower |= atPartial[p].AeroCooler != 0 && atPartial[p].RiserInDiameter < staged[p].RiserInDiameter;
+    if (ratio > 0 && !narrower) {
+        staged = atPartial;
+        risers = partialRisers;
+    } else if (ratio > 0) {
+        // The line as it is sized at full load gives each section the riser it would have
+        // then (the largest that returns the oil, never wider than the section's tube, with
+        // the second tube its route needs) and that riser's drop.
+        const qint16 accepted = st.TubeAccepted;
+        ctx.PartialRatio = 0;
+        sizeWithDoubleRisers(ctx, staged, index, risers);
+        const bool sized = st.StatusCode != -1951;
+        const QVector<CalcRecord> full = sized ? ctx.Sdr : staged;
+        const QVector<EngineContext::SuctionRiser> fullRisers = sized ? ctx.SuctionRisers : risers;
+        st.StatusCode = 0;
+        st.TubeAccepted = accepted;
+        ctx.Index = index;
+        ctx.PartialRatio = ratio;
+        staged = atPartial;
+        risers = partialRisers;
+        pairPartialLoadRisers(ctx, full, fullRisers, staged, risers);
+    }
+    sizeWithDoubleRisers(ctx, staged, index, risers);
+    const bool noTube = st.StatusCode == -1951;
+    if (noTube)
+        ctx.Sdr = staged; // the risers as they were built, for the message
+    refuseRoutesOverTheDesignDrop(ctx, noTube);
+    if (noTube)
         return;
     allRiserSectionsTakeTheirRiser(ctx);
-    noteRoutesOverTheDesignDrop(ctx);
+    noteRisersWithoutOilReturn(ctx, notAssured);
 }
 
 } // namespace

@@ -40,4 +40,8 @@ void SetRouteRecord(EngineContext& ctx, int kind, int q, const EngineContext::Ro
 
 // The tube selection and the riser sizing of the run (wrappers that end the run on failure).
 void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec);
-void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec);
+// `oilNotAssured` (when given) is set when an air cooler's riser takes the smallest tube of
+// the table although no tube returns the oil at the partial load; `recheckNominal` is the
+// section's tube a recheck (ctx.RecheckMode -7) takes the riser's size from.
+void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec, bool* oilNotAssured = nullptr,
+                  const QString& recheckNominal = QString());

@@ -20,6 +20,7 @@ enum StatusValue : qint16 {
     StatusNetworkErrors = -300,
     StatusPrinterCancelled = 327,
     StatusNoTubeLargeEnough = -1951,
+    StatusDesignDropNotHeld = -1952, // suction routes cannot be kept within the design drop
     StatusIntroChanged = -3000,
     StatusKeepWorkFile = -12345,
 };

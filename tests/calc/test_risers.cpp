@@ -384,7 +384,7 @@ void TestRisers::recheckTakesSizeFromMainTube()
     Network net;
     RiserContext recheck = net.context();
     recheck.RecheckMode = -7;
-    net.st.Answer = QStringLiteral("1 3/8");
+    recheck.RecheckNominal = QStringLiteral("1 3/8");
     CalcRecord rec = net.sdr[1];
     QVERIFY(SizeRiser(1, rec, net.st, recheck));
     QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("1 3/8"));
@@ -433,7 +433,7 @@ void TestRisers::unsizedRisers()
         QCOMPARE(net.budget, static_cast<float>(1.0 - double(rec.PresDrop)));
         RiserContext recheck = net.context();
         recheck.RecheckMode = -7;
-        net.st.Answer = QStringLiteral("7/8");
+        recheck.RecheckNominal = QStringLiteral("7/8");
         QVERIFY(SizeRiser(1, rec, net.st, recheck));
         QCOMPARE(rec.RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));
     }

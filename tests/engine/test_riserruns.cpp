@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -118,10 +119,9 @@ struct Figures {
         const double rho = at(e, "VapDensity_kg_m3") * flow(kw, e, c) / dischargeFlow(kw, e, c);
         return dropAt(dischargeFlow(kw, e, c), nominal, L, rho, c);
     }
-    // The drop (K of saturation temperature at t °C) of gas of density rho in a tube.
-    double dropAt(double flowM3h, const QString& nominal, double L, double rho, int t) const
+    // The drop (K of saturation temperature at e °C) of gas of density rho in a tube.
+    double dropAt(double flowM3h, const QString& nominal, double L, double rho, int e) const
     {
-        const int e = t;
         const double dMm = bore(nominal), d = dMm / 1000;
         const double v = std::floor(4 * flowM3h / (d * d) / kPi / 3600 * 100 + 0.5) / 100;
         if (v == 0 || L <= 0)
@@ -131,7 +131,8 @@ struct Figures {
         const double B = std::pow(37530 / re, 16);
         const double f = 8 * std::pow(std::pow(8 / re, 12) + std::pow(A + B, -1.5), 1.0 / 12);
         const double dp = f * L / d * rho * v * v / 2 / 1000;
-        return e - satTemp(at(e, "AbsPres_kPa") - dp);
+        const double t = satTemp(at(e, "AbsPres_kPa") - dp);
+        return std::isnan(t) ? 1000 : e - t; // below the table: more than any design drop
     }
     // The riser of `flowM3h` over height h with `bends`: one tube, or two in parallel with
     // the same drop (share: the first tube's part of the flow).
@@ -170,21 +171,60 @@ struct Figures {
     }
 };
 
-// The figures of R-404A, the refrigerant of most cases.
+// The riser sizes of the oil rules, smallest first.
+const QStringList kRiserSizes = {"3/8", "1/2", "5/8", "3/4", "7/8", "1 1/8", "1 3/8", "1 5/8",
+                                 "2 1/8", "2 5/8", "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"};
+
+// The largest riser that returns the oil at `tr` TR at `tF` °F (the smallest where none does).
+QString largestReturning(const Figures& fig, double tr, double tF)
+{
+    QString best = kRiserSizes.first();
+    for (const QString& size : kRiserSizes)
+        if (fig.tubeRow(size) >= 0 && tr >= fig.oilMinimum(size, tF) - 1e-9
+            && !(size == QLatin1String("1/2") && tr <= 0.3))
+            best = size;
+    return best;
+}
+
+double areaOf(const Figures& fig, const QString& size)
+{
+    return std::pow(fig.bore(size), 2) * kPi / 4;
+}
+
+// The riser sizes of the table ordered by how near their cross-section is to `area`.
+QStringList nearestByArea(const Figures& fig, double area)
+{
+    QStringList sizes;
+    for (const QString& size : kRiserSizes)
+        if (fig.tubeRow(size) >= 0)
+            sizes << size;
+    std::stable_sort(sizes.begin(), sizes.end(), [&](const QString& a, const QString& b) {
+        return std::fabs(areaOf(fig, a) - area) < std::fabs(areaOf(fig, b) - area);
+    });
+    return sizes;
+}
+
+// The figures of R-404A.
 Figures r404a()
 {
     return Figures(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"),
                    QStringLiteral("oilreturn_MTOESVRF_404.csv"));
 }
 
-// A partial load of `share` of `total` kW at `evap`/`cond` °C in every record (none at 0).
-void setPartialLoad(QVector<SectionRecord>& recs, double total, double share, float evap, float cond)
+// Every record carries the partial load of `kw` at `evap`/`cond` °C (0 kW: none entered).
+void setPartialLoad(QVector<SectionRecord>& recs, double kw, float evap, float cond)
 {
     for (SectionRecord& r : recs) {
-        r.MinCapacity = float(total * share);
-        r.MinEvapTemp = share > 0 ? evap : 0;
-        r.MinCondTemp = share > 0 ? cond : 0;
+        r.MinCapacity = float(kw);
+        r.MinEvapTemp = kw > 0 ? evap : 0;
+        r.MinCondTemp = kw > 0 ? cond : 0;
     }
+}
+
+// A partial load of `share` of `total` kW (none at 0).
+void setPartialLoad(QVector<SectionRecord>& recs, double total, double share, float evap, float cond)
+{
+    setPartialLoad(recs, total * share, evap, cond);
 }
 
 double trOf(double kw)
@@ -259,6 +299,14 @@ private Q_SLOTS:
     void hotGasRiserTableUnreadable();
     void mainLineRiser_data();
     void mainLineRiser();
+    void smallCoolersAtPartialLoad_data();
+    void smallCoolersAtPartialLoad();
+    void partialLoadKeepsTheLine_data();
+    void partialLoadKeepsTheLine();
+    void publishedDoubleRiser_data();
+    void publishedDoubleRiser();
+    void routesThatCannotHoldTheDesignDrop_data();
+    void routesThatCannotHoldTheDesignDrop();
 
 private:
     TempProgramFolder m_folder;
@@ -330,8 +378,8 @@ void TestRiserRuns::partialLoadRisers_data()
     for (double kw : {8.0, 20.0, 40.0, 80.0})
         for (double design : {0.3, 0.2})
             QTest::addRow("2 x %g kW, 10 m riser, 8 bends, %g K", kw, design) << kw << 10.0 << 8 << design << 0.5;
-    // Drops so tight that even two tubes lose too much: the plant is sized with the pair that
-    // loses least, and the run says which routes end over the design drop.
+    // Drops so tight that even two tubes lose too much: the project is not sized, and the run
+    // says which routes cannot hold the design drop.
     QTest::addRow("2 x 20 kW, 10 m riser, 8 bends, 0.15 K") << 20.0 << 10.0 << 8 << 0.15 << 0.5;
     QTest::addRow("2 x 8 kW, 10 m riser, 8 bends, 0.1 K") << 8.0 << 10.0 << 8 << 0.1 << 0.5;
     // Small partial loads: a riser that returns the oil at 10 or 20 % of the load loses so
@@ -352,8 +400,7 @@ void TestRiserRuns::partialLoadRisers()
     QFETCH(int, bends);
     QFETCH(double, design);
     QFETCH(double, ratio);
-    const Figures fig(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"),
-                      QStringLiteral("oilreturn_MTOESVRF_404.csv"));
+    const Figures fig = r404a();
     Project p;
     p.Drop = float(design);
     p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0},
@@ -368,11 +415,24 @@ void TestRiserRuns::partialLoadRisers()
             r.RCorners90 = qint16(bends);
     }
     const Output out = runCalc(m_folder, writeProject(recs));
+    if (design < 0.2) {
+        QCOMPARE(out.ExitCode, 4);
+        QVERIFY2(out.Err.contains(QStringLiteral("\nAir cooler 2/1: riser ")), qPrintable(out.Err));
+        QVERIFY(out.Err.contains(QStringLiteral("\nAir cooler 3/1: riser ")));
+        return;
+    }
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     QCOMPARE(int(out.Suction.size()), 3); // every suction line with its ten fields
+    // The same project without the partial load: the full-load risers.
+    QVector<SectionRecord> fullLoad = workRecords(p);
+    for (SectionRecord& r : fullLoad)
+        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
+            r.RCorners90 = qint16(bends);
+    const Output without = runCalc(m_folder, writeProject(fullLoad));
+    QVERIFY2(without.ExitCode == 0, qPrintable(without.Err));
     const Printed& s1 = out.Suction.at(QStringLiteral("1/COM"));
     const double q1 = fig.flow(2 * kw, -10, 40), q = fig.flow(kw, -10, 40);
-    for (const QString name : {QStringLiteral("2/1"), QStringLiteral("3/1")}) {
+    for (const QString& name : {QStringLiteral("2/1"), QStringLiteral("3/1")}) {
         const Printed& c = out.Suction.at(name);
         const QString where = name + QStringLiteral(": ") + c.Tube + QStringLiteral(" riser ") + c.Riser
             + QStringLiteral(" + ") + c.Second;
@@ -382,25 +442,38 @@ void TestRiserRuns::partialLoadRisers()
         QVERIFY2(trOf(kw * ratio) >= fig.oilMinimum(c.Riser, 5.0) - 1e-6
                      || c.Riser == fig.Tubes.text(0, QStringLiteral("NomiDiameter")),
                  qPrintable(where));
-        // The route at full load, with the riser printed, within the design drop, or a
-        // message for that air cooler says it is not; the drop left printed is what it leaves.
+        // The route at full load, with the riser printed, within the design drop; the drop
+        // left printed is what it leaves.
         const double straight = fig.drop(q1, s1.Tube, 10, -10) + fig.drop(q, c.Tube, 10 - height, -10);
         double share = 0;
         const double route = straight + fig.riserDrop(q, c.Riser, c.Second, height, bends, -10, &share);
-        const QStringList noted = out.Texts.filter(QStringLiteral("Air cooler %1: ").arg(name));
-        QVERIFY2(noted.size() == (route > design + 2e-3 ? 1 : 0), qPrintable(describe(where, route)));
-        QCOMPARE(noted.size(), c.DropLeft < -0.0005 ? 1 : 0);
+        QVERIFY2(route <= design + 2e-3, qPrintable(describe(where, route)));
         QVERIFY2(std::fabs((design - route) - c.DropLeft) <= 3e-3,
                  qPrintable(describe(where + QStringLiteral(" left ") + QString::number(c.DropLeft), design - route)));
-        if (c.Second.isEmpty())
+        // The partial load makes no section more than one size larger.
+        for (const QString& section : {QStringLiteral("1/COM"), name})
+            QVERIFY2(fig.tubeRow(out.Suction.at(section).Tube) <= fig.tubeRow(without.Suction.at(section).Tube) + 1,
+                     qPrintable(section + QStringLiteral(" ") + out.Suction.at(section).Tube));
+        // The full-load riser, as the line sized without the partial load has it (its first
+        // tube where that line already needed a pair).
+        const QString full = without.Suction.at(name).Riser;
+        if (c.Second.isEmpty()) {
+            // One riser only where the partial-load riser is as wide as the full-load one.
+            QVERIFY2(fig.tubeRow(c.Riser) >= fig.tubeRow(full), qPrintable(where + QStringLiteral(" full ") + full));
             continue;
-        // A double riser: a single first riser could not keep the route within the design
-        // drop even with the largest tube on the rest of it ...
-        const double single = fig.drop(q1, QStringLiteral("8 1/8"), 10, -10)
-            + fig.drop(q, QStringLiteral("8 1/8"), 10 - height, -10) + fig.riserDrop(q, c.Riser, QString(), height, bends, -10);
-        QVERIFY2(single > design - 2e-3, qPrintable(describe(where + QStringLiteral(" single"), single)));
+        }
+        // A double riser: the pair has at least about the full-load riser's cross-section
+        // (the second tube the nearest size to what the first lacks, or larger where the
+        // nearest does not return the oil or the route needs it) ...
+        if (full != c.Riser) {
+            const QStringList nearest = nearestByArea(fig, areaOf(fig, full) - areaOf(fig, c.Riser));
+            QVERIFY2(fig.tubeRow(c.Second) >= fig.tubeRow(nearest.first()) - 1,
+                     qPrintable(where + QStringLiteral(" full ") + full));
+        }
         // ... and both tubes return the oil at full load (14 °F).
-        QVERIFY2(trOf(kw) * share >= fig.oilMinimum(c.Riser, 14.0) - 1e-3, qPrintable(describe(where, share)));
+        QVERIFY2(trOf(kw) * share >= fig.oilMinimum(c.Riser, 14.0) - 1e-3
+                     || c.Riser == fig.Tubes.text(0, QStringLiteral("NomiDiameter")),
+                 qPrintable(describe(where, share)));
         QVERIFY2(trOf(kw) * (1 - share) >= fig.oilMinimum(c.Second, 14.0) - 1e-3, qPrintable(describe(where, share)));
         // The charge counts both tubes over the riser's height.
         const double tubeArea = fig.Tubes.num(fig.tubeRow(c.Tube), QStringLiteral("PipeArea_mm2"));
@@ -433,7 +506,7 @@ void TestRiserRuns::allRiserSection()
                  {2, QStringLiteral("1"), float(kw), true, 4, 4},
                  {3, QStringLiteral("1"), float(kw), true, 10, 0}};
     QVector<SectionRecord> recs = workRecords(p);
-    setPartialLoad(recs, 2 * kw, partial, -15, 35);
+    setPartialLoad(recs, 2 * kw * partial, -15, 35);
     const Output out = runCalc(m_folder, writeProject(recs));
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     const Printed& c = out.Suction.at(QStringLiteral("2/1"));
@@ -446,16 +519,245 @@ void TestRiserRuns::allRiserSection()
     QVERIFY2(std::fabs(c.Velocity - v) <= 0.011, qPrintable(describe(c.Riser, v)));
 }
 
+void TestRiserRuns::smallCoolersAtPartialLoad_data()
+{
+    QTest::addColumn<QVector<double>>("coolers"); // kW of each air cooler behind section 1
+    QTest::addColumn<double>("design");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("2 kW, 40 %, 2 K") << QVector<double>{2} << 2.0 << 0.4;
+    QTest::newRow("2 kW, 40 %, 1 K") << QVector<double>{2} << 1.0 << 0.4;
+    QTest::newRow("2 + 6 kW, 40 %, 1 K") << QVector<double>{2, 6} << 1.0 << 0.4;
+}
+
+void TestRiserRuns::smallCoolersAtPartialLoad()
+{
+    // R-134a, −10/40 °C: air coolers with 5 m of line and a 3 m riser each (alone, the one
+    // section at the compressor; else behind 10 m of section 1). Where no tube of the table
+    // returns the oil at an air cooler's share of the partial load, its riser is the smallest
+    // tube and the run says oil return is not assured there; the project is sized, its routes
+    // within the design drop.
+    QFETCH(QVector<double>, coolers);
+    QFETCH(double, design);
+    QFETCH(double, ratio);
+    const Figures fig(QStringLiteral("R-134a"), QStringLiteral("refrigerant_R0002_R134a.csv"),
+                      QStringLiteral("oilreturn_MTOESVRF_134.csv"));
+    Project p;
+    p.Refrigerant = QStringLiteral("R-134a");
+    p.Drop = float(design);
+    double total = 0;
+    for (double kw : coolers)
+        total += kw;
+    if (coolers.size() == 1) {
+        p.Suction = {{1, QStringLiteral("COM"), float(coolers[0]), true, 5, 3}};
+    } else {
+        p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0}};
+        for (int i = 0; i < coolers.size(); ++i)
+            p.Suction << Section{i + 2, QStringLiteral("1"), float(coolers[i]), true, 5, 3};
+    }
+    QVector<SectionRecord> recs = workRecords(p);
+    setPartialLoad(recs, total * ratio, -10.01f, 39.99f); // the form asks for temperatures below the design ones
+    const Output out = runCalc(m_folder, writeProject(recs));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const QString smallest = fig.Tubes.text(0, QStringLiteral("NomiDiameter"));
+    const bool alone = coolers.size() == 1;
+    for (int i = 0; i < coolers.size(); ++i) {
+        const QString name = alone ? QStringLiteral("1/COM") : QStringLiteral("%1/1").arg(i + 2);
+        QVERIFY(out.Suction.count(name));
+        const Printed& c = out.Suction.at(name);
+        const QString where = name + QStringLiteral(": ") + c.Tube + QStringLiteral(" riser ") + c.Riser
+            + QStringLiteral(" + ") + c.Second;
+        const double atPartial = trOf(coolers[i] * ratio);
+        const bool returns = atPartial >= fig.oilMinimum(c.Riser, 14.0) - 1e-6 && atPartial > 0.3;
+        // The first riser returns the oil at the partial load, or no tube does and it is the
+        // smallest, and the run says so by name.
+        QVERIFY2(returns || c.Riser == smallest, qPrintable(where));
+        const bool noted = !out.Texts.filter(QStringLiteral("Air cooler %1: riser %2").arg(name, c.Riser)).isEmpty();
+        QCOMPARE(noted, !returns);
+        if (!returns)
+            QVERIFY(!out.Texts.filter(QStringLiteral("oil return at that load is not assured")).isEmpty());
+        // The route at full load within the design drop, as printed.
+        const double q = fig.flow(coolers[i], -10, 40), q1 = fig.flow(total, -10, 40);
+        double route = fig.drop(q, c.Tube, 2, -10) + fig.riserDrop(q, c.Riser, c.Second, 3, 0, -10);
+        if (!alone)
+            route += fig.drop(q1, out.Suction.at(QStringLiteral("1/COM")).Tube, 10, -10);
+        QVERIFY2(route <= design + 2e-3, qPrintable(describe(where, route)));
+        QVERIFY2(std::fabs((design - route) - c.DropLeft) <= 0.05 * route, qPrintable(describe(where, c.DropLeft)));
+    }
+}
+
+void TestRiserRuns::partialLoadKeepsTheLine_data()
+{
+    QTest::addColumn<double>("ratio");
+    for (double ratio : {0.5, 0.2, 0.1, 0.05, 0.02})
+        QTest::addRow("partial load %g", ratio) << ratio;
+}
+
+void TestRiserRuns::partialLoadKeepsTheLine()
+{
+    // R-404A −10/40 °C, 0.5 K: section 1 (20 m) to air coolers of 30 and 25 kW, 10 m each
+    // with an 8 m riser. The same project without and with a partial load (at −10 °C):
+    // with it, no section is more than one size larger, every first riser returns the oil
+    // at the partial load, a double riser's pair has about the cross-section of the
+    // full-load riser, and every route holds the design drop as printed.
+    QFETCH(double, ratio);
+    const Figures fig = r404a();
+    Project p;
+    p.Drop = 0.5f;
+    const double kw[] = {0, 30, 25};
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, 20, 0},
+                 {2, QStringLiteral("1"), float(kw[1]), true, 10, 8},
+                 {3, QStringLiteral("1"), float(kw[2]), true, 10, 8}};
+    const Output without = runCalc(m_folder, writeProject(workRecords(p)));
+    QVERIFY2(without.ExitCode == 0, qPrintable(without.Err));
+    QVector<SectionRecord> recs = workRecords(p);
+    setPartialLoad(recs, 55 * ratio, -10.01f, 39.99f);
+    const Output out = runCalc(m_folder, writeProject(recs));
+    const double q1 = fig.flow(55, -10, 40);
+    if (out.ExitCode == 4) {
+        // So small a partial load that no pair both returns the oil and holds the route: the
+        // run names the air cooler, and its riser really loses too much on the full-load line.
+        const QRegularExpression line(QStringLiteral("Air cooler (\\d)/1: riser ([0-9/ ]+?)(?: \\+ ([0-9/ ]+))? of "
+                                                     "8\\.0 m loses ([0-9.]+) \\[ °C \\] on its own"));
+        const QRegularExpressionMatch m = line.match(out.Err);
+        QVERIFY2(m.hasMatch() && out.Err.contains(QStringLiteral("a larger partial load")), qPrintable(out.Err));
+        const int i = m.captured(1).toInt() - 1;
+        const double q = fig.flow(kw[i], -10, 40);
+        const double riser = fig.riserDrop(q, m.captured(2), m.captured(3), 8, 0, -10);
+        QVERIFY2(std::fabs(riser - m.captured(4).toDouble()) <= 0.05 * riser, qPrintable(describe(m.captured(0), riser)));
+        const double route = riser + fig.drop(q1, without.Suction.at(QStringLiteral("1/COM")).Tube, 20, -10)
+            + fig.drop(q, without.Suction.at(QStringLiteral("%1/1").arg(i + 1)).Tube, 2, -10);
+        QVERIFY2(route > 0.5, qPrintable(describe(m.captured(0), route)));
+        return;
+    }
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    for (const auto& [name, c] : out.Suction) {
+        const int grew = fig.tubeRow(c.Tube) - fig.tubeRow(without.Suction.at(name).Tube);
+        QVERIFY2(grew <= 1, qPrintable(name + QStringLiteral(": ") + c.Tube));
+    }
+    const Printed& s1 = out.Suction.at(QStringLiteral("1/COM"));
+    for (int i = 1; i <= 2; ++i) {
+        const QString name = QStringLiteral("%1/1").arg(i + 1);
+        const Printed& c = out.Suction.at(name);
+        const QString where = name + QStringLiteral(": ") + c.Tube + QStringLiteral(" riser ") + c.Riser
+            + QStringLiteral(" + ") + c.Second;
+        // The first riser is the largest that returns the oil at the partial load, never
+        // wider than the full-load riser (the line's without the partial load).
+        const QString full = without.Suction.at(name).Riser;
+        const QString atPartial = largestReturning(fig, trOf(kw[i] * ratio), 14.0);
+        QVERIFY2(c.Riser == (fig.tubeRow(atPartial) < fig.tubeRow(full) ? atPartial : full), qPrintable(where));
+        if (!c.Second.isEmpty()) {
+            // The second tube makes up the full-load riser's cross-section: the nearest size,
+            // or the next one where the nearest would not return the oil.
+            const QStringList nearest = nearestByArea(fig, areaOf(fig, full) - areaOf(fig, c.Riser));
+            QVERIFY2(nearest.indexOf(c.Second) <= 1, qPrintable(where + QStringLiteral(" full ") + full));
+        } else {
+            QCOMPARE(c.Riser, full);
+        }
+        const double q = fig.flow(kw[i], -10, 40);
+        const double route =
+            fig.drop(q1, s1.Tube, 20, -10) + fig.drop(q, c.Tube, 2, -10) + fig.riserDrop(q, c.Riser, c.Second, 8, 0, -10);
+        QVERIFY2(route <= 0.5 + 2e-3, qPrintable(describe(where, route)));
+        QVERIFY2(std::fabs((0.5 - route) - c.DropLeft) <= 0.05 * route, qPrintable(describe(where, c.DropLeft)));
+    }
+}
+
+void TestRiserRuns::publishedDoubleRiser_data()
+{
+    QTest::addColumn<double>("design");
+    QTest::addColumn<double>("length"); // m, with a 3 m riser
+    QTest::newRow("1 K, 25 m") << 1.0 << 25.0;
+    QTest::newRow("2 K, 50 m") << 2.0 << 50.0;
+}
+
+void TestRiserRuns::publishedDoubleRiser()
+{
+    // The handbook's worked double riser: R-134a at +4.4/+48.9 °C, 176 kW, turned down to
+    // 20 %, on a line of 3 1/8 at full load: a 2 1/8 small riser and a 2 1/8 to 2 5/8 large
+    // one. One air cooler; the line itself is sized as without the partial load.
+    QFETCH(double, design);
+    QFETCH(double, length);
+    Project p;
+    p.Refrigerant = QStringLiteral("R-134a");
+    p.Evap = 4.4f;
+    p.Cond = 48.9f;
+    p.Drop = float(design);
+    p.Suction = {{1, QStringLiteral("COM"), 176, true, float(length), 3}};
+    const Output without = runCalc(m_folder, writeProject(workRecords(p)));
+    QVERIFY2(without.ExitCode == 0, qPrintable(without.Err));
+    QCOMPARE(without.Suction.at(QStringLiteral("1/COM")).Tube, QStringLiteral("3 1/8"));
+    QVector<SectionRecord> recs = workRecords(p);
+    setPartialLoad(recs, 176 * 0.2, 4.39f, 48.89f);
+    const Output out = runCalc(m_folder, writeProject(recs));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const Printed& c = out.Suction.at(QStringLiteral("1/COM"));
+    QCOMPARE(c.Riser, QStringLiteral("2 1/8"));
+    QVERIFY2(c.Second == QLatin1String("2 1/8") || c.Second == QLatin1String("2 5/8"), qPrintable(c.Second));
+    QCOMPARE(c.Tube, QStringLiteral("3 1/8"));
+}
+
+void TestRiserRuns::routesThatCannotHoldTheDesignDrop_data()
+{
+    QTest::addColumn<double>("design");
+    QTest::addColumn<double>("ratio"); // 0: no partial load
+    QTest::newRow("0.1 K, no partial load") << 0.1 << 0.0;
+    QTest::newRow("0.05 K, no partial load") << 0.05 << 0.0;
+    QTest::newRow("0.1 K, partial load 0.5") << 0.1 << 0.5;
+}
+
+void TestRiserRuns::routesThatCannotHoldTheDesignDrop()
+{
+    // R-404A −10/40 °C: section 1 (10 m) to two air coolers of 20 kW, each 30 m with a 25 m
+    // riser of eight bends. Even a double riser loses more than the design drop: the run ends
+    // not sized (status 4) and says, for each air cooler, its riser, the riser's own drop
+    // (the real one) and the design drop, and what would help, never a partial load that
+    // was not entered.
+    QFETCH(double, design);
+    QFETCH(double, ratio);
+    const Figures fig = r404a();
+    Project p;
+    p.Drop = float(design);
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0},
+                 {2, QStringLiteral("1"), 20, true, 30, 25},
+                 {3, QStringLiteral("1"), 20, true, 30, 25}};
+    QVector<SectionRecord> recs = workRecords(p);
+    setPartialLoad(recs, 40 * ratio, -10.01f, 39.99f);
+    for (SectionRecord& r : recs)
+        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
+            r.RCorners90 = 8;
+    const Output out = runCalc(m_folder, writeProject(recs));
+    QCOMPARE(out.ExitCode, 4);
+    QVERIFY(out.Suction.empty());
+    QVERIFY2(out.Err.contains(QStringLiteral("design drop of %1 [ °C ]").arg(design, 0, 'f', 2)), qPrintable(out.Err));
+    QCOMPARE(out.Err.contains(QStringLiteral("partial load")), ratio > 0);
+    QVERIFY(out.Err.contains(QStringLiteral("shorter risers")));
+    const QRegularExpression line(QStringLiteral("Air cooler (\\d/1): riser ([0-9/ ]+?)(?: \\+ ([0-9/ ]+))? of 25\\.0 m "
+                                                 "loses ([0-9.]+) \\[ °C \\] on its own"));
+    const double q = fig.flow(20, -10, 40);
+    int named = 0;
+    for (auto it = line.globalMatch(out.Err); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ++named;
+        // The riser's drop said is the real one, and with the largest tubes on the rest of
+        // the route the design drop still cannot be held.
+        const double riser = fig.riserDrop(q, m.captured(2), m.captured(3), 25, 8, -10);
+        QVERIFY2(std::fabs(riser - m.captured(4).toDouble()) <= 0.05 * riser + 1e-3, qPrintable(describe(m.captured(0), riser)));
+        const double best = riser + fig.drop(2 * q, QStringLiteral("8 1/8"), 10, -10)
+            + fig.drop(q, QStringLiteral("8 1/8"), 5, -10);
+        QVERIFY2(best > design - 2e-3, qPrintable(describe(m.captured(0), best)));
+    }
+    QCOMPARE(named, 2);
+}
+
 namespace {
 
-const QStringList kRiserSizes = {"7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8",
+const QStringList kHotGasRiserSizes = {"7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8",
                                  "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"};
 
 // The largest size from 7/8 up that returns the oil at `tr` (TR) and `tF` °F by the table.
-QString largestReturning(const Figures& fig, double tr, double tF)
+QString largestReturningFrom78(const Figures& fig, double tr, double tF)
 {
     QString size;
-    for (const QString& s : kRiserSizes)
+    for (const QString& s : kHotGasRiserSizes)
         if (tr >= fig.oilMinimum(s, tF) - 1e-6)
             size = s;
     return size;
@@ -503,13 +805,15 @@ void TestRiserRuns::hotGasRiser()
         }
     }
     const Output out = runCalc(m_folder, writeProject(recs));
-    const QString oil = largestReturning(fig, trOf(kw), 14.0);
+    const QString oil = largestReturningFrom78(fig, trOf(kw), 14.0);
     QCOMPARE(oil, QStringLiteral("1 5/8"));
-    const QStringList named = out.Texts.filter(QStringLiteral("hot-gas riser of the discharge section 1/COM"));
+    const QStringList named = (out.Texts + out.Err.split(QLatin1Char('\n')))
+                                  .filter(QStringLiteral("hot-gas riser of the discharge section 1/COM"));
     auto riserDrop = [&](const QString& size) { return fig.dischargeDrop(kw, size, 10 + fig.bendsM(size, 2), -10, 40); };
     if (out.ExitCode != 0) {
         // Not sized: even the largest tube on the rest of the line leaves the line over the
         // design drop with the riser that returns the oil, and the message says so.
+        QCOMPARE(out.ExitCode, 4);
         const QString largest = fig.Tubes.text(fig.Tubes.Rows.size() - 1, QStringLiteral("NomiDiameter"));
         const double least = riserDrop(oil) + fig.dischargeDrop(kw, largest, 15, -10, 40);
         QVERIFY2(least > design - 2e-3, qPrintable(describe(out.Err, least)));
@@ -530,12 +834,12 @@ void TestRiserRuns::hotGasRiser()
         return QString();
     };
     QString expected = oil;
-    for (int k = kRiserSizes.indexOf(oil); k >= 0; --k) {
-        const QString rest = restOfLine(kRiserSizes[k]);
+    for (int k = kHotGasRiserSizes.indexOf(oil); k >= 0; --k) {
+        const QString rest = restOfLine(kHotGasRiserSizes[k]);
         if (rest.isEmpty())
             break;
-        if (fig.bore(rest) >= fig.bore(kRiserSizes[k])) {
-            expected = kRiserSizes[k];
+        if (fig.bore(rest) >= fig.bore(kHotGasRiserSizes[k])) {
+            expected = kHotGasRiserSizes[k];
             break;
         }
     }

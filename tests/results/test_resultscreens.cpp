@@ -100,9 +100,10 @@ enginefx::Project ThreeSections(const QString& refrigerant)
     return p;
 }
 
-// The program with the menu form, the project in the work file revived, calculated.
+// The program with the menu form, the project in the work file revived, calculated (null
+// when the run gave no results, unless `sized` is false).
 FrmBsMnu* CalculatedProject(const TempProgramFolder& folder, const enginefx::Project& p,
-                            const std::function<void(SectionRecord&)>& adjust = {})
+                            const std::function<void(SectionRecord&)>& adjust = {}, bool sized = true)
 {
     QVector<SectionRecord> work = enginefx::workRecords(p);
     for (SectionRecord& r : work) {
@@ -116,12 +117,12 @@ FrmBsMnu* CalculatedProject(const TempProgramFolder& folder, const enginefx::Pro
     if (!menu)
         return nullptr;
     menu->SSCmdCalc->click();
-    return TheState().allResultsFlagsSet() ? menu : nullptr;
+    return TheState().allResultsFlagsSet() || !sized ? menu : nullptr;
 }
 
 // Two air coolers of 40 kW whose 10 m of line are all riser (eight bends of their own),
 // behind 10 m of section 1, half the load at -15 °C, the design drop `drop`: calculated.
-FrmBsMnu* TwoRiserCoolers(const TempProgramFolder& folder, float drop)
+FrmBsMnu* TwoRiserCoolers(const TempProgramFolder& folder, float drop, bool sized = true)
 {
     enginefx::Project p;
     p.Drop = drop;
@@ -134,7 +135,7 @@ FrmBsMnu* TwoRiserCoolers(const TempProgramFolder& folder, float drop)
         r.MinCondTemp = 35;
         if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
             r.RCorners90 = 8;
-    });
+    }, sized);
 }
 
 } // namespace
@@ -185,20 +186,23 @@ void TestResultScreens::doubleRiserOnTheSuctionScreen()
 
 void TestResultScreens::routesOverTheDesignDropAreNamed()
 {
-    // The same two air coolers at 0.1 K: even two tubes lose too much. Calc still gives the
-    // results, and one message names both air coolers.
+    // The same two air coolers at 0.05 K: even two tubes lose too much. Calc ends without
+    // results, and one message names both air coolers, their risers and the design drop.
     TempProgramFolder folder;
     MessageCapture messages;
-    FrmBsMnu* menu = TwoRiserCoolers(folder, 0.1f);
-    QVERIFY2(menu, qPrintable(BoxTexts(messages).join(QLatin1Char('\n'))));
+    FrmBsMnu* menu = TwoRiserCoolers(folder, 0.05f, false);
+    QVERIFY(menu);
+    QVERIFY(!TheState().allResultsFlagsSet());
     const QStringList boxes = BoxTexts(messages);
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].startsWith(QStringLiteral("Suction risers|These suction routes lose more than the design drop "
-                                                 "of 0.10 [ °C ]")),
+    QVERIFY2(boxes[0].contains(QStringLiteral("|The suction routes of these air coolers cannot be kept within the "
+                                              "design drop of 0.05 [ °C ]")),
              qPrintable(boxes[0]));
-    QVERIFY(boxes[0].contains(QStringLiteral("\nAir cooler 2/1: ")));
-    QVERIFY(boxes[0].contains(QStringLiteral("\nAir cooler 3/1: ")));
-    QVERIFY(!menu->SSCmdResPres->isHidden());
+    QVERIFY(boxes[0].contains(QStringLiteral("\nAir cooler 2/1: riser ")));
+    QVERIFY(boxes[0].contains(QStringLiteral("\nAir cooler 3/1: riser ")));
+    QVERIFY(boxes[0].contains(QStringLiteral("a larger partial load")));
+    QVERIFY(menu->SSCmdResPres->isHidden());
+    QVERIFY(!menu->SSCmdCalc->isHidden());
 }
 
 void TestResultScreens::screensShowTheRunnersResults()
@@ -243,7 +247,8 @@ void TestResultScreens::screensShowTheRunnersResults()
             ++suction;
             QCOMPARE(Cell(s, suction, 1), l[1]);
             QCOMPARE(Cell(s, suction, 4), l[3]);
-            QCOMPARE(Cell(s, suction, 5), l[7]);
+            // A double riser shows both tubes.
+            QCOMPARE(Cell(s, suction, 5), l.value(9).isEmpty() ? l[7] : l[7] + QStringLiteral(" + ") + l[9]);
             QVERIFY2(std::fabs(charge(Cell(s, suction, 6)) - l[8].toDouble()) <= 0.051, qPrintable(l.join(QLatin1Char(' '))));
         } else if (l.size() >= 9 && l[0] == QLatin1String("LIQUID")) {
             liquidLines << l;

@@ -207,6 +207,12 @@ int main(int argc, char** argv)
                "enough (check the air-cooler capacities, or change the tube system).\n";
         return 3;
     }
+    if (st.StatusCode == StatusDesignDropNotHeld) {
+        // The message names each air cooler whose route cannot hold the design drop.
+        err << "duvalon-calc: the project is not sized: "
+            << (ui.Messages.isEmpty() ? QString() : ui.Messages.last().section(QLatin1Char('|'), 1)) << "\n";
+        return 4;
+    }
     if (st.StatusCode != 0) {
         err << "duvalon-calc: the calculation failed";
         if (!ui.Messages.isEmpty())

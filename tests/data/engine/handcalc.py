@@ -362,6 +362,53 @@ def sample_check():
     drop = lambda line, own: got[(line, own)][2]
     r3 = riser_of(8.0, 1.5, 1, out[("SUCTION", 3)][3])
     r4 = riser_of(6.0, 2.5, 2, out[("SUCTION", 4)][3])
+
+    # A partial-load riser narrower than the full-load one (the largest that returns the oil
+    # at full load, never wider than the section) is doubled: the second tube is the size
+    # nearest the cross-section the first lacks, or the next where that one does not let both
+    # return the oil at full load; the pair shares the flow so that both lose the same.
+    def one_riser(size, m3h, height, c90):
+        d = bore[size]
+        dp = dp_of(velocity(m3h, d), fittings_ft(size, c90=c90) * 0.3048 + height, d, rhoV, states["SUCTION"][1])
+        return f32(E - sat_t(PE - dp))
+
+    def pair_of(kw, height, c90, first, second):
+        lo, hi = 0.0, 1.0
+        for _ in range(40):
+            mid = (lo + hi) / 2
+            if one_riser(first, flow(kw)[1] * mid, height, c90) > one_riser(second, flow(kw)[1] * (1 - mid), height, c90):
+                hi = mid
+            else:
+                lo = mid
+        s = (lo + hi) / 2
+        return s, max(one_riser(first, flow(kw)[1] * s, height, c90),
+                      one_riser(second, flow(kw)[1] * (1 - s), height, c90))
+
+    def returns_oil(size, tr):
+        return order.index(size) <= order.index(oil_size(f32(tr), oil_row(14.0)))
+
+    def double_riser(kw, height, c90, section, printed_second):
+        full = min(oil_size(f32(tr_from_kw(kw)), oil_row(14.0)), section, key=order.index)
+        first = riser_of(kw, height, c90, section)[0]
+        if order.index(first) >= order.index(full):
+            return printed_second == "", None
+        lacking = bore[full] ** 2 - bore[first] ** 2
+        near = sorted((n for n in order if n in bore), key=lambda n: abs(bore[n] ** 2 - lacking))
+        full_drop = one_riser(full, flow(kw)[1], height, c90)
+
+        def fits(second):  # both return the oil, and the pair loses about what the full-load riser did
+            s, d = pair_of(kw, height, c90, first, second)
+            oil_ok = returns_oil(first, tr_from_kw(kw) * s) and returns_oil(second, tr_from_kw(kw) * (1 - s))
+            return oil_ok and d <= full_drop * 1.05 + 1e-6, d
+        if printed_second not in near:
+            return False, None
+        nearer = near[:near.index(printed_second)]
+        ok, d = fits(printed_second)
+        return ok and not any(fits(n)[0] for n in nearer), d
+
+    ok4, pair4 = double_riser(6.0, 2.5, 2, out[("SUCTION", 4)][3], out[("SUCTION", 4)][9])
+    if pair4 is not None:
+        r4 = (r4[0], pair4)
     A = {}
     A[1] = f32(1.0 - drop("SUCTION", 1))
     A[2] = f32(A[1] - drop("SUCTION", 2))
@@ -400,7 +447,8 @@ def sample_check():
     print("hot-gas riser: oil return %s, taken %s %.4f K" % (oil_riser, rD, hot_gas_riser(rD)))
     checks = [("riser SUCTION 3/", 0 if r3[0] == out[("SUCTION", 3)][7] else 1, 0),
               ("riser SUCTION 4/", 0 if r4[0] == out[("SUCTION", 4)][7] else 1, 0),
-              ("no second riser", 0 if all(c[9] == "" for c in lines[1:12]) else 1, 0),
+              ("double riser SUCTION 4/", 0 if ok4 else 1, 0),
+              ("no other second riser", 0 if all(c[9] == "" for c in lines[1:12] if c[1] != "4/2") else 1, 0),
               ("hot-gas riser", 0 if rD == out[("DISCHARGE", 1)][7] else 1, 0),
               ("discharge tube", 0 if rest_of_discharge(hot_gas_riser(rD)) == out[("DISCHARGE", 1)][3] else 1, 0)]
     checks += [("SUCTION %d/" % k, A[k], out[("SUCTION", k)][6]) for k in range(1, 6)]
@@ -466,7 +514,7 @@ def sample_check():
     for key, (kw, length, riser_, fits, cooler) in sections.items():
         c = out[key]
         riser = 4.0 if key[0] == "DISCHARGE" else riser_   # the discharge riser: in its own tube
-        riser_area = bore[c[7]] ** 2 * PI / 4 if c[7] else area[c[3]]
+        riser_area = (bore[c[7]] ** 2 + (bore[c[9]] ** 2 if c[9] else 0)) * PI / 4 if c[7] else area[c[3]]
         w = f32(((length - riser) * 1000 * area[c[3]] + riser * 1000 * riser_area) * 1e-9 * dens[key[0]] * 1000)
         total += w
         checks.append(("charge %s %d/" % key, w, c[8]))
