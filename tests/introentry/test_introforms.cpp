@@ -426,7 +426,8 @@ private Q_SLOTS:
             WhenModal(QStringLiteral("FrmPart"), [&](QWidget* pw) {
                 auto* p = static_cast<FrmPart*>(pw);
                 partial = true;
-                QCOMPARE(p->Text1->text(), QStringLiteral(" 7.5"));
+                // The partial load the project holds is offered.
+                QCOMPARE(p->Text1->text(), QStringLiteral(" 8"));
                 QCOMPARE(p->Text2->text(), QStringLiteral("-20"));
                 QCOMPARE(p->Text3->text(), QStringLiteral(" 35"));
                 QCOMPARE(p->Text4->text(), QStringLiteral("[ Kw ]"));
@@ -468,6 +469,9 @@ private Q_SLOTS:
         TempProgramFolder folder;
         QVERIFY(WriteSmallProject(folder));
         ProjectState& st = TheState();
+        // A project without a partial load: the first walk takes the suggestion (half the
+        // total), the second is offered that point and keeps it.
+        st.PartialCapacity = st.PartialEvapTemp = st.PartialCondTemp = 0;
         for (float expectedPartial : {10.0f, 10.0f}) {
             st.EntryMode = -1;
             st.RecalcNeeded = st.DataModified = 0;
@@ -588,6 +592,7 @@ private Q_SLOTS:
         TempProgramFolder folder;
         QVERIFY(WriteSmallProject(folder));
         ProjectState& st = TheState();
+        st.PartialCapacity = st.PartialEvapTemp = st.PartialCondTemp = 0; // no point yet: the suggestions
         MessageCapture capture;
         capture.answerNext(AnswerOk);
         capture.answerNext(AnswerNo);
@@ -617,6 +622,7 @@ private Q_SLOTS:
         TempProgramFolder folder;
         QVERIFY(WriteSmallProject(folder));
         ProjectState& st = TheState();
+        st.PartialCapacity = st.PartialEvapTemp = st.PartialCondTemp = 0; // no point yet: the suggestions
         MessageCapture capture;
         QStringList seen;
         WhenModal(QStringLiteral("FrmPart"), [&](QWidget* w) {
@@ -746,10 +752,11 @@ private Q_SLOTS:
         QCOMPARE(st.RecalcNeeded, qint16(0));
         QCOMPARE(st.CalcState, qint16(10));
         QCOMPARE(st.DesignCapacity, 22.0f);
-        QCOMPARE(st.PartialCapacity, 11.0f);
+        // The partial-load form offered the project's own point (10 kW), accepted as shown.
+        QCOMPARE(st.PartialCapacity, 10.0f);
         const QVector<SectionRecord> recs = WorkRecords();
         QCOMPARE(recs.at(0).TotalCapacity, 22.0f);
-        QCOMPARE(recs.at(0).MinCapacity, 11.0f);
+        QCOMPARE(recs.at(0).MinCapacity, 10.0f);
         QVERIFY(QFile::copy(WorkFilePath(), folder.file(QStringLiteral("C22.DVF"))));
         QCOMPARE(CalcTubes(folder, folder.file(QStringLiteral("C22.DVF"))), WorkTubes());
     }
