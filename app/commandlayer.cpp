@@ -194,6 +194,12 @@ void InstallEntryShell()
     s.newStudy = [] { NewStudy(); };
 }
 
+void ContinueRevivedEntry(int kind)
+{
+    EnsureEntryShell();
+    ContinueEntryRoad(kind);
+}
+
 void ShowResults()
 {
     ShowSuctionResults();

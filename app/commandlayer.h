@@ -43,6 +43,10 @@ void EditProjectTitle();
 // command layer's recalculation, insufficient-tubes answer and new project.
 void InstallEntryShell();
 
+// A revived project whose entry stopped before its lines were complete: the entry goes on
+// with line kind `kind` (2 the discharge line, 3 the liquid lines).
+void ContinueRevivedEntry(int kind);
+
 // The results screens (the menu form's results button, once it has counted the sections).
 void ShowResults();
 

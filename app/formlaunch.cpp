@@ -56,6 +56,11 @@ void InstallEntryForms()
     SetIntroHandOver([] { AdvanceLineKind(); });
 }
 
+void ContinueEntryRoad(int kind)
+{
+    ContinueUnfinishedEntry(kind);
+}
+
 bool ShowCoolersForm()
 {
     SetCurrentFileDataHandler(ShowCurrentFileData);

@@ -11,6 +11,8 @@ bool ShowLinesForm();
 // Gives the data-entry road the shell's intents (main window, toolbar, menu form, wait
 // labels, the other entry forms); the command layer adds its own steps (InstallEntryShell).
 void InstallEntryForms();
+// A revived new project's entry goes on with line kind `kind` (2 or 3), up to its end.
+void ContinueEntryRoad(int kind);
 // FrmCoolers, modal.
 bool ShowCoolersForm();
 // The report routines behind the print dialog (the data and the results print).

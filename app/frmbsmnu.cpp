@@ -151,6 +151,8 @@ FrmBsMnu::FrmBsMnu(const Services& sv, QWidget* parent) : SunkenForm(parent), m_
     Forms().Menu = this;
     // A project opened from a file: its title, and the Calc button when it must be calculated.
     connect(&ProjectEvents::instance(), &ProjectEvents::projectLoaded, this, &FrmBsMnu::ShowProjectState);
+    // The save dialog hides the title while it is open: a saved project shows it again.
+    connect(&ProjectEvents::instance(), &ProjectEvents::projectSaved, this, &FrmBsMnu::ShowProjectState);
     SetVersionBoxHandler([](QWidget* parent) { ShowVersionBox(parent); });
 
     // The form sees every key before its controls do, and the right button over its
@@ -400,8 +402,13 @@ void FrmBsMnu::Form_Load()
             const QString title = st.ProjectTitle.trimmed();
             MsgBox(QStringLiteral("The unfinished Project has been restored :") + QLatin1Char('\r')
                        + (title.isEmpty() ? QStringLiteral("(without a Subject-Title)") : title) + QLatin1Char('\r')
-                       + QStringLiteral("... It is not saved yet : < Save As > keeps it in a Project File ..."),
+                       + (outcome.entryGoesOnWith != 0
+                              ? outcome.notice
+                              : QStringLiteral("... It is not saved yet : < Save As > keeps it in a Project File ...")),
                    MsgInformation, QStringLiteral("Unfinished Project"));
+            // An entry that stopped half-way goes on where its lines end, once the menu is up.
+            if (const int kind = outcome.entryGoesOnWith)
+                QTimer::singleShot(0, this, [kind] { ContinueRevivedEntry(kind); });
         }
     }
 }
@@ -673,6 +680,7 @@ void FrmBsMnu::CmdManual_Click()
     QDir::setCurrent(AppFolderPath());
     if (!OpenWithDesktop(manual))
         MsgBox(QStringLiteral("!! The User's Manual could not be opened !!") + QLatin1Char('\r')
+                   + QDir::toNativeSeparators(manual) + QLatin1Char('\r')
                    + QStringLiteral("... No program for PDF files was found ..."),
                MsgExclamation, QStringLiteral("!! ATTENTION !!"));
 }
@@ -731,6 +739,12 @@ bool FrmBsMnu::eventFilter(QObject* watched, QEvent* event)
         if (handleKey(ke))
             return true;
         if (watched == TxtThema) {
+            // Enter accepts the title typed, as its button does.
+            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && !TxtThema->isReadOnly()
+                && !CmdTitlos->isHidden()) {
+                CmdTitlos->click();
+                return true;
+            }
             bool refuse = false;
             titleKeyFilter(ke, refuse);
             if (refuse)

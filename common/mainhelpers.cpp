@@ -88,19 +88,25 @@ void NoDataPresentMessage()
 
 void PartialCapacityMessage()
 {
-    InformationBox(QStringLiteral("!!  Unacceptable value for the < Capacity under Partial Load >  !!"),
+    InformationBox(QStringLiteral("!!  Unacceptable value for the < Capacity under Partial Load >  !!")
+                       + QLatin1Char('\r')
+                       + QStringLiteral("... It must be below the total Capacity of the Air-Coolers ..."),
                    QStringLiteral("Hint : New value"));
 }
 
 void PartialEvapMessage()
 {
-    InformationBox(QStringLiteral("!!  Unacceptable value for < Evaporating Temperature under Partial Load >  !!"),
+    InformationBox(QStringLiteral("!!  Unacceptable value for < Evaporating Temperature under Partial Load >  !!")
+                       + QLatin1Char('\r')
+                       + QStringLiteral("... It must be below the design Evaporating Temperature of the Introductory Data ..."),
                    QStringLiteral("Hint : New value"));
 }
 
 void PartialCondMessage()
 {
-    InformationBox(QStringLiteral("!!  Unacceptable value for < Condensing Temperature under Partial Load >  !!"),
+    InformationBox(QStringLiteral("!!  Unacceptable value for < Condensing Temperature under Partial Load >  !!")
+                       + QLatin1Char('\r')
+                       + QStringLiteral("... It must be below the design Condensing Temperature of the Introductory Data ..."),
                    QStringLiteral("Hint : New value"));
 }
 

@@ -83,35 +83,6 @@ const QString& BlankSizeText()
     return blank;
 }
 
-void ClearResultFields(SectionRecord& r)
-{
-    const QString& blank12 = BlankSizeText();
-    r.SecondRiserNomi = blank12;
-    r.NomiDiameter = blank12;
-    r.RiserNomiDiameter = blank12;
-    r.RiserInDiameter = 0;
-    r.MassFlow = 0;
-    r.VolumeFlow = 0;
-    r.CondRecNomi = blank12;
-    r.SecondRiserIn = 0;
-    r.OutDiameter = 0;
-    r.Indiameter = 0;
-    r.PipeArea = 0;
-    r.PipeWeight = 0;
-    r.Roughness = 0;
-    r.Velocity = 0;
-    r.Reynolds = 0;
-    r.LamdaCoef = 0;
-    r.RCoef = 0;
-    r.PresDrop = 0;
-    r.AvaiTemp = 0;
-    r.KryonWeight = 0;
-    r.SubCooling = 0;
-    r.TotalPenalty = 0;
-    r.TotalPresDrop = 0;
-    r.TOTALKRYONWEIGHT = 0;
-}
-
 CalcRecord CalcRecordFromSection(const SectionRecord& s, qint16 number, bool riserFittings)
 {
     CalcRecord c;

@@ -12,9 +12,6 @@ const QString& BlankSizeText();
 // A text cut or blank-padded on the right to `width` characters.
 QString FitText(const QString& s, int width);
 
-// Clears the result fields of one work-file record (the fields the calculation writes).
-void ClearResultFields(SectionRecord& rec);
-
 // The calculation record of a section record: its own fitting counts, or its riser's.
 CalcRecord CalcRecordFromSection(const SectionRecord& rec, qint16 number, bool riserFittings);
 

@@ -161,6 +161,9 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         st.setResultsFlags(-1);
         MergeResults(ctx);
         refuseNonFiniteResults(ctx);
+        // The results belong to the data as they stand now; a later change, even one the
+        // program does not live to calculate, shows as a project to calculate again.
+        StampCalculatedWorkFile();
         ui.setWaitLabelsVisible(false);
         ui.processEvents();
     } catch (const CalcFailure& failure) {

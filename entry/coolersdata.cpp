@@ -160,20 +160,31 @@ bool StoreCoolerCapacities(ProjectState& st, const QVector<CoilRecord>& coils, Q
             r.AeroCooler = 0;
         }
     }
-    for (SectionRecord& r : recs) {
+    for (SectionRecord& r : recs)
         r.TotalCapacity = design;
-        r.MinCapacity = 0;
-        r.MinEvapTemp = 0;
-        r.MinCondTemp = 0;
-    }
     if (!WriteSectionFile(WorkFilePath(), recs, error))
         return false;
     st.DesignCapacity = design;
     st.DesignCapacityText = NumberToText(design);
     st.TotalCoolerCapacity = design;
-    st.PartialCapacity = 0;
-    st.PartialEvapTemp = 0;
-    st.PartialCondTemp = 0;
+    return true;
+}
+
+bool StoreCoolersTotal(ProjectState& st, float total, QString* error)
+{
+    QVector<SectionRecord> recs;
+    if (!ReadSectionFile(WorkFilePath(), recs, error))
+        return false;
+    bool differs = false;
+    for (SectionRecord& r : recs) {
+        differs = differs || r.TotalCapacity != total;
+        r.TotalCapacity = total;
+    }
+    if (differs && !WriteSectionFile(WorkFilePath(), recs, error))
+        return false;
+    st.DesignCapacity = total;
+    st.DesignCapacityText = NumberToText(total);
+    st.TotalCoolerCapacity = total;
     return true;
 }
 

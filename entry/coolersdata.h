@@ -39,10 +39,15 @@ bool MakeCoilsFile(ProjectState& st, QVector<CoilRecord>& coils, QString* error 
 // The end of the walk: each cooler's capacity and air-cooler mark into its suction record
 // (only when the record still carries the cooler's name), the mark 0 on every other
 // suction and the discharge record, the liquid twins marked after their suction sections
-// and given their capacity, the sum as DesignCapacity and every record's TotalCapacity, the partial-load values
-// cleared in the state and in every record. One write of the work file; false (message
-// in *error, nothing written) when it cannot be read or written.
+// and given their capacity, the sum as DesignCapacity and every record's TotalCapacity.
+// The partial-load point is kept: the form that follows offers it. One write of the work
+// file; false (message in *error, nothing written) when it cannot be read or written.
 bool StoreCoolerCapacities(ProjectState& st, const QVector<CoilRecord>& coils, QString* error = nullptr);
+
+// A walk left without storing: the project's total becomes `total`, the sum of the stored
+// capacities of the air coolers that exist now, in the state (DesignCapacity too) and in
+// every record. False (message in *error) when the work file cannot be read or written.
+bool StoreCoolersTotal(ProjectState& st, float total, QString* error = nullptr);
 
 // "in [RT]", "in [Kcal/h]", "in [Kw]", "in [Btu/h]".
 QString CoolerUnitLabel(int capacityUnit);

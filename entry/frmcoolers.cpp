@@ -261,6 +261,13 @@ void FrmCoolers::abandonWalk()
 {
     ProjectState& st = TheState();
     st.TotalCoolerCapacity = m_storedTotal;
+    // In a correction the coolers that exist keep their stored capacities; the total of the
+    // records follows them (a deleted cooler's share goes with it).
+    if (st.EntryMode == -1) {
+        QString error;
+        if (!StoreCoolersTotal(st, m_storedTotal, &error))
+            WorkFileProblem(error);
+    }
     st.DataModified = m_dataModified;
     st.RecalcNeeded = m_recalcNeeded;
     st.CoolersComplete = 0;

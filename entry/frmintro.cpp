@@ -163,7 +163,8 @@ void FrmIntro::buildControls()
     PlaceTwips(Text1, 120, 6480, 9600, 330);
     SetColors(Text1, QColor(255, 255, 0), QColor(0, 0, 128));
 
-    AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick | FormTrait::SelectAllOnFocus);
+    // Enter in a box moves on to the next one, as Tab does.
+    AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick | FormTrait::SelectAllOnFocus | FormTrait::EnterMovesNext);
     setTabOrder(CboKryon, CboPipes);
     setTabOrder(CboPipes, Text8);
     setTabOrder(Text8, CboUnits1);
@@ -200,6 +201,9 @@ void FrmIntro::loadValues()
     m_tubes = ListTubeSystems(st);
     for (const TableListEntry& e : m_tubes)
         CboPipes->addItem(e.title);
+    // The drop-down list shows every tube system's name whole.
+    WidenComboDropDown(CboPipes);
+    WidenComboDropDown(CboKryon);
     for (QComboBox* c : {CboKryon, CboPipes, CboUnits1, CboUnits3})
         c->setCurrentIndex(-1);
 
@@ -218,7 +222,7 @@ void FrmIntro::loadValues()
         if (m_presenting)
             AcceptData();
         else
-            finish(false); // the cancel of a new project's entry
+            cancelEntry();
     });
 
     if (m_tubes.isEmpty()) {
@@ -250,6 +254,27 @@ void FrmIntro::loadValues()
     m_loading = false;
     showCapacityLine();
     refreshFahrenheit();
+    m_loadedValues = shownValues();
+}
+
+QStringList FrmIntro::shownValues() const
+{
+    return {CboKryon->currentText(), CboPipes->currentText(), Text8->text(), CboUnits1->currentText(),
+            Text9->text(),           CboUnits3->currentText(), Text10->text()};
+}
+
+void FrmIntro::cancelEntry()
+{
+    if (shownValues() != m_loadedValues) {
+        const int answer = MsgBox(QStringLiteral("!! The Introductory Data typed will be lost !!") + QLatin1Char('\r')
+                                      + QStringLiteral("   Cancel them and Return Back ?   "),
+                                  MsgQuestion | MsgYesNo | MsgDefaultButton2, QStringLiteral("Introductory Data"));
+        if (answer != AnswerYes) {
+            SSCmd2->setFocus();
+            return;
+        }
+    }
+    finish(false); // the cancel of a new project's entry
 }
 
 void FrmIntro::selectPipeNumber(int number)
@@ -388,11 +413,11 @@ bool FrmIntro::AcceptData()
     if (check.message != 0) {
         introMessage(check.message);
         if (check.focus == IntroCheckResult::FocusEvap)
-            Text8->setFocus();
+            FocusRefusedBox(Text8);
         else if (check.focus == IntroCheckResult::FocusCond)
-            Text9->setFocus();
+            FocusRefusedBox(Text9);
         else if (check.focus == IntroCheckResult::FocusDrop)
-            Text10->setFocus();
+            FocusRefusedBox(Text10);
         return false;
     }
 

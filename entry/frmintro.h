@@ -7,6 +7,7 @@
 #include "entry/introdata.h"
 #include "project/projectstate.h"
 
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -68,8 +69,13 @@ private:
     void refreshFahrenheit();
     void introMessage(int code);
     void finish(bool accepted);
+    // The values on the form, in one list, to tell whether the user changed any.
+    QStringList shownValues() const;
+    // The cancel of a new project's entry: asked first when values were changed.
+    void cancelEntry();
 
     bool m_presenting;
+    QStringList m_loadedValues;
     Services m_sv;
     bool m_loading = true;
     bool m_finished = false;

@@ -79,17 +79,16 @@ FrmPart::FrmPart(bool viewOnly, const Services& sv, QWidget* parent)
     Text4->setText(CapacityUnitText(st.CapacityUnit));
     Text5->setText(TemperatureUnitText(st.EvapTempUnit));
     Text6->setText(TemperatureUnitText(st.CondTempUnit));
-    PartialValues shown;
-    if (m_viewOnly) {
-        shown.capacity = st.PartialCapacity;
-        shown.evap = st.PartialEvapTemp;
-        shown.cond = st.PartialCondTemp;
-    } else {
-        shown = PartialSuggestions(st);
-    }
+    // A project that holds a point (a correction, the walk after an insertion or a deletion)
+    // is offered that point; the suggestions are for a project without one, or with one the
+    // capacities now refuse (larger than their new total).
+    const PartialValues stored{st.PartialCapacity, st.PartialEvapTemp, st.PartialCondTemp};
+    m_hadPoint = (stored.capacity != 0 || stored.evap != 0 || stored.cond != 0) && CheckPartialLoad(st, stored) == 0;
+    const PartialValues shown = m_viewOnly || m_hadPoint ? stored : PartialSuggestions(st);
     Text1->setText(PartialValueText(shown.capacity));
     Text2->setText(PartialValueText(shown.evap));
     Text3->setText(PartialValueText(shown.cond));
+    m_offered = {Text1->text(), Text2->text(), Text3->text()};
     if (m_viewOnly) {
         for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6})
             box->setReadOnly(true);
@@ -119,8 +118,7 @@ bool FrmPart::AcceptData()
     if (failed != 0) {
         // The value is refused and the form stays open for its correction.
         PartialLoadMessage(failed);
-        QLineEdit* box = failed == 1 ? Text1 : failed == 2 ? Text2 : Text3;
-        box->setFocus();
+        FocusRefusedBox(failed == 1 ? Text1 : failed == 2 ? Text2 : Text3);
         return false;
     }
     QString error;
@@ -162,6 +160,22 @@ void FrmPart::closeEvent(QCloseEvent* e)
     ProjectState& st = TheState();
     const PartialValues v = values();
     const int failed = CheckPartialLoad(st, v);
+    // The point the project holds stays as it was unless the user says to store what was
+    // typed over it.
+    if (m_hadPoint) {
+        if (QStringList{Text1->text(), Text2->text(), Text3->text()} != m_offered) {
+            const int answer = MsgBox(QStringLiteral("!! The Partial Load data have been changed !!") + QLatin1Char('\r')
+                                          + QStringLiteral("   Store the new values ?   ") + QLatin1Char('\r')
+                                          + QStringLiteral("... < NO > keeps the stored Partial Load ..."),
+                                      MsgQuestion | MsgYesNo, QStringLiteral("Partial Load"));
+            if (answer == AnswerYes) {
+                AcceptData(); // a refused value keeps the form open at its box
+                return;
+            }
+        }
+        finish();
+        return;
+    }
     if (failed == 0) {
         AcceptData(); // values that pass are stored however the form is closed
         return;

@@ -7,6 +7,8 @@
 #include "entry/partialdata.h"
 #include "project/projectstate.h"
 
+#include <QStringList>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +49,10 @@ private:
     Services m_sv;
     bool m_finished = false;
     bool m_stored = false;
+    // The point the project already holds, offered as it stands; null when it has none
+    // and the suggestions are offered instead.
+    bool m_hadPoint = false;
+    QStringList m_offered;
 };
 
 // The entry way (after the air-cooler capacities), modal. True when values were stored.

@@ -144,12 +144,14 @@ IntroCheckResult CheckIntroInput(const IntroInput& in)
         return {8, R::FocusNone};
     if (in.refrigerantPos == 0 || in.refrigerantName.isEmpty())
         return {9, R::FocusNone};
+    // A refused value takes the focus back to its box, so that the corrected value typed
+    // next lands there.
     if (cond < evap + (unit == 1 ? 20 : 36))
-        return {4, R::FocusNone};
+        return {4, R::FocusCond};
     if (in.dropUnitText == kCelsius && !InRange(drop, 0.5, 2))
-        return {10, R::FocusNone};
+        return {10, R::FocusDrop};
     if (in.dropUnitText == kFahrenheit && !InRange(drop, 0.9, 3.6))
-        return {10, R::FocusNone};
+        return {10, R::FocusDrop};
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "entry/linesroad.h"
 
 #include "common/helpers.h"
+#include "entry/entryformkit.h"
 #include "entry/entrykit.h"
 #include "entry/entryshell.h"
 #include "entry/frmlines.h"
@@ -147,7 +148,7 @@ void AdvanceLineKind()
     }
     st.CurrentLineKind = qint16(st.CurrentLineKind + 1);
     FrmLines* open = OpenLinesForm();
-    if (st.CurrentLineKind == 1 && !open) {
+    if (!open) {
         std::unique_ptr<FrmLines> form(new FrmLines(EntryMainWindow()));
         // The editor reports; the road goes on: the next line kind, the closing calculation.
         QObject::connect(form.get(), &FrmLines::lineKindStored, form.get(), [] { AdvanceLineKind(); });
@@ -162,4 +163,39 @@ void AdvanceLineKind()
     }
     if (st.StatusCode == -1951)
         EntryShowInsufficientTubes();
+}
+
+void ContinueUnfinishedEntry(int kind)
+{
+    ProjectState& st = TheState();
+    if (kind != 2 && kind != 3)
+        return;
+    st.EntryMode = 0;
+    st.InsertInProgress = 0;
+    if (kind == 3) {
+        QVector<SectionRecord> recs;
+        QString error;
+        if (!ReadSectionFile(WorkFilePath(), recs, &error)) {
+            WorkFileNotWritten(error);
+            return;
+        }
+        int suction = 0;
+        QStringList names;
+        for (const SectionRecord& r : recs) {
+            if (r.LineName.trimmed() != QLatin1String("SUCTION"))
+                break;
+            names << r.SectionName;
+            ++suction;
+        }
+        // The liquid line is entered again from its first section, prefilled from the
+        // suction twins: the records it had are dropped, the discharge section stays.
+        recs.resize(qMin(int(recs.size()), suction + 1));
+        if (!WriteSectionFile(WorkFilePath(), recs, &error)) {
+            WorkFileNotWritten(error);
+            return;
+        }
+        TheEntryState().SuctionNames = names;
+    }
+    st.CurrentLineKind = qint16(kind - 1);
+    AdvanceLineKind();
 }

@@ -36,3 +36,9 @@ void RecalculateAfterEntry(ProjectState& st);
 // answering its signals) and returns when the entry has ended. Reports status -1951 at
 // the end of every run.
 void AdvanceLineKind();
+
+// A new project's entry revived after the program stopped in it: goes on with line kind
+// `kind` (2 the discharge line, after the air coolers and the partial load; 3 the liquid
+// line, from its first section, the liquid sections already there dropped) as the entry
+// would have, up to its closing calculation.
+void ContinueUnfinishedEntry(int kind);

@@ -197,7 +197,7 @@ int FrmPRNR1::PRNMessages(int code, const QString& file)
     if (code == 1)
         return MsgBox(QStringLiteral("... File < %1 >, already exists ...\n... REPLACE IT ?? ...\n").arg(file), MsgStopYesNo, title);
     return MsgBox(QStringLiteral("... A < Microsoft Excel > File is about to be created ...\n"),
-                  MsgYesNo | MsgInformation | MsgDefaultButton2, title);
+                  MsgYesNo | MsgInformation, title);
 }
 
 bool FrmPRNR1::saveOptionOn() const
@@ -221,13 +221,19 @@ QString FrmPRNR1::saveTarget() const
 
 bool FrmPRNR1::askSaveQuestions()
 {
-    if (PRNMessages(3) != AnswerYes)
+    // A No says so: the user learns that no workbook was written.
+    auto notWritten = [] {
+        MsgBox(QStringLiteral("... The < Microsoft Excel > File was NOT written ..."), MsgInformation,
+               QStringLiteral("  ! !  ATTENTION  ! ! "));
         return false;
+    };
+    if (PRNMessages(3) != AnswerYes)
+        return notWritten();
     if (Txt21->text().trimmed().isEmpty())
         return false;
     const QString target = saveTarget();
     if (QFileInfo::exists(target) && PRNMessages(1, target) != AnswerYes)
-        return false;
+        return notWritten();
     return true;
 }
 

@@ -362,6 +362,9 @@ void SetResultsState(ProjectState& st, const SectionRecord& last, LoadOutcome& o
 {
     out.hasResults = last.hasResult();
     st.CalcState = out.hasResults ? CalcDone : CalcNeeded;
+    // The results came with the file: they belong to the data as loaded.
+    if (out.hasResults)
+        StampCalculatedWorkFile();
 }
 
 // A project is open; the suction line has half the records (rounded down).

@@ -289,13 +289,59 @@ ReviveOutcome ReviveStudy(ProjectState& st)
 
     FillPipeTypeTitle(st);
 
-    if (last.hasResult()) {
+    // A new project's entry writes the suction line, then the one discharge section, then
+    // the liquid line: a work file that stops on the way is an entry to go on with.
+    int suction = 0, discharge = 0, liquid = 0;
+    for (const SectionRecord& r : recs) {
+        const QString line = r.LineName.trimmed();
+        suction += line == QLatin1String("SUCTION");
+        discharge += line == QLatin1String("DISCHARGE");
+        liquid += line == QLatin1String("LIQUID");
+    }
+    const int n = int(recs.size());
+    if (suction == n) {
+        out.entryGoesOnWith = 2;
+        out.notice = QStringLiteral("The Entry of this new Project stopped after its Suction Lines (%1 sections) :")
+                         .arg(suction)
+                     + QLatin1Char('\r') + QStringLiteral("the Discharge Line and the Liquid Lines are missing.")
+                     + QLatin1Char('\r')
+                     + QStringLiteral("... The Entry goes on now : the Air-Coolers, the Discharge Line, the Liquid "
+                                      "Lines ...")
+                     + QLatin1Char('\r')
+                     + QStringLiteral("... More Suction sections can be inserted afterwards by Data Correction ...");
+    } else if (discharge == 1 && suction + 1 + liquid == n && liquid < suction
+               && recs[suction].LineName.trimmed() == QLatin1String("DISCHARGE")) {
+        out.entryGoesOnWith = 3;
+        out.notice = QStringLiteral("The Entry of this new Project stopped in its Liquid Lines (%1 of %2 sections) :")
+                         .arg(liquid)
+                         .arg(suction)
+                     + QLatin1Char('\r')
+                     + QStringLiteral("... The Entry goes on now with the Liquid Lines, from their first section ...");
+    }
+    if (out.entryGoesOnWith != 0) {
+        st.CalcState = CalcNeeded;
+        st.DataPresent = -1;
+        st.SectionCount = st.SectionCount2 = qint16(suction);
+        return out;
+    }
+
+    if (WorkFileResultsCurrent(recs)) {
         st.CalcState = CalcDone;
         out.hasResults = true;
     } else {
-        // Never calculated, or left before a calculation sized it: it must be calculated.
+        // Never calculated, left before a calculation sized it, or changed after its last
+        // calculation: it must be calculated. Results that no longer belong to the data are
+        // dropped, so that no screen, print or export shows them.
         st.CalcState = CalcNeeded;
         out.hasResults = false;
+        if (last.hasResult()) {
+            for (SectionRecord& r : recs)
+                ClearResultFields(r);
+            st.NetworkWeight = 0;
+            st.NetworkSubCooling = 0;
+            QString ignored;
+            WriteSectionFile(WorkFilePath(), recs, &ignored);
+        }
     }
 
     st.DataPresent = -1;

@@ -193,6 +193,11 @@ struct ReviveOutcome
     bool hasResults = false; // results button and its frame shown, problem label hidden
     bool ok = true;          // false: the work file could not be read (message in error)
     QString error;
+    // A new project's entry that stopped before it was complete: the line kind it goes on
+    // with (2 the discharge line, 3 the liquid lines), 0 for a project whose lines are all
+    // there; `notice` says what is there and what is missing.
+    int entryGoesOnWith = 0;
+    QString notice;
 };
 
 // Rebuilds the state from the work file "PRNFILE.TMP" left on disk.

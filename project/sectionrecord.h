@@ -151,6 +151,9 @@ struct SectionFieldInfo
 };
 const SectionFieldInfo* SectionFieldTable(int* count);
 
+// Clears the result fields of one record (the fields a calculation writes).
+void ClearResultFields(SectionRecord& rec);
+
 // Section names "NNN/MMM": own number right-aligned in three, the fed (or feeding)
 // section left-aligned in three, or "COM"/"REC".
 QString MakeSectionName(int own, const QString& other);

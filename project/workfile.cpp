@@ -8,12 +8,56 @@
 
 #include "platform/filelookup.h"
 
+#include "platform/savefile.h"
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
 QString WorkFilePath()
 {
     return AppFile(QStringLiteral("PRNFILE.TMP"));
+}
+
+QString CalcStampPath()
+{
+    return AppFile(QStringLiteral("PRNFILE.CLC"));
+}
+
+namespace {
+
+QByteArray DataDigest(const QVector<SectionRecord>& recs)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (SectionRecord r : recs) {
+        ClearResultFields(r);
+        r.Thema.clear();
+        r.Client.clear();
+        r.Units.clear();
+        r.Coolers = 0; // the air coolers' numbering, made again before every calculation
+        hash.addData(r.toBytes());
+    }
+    return hash.result().toHex();
+}
+
+} // namespace
+
+bool StampCalculatedWorkFile(QString* error)
+{
+    QVector<SectionRecord> recs;
+    if (!ReadSectionFile(WorkFilePath(), recs, error))
+        return false;
+    return WriteFileAtomically(CalcStampPath(), DataDigest(recs), error);
+}
+
+bool WorkFileResultsCurrent(const QVector<SectionRecord>& recs)
+{
+    if (recs.isEmpty() || !recs.last().hasResult())
+        return false;
+    QFile stamp(CalcStampPath());
+    if (!stamp.open(QIODevice::ReadOnly))
+        return false;
+    return stamp.readAll() == DataDigest(recs);
 }
 
 void DeleteWorkFiles(ProjectState& st)
@@ -23,7 +67,7 @@ void DeleteWorkFiles(ProjectState& st)
         "DATAFILE.SLR", "DATAFILE.DDR", "DATAFILE.DLR", "DATAFILE.LDR", "DATAFILE.LDX", "DATAFILE.LLR",
         "TEMPOREC.TMP", "PRNFILE_HMR.TMP", "OLDGENERALS.TMP", "CALCFILE", "SpecialCALCFILE", "FAKES.TMP",
         "FAKERISERS.TXT", "CHANGE.TMP", "PRNFILE_0.TMP", "ROADS.@@@", "TMP.@@@", "INDEXFL.@@@",
-        "COOLERS.1", "FEEDERS.1"};
+        "COOLERS.1", "FEEDERS.1", "PRNFILE.CLC"};
     RefreshAppFolder(st);
     for (const char* name : names) {
         const QString path = FindFileNoCase(st.AppFolder + QLatin1String(name));

@@ -3,12 +3,26 @@
 // records 1..S suction, S+1 discharge, S+2..2S+1 liquid (liquid i twin of suction i).
 
 #include <QString>
+#include <QVector>
 
 struct ProjectState;
 struct SectionRecord;
 
 // "PRNFILE.TMP" in the program folder (existing spelling found regardless of case).
 QString WorkFilePath();
+
+// Whether the results of the work file belong to its data. A calculation (and the load of
+// a project with results) records a digest of the data it sized in "PRNFILE.CLC" beside the
+// work file; a section stored, inserted or deleted afterwards changes the data and no longer
+// matches, even when the program ends before the next calculation. Titles, the owner line,
+// the air coolers' numbering and the result fields are left out of the digest.
+QString CalcStampPath();
+// Records the digest of the work file as it now stands; false (message in *error) when the
+// work file cannot be read or the stamp cannot be written.
+bool StampCalculatedWorkFile(QString* error = nullptr);
+// True when `recs` hold results (the last record names a tube) and their data are the ones
+// the stamp recorded.
+bool WorkFileResultsCurrent(const QVector<SectionRecord>& recs);
 
 // Deletes the work files of the program folder (the open project, the calculation's
 // files and reports), ignoring every failure. The network error list is not among them.

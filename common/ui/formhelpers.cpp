@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -105,6 +107,23 @@ void SelectAllText(QWidget* w)
         c.setPosition(ValueEnd(plain->toPlainText()), QTextCursor::KeepAnchor);
         plain->setTextCursor(c);
     }
+}
+
+void FocusRefusedBox(QWidget* box)
+{
+    if (!box)
+        return;
+    auto focus = [](QWidget* w) {
+        w->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+        SelectAllText(w);
+    };
+    focus(box);
+    QPointer<QWidget> guard(box);
+    QTimer::singleShot(0, box, [guard, focus] {
+        if (guard && guard->isVisible())
+            focus(guard);
+    });
 }
 
 bool SetListBoxExtent(QListWidget* list)

@@ -24,6 +24,11 @@ void CenterForm(QWidget* window);
 // Widgets without text are left alone.
 void SelectAllText(QWidget* w = nullptr);
 
+// After a refused value: the focus into `box` with its value selected, so that what is typed
+// next replaces it. Done again once the message box has gone and the form is active again
+// (the window's activation would otherwise hand the focus back to the button pressed).
+void FocusRefusedBox(QWidget* box);
+
 // Makes the horizontal scroll range of the list at least as wide as a run of "W" one
 // longer than its longest item, in the list's font; never narrows it. True when done.
 bool SetListBoxExtent(QListWidget* list);

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QUrl>
@@ -59,6 +62,16 @@ int WidgetMessageService::show(const QString& text, int style, const QString& ti
     for (const ButtonChoice& b : buttons) {
         if (b.button == QMessageBox::Cancel || b.button == QMessageBox::No)
             box.setEscapeButton(b.button);
+    }
+    // At least as wide as its title, so that the window manager never cuts the title
+    // ("!! AT... ON !!"): the title's width in a bold font, and room for the title bar's
+    // icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
     if (!box.parentWidget()) {
         // A box with no window of the program under it (at start, before any form shows)

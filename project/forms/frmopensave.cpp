@@ -111,7 +111,11 @@ FrmOpenSave::FrmOpenSave(const Services& sv, QWidget* parent)
     m_st.FilePattern = QStringLiteral("*.DVF");
     m_entries = MakeCurrentStudiesFile(m_folder);
     for (const StudyEntry& e : m_entries) {
-        auto* item = new QListWidgetItem(e.title.trimmed(), LstStudies);
+        // The file's name beside its title: projects of one title are told apart.
+        const QString title = e.title.trimmed();
+        auto* item = new QListWidgetItem(title.isEmpty() ? e.fileName : title + QStringLiteral("   < ") + e.fileName
+                                                                             + QStringLiteral(" >"),
+                                         LstStudies);
         item->setToolTip(e.title.trimmed().isEmpty() ? e.fileName : e.title.trimmed());
     }
     LblNumber->setText(StudyCountText(int(m_entries.size())));

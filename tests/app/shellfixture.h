@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
+#include "project/workfile.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -64,9 +65,11 @@ inline QVector<SectionRecord> MakeSections(int n, bool withResults = false)
     return recs;
 }
 
+// With results, as a calculation leaves it: the results stamped as belonging to the data.
 inline bool WriteSections(const TempProgramFolder& folder, int n, bool withResults = false)
 {
-    return WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), MakeSections(n, withResults));
+    return WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), MakeSections(n, withResults))
+           && (!withResults || StampCalculatedWorkFile());
 }
 
 // The main window with its start form, as the splash leaves it.

@@ -536,12 +536,31 @@ private Q_SLOTS:
         box->clear();
         TypeText(box, QStringLiteral("Ψυκτικός θάλαμος"));
         QCOMPARE(box->text(), QStringLiteral("Ψυκτικός θάλαμος"));
-        QTest::keyClick(box, Qt::Key_Return);
         QApplication::clipboard()->setText(QStringLiteral("pasted"));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
         TypeText(box, QStringLiteral("€✓")); // the tick is not in the code page
         QCOMPARE(box->text(), QStringLiteral("Ψυκτικός θάλαμος€"));
+    }
+
+    // Enter in the title box accepts the title typed, as its button does.
+    void enterAcceptsTheTitle()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(WriteSections(folder, 7));
+        MessageCapture capture;
+        menu->Mnu_File_Title->trigger();
+        menu->TxtThema->selectAll();
+        TypeText(menu->TxtThema, QStringLiteral("Plant 3"));
+        QTest::keyClick(menu->TxtThema, Qt::Key_Return);
+        QCOMPARE(TheState().ProjectTitle, QStringLiteral("Plant 3"));
+        QVERIFY(menu->CmdTitlos->isHidden());
+        QVERIFY(menu->TxtThema->isReadOnly());
+        QCOMPARE(menu->LblThema->text(), QStringLiteral("Plant 3"));
+        QVector<SectionRecord> recs;
+        QVERIFY(ReadSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), recs));
+        QCOMPARE(recs.first().Thema.trimmed(), QStringLiteral("Plant 3"));
     }
 
     void acceptingTheTitleWritesEveryRecord()

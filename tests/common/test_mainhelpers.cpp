@@ -43,9 +43,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::newRow("no data at all") << 0 << "!!  NO DATA AT ALL  !!" << "Hint : Open File";
         QTest::newRow("no data present") << 1 << "!!  NO DATA PRESENT  !!" << "Hint : Insert Data";
-        QTest::newRow("capacity") << 2 << "!!  Unacceptable value for the < Capacity under Partial Load >  !!" << "Hint : New value";
-        QTest::newRow("evaporating") << 3 << "!!  Unacceptable value for < Evaporating Temperature under Partial Load >  !!" << "Hint : New value";
-        QTest::newRow("condensing") << 4 << "!!  Unacceptable value for < Condensing Temperature under Partial Load >  !!" << "Hint : New value";
+        QTest::newRow("capacity") << 2 << "!!  Unacceptable value for the < Capacity under Partial Load >  !!\r... It must be below the total Capacity of the Air-Coolers ..." << "Hint : New value";
+        QTest::newRow("evaporating") << 3 << "!!  Unacceptable value for < Evaporating Temperature under Partial Load >  !!\r... It must be below the design Evaporating Temperature of the Introductory Data ..." << "Hint : New value";
+        QTest::newRow("condensing") << 4 << "!!  Unacceptable value for < Condensing Temperature under Partial Load >  !!\r... It must be below the design Condensing Temperature of the Introductory Data ..." << "Hint : New value";
     }
     void informationBoxes()
     {

@@ -349,6 +349,31 @@ private Q_SLOTS:
         QCOMPARE(capture.boxes().size(), 1);
     }
 
+    // A desktop with no program for PDF files (its query names none): the button says so,
+    // naming the manual, instead of doing nothing.
+    void manualButtonWithoutAPdfViewerSaysSo()
+    {
+        TempProgramFolder folder;
+        QVERIFY(folder.write(QStringLiteral("Duvalon.pdf"), "%PDF-1.4"));
+        QVERIFY(folder.write(QStringLiteral("bin/xdg-mime"), "#!/bin/sh\nexit 0\n"));
+        QFile::setPermissions(folder.file(QStringLiteral("bin/xdg-mime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(folder.file(QStringLiteral("bin"))) + ':' + path);
+        MessageCapture capture;
+        FrmBsMnu* menu = BringUpMenuForm();
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        menu->CmdManual->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        qputenv("PATH", path);
+        QCOMPARE(catcher.urls, QList<QUrl>());
+        QCOMPARE(capture.boxes().size(), 1);
+        QVERIFY(capture.boxes().first().text.startsWith(QStringLiteral("!! The User's Manual could not be opened !!")));
+        QVERIFY(capture.boxes().first().text.contains(QStringLiteral("Duvalon.pdf")));
+        QVERIFY(capture.boxes().first().text.contains(QStringLiteral("No program for PDF files")));
+    }
+
     // A later start calls the running instance, which comes to the front.
     void laterStartCallsTheRunningInstance()
     {

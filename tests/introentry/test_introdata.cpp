@@ -280,19 +280,20 @@ private Q_SLOTS:
         QCOMPARE(CoolerListLine(coils.at(0)), QStringLiteral("No : 3 --> Name :   3/1   --> 12.5"));
         QCOMPARE(CoolersCaption(1234.5f, CoolerUnitLabel(3)), QStringLiteral("Air-Coolers Data  (1,234.50 in [Kw])"));
 
-        // Back: capacities and marks, the total in every record, the partial load cleared.
+        // Back: capacities and marks, the total in every record; the partial load is kept for
+        // the form that follows to offer.
         coils[0].Capacity = 10;
         coils[1].Capacity = 5;
         st.PartialCapacity = 8;
         QVERIFY(StoreCoolerCapacities(st, coils));
         QCOMPARE(st.DesignCapacity, 15.0f);
-        QCOMPARE(st.PartialCapacity, 0.0f);
+        QCOMPARE(st.PartialCapacity, 8.0f);
         const QVector<SectionRecord> recs = WorkRecords();
         const qint16 marks[] = {0, 0, 1, 1, 0, 0, 0, -1, -1};
         for (int i = 0; i < recs.size(); ++i) {
             QCOMPARE(recs.at(i).AeroCooler, marks[i]);
             QCOMPARE(recs.at(i).TotalCapacity, 15.0f);
-            QCOMPARE(recs.at(i).MinCapacity, 0.0f);
+            QCOMPARE(recs.at(i).MinCapacity, 8.0f);
         }
         QCOMPARE(recs.at(2).Capacity, 10.0f);
         QCOMPARE(recs.at(3).Capacity, 5.0f);

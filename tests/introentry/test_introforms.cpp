@@ -9,6 +9,7 @@
 #include "entry/frmintro.h"
 #include "entry/frmpart.h"
 #include "introfixtures.h"
+#include "platform/ui/widgetmessages.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
 #include "project/workfile.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -255,6 +258,84 @@ private Q_SLOTS:
         QCOMPARE(TheState().IntroCheckArray[2], 0.0f);
     }
 
+    // A new project's values typed as a user types them, with the program's real message
+    // boxes: Enter moves from box to box; after the refusal of the drop the focus is back in
+    // the drop's box with its value selected, so the corrected value typed next replaces it;
+    // Cancel asks first once values were typed, and No keeps them.
+    void refusedDropThenTypingAndCancel()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallTables(folder));
+        TheState().ProjectTitle = QStringLiteral("Cold store Kifissia");
+        int handedOver = 0;
+        SetIntroHandOver([&] { ++handedOver; });
+        MessageCapture capture; // no automatic answers while the real boxes show
+        WidgetMessageService real;
+        SetMessageService(&real);
+        QStringList shownBoxes;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&shownBoxes] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shownBoxes << box->text();
+                box->defaultButton()->click();
+            }
+        });
+        closer.start(10);
+        QVERIFY(EnterIntroForm(nullptr));
+        FrmIntro* f = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* i = qobject_cast<FrmIntro*>(w))
+                f = i;
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QTRY_VERIFY(!QApplication::activeModalWidget()); // the ammonia refusal closed
+        shownBoxes.clear();
+        QTest::keyClick(f->CboPipes, 's'); // steel: no refusal
+
+        auto typeHere = [](const QString& text) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QApplication::processEvents();
+        };
+        QTest::mouseClick(f->Text8, Qt::LeftButton);
+        typeHere(QStringLiteral("-10"));
+        QTest::keyClick(f->Text8, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->CboUnits1));
+        QTest::mouseClick(f->Text9, Qt::LeftButton);
+        typeHere(QStringLiteral("40"));
+        QTest::keyClick(f->Text9, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->CboUnits3));
+        QTest::mouseClick(f->Text10, Qt::LeftButton);
+        f->Text10->selectAll();
+        typeHere(QStringLiteral("3"));
+
+        QTest::mouseClick(f->SSCmd2, Qt::LeftButton); // Accept: 3 K refused
+        QTRY_COMPARE(shownBoxes.size(), 1);
+        QVERIFY(shownBoxes.first().contains(QStringLiteral("(0.5<= Teq <=2)")));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Text10));
+        QTRY_COMPARE(f->Text10->selectedText(), QStringLiteral("3"));
+        typeHere(QStringLiteral("1.5"));
+        QCOMPARE(f->Text10->text(), QStringLiteral("1.5"));
+        Grab(f, QStringLiteral("FrmIntro_after_refusal.png"));
+
+        // Cancel with values typed: asked (No is the default), and No keeps the form.
+        shownBoxes.clear();
+        QTest::mouseClick(f->SSCmd1, Qt::LeftButton);
+        QTRY_COMPARE(shownBoxes.size(), 1);
+        QVERIFY(shownBoxes.first().contains(QStringLiteral("will be lost")));
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->Text8->text(), QStringLiteral("-10"));
+        QCOMPARE(f->Text10->text(), QStringLiteral("1.5"));
+        QCOMPARE(handedOver, 0);
+        closer.stop();
+        SetMessageService(&capture);
+        capture.answerNext(AnswerYes);
+        QPointer<FrmIntro> alive(f);
+        QTest::mouseClick(f->SSCmd1, Qt::LeftButton);
+        QTRY_VERIFY(alive.isNull() || !alive->isVisible());
+        QCOMPARE(handedOver, 0);
+        QCOMPARE(TheState().DataPresent, qint16(0));
+    }
+
     // Correction: the stored values shown; the close box runs the checks and a refused
     // value keeps the form open; a change is stored in every record with -3000.
     void presentingStoresChanges()
@@ -345,7 +426,8 @@ private Q_SLOTS:
             WhenModal(QStringLiteral("FrmPart"), [&](QWidget* pw) {
                 auto* p = static_cast<FrmPart*>(pw);
                 partial = true;
-                QCOMPARE(p->Text1->text(), QStringLiteral(" 7.5"));
+                // The partial load the project holds is offered.
+                QCOMPARE(p->Text1->text(), QStringLiteral(" 8"));
                 QCOMPARE(p->Text2->text(), QStringLiteral("-20"));
                 QCOMPARE(p->Text3->text(), QStringLiteral(" 35"));
                 QCOMPARE(p->Text4->text(), QStringLiteral("[ Kw ]"));
@@ -354,7 +436,7 @@ private Q_SLOTS:
                 p->SSCommand1->click();
                 QVERIFY(p->isVisible());
                 QCOMPARE(Boxes(capture), QStringList{QStringLiteral(
-                                             "Hint : New value|!!  Unacceptable value for the < Capacity under Partial Load >  !!")});
+                                             "Hint : New value|!!  Unacceptable value for the < Capacity under Partial Load >  !!\r... It must be below the total Capacity of the Air-Coolers ...")});
                 Retype(p->Text1, QStringLiteral("6.5"));
                 Retype(p->Text2, QStringLiteral("-25"));
                 p->SSCommand1->click();
@@ -387,6 +469,9 @@ private Q_SLOTS:
         TempProgramFolder folder;
         QVERIFY(WriteSmallProject(folder));
         ProjectState& st = TheState();
+        // A project without a partial load: the first walk takes the suggestion (half the
+        // total), the second is offered that point and keeps it.
+        st.PartialCapacity = st.PartialEvapTemp = st.PartialCondTemp = 0;
         for (float expectedPartial : {10.0f, 10.0f}) {
             st.EntryMode = -1;
             st.RecalcNeeded = st.DataModified = 0;
@@ -507,6 +592,7 @@ private Q_SLOTS:
         TempProgramFolder folder;
         QVERIFY(WriteSmallProject(folder));
         ProjectState& st = TheState();
+        st.PartialCapacity = st.PartialEvapTemp = st.PartialCondTemp = 0; // no point yet: the suggestions
         MessageCapture capture;
         capture.answerNext(AnswerOk);
         capture.answerNext(AnswerNo);
@@ -522,7 +608,8 @@ private Q_SLOTS:
         QVERIFY(!EnterPartialLoad(nullptr));
         QCOMPARE(capture.boxes().size(), 4);
         QCOMPARE(capture.boxes().at(0).text,
-                 QStringLiteral("!!  Unacceptable value for < Condensing Temperature under Partial Load >  !!"));
+                 QStringLiteral("!!  Unacceptable value for < Condensing Temperature under Partial Load >  !!\r"
+                                "... It must be below the design Condensing Temperature of the Introductory Data ..."));
         QCOMPARE(st.PartialCapacity, 0.0f);
         QCOMPARE(WorkRecords().at(0).MinCapacity, 0.0f);
     }
@@ -535,6 +622,7 @@ private Q_SLOTS:
         TempProgramFolder folder;
         QVERIFY(WriteSmallProject(folder));
         ProjectState& st = TheState();
+        st.PartialCapacity = st.PartialEvapTemp = st.PartialCondTemp = 0; // no point yet: the suggestions
         MessageCapture capture;
         QStringList seen;
         WhenModal(QStringLiteral("FrmPart"), [&](QWidget* w) {
@@ -664,10 +752,11 @@ private Q_SLOTS:
         QCOMPARE(st.RecalcNeeded, qint16(0));
         QCOMPARE(st.CalcState, qint16(10));
         QCOMPARE(st.DesignCapacity, 22.0f);
-        QCOMPARE(st.PartialCapacity, 11.0f);
+        // The partial-load form offered the project's own point (10 kW), accepted as shown.
+        QCOMPARE(st.PartialCapacity, 10.0f);
         const QVector<SectionRecord> recs = WorkRecords();
         QCOMPARE(recs.at(0).TotalCapacity, 22.0f);
-        QCOMPARE(recs.at(0).MinCapacity, 11.0f);
+        QCOMPARE(recs.at(0).MinCapacity, 10.0f);
         QVERIFY(QFile::copy(WorkFilePath(), folder.file(QStringLiteral("C22.DVF"))));
         QCOMPARE(CalcTubes(folder, folder.file(QStringLiteral("C22.DVF"))), WorkTubes());
     }

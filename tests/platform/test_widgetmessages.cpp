@@ -51,6 +51,24 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { SetMessageService(nullptr); }
 
+    // A short text under a long title: the box is wide enough for the whole title (the
+    // window manager cut "!! ATTENTION !!" to "!! AT... ON !!").
+    void boxIsAsWideAsItsTitle()
+    {
+        const QString title = QStringLiteral("!! ATTENTION : INSUFFICIENT TUBES' SYSTEM !!");
+        int width = 0;
+        QTimer::singleShot(0, [&width] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        MsgBox(QStringLiteral("Done."), MsgInformation, title);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(title) + 100, qPrintable(QString::number(width)));
+    }
+
     void yesNoStopBoxDefaultsToNo()
     {
         Seen seen;

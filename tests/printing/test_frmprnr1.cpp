@@ -196,6 +196,26 @@ private slots:
         QCOMPARE(f.state.ProjectPath, pathBefore);
     }
 
+    // The workbook question takes Yes on Enter (its first button is the default), and a No
+    // says that no workbook was written.
+    void workbookQuestionDefaultsToYes()
+    {
+        DialogFixture f;
+        WriteClientList(f.folder.file("CLIENTS.NAV"), {QStringLiteral("X")}, ClientListKey());
+        FrmPRNR1 d(f.state, f.choice);
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Escape, Qt::ShiftModifier);
+        d.Chk_XL->click();
+        f.messages.answerNext(AnswerNo);
+        QTest::mouseClick(d.CmdOK, Qt::LeftButton);
+        QCOMPARE(f.messages.boxes().size(), 2);
+        QVERIFY(f.messages.boxes().at(0).text.contains(QStringLiteral("is about to be created")));
+        QCOMPARE(MessageDefaultButton(f.messages.boxes().at(0).style), 0);
+        QCOMPARE(f.messages.boxes().at(1).text, QStringLiteral("... The < Microsoft Excel > File was NOT written ..."));
+        QVERIFY(f.run.jobs.isEmpty());
+        d.close();
+    }
+
     void workbookGoesToTheDefaultFoldersWorkbookFolder()
     {
         DialogFixture f;

@@ -630,6 +630,7 @@ private Q_SLOTS:
         SectionRecord l = goldenSection();
         l.LineName = QStringLiteral("LIQUID");
         QVERIFY(WriteSectionFile(WorkFilePath(), {a, d, l}));
+        QVERIFY(StampCalculatedWorkFile()); // as a calculation leaves it
 
         ProjectState st;
         ReviveOutcome out = ReviveStudy(st);
@@ -643,6 +644,27 @@ private Q_SLOTS:
         QCOMPARE(st.PipeTypeTitle, QStringLiteral("Copper tubes"));
         QCOMPARE(st.SectionCount, qint16(1));
         QCOMPARE(st.DataPresent, qint16(-1));
+
+        // A new title keeps the results; a length changed after the calculation drops them,
+        // from the state and from the work file.
+        SectionRecord retitled = a;
+        retitled.Thema = QStringLiteral("Another title");
+        QVERIFY(WriteSectionFile(WorkFilePath(), {retitled, d, l}));
+        ProjectState titled;
+        QVERIFY(ReviveStudy(titled).hasResults);
+        SectionRecord longer = a;
+        longer.Length += 1;
+        QVERIFY(WriteSectionFile(WorkFilePath(), {longer, d, l}));
+        ProjectState changed;
+        out = ReviveStudy(changed);
+        QVERIFY(out.ok);
+        QVERIFY(!out.hasResults);
+        QCOMPARE(changed.CalcState, qint16(CalcNeeded));
+        QCOMPARE(changed.NetworkWeight, 0.0f);
+        QVector<SectionRecord> back;
+        QVERIFY(ReadSectionFile(WorkFilePath(), back));
+        for (const SectionRecord& r : back)
+            QVERIFY(!r.hasResult());
 
         l.NomiDiameter = QString(12, QLatin1Char(' '));
         QVERIFY(WriteSectionFile(WorkFilePath(), {a, d, l}));

@@ -465,8 +465,10 @@ private Q_SLOTS:
             FrmOpenSave form(st);
             QCOMPARE(child<QLabel>(&form, "LblNumber")->text(), QStringLiteral("3"));
             const int index = path == a ? 0 : 1;
+            // Twin titles, told apart by their file names.
             QCOMPARE(child<QListWidget>(&form, "LstStudies")->item(index)->text(),
-                     QStringLiteral("Ψυκτικοί θάλαμοι Λαχαναγοράς - Cold rooms"));
+                     QStringLiteral("Ψυκτικοί θάλαμοι Λαχαναγοράς - Cold rooms   < %1 >")
+                         .arg(QFileInfo(path).fileName()));
             form.selectEntry(index);
             form.openSelected();
             QCOMPARE(form.outcome(), FrmOpenSave::Outcome::Loaded);

@@ -1,0 +1,399 @@
+// What a correction leaves behind, on the sample project with the shipped tables and the
+// real calculation: results that no longer belong to the data after the program dies, the
+// partial-load point after an insertion, and the total capacity after a cooler is deleted.
+
+#include "linesfixture.h"
+
+#include "app/commandlayer.h"
+#include "entry/frmpart.h"
+#include "entry/frmwhatuwannado.h"
+#include "entry/linesroad.h"
+#include "project/forms/projectcommands.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTextEdit>
+#include <QMap>
+#include <QtTest>
+
+using namespace linesfx;
+
+namespace {
+
+// The files a killed program leaves for the next start.
+QMap<QString, QByteArray> FilesLeft(const TempProgramFolder& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) {
+        QFile f(folder.file(name));
+        if (f.open(QIODevice::ReadOnly))
+            out.insert(name, f.readAll());
+    }
+    return out;
+}
+
+void PutBack(const TempProgramFolder& folder, const QMap<QString, QByteArray>& files)
+{
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+        QFile::remove(folder.file(name));
+    for (auto it = files.begin(); it != files.end(); ++it)
+        QVERIFY(folder.write(it.key(), it.value()));
+}
+
+} // namespace
+
+class TestCorrectionState : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+    FrmBsMnu* m_menu = nullptr;
+
+    // The sample calculated through the menu's Calc (Ctrl+F9).
+    void calculate()
+    {
+        MessageCapture capture;
+        QTest::keyClick(m_menu, Qt::Key_F9, Qt::ControlModifier);
+        QCOMPARE(TheState().CalcState, qint16(10));
+        QVERIFY(WorkRecords().last().hasResult());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ResetShell();
+        TheEntryState() = EntryState{};
+        m_folder = std::make_unique<TempProgramFolder>();
+        QVERIFY2(CopyShippedTables(*m_folder), "the shipped tables are not built");
+        m_menu = BringUpMenuForm();
+        QVERIFY(m_menu);
+        QVERIFY(LoadSample(*m_folder));
+        Q_EMIT ProjectEvents::instance().projectLoaded();
+        InstallEntryShell();
+    }
+    void cleanup()
+    {
+        ResetShell();
+        m_folder.reset();
+    }
+
+    // A section stored in a correction, then the program dies before the correction ends:
+    // the next start revives the project as one to calculate when its data changed, and
+    // with its results when they still belong to it.
+    void revivalAfterAStoredSection_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("resultsKept");
+        QTest::newRow("length changed") << QStringLiteral("20") << false;
+        QTest::newRow("stored unchanged") << QString() << true;
+    }
+
+    void revivalAfterAStoredSection()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, resultsKept);
+        calculate();
+
+        QMap<QString, QByteArray> left;
+        MessageCapture capture;
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmLines"), [&](QWidget* w) {
+            auto* f = static_cast<FrmLines*>(w);
+            QTest::keyClick(f->Text4, Qt::Key_PageDown); // suction 2
+            if (!typed.isEmpty())
+                TypeInto(f->Text4, typed);
+            QTest::keyClick(f->Text4, Qt::Key_PageDown); // suction 2 stored
+            QApplication::processEvents();
+            left = FilesLeft(*m_folder); // the program is killed here
+            QTest::keyClick(f->Text4, Qt::Key_F12);
+        });
+        driver.on(QStringLiteral("FrmWhatUWannaDo"), [](QWidget* w) { Click(static_cast<FrmWhatUWannaDo*>(w)->CmdGo); });
+        m_menu->Mnu_PRCOR_LinesS->trigger();
+        QApplication::processEvents();
+        QVERIFY(driver.ran(QStringLiteral("FrmLines")));
+        QCOMPARE(left.contains(QStringLiteral("PRNFILE.TMP")), true);
+
+        // The next start: the files as the kill left them, Yes to the revival.
+        ResetShell();
+        TheEntryState() = EntryState{};
+        PutBack(*m_folder, left);
+        FrmBsMnu* menu = BringUpRevivedProject();
+        QVERIFY(menu);
+        QCOMPARE(TheState().CalcState, qint16(resultsKept ? 10 : -1));
+        QCOMPARE(menu->SSCmdResPres->isHidden(), !resultsKept);
+        QCOMPARE(menu->SSCmdCalc->isHidden(), resultsKept);
+        // Stale results are not left for a print or an export to show.
+        const QVector<SectionRecord> recs = WorkRecords();
+        QCOMPARE(recs.last().hasResult(), resultsKept);
+        if (!typed.isEmpty())
+            QCOMPARE(recs[1].Length, 20.0f);
+
+        // Calc brings them back for the data as they now stand.
+        if (!resultsKept) {
+            m_menu = menu;
+            calculate();
+            QVERIFY(!menu->SSCmdResPres->isHidden());
+        }
+    }
+
+    // Save As from the menu: the menu form keeps its "SUBJECT - TITLE" header and the title.
+    void titleHeaderStaysAfterSaveAs()
+    {
+        QVERIFY(!m_menu->TxtEpik->isHidden());
+        MessageCapture capture;
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmFileOS"), [](QWidget* w) {
+            w->findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->setText(QStringLiteral("KEPT"));
+            Click(w->findChild<QPushButton*>(QStringLiteral("CmdΟΚ")));
+        });
+        QAction* save = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!save)
+                save = top->findChild<QAction*>(QStringLiteral("Mnu_File_Save"));
+        QVERIFY(save);
+        save->trigger();
+        QApplication::processEvents();
+        QVERIFY(driver.ran(QStringLiteral("FrmFileOS")));
+        QVERIFY(TheState().ProjectPath.endsWith(QStringLiteral("KEPT.DVF")));
+        QVERIFY(!m_menu->TxtEpik->isHidden());
+        QVERIFY(!m_menu->LblThema->isHidden());
+        QCOMPARE(m_menu->LblThema->text(), TheState().ProjectTitle.trimmed());
+    }
+
+    // An air cooler inserted in a correction: the walk, then the partial-load form, which
+    // offers the point the project holds (10 kW, -15 °C, 35 °C). Esc keeps it; so does
+    // Esc after typing over it, answered No.
+    void partialLoadAfterAnInsertion_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Esc") << QString();
+        QTest::newRow("typed over, Esc, No") << QStringLiteral("12");
+    }
+
+    void partialLoadAfterAnInsertion()
+    {
+        QFETCH(QString, typed);
+        MessageCapture capture;
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmLines"), [](QWidget* w) {
+            auto* f = static_cast<FrmLines*>(w);
+            Click(f->SSCmd3);
+            Click(f->SSCmd3); // suction 3
+            Click(f->SSCmdIns);
+            TypeInto(f->Text2, QStringLiteral("2"));
+            TypeInto(f->Text4, QStringLiteral("4.5"));
+            Click(f->SSCmdOK);
+            Click(f->SSCmd5);
+        });
+        driver.on(QStringLiteral("FrmWhatUWannaDo"), [](QWidget* w) { Click(static_cast<FrmWhatUWannaDo*>(w)->CmdGo); });
+        driver.on(QStringLiteral("FrmCoolers"), [](QWidget* w) {
+            // The new air cooler gets 4 kW; the others keep what the walk offers.
+            EnterCapacities(static_cast<FrmCoolers*>(w), {QStringLiteral("4"), QStringLiteral("8"),
+                                                          QStringLiteral("6"), QStringLiteral("6")});
+        });
+        QStringList offered;
+        driver.on(QStringLiteral("FrmPart"), [&](QWidget* w) {
+            auto* p = static_cast<FrmPart*>(w);
+            Grab(p, QStringLiteral("FrmPart-after-insertion.png"));
+            offered = {p->Text1->text(), p->Text2->text(), p->Text3->text()};
+            if (!typed.isEmpty()) {
+                TypeInto(p->Text1, typed);
+                capture.answerNext(AnswerNo); // store the new values ?
+            }
+            QTest::keyClick(p, Qt::Key_Escape);
+        });
+        m_menu->Mnu_PRCOR_LinesS->trigger();
+        QApplication::processEvents();
+        QVERIFY(driver.ran(QStringLiteral("FrmPart")));
+        QCOMPARE(offered, (QStringList{QStringLiteral(" 10"), QStringLiteral("-15"), QStringLiteral(" 35")}));
+        const QStringList boxes = BoxTexts(capture);
+        QCOMPARE(boxes.filter(QStringLiteral("Partial Load data have been changed")).size(), typed.isEmpty() ? 0 : 1);
+        const ProjectState& st = TheState();
+        QCOMPARE(st.PartialCapacity, 10.0f);
+        QCOMPARE(st.PartialEvapTemp, -15.0f);
+        QCOMPARE(st.PartialCondTemp, 35.0f);
+        const QVector<SectionRecord> recs = WorkRecords();
+        QCOMPARE(recs.size(), 13);
+        for (const SectionRecord& r : recs) {
+            QCOMPARE(r.MinCapacity, 10.0f);
+            QCOMPARE(r.MinEvapTemp, -15.0f);
+            QCOMPARE(r.MinCondTemp, 35.0f);
+            QCOMPARE(r.TotalCapacity, 24.0f);
+        }
+    }
+
+    // The 8 kW air cooler 3/1 deleted in a correction; the capacities form left by Back, or
+    // by its close box with No to entering them now: either way every record's total (what
+    // the prints and the exports show) is the sum of the two coolers left, 12 kW.
+    void totalAfterADeletedCooler_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Back") << false;
+        QTest::newRow("close box, No") << true;
+    }
+
+    void totalAfterADeletedCooler()
+    {
+        QFETCH(bool, closeBox);
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerYes); // the deletion's questions
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmLines"), [](QWidget* w) {
+            auto* f = static_cast<FrmLines*>(w);
+            Click(f->SSCmd3);
+            Click(f->SSCmd3); // suction 3, the 8 kW air cooler
+            Click(f->SSCmdDel);
+            Click(f->SSCmd5);
+        });
+        driver.on(QStringLiteral("FrmWhatUWannaDo"), [](QWidget* w) { Click(static_cast<FrmWhatUWannaDo*>(w)->CmdGo); });
+        QStringList shown;
+        driver.on(QStringLiteral("FrmCoolers"), [&](QWidget* w) {
+            auto* c = static_cast<FrmCoolers*>(w);
+            for (const CoilRecord& coil : c->coils())
+                shown << NumberToText(coil.Capacity);
+            if (!closeBox) {
+                EnterCapacities(c, shown);
+                return;
+            }
+            capture.answerNext(AnswerYes); // leave them without storing
+            capture.answerNext(AnswerNo);  // enter them now ? No: the stored capacities stay
+            c->close();
+        });
+        driver.on(QStringLiteral("FrmPart"), [](QWidget* w) { Click(static_cast<FrmPart*>(w)->SSCommand1); });
+        driver.on(QStringLiteral("FrmErr"), [](QWidget* w) { w->close(); });
+        m_menu->Mnu_PRCOR_LinesS->trigger();
+        QApplication::processEvents();
+        QCOMPARE(shown, (QStringList{QStringLiteral("6"), QStringLiteral("6")}));
+        const QVector<SectionRecord> recs = WorkRecords();
+        QCOMPARE(recs.size(), 9);
+        float coolers = 0;
+        for (const SectionRecord& r : recs)
+            if (r.LineName.trimmed() == QLatin1String("SUCTION") && r.AeroCooler != 0)
+                coolers += r.Capacity;
+        QCOMPARE(coolers, 12.0f);
+        for (const SectionRecord& r : recs)
+            QCOMPARE(r.TotalCapacity, 12.0f);
+        QCOMPARE(TheState().TotalCoolerCapacity, 12.0f);
+        QCOMPARE(TheState().DesignCapacity, 12.0f);
+    }
+
+    // The program dies in a new project's entry after its three suction sections, or after
+    // the discharge section and one liquid section. Revived, the user is told what is
+    // missing and the entry goes on there, through the forms, to a calculated project.
+    void unfinishedEntryGoesOn_data()
+    {
+        QTest::addColumn<bool>("inLiquid");
+        QTest::newRow("stopped after the suction line") << false;
+        QTest::newRow("stopped in the liquid line") << true;
+    }
+
+    void unfinishedEntryGoesOn()
+    {
+        QFETCH(bool, inLiquid);
+        QVERIFY(StartNewEntry(*m_folder));
+        // A new project holds no partial load yet.
+        TheState().PartialCapacity = TheState().PartialEvapTemp = TheState().PartialCondTemp = 0;
+        const QStringList capacities{QStringLiteral("9"), QStringLiteral("6")};
+        QMap<QString, QByteArray> left;
+        {
+            MessageCapture capture;
+            ModalDriver driver;
+            driver.on(QStringLiteral("FrmLines"), [&](QWidget* w) {
+                auto* f = static_cast<FrmLines*>(w);
+                auto keys = [f](const QString& text) { QTest::keyClicks(f->focusWidget(), text); };
+                auto key = [f](Qt::Key k) {
+                    QTest::keyClick(f->focusWidget(), k);
+                    QApplication::processEvents();
+                };
+                // Suction 1/COM 18 m, 2/1 12 m, 3/1 9 m.
+                QTest::mouseClick(f->Text4, Qt::LeftButton);
+                keys(QStringLiteral("18"));
+                key(Qt::Key_PageDown);
+                keys(QStringLiteral("1"));
+                key(Qt::Key_Return);
+                keys(QStringLiteral("12"));
+                key(Qt::Key_PageDown);
+                keys(QStringLiteral("1"));
+                key(Qt::Key_Return);
+                keys(QStringLiteral("9"));
+                if (!inLiquid) {
+                    key(Qt::Key_PageDown);
+                    left = FilesLeft(*m_folder); // killed with the suction line stored
+                    f->AbandonEntry();
+                    return;
+                }
+                key(Qt::Key_F12); // the suction line ends: the air coolers, the partial load
+                TypeInto(f->Text4, QStringLiteral("15"));
+                Click(f->SSCmd5); // the discharge line ends
+                Click(f->SSCmd3); // liquid 1 stored
+                left = FilesLeft(*m_folder); // killed in the liquid line
+                f->AbandonEntry();
+            });
+            driver.on(QStringLiteral("FrmCoolers"), [capacities](QWidget* w) {
+                EnterCapacities(static_cast<FrmCoolers*>(w), capacities);
+            });
+            driver.on(QStringLiteral("FrmPart"), [](QWidget* w) { Click(static_cast<FrmPart*>(w)->SSCommand1); });
+            AdvanceLineKind();
+        }
+        QVERIFY(left.contains(QStringLiteral("PRNFILE.TMP")));
+        QCOMPARE(left.value(QStringLiteral("PRNFILE.TMP")).size(), (inLiquid ? 5 : 3) * SectionRecord::Size);
+
+        ResetShell();
+        TheEntryState() = EntryState{};
+        TheEntryShell() = EntryShell{};
+        PutBack(*m_folder, left);
+        MessageCapture capture;
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmCoolers"), [capacities](QWidget* w) {
+            EnterCapacities(static_cast<FrmCoolers*>(w), capacities);
+        });
+        driver.on(QStringLiteral("FrmPart"), [](QWidget* w) { Click(static_cast<FrmPart*>(w)->SSCommand1); });
+        QString caption;
+        driver.on(QStringLiteral("FrmLines"), [&](QWidget* w) {
+            auto* f = static_cast<FrmLines*>(w);
+            caption = f->windowTitle();
+            Grab(f, QStringLiteral("FrmLines-entry-goes-on.png"));
+            if (!inLiquid) {
+                TypeInto(f->Text4, QStringLiteral("15"));
+                Click(f->SSCmd5); // the discharge line ends
+            }
+            for (int i = 0; i < 3; ++i)
+                Click(f->SSCmd3); // the liquid sections; the last ends the entry with its calculation
+        });
+        MDIFrm* main = BringUpMainWindow();
+        ReviveAnswer answer;
+        answer.yes = true;
+        answer.arm();
+        ClickBackground(main);
+        QTRY_VERIFY_WITH_TIMEOUT(driver.ran(QStringLiteral("FrmLines")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+
+        const QStringList boxes = BoxTexts(capture);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("Unfinished Project|")), qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().contains(inLiquid ? QStringLiteral("stopped in its Liquid Lines (1 of 3 sections)")
+                                                 : QStringLiteral("the Discharge Line and the Liquid Lines are missing")),
+                 qPrintable(boxes.first()));
+        QCOMPARE(driver.ran(QStringLiteral("FrmCoolers")), !inLiquid);
+        QCOMPARE(caption, inLiquid ? QStringLiteral("Entering Data for Liquid Lines")
+                                   : QStringLiteral("Entering Data for Discharge Line"));
+        const QVector<SectionRecord> recs = WorkRecords();
+        QStringList lines;
+        for (const SectionRecord& r : recs)
+            lines << r.LineName.trimmed() + QLatin1Char(' ') + r.SectionName.simplified().remove(QLatin1Char(' '));
+        QCOMPARE(lines, (QStringList{QStringLiteral("SUCTION 1/COM"), QStringLiteral("SUCTION 2/1"),
+                                     QStringLiteral("SUCTION 3/1"), QStringLiteral("DISCHARGE 1/COM"),
+                                     QStringLiteral("LIQUID 1/REC"), QStringLiteral("LIQUID 2/1"),
+                                     QStringLiteral("LIQUID 3/1")}));
+        for (const SectionRecord& r : recs)
+            QVERIFY2(r.hasResult(), qPrintable(r.SectionName));
+        QCOMPARE(recs[3].Length, 15.0f);
+        QCOMPARE(recs[6].Length, 9.0f); // the liquid twin prefilled from its suction section
+        QCOMPARE(recs[0].TotalCapacity, 15.0f);
+        QVERIFY(!Forms().Menu->SSCmdResPres->isHidden());
+    }
+};
+
+QTEST_MAIN(TestCorrectionState)
+#include "test_correctionstate.moc"
