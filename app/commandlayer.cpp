@@ -301,7 +301,7 @@ void IntroDataSteps(QWidget*)
             QFile::remove(AppFile(QStringLiteral("INDEXFL.@@@")));
         }
     }
-    if (st.StatusCode == -1951)
+    if (st.StatusCode == StatusNoTubeLargeEnough)
         ShowInsufficientTubes();
     QString error;
     if (!UpdateInnerDiameters(st, &error) && !error.isEmpty())
@@ -329,7 +329,7 @@ void AirCoolersSteps(QWidget*)
         st.RecalcNeeded = 0;
         RecalculateProject();
     }
-    if (st.StatusCode == -1951)
+    if (st.StatusCode == StatusNoTubeLargeEnough)
         ShowInsufficientTubes();
 }
 

@@ -66,7 +66,7 @@ bool ConfirmExitWithoutSaving();
 // the dot separators while it runs, capacities in kW, the calculation with the menu
 // form's wait labels, all put back), a message when the work file cannot be converted.
 void RecalculateProject();
-// Status -1951 after a calculation: the message, wait labels and results button hidden,
+// StatusNoTubeLargeEnough after a calculation: the message, wait labels and results button hidden,
 // the problem label shown.
 void ShowInsufficientTubes();
 

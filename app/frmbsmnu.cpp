@@ -620,7 +620,7 @@ void FrmBsMnu::SSCmdCalc_Click()
     // No tube of the table is large enough: the run has left the wait labels up and the
     // results cleared; say so, as the correction commands do, rather than leave
     // "... Please Wait ..." standing.
-    if (st.StatusCode == -1951)
+    if (st.StatusCode == StatusNoTubeLargeEnough)
         ShowInsufficientTubes();
     else
         SetWaitLabelsVisible(false);

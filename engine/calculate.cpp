@@ -147,7 +147,7 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
 
         ctx.loadProjectTables();
         SizeAllLines(ctx);
-        if (st.StatusCode == -1951) {
+        if (st.StatusCode == StatusNoTubeLargeEnough) {
             // The run stops here: the waiting labels stay, nothing is merged.
             if (ctx.Units.Converted) {
                 QString ignored;

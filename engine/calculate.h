@@ -6,7 +6,7 @@
 struct ProjectState;
 
 // Sets st.StatusCode: 0 (or what the caller left) on success, -300 after the error list,
-// -1951 when no tube of the table is large enough, -1952 when suction routes cannot be kept
+// StatusNoTubeLargeEnough when no tube of the table is large enough, StatusDesignDropNotHeld when suction routes cannot be kept
 // within the design drop even with double risers (the user was told why), -1 when the run
 // failed (missing or damaged table or file; the user was told through ui). The run holds the dot pair of
 // separators (DotSeparatorsGuard) and puts the caller's pair back, so its numbers never

@@ -167,7 +167,7 @@ struct EngineContext {
     CalcRecord SpecialCalcFile;        // "SpecialCALCFILE" record 1
     QVector<QVector<int>> RouteLists;  // the routes of the section in hand ("ROADS.@@@")
     // -1 while a riser is sized (the fittings are then looked up at the riser's size);
-    // -7 while a section keeps its tube and is evaluated again (a recheck).
+    // RecheckKeepsTube while a section keeps its tube and is evaluated again (a recheck).
     qint16 RiserMode = 0;
     qint16 RecheckMode = 0;
     // The drop still allowed for the section being sized: kelvin on the suction and

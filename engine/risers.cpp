@@ -428,7 +428,7 @@ CalcRecord RiserAsTube(const CalcRecord& riserFittings, float height, float volu
 
 // A suction riser whose oil return cannot be checked (no minimum capacities for the
 // refrigerant, or the temperature lies below them) is a plain tube of its section: in a
-// recheck (-7) the tube of ctx.RecheckNominal; before the section has its tube, the table's largest,
+// recheck (RecheckKeepsTube) the tube of ctx.RecheckNominal; before the section has its tube, the table's largest,
 // whose small drop leaves the section its budget, so that the section's tube comes out
 // narrower and the sizing gives the riser that tube (a recheck). Its drop is counted as any
 // riser's.
@@ -438,7 +438,7 @@ bool sizeWithoutOilCheck(CalcRecord& rec, ProjectState& st, const RiserContext& 
     const CalcTables& tables = *ctx.Tables;
     st.CurrentRecord = static_cast<qint16>(source.Number);
     int tube = int(tables.Tubes.size()) - 1;
-    if (ctx.RecheckMode == -7) {
+    if (ctx.RecheckMode == RecheckKeepsTube) {
         const QString wanted = ctx.RecheckNominal.trimmed();
         tube = -1;
         for (int i = 0; i < tables.Tubes.size() && tube < 0; ++i)
@@ -565,13 +565,13 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
         return true;
     }
 
-    int code = ctx.RecheckMode == -7 ? RiserCodeFromNominal(ctx.RecheckNominal, tables.Tubes) : RiserSizeCode(C, values, kind);
+    int code = ctx.RecheckMode == RecheckKeepsTube ? RiserCodeFromNominal(ctx.RecheckNominal, tables.Tubes) : RiserSizeCode(C, values, kind);
     int missingColumn = 0;
     if (!HasMinimum(code, values, missingColumn))
         return fail(st, error, MissingMinimumMessage(oil, missingColumn, code, T, tables));
     // An air cooler's riser with a partial load: the largest size that still returns the
     // oil at the partial load, never larger than the full-load riser.
-    const bool partial = kind == 1 && ctx.RecheckMode != -7 && ctx.PartialRatio > 0 && rec.AeroCooler != 0;
+    const bool partial = kind == 1 && ctx.RecheckMode != RecheckKeepsTube && ctx.PartialRatio > 0 && rec.AeroCooler != 0;
     std::array<float, 27> partialValues{};
     if (partial && OilRowAt(oil, FahrenheitOf(ctx.PartialEvapTempC), kind, partialValues)) {
         const int atPartial = RiserSizeCode(C * ctx.PartialRatio, partialValues, kind);

@@ -103,7 +103,7 @@ struct RiserContext {
     const QVector<CalcRecord>* SuctionRisers = nullptr;
     // Kind 2: the discharge riser record ("DATAFILE.DLR"): the riser's fitting counts.
     const CalcRecord* DischargeRiser = nullptr;
-    // -7: a recheck; the riser takes the size of the section's own tube, RecheckNominal.
+    // RecheckKeepsTube: a recheck; the riser takes the size of the section's own tube, RecheckNominal.
     qint16 RecheckMode = 0;
     QString RecheckNominal;
     // A partial load: its ratio to the total capacity (0 = none) and the evaporating
@@ -123,7 +123,7 @@ struct RiserContext {
 // Nothing happens when rec.RiserLength is 0. Otherwise: the riser's size, its tube
 // (RiserNomiDiameter, RiserInDiameter), its drop in rec.PresDrop; *ctx.DropBudget is lowered
 // by that drop and rec.AvaiTemp := the new budget.
-// The size: with ctx.RecheckMode -7 the size of the nominal diameter ctx.RecheckNominal, else the
+// The size: with ctx.RecheckMode RecheckKeepsTube the size of the nominal diameter ctx.RecheckNominal, else the
 // largest size that returns the oil at full load (the capacity: kind 2 the design
 // capacity, TR after ConvertUnitsForCalc; kind 1 the carried capacity, index column 5, in
 // units.SectionUnit) at the evaporating temperature; an air-cooler section's riser with a

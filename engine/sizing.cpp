@@ -321,7 +321,7 @@ void RiserTakesTubeSize(EngineContext& ctx, int q, CalcRecord& rec)
     CalcRecord own = ctx.lineRecord(1, q);
     {
         const ScopedValue<float> budget(ctx.DropBudget, 0.0f);
-        const ScopedValue<qint16> recheck(ctx.RecheckMode, qint16(-7));
+        const ScopedValue<qint16> recheck(ctx.RecheckMode, RecheckKeepsTube);
         RunSizeRiser(ctx, 1, own, nullptr, rec.NomiDiameter.trimmed());
     }
     CalcRecord& line = ctx.lineRecord(1, q);
@@ -445,7 +445,7 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
 
         st.CurrentRecord = qint16(q);
         RunSelectTube(ctx, kind, ctx.CalcFile);
-        if (st.StatusCode == -1951)
+        if (st.StatusCode == StatusNoTubeLargeEnough)
             return;
 
         const float d = ctx.CalcFile.AvaiTemp;
@@ -522,7 +522,7 @@ void finalEvaluation(EngineContext& ctx, int kind, int q)
     addLiquidRiserFittings(ctx, kind, q, rec);
     st.CurrentRecord = qint16(q);
     {
-        const ScopedValue<qint16> recheck(ctx.RecheckMode, qint16(-7));
+        const ScopedValue<qint16> recheck(ctx.RecheckMode, RecheckKeepsTube);
         RunSelectTube(ctx, kind, rec);
     }
     if (kind == 1) // the section's own riser, as its routes counted it
@@ -610,7 +610,7 @@ void SizeLineSections(EngineContext& ctx, int kind)
     const int firstRow = feeders.first();
     const int first = EngineTextToInt(IndexCell(ctx.Index, firstRow, 1));
     RecheckRoutes(ctx, kind, first);
-    if (st.StatusCode == -1951)
+    if (st.StatusCode == StatusNoTubeLargeEnough)
         return;
     if (n > 1)
         finalEvaluation(ctx, kind, first);
@@ -769,7 +769,7 @@ void sizeDischargeForDrop(EngineContext& ctx, const CalcRecord& discharge)
 
 // The hot-gas riser of `size` (a size text; empty: the largest that returns the oil at the
 // design capacity) and the rest of the discharge line sized for what its drop leaves. The
-// riser's drop is in `riserDrop`; st.StatusCode -1951 when no tube keeps the line within
+// riser's drop is in `riserDrop`; st.StatusCode StatusNoTubeLargeEnough when no tube keeps the line within
 // the design drop with it.
 void sizeDischargeWithRiser(EngineContext& ctx, const CalcRecord& discharge, float design, const QString& size,
                             float& riserDrop)
@@ -777,7 +777,7 @@ void sizeDischargeWithRiser(EngineContext& ctx, const CalcRecord& discharge, flo
     CalcRecord rec = discharge;
     ctx.DropBudget = design;
     {
-        const ScopedValue<qint16> recheck(ctx.RecheckMode, qint16(size.isEmpty() ? 0 : -7));
+        const ScopedValue<qint16> recheck(ctx.RecheckMode, qint16(size.isEmpty() ? 0 : RecheckKeepsTube));
         RunSizeRiser(ctx, 2, rec, nullptr, size);
     }
     riserDrop = rec.RiserInDiameter > 0 ? rec.PresDrop : 0.0f;
@@ -790,7 +790,7 @@ void sizeDischargeWithRiser(EngineContext& ctx, const CalcRecord& discharge, flo
     if (ctx.DropBudget > 0)
         RunSelectTube(ctx, 2, ctx.CalcFile);
     else
-        ctx.St.StatusCode = -1951;
+        ctx.St.StatusCode = StatusNoTubeLargeEnough;
     ctx.CalcFile.RiserNomiDiameter = riserNominal;
     ctx.CalcFile.RiserInDiameter = riserInside;
 }
@@ -853,7 +853,7 @@ void sizeDischarge(EngineContext& ctx)
         float riserDrop = 0;
         sizeDischargeWithRiser(ctx, discharge, design, QString(), riserDrop);
         checked = ctx.CalcFile.RiserInDiameter > 0;
-        if (checked && st.StatusCode == -1951)
+        if (checked && st.StatusCode == StatusNoTubeLargeEnough)
             refuseHotGasRiserOverTheDesignDrop(ctx, discharge, ctx.CalcFile.RiserNomiDiameter, riserDrop, design);
         if (checked && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
             // Wider than the discharge tube: the riser is the widest narrower tube that is no
@@ -870,7 +870,7 @@ void sizeDischarge(EngineContext& ctx)
             bool fits = false;
             for (int t : narrower) {
                 sizeDischargeWithRiser(ctx, discharge, design, ctx.Tables.Tubes[t].NomiDiameter.trimmed(), riserDrop);
-                if (st.StatusCode == -1951 || ctx.CalcFile.AvaiTemp < 0)
+                if (st.StatusCode == StatusNoTubeLargeEnough || ctx.CalcFile.AvaiTemp < 0)
                     break;
                 if (ctx.CalcFile.Indiameter >= ctx.CalcFile.RiserInDiameter) {
                     fits = true;
@@ -889,7 +889,7 @@ void sizeDischarge(EngineContext& ctx)
     }
     if (!checked)
         sizeDischargeForDrop(ctx, discharge);
-    if (st.CurrentLineKind != 2 || st.StatusCode == -1951)
+    if (st.CurrentLineKind != 2 || st.StatusCode == StatusNoTubeLargeEnough)
         return;
     ctx.Ddr[0] = ctx.CalcFile;
     if (discharge.RiserLength == 0 || !ctx.Ui)
@@ -1132,7 +1132,7 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
 
 // The suction line sized with the first risers of `staged` and the risers `risers` (drops,
 // second tubes), and again with the double risers its routes need. `index` is the line's
-// index table before the sizing. StatusCode is -1951 when no tube was large enough.
+// index table before the sizing. StatusCode is StatusNoTubeLargeEnough when no tube was large enough.
 void sizeWithDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged, const SectionIndexTable& index,
                           QVector<EngineContext::SuctionRiser>& risers)
 {
@@ -1140,7 +1140,7 @@ void sizeWithDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
     ctx.Index = index;
     ctx.SuctionRisers = risers;
     SizeLineSections(ctx, 1);
-    if (ctx.St.StatusCode == -1951 && pairRisersOverTheDesignDrop(ctx, staged, risers)) {
+    if (ctx.St.StatusCode == StatusNoTubeLargeEnough && pairRisersOverTheDesignDrop(ctx, staged, risers)) {
         ctx.St.StatusCode = 0;
         ctx.Sdr = staged;
         ctx.Index = index;
@@ -1148,7 +1148,7 @@ void sizeWithDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
         SizeLineSections(ctx, 1);
     }
     // Each pass can only widen a second tube, so a few passes settle every riser.
-    for (int pass = 0; pass < 4 && ctx.St.StatusCode != -1951; ++pass) {
+    for (int pass = 0; pass < 4 && ctx.St.StatusCode != StatusNoTubeLargeEnough; ++pass) {
         if (!sizeDoubleRisers(ctx, staged, risers))
             break;
         ctx.Sdr = staged;
@@ -1199,7 +1199,7 @@ void sizeSuctionLine(EngineContext& ctx)
         const qint16 accepted = st.TubeAccepted;
         ctx.PartialRatio = 0;
         sizeWithDoubleRisers(ctx, staged, index, risers);
-        const bool sized = st.StatusCode != -1951;
+        const bool sized = st.StatusCode != StatusNoTubeLargeEnough;
         const QVector<CalcRecord> full = sized ? ctx.Sdr : staged;
         const QVector<EngineContext::SuctionRiser> fullRisers = sized ? ctx.SuctionRisers : risers;
         st.StatusCode = 0;
@@ -1211,7 +1211,7 @@ void sizeSuctionLine(EngineContext& ctx)
         pairPartialLoadRisers(ctx, full, fullRisers, staged, risers);
     }
     sizeWithDoubleRisers(ctx, staged, index, risers);
-    const bool noTube = st.StatusCode == -1951;
+    const bool noTube = st.StatusCode == StatusNoTubeLargeEnough;
     if (noTube)
         ctx.Sdr = staged; // the risers as they were built, for the message
     refuseRoutesOverTheDesignDrop(ctx, noTube);
@@ -1258,12 +1258,12 @@ void SizeAllLines(EngineContext& ctx)
             }
             if (kind == 1) {
                 sizeSuctionLine(ctx);
-                if (st.StatusCode != -1951)
+                if (st.StatusCode != StatusNoTubeLargeEnough)
                     NotePseudoRisersWithoutOilReturn(ctx, folded);
             } else
                 SizeLineSections(ctx, kind);
         }
-        if (st.StatusCode == -1951)
+        if (st.StatusCode == StatusNoTubeLargeEnough)
             return;
     }
 

@@ -6,7 +6,7 @@
 #include "engine/enginecontext.h"
 
 // Sizes suction, discharge and liquid lines and works out the network totals. On return
-// StatusCode is -1951 when no tube of the table was large enough for the first section.
+// StatusCode is StatusNoTubeLargeEnough when no tube of the table was large enough for the first section.
 // Throws CalcFailure when the run cannot go on. The temperatures and the design drop are
 // in the calculation's units between the first step and the totals (ctx.Units).
 void SizeAllLines(EngineContext& ctx);
@@ -42,6 +42,6 @@ void SetRouteRecord(EngineContext& ctx, int kind, int q, const EngineContext::Ro
 void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec);
 // `oilNotAssured` (when given) is set when an air cooler's riser takes the smallest tube of
 // the table although no tube returns the oil at the partial load; `recheckNominal` is the
-// section's tube a recheck (ctx.RecheckMode -7) takes the riser's size from.
+// section's tube a recheck (ctx.RecheckMode RecheckKeepsTube) takes the riser's size from.
 void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec, bool* oilNotAssured = nullptr,
                   const QString& recheckNominal = QString());

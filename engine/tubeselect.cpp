@@ -362,7 +362,7 @@ void RiserTakesSectionTube(int kind, CalcRecord& rec)
 
 bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const SelectionContext& ctx, QString* error)
 {
-    const bool recheck = ctx.RecheckMode == -7;
+    const bool recheck = ctx.RecheckMode == RecheckKeepsTube;
     QString why;
     if (!CheckTablesReady(ctx, recheck, why))
         return fail(st, error, why);
@@ -396,7 +396,7 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
 
     if (NoTubeLargeEnough(trial, budget, st)) {
         before.putBack(rec);
-        st.StatusCode = -1951;
+        st.StatusCode = StatusNoTubeLargeEnough;
         return true;
     }
     st.TubeAccepted = -1;

@@ -38,9 +38,12 @@ bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const
 // OutDiameter, PipeArea, PipeWeight and Roughness.
 void TakeTubeData(const TubeRecord& tube, CalcRecord& rec);
 
+// RecheckMode of a recheck: the record keeps its tube and is evaluated again.
+constexpr qint16 RecheckKeepsTube = -7;
+
 struct SelectionContext {
     const CalcTables* Tables = nullptr;
-    // For the budget of a recheck (RecheckMode -7) of kinds 1 and 2: the index table of
+    // For the budget of a recheck (RecheckMode RecheckKeepsTube) of kinds 1 and 2: the index table of
     // the line and its records (the suction records for kind 1).
     const SectionIndexTable* Index = nullptr;
     const QVector<CalcRecord>* LineRecords = nullptr;
@@ -49,7 +52,7 @@ struct SelectionContext {
     // KryonWeight is left as it is.
     std::function<float(const CalcRecord& rec, int kind)> Charge;
     qint16 RiserMode = 0;   // -1: the fittings at the riser's size (RiserNomiDiameter)
-    qint16 RecheckMode = 0; // -7: the record keeps its tube and is evaluated again
+    qint16 RecheckMode = 0; // RecheckKeepsTube in a recheck
     // The drop still allowed for the section (kelvin, liquid kPa), read and written by the
     // selection; required.
     float* DropBudget = nullptr;
@@ -60,8 +63,8 @@ struct SelectionContext {
 // st.CurrentRecord (1 = the first section of the line), ctx.RecheckMode, st.HammerMode,
 // st.TubeAccepted. On acceptance `calcFile` is rewritten and st.TubeAccepted = -1.
 // When no tube is large enough while st.TubeAccepted is 0 and the last tube misses the
-// budget by more than 1: st.StatusCode = -1951, `calcFile` unchanged (answer true).
-// With ctx.RecheckMode -7 the record keeps its tube: its own inside diameter, roughness and
+// budget by more than 1: st.StatusCode = StatusNoTubeLargeEnough, `calcFile` unchanged (answer true).
+// With ctx.RecheckMode RecheckKeepsTube the record keeps its tube: its own inside diameter, roughness and
 // velocity give the drop again.
 // Liquid-hammer protection (st.HammerMode not 0) starts afresh for every section searched.
 // False (st.StatusCode -1, message, `calcFile` unchanged) when the tube table is empty, a

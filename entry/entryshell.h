@@ -17,7 +17,7 @@ struct EntryShell
     // The command layer's recalculation of the work file (separators, kW, the
     // calculation with the menu form's wait labels, all put back); StatusCode tells.
     std::function<void()> recalculate;
-    // Status -1951 after a calculation: the "! FATAL PROBLEM !" answer on the menu form.
+    // StatusNoTubeLargeEnough after a calculation: the "! FATAL PROBLEM !" answer on the menu form.
     std::function<void()> showInsufficientTubes;
     // The four wait labels of the menu form.
     std::function<void(bool)> setWaitLabelsVisible;

@@ -101,13 +101,13 @@ void RecalculateAfterCorrection(ProjectState& st)
     EntryRecalculate();
     DeleteIndexFile();
     switch (st.StatusCode) {
-    case -300:
+    case StatusNetworkErrors:
         st.StatusCode = 0;
         st.RecalcNeeded = -1;
         st.CalcState = CalcNeeded;
         EntrySetWaitLabelsVisible(false);
         break;
-    case -1951:
+    case StatusNoTubeLargeEnough:
         EntryShowInsufficientTubes();
         break;
     default:
@@ -161,7 +161,7 @@ void AdvanceLineKind()
     } else if (open) {
         open->PrepareLinesForm();
     }
-    if (st.StatusCode == -1951)
+    if (st.StatusCode == StatusNoTubeLargeEnough)
         EntryShowInsufficientTubes();
 }
 

@@ -22,7 +22,7 @@ void LeaveCorrectionFollowUps(ProjectState& st, int lineKind);
 
 // The recalculation after a correction: totals and CoolerCount cleared, the sections
 // normalized, the calculation, then by its status: -300 leaves RecalcNeeded set and hides
-// the wait labels, -1951 gives the "! FATAL PROBLEM !" answer, anything else clears
+// the wait labels, StatusNoTubeLargeEnough gives the "! FATAL PROBLEM !" answer, anything else clears
 // RecalcNeeded. "INDEXFL.@@@" is deleted and the introductory form closed.
 void RecalculateAfterCorrection(ProjectState& st);
 
@@ -33,7 +33,7 @@ void RecalculateAfterEntry(ProjectState& st);
 // The step between the stages of a new project's entry: CurrentLineKind moved on by one,
 // the suction names taken and the air coolers asked for after the suction line, the
 // open editor set up for the new line kind; the first run shows the editor (the road
-// answering its signals) and returns when the entry has ended. Reports status -1951 at
+// answering its signals) and returns when the entry has ended. Reports status StatusNoTubeLargeEnough at
 // the end of every run.
 void AdvanceLineKind();
 

@@ -202,7 +202,7 @@ int main(int argc, char** argv)
             out << line << "\n";
         return finish(out, err, 2);
     }
-    if (st.StatusCode == -1951) {
+    if (st.StatusCode == StatusNoTubeLargeEnough) {
         err << "duvalon-calc: INSUFFICIENT Pipes' System for the Capacities: no tube of the tube table is large "
                "enough (check the air-cooler capacities, or change the tube system).\n";
         return 3;
