@@ -987,7 +987,12 @@ void FrmRefri::XL_Read_From()
     LblWait->repaint();
     RefImport result;
     QString error;
-    if (!ImportRefrigerantWorkbook(m_folder, path, m_listing, result, &error)) {
+    bool imported = false;
+    {
+        const BusyCursor busy;
+        imported = ImportRefrigerantWorkbook(m_folder, path, m_listing, result, &error);
+    }
+    if (!imported) {
         LblWait->hide();
         MsgBox(error, MsgExclamation, QStringLiteral("NEW REFRIGERANT DATA"));
         return;

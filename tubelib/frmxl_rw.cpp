@@ -4,7 +4,6 @@
 #include "common/ui/workbookdialog.h"
 #include "platform/messages.h"
 #include "tubelib/frmtube.h"
-#include "common/ui/formhelpers.h"
 #include "tubelib/tubeform.h"
 #include "tubelib/tubetables.h"
 #include "tubelib/tubexchange.h"
@@ -135,7 +134,11 @@ void FrmXL_RW::Read_From_XL()
     QString error;
     QString file;
     QString notice;
-    const bool ok = ImportTubeWorkbook(m_tube->folder(), ChosenWorkbook, &file, &error, &notice);
+    bool ok = false;
+    {
+        const BusyCursor busy;
+        ok = ImportTubeWorkbook(m_tube->folder(), ChosenWorkbook, &file, &error, &notice);
+    }
     showWait(false);
     if (!ok) {
         MsgBox(error, MsgExclamation, kTitle);

@@ -276,3 +276,13 @@ void RemoveMaximizeBox(QWidget* window)
     if (visible)
         window->show();
 }
+
+BusyCursor::BusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}

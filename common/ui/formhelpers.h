@@ -70,3 +70,14 @@ enum class TitleBar {
 // a stays-on-top hint `window` holds is kept. Call it before the window is first shown.
 void SetTitleBar(QWidget* window, TitleBar bar);
 Qt::WindowFlags TitleBarFlags(TitleBar bar);
+
+// The busy cursor over every window of the program while it lives (a workbook being read,
+// which takes seconds for a large legacy workbook); the cursor comes back however the scope
+// is left.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
