@@ -132,8 +132,25 @@ struct Figures {
     // The suction drop (K of saturation temperature at `e` °C) over L m.
     double drop(double flowM3h, const QString& nominal, double L, int e) const
     {
-        const double dp = pressureDrop(flowM3h, nominal, L, at(e, "VapDensity_kg_m3"), viscosity(e, "vapour_uPa_s"));
-        return e - satTemp(at(e, "AbsPres_kPa") - dp);
+        return dropAt(flowM3h, nominal, L, at(e, "VapDensity_kg_m3"), e);
+    }
+    // The drop (K of saturation temperature at `e` °C) of gas of density rho in a tube.
+    double dropAt(double flowM3h, const QString& nominal, double L, double rho, int e) const
+    {
+        const double dp = pressureDrop(flowM3h, nominal, L, rho, viscosity(e, "vapour_uPa_s"));
+        const double t = satTemp(at(e, "AbsPres_kPa") - dp);
+        return std::isnan(t) ? 1000 : e - t; // below the table: more than any design drop
+    }
+    // The hot gas of `kw` at −e/+c °C: its flow (the suction gas's at the condensing pressure,
+    // 1.2 times for its superheat) and density, and its drop (K of condensing temperature).
+    double dischargeFlow(double kw, int e, int c) const
+    {
+        return flow(kw, e, c) * at(e, "AbsPres_kPa") / at(c, "AbsPres_kPa") * 1.2;
+    }
+    double dischargeDrop(double kw, const QString& nominal, double L, int e, int c) const
+    {
+        const double rho = at(e, "VapDensity_kg_m3") * flow(kw, e, c) / dischargeFlow(kw, e, c);
+        return dropAt(dischargeFlow(kw, e, c), nominal, L, rho, c);
     }
     // The liquid drop (kPa) at condensing `c` °C over L m.
     double liquidDrop(double flowM3h, const QString& nominal, double L, int c) const
@@ -177,9 +194,13 @@ struct Printed {
 struct Output {
     int ExitCode = -1;
     QString Err;
-    std::map<QString, Printed> Lines; // by line and section name: "SUCTION 1/COM"
-    std::map<QString, double> Totals; // "Liquid pressure drop (kPa)" …
-    QStringList Texts;                // the lines that are no table row (the notices)
+    std::map<QString, Printed> Lines;   // by line and section name: "SUCTION 1/COM"
+    std::map<QString, Printed> Suction; // the suction lines again, by section name: "1/COM"
+    Printed Discharge;                  // the discharge line
+    std::map<QString, double> Totals;   // "Liquid pressure drop (kPa)" …
+    double Penalty = NAN;               // the suction penalty (K)
+    QStringList Texts;                  // the lines that are no table row (the notices)
+    QStringList Rows;                   // every table row and total, as printed
     const Printed* line(const QString& kind, const QString& section) const
     {
         const auto it = Lines.find(kind + QLatin1Char(' ') + section);
@@ -187,11 +208,12 @@ struct Output {
     }
 };
 
-inline Output runCalc(const TempProgramFolder& folder, const QString& project)
+// Runs duvalon-calc on `project` with the further arguments `more`.
+inline Output runCalc(const TempProgramFolder& folder, const QString& project, const QStringList& more = {})
 {
     QProcess p;
     p.setProcessEnvironment(calcEnvironment(folder));
-    p.start(programDir() + QStringLiteral("/duvalon-calc"), {project});
+    p.start(programDir() + QStringLiteral("/duvalon-calc"), QStringList{project} + more);
     Output out;
     if (!p.waitForFinished(60000))
         return out;
@@ -199,15 +221,33 @@ inline Output runCalc(const TempProgramFolder& folder, const QString& project)
     out.Err = QString::fromUtf8(p.readAllStandardError());
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QStringList c = line.split(QLatin1Char('\t'));
-        if (c.size() == 10 && c[0] != QLatin1String("Line"))
-            out.Lines[c[0] + QLatin1Char(' ') + c[1]] =
-                Printed{c[3], c[7], c[9], c[4].toDouble(), c[5].toDouble(), c[6].toDouble(), c[8].toDouble()};
-        else if (c.size() == 2)
+        if (c.size() > 1)
+            out.Rows << line;
+        if (c.size() == 10 && c[0] != QLatin1String("Line")) {
+            const Printed printed{c[3], c[7], c[9], c[4].toDouble(), c[5].toDouble(), c[6].toDouble(), c[8].toDouble()};
+            out.Lines[c[0] + QLatin1Char(' ') + c[1]] = printed;
+            if (c[0] == QLatin1String("SUCTION"))
+                out.Suction[c[1]] = printed;
+            else if (c[0] == QLatin1String("DISCHARGE"))
+                out.Discharge = printed;
+        } else if (c.size() == 2) {
             out.Totals[c[0]] = c[1].toDouble();
+        }
+        if (c.value(0) == QLatin1String("Suction penalty (K)"))
+            out.Penalty = c.value(1).toDouble();
         else if (c.size() == 1 && !line.trimmed().isEmpty())
             out.Texts << line;
     }
     return out;
+}
+
+// Writes `recs` as the project `stem`N.DVF in `folder`, N counting up in `count`: its path,
+// or empty where it could not be written.
+inline QString writeNumberedProject(const TempProgramFolder& folder, const QString& stem, int& count,
+                                    const QVector<SectionRecord>& recs)
+{
+    const QString path = folder.file(stem + QString::number(++count) + QStringLiteral(".DVF"));
+    return WriteSectionFile(path, recs) ? path : QString();
 }
 
 inline QString describe(const QString& what, double value)

@@ -3,137 +3,24 @@
 // Darcy–Weisbach with Churchill's friction factor for every tube printed, the flows from
 // the refrigerant's enthalpies, the oil-return table for the riser sizes.
 
-#include "enginefixtures.h"
+#include "calcruns.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <cmath>
-#include <map>
-
-using namespace enginefx;
+using namespace calcruns;
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(DUVALON_PROGRAM_DIR);
-const QString kTables = QStringLiteral(DUVALON_SOURCE_DIR) + QStringLiteral("/data/tables/");
-constexpr double kPi = 3.141592654;
-
-// A CSV table of data/tables: a header line, then rows of numbers and texts.
-struct Csv {
-    QStringList Header;
-    QVector<QStringList> Rows;
-    explicit Csv(const QString& name)
-    {
-        QFile f(kTables + name);
-        if (!f.open(QIODevice::ReadOnly))
-            return;
-        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        Header = lines.value(0).trimmed().split(QLatin1Char(','));
-        for (int i = 1; i < lines.size(); ++i)
-            Rows << lines[i].trimmed().split(QLatin1Char(','));
-    }
-    double num(int row, const QString& column) const { return Rows[row].value(Header.indexOf(column)).toDouble(); }
-    QString text(int row, const QString& column) const { return Rows[row].value(Header.indexOf(column)); }
-};
-
-// The figures of one refrigerant and the copper tubes of tube system 1.
-struct Figures {
-    QString Name;
-    Csv Ref, Oil;
-    Csv Tubes{QStringLiteral("tube_0001_copper_typeL.csv")};
-    Csv Fittings{QStringLiteral("fittings_copper.csv")};
-    Csv Viscosity{QStringLiteral("viscosity.csv")};
-    Figures(const QString& name, const QString& refFile, const QString& oilFile) : Name(name), Ref(refFile), Oil(oilFile)
+// The figures of one refrigerant with its oil-return table, in the copper tubes of tube
+// system 1.
+struct RiserFigures : Figures {
+    Csv Oil;
+    RiserFigures(const QString& name, const QString& refFile, const QString& oilFile)
+        : Figures(name, refFile), Oil(oilFile)
     {
     }
 
-    double at(int t, const char* column) const
-    {
-        for (int r = 0; r < Ref.Rows.size(); ++r)
-            if (int(std::lround(Ref.num(r, QStringLiteral("SatTemp_C")))) == t)
-                return Ref.num(r, QLatin1String(column));
-        return NAN;
-    }
-    // The saturation temperature at pressure p (kPa): straight between the whole-degree rows.
-    double satTemp(double p) const
-    {
-        for (int t = -60; t < 60; ++t) {
-            const double a = at(t, "AbsPres_kPa"), b = at(t + 1, "AbsPres_kPa");
-            if (a <= p && p <= b)
-                return t + (p - a) / (b - a);
-        }
-        return NAN;
-    }
-    double vapourViscosity(int t) const
-    {
-        for (int r = 0; r < Viscosity.Rows.size(); ++r)
-            if (Viscosity.text(r, QStringLiteral("refrigerant")) == Name
-                && int(Viscosity.num(r, QStringLiteral("temperature_c"))) == t)
-                return Viscosity.num(r, QStringLiteral("vapour_uPa_s"));
-        return NAN;
-    }
-    int tubeRow(const QString& nominal) const
-    {
-        for (int r = 0; r < Tubes.Rows.size(); ++r)
-            if (Tubes.text(r, QStringLiteral("NomiDiameter")) == nominal)
-                return r;
-        return -1;
-    }
-    double bore(const QString& nominal) const { return Tubes.num(tubeRow(nominal), QStringLiteral("Indiameter_mm")); }
-    double roughness(const QString& nominal) const
-    {
-        return Tubes.num(tubeRow(nominal), QStringLiteral("Roughness_mm"));
-    }
-    // The equivalent length (m) of `bends` 90° bends at a size: 1.3 × the long-radius elbow.
-    double bendsM(const QString& nominal, int bends) const
-    {
-        for (int r = 0; r < Fittings.Rows.size(); ++r)
-            if (Fittings.text(r, QStringLiteral("size")) == nominal)
-                return bends * Fittings.num(r, QStringLiteral("V6_elbow90_long_radius_ft")) * 1.3 * 0.3048;
-        return NAN;
-    }
-    // Suction gas flow (m³/h) of a capacity in kW at evaporating `e`, condensing `c` °C.
-    double flow(double kw, int e, int c) const
-    {
-        const double tr = kw * 859.8554965 / (12000 / 3.968);
-        const double q = 200 / (at(e, "VapEnthalpy_kJ_kg") * 0.4302081851 - at(c, "LiqEnthalpy_kJ_kg") * 0.4302081851);
-        return tr * q * 0.45359 * 60 * at(e, "VapSpecVol_m3_kg");
-    }
-    // The drop (K of saturation temperature at `e` °C) of `flowM3h` in the tube `nominal`
-    // over L m.
-    double drop(double flowM3h, const QString& nominal, double L, int e) const
-    {
-        return dropAt(flowM3h, nominal, L, at(e, "VapDensity_kg_m3"), e);
-    }
-    // The hot gas of `kw` at −e/+c °C: its flow (the suction gas's at the condensing pressure,
-    // 1.2 times for its superheat) and density, and its drop (K of condensing temperature).
-    double dischargeFlow(double kw, int e, int c) const
-    {
-        return flow(kw, e, c) * at(e, "AbsPres_kPa") / at(c, "AbsPres_kPa") * 1.2;
-    }
-    double dischargeDrop(double kw, const QString& nominal, double L, int e, int c) const
-    {
-        const double rho = at(e, "VapDensity_kg_m3") * flow(kw, e, c) / dischargeFlow(kw, e, c);
-        return dropAt(dischargeFlow(kw, e, c), nominal, L, rho, c);
-    }
-    // The drop (K of saturation temperature at e °C) of gas of density rho in a tube.
-    double dropAt(double flowM3h, const QString& nominal, double L, double rho, int e) const
-    {
-        const double dMm = bore(nominal), d = dMm / 1000;
-        const double v = std::floor(4 * flowM3h / (d * d) / kPi / 3600 * 100 + 0.5) / 100;
-        if (v == 0 || L <= 0)
-            return 0;
-        const double re = rho * v * d / (vapourViscosity(e) * 1e-6);
-        const double A = std::pow(-2.457 * std::log(std::pow(7 / re, 0.9) + 0.27 * roughness(nominal) / dMm), 16);
-        const double B = std::pow(37530 / re, 16);
-        const double f = 8 * std::pow(std::pow(8 / re, 12) + std::pow(A + B, -1.5), 1.0 / 12);
-        const double dp = f * L / d * rho * v * v / 2 / 1000;
-        const double t = satTemp(at(e, "AbsPres_kPa") - dp);
-        return std::isnan(t) ? 1000 : e - t; // below the table: more than any design drop
-    }
     // The riser of `flowM3h` over height h with `bends`: one tube, or two in parallel with
     // the same drop (share: the first tube's part of the flow).
     double riserDrop(double flowM3h, const QString& first, const QString& second, double h, int bends, int e,
@@ -151,24 +38,9 @@ struct Figures {
             *share = lo;
         return std::max(one(flowM3h * lo, first), one(flowM3h * (1 - lo), second));
     }
-    // The least capacity (TR) at which a riser of `nominal` returns the oil at `tF` °F: the
-    // table's minimum from 7/8 up, below it the limits 0.9 (3/4), 0.6 (5/8), 0.3 TR (1/2).
-    double oilMinimum(const QString& nominal, double tF) const
-    {
-        static const QStringList sizes = {"7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8",
-                                          "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"};
-        const int k = sizes.indexOf(nominal);
-        if (k < 0)
-            return nominal == QLatin1String("3/4") ? 0.9 : nominal == QLatin1String("5/8") ? 0.6 : 0.3;
-        for (int r = 0; r + 1 < Oil.Rows.size(); ++r) {
-            const double t0 = Oil.Rows[r][1].toDouble(), t1 = Oil.Rows[r + 1][1].toDouble();
-            if (t0 <= tF && tF <= t1) {
-                const double a = Oil.Rows[r][2 + 2 * k].toDouble(), b = Oil.Rows[r + 1][2 + 2 * k].toDouble();
-                return a + (b - a) * (tF - t0) / (t1 - t0);
-            }
-        }
-        return NAN;
-    }
+    // The least capacity (TR) at which a riser of `nominal` returns the oil at `tF` °F by
+    // this refrigerant's oil table.
+    double oilMinimum(const QString& nominal, double tF) const { return Figures::oilMinimum(Oil, nominal, tF); }
 };
 
 // The riser sizes of the oil rules, smallest first.
@@ -176,7 +48,7 @@ const QStringList kRiserSizes = {"3/8", "1/2", "5/8", "3/4", "7/8", "1 1/8", "1 
                                  "2 1/8", "2 5/8", "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"};
 
 // The largest riser that returns the oil at `tr` TR at `tF` °F (the smallest where none does).
-QString largestReturning(const Figures& fig, double tr, double tF)
+QString largestReturning(const RiserFigures& fig, double tr, double tF)
 {
     QString best = kRiserSizes.first();
     for (const QString& size : kRiserSizes)
@@ -186,13 +58,13 @@ QString largestReturning(const Figures& fig, double tr, double tF)
     return best;
 }
 
-double areaOf(const Figures& fig, const QString& size)
+double areaOf(const RiserFigures& fig, const QString& size)
 {
     return std::pow(fig.bore(size), 2) * kPi / 4;
 }
 
 // The riser sizes of the table ordered by how near their cross-section is to `area`.
-QStringList nearestByArea(const Figures& fig, double area)
+QStringList nearestByArea(const RiserFigures& fig, double area)
 {
     QStringList sizes;
     for (const QString& size : kRiserSizes)
@@ -205,80 +77,36 @@ QStringList nearestByArea(const Figures& fig, double area)
 }
 
 // The figures of R-404A.
-Figures r404a()
+RiserFigures r404a()
 {
-    return Figures(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"),
+    return RiserFigures(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"),
                    QStringLiteral("oilreturn_MTOESVRF_404.csv"));
 }
 
-// Every record carries the partial load of `kw` at `evap`/`cond` °C (0 kW: none entered).
-void setPartialLoad(QVector<SectionRecord>& recs, double kw, float evap, float cond)
+// The records of `p`, each carrying the partial load of `partialKw` at `evap`/`cond` °C (0 kW:
+// none entered), every suction riser with `bends` 90° bends of its own.
+QVector<SectionRecord> riserRecords(const Project& p, double partialKw, float evap, float cond, int bends = 0)
+{
+    QVector<SectionRecord> recs = workRecords(p);
+    for (SectionRecord& r : recs) {
+        r.MinCapacity = float(partialKw);
+        r.MinEvapTemp = partialKw > 0 ? evap : 0;
+        r.MinCondTemp = partialKw > 0 ? cond : 0;
+        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
+            r.RCorners90 = qint16(bends);
+    }
+    return recs;
+}
+
+// The discharge line of `recs` rises `length` m with `bends` 90° bends of its own.
+void setDischargeRiser(QVector<SectionRecord>& recs, float length, int bends = 0)
 {
     for (SectionRecord& r : recs) {
-        r.MinCapacity = float(kw);
-        r.MinEvapTemp = kw > 0 ? evap : 0;
-        r.MinCondTemp = kw > 0 ? cond : 0;
+        if (r.LineName == QLatin1String("DISCHARGE")) {
+            r.RiserLength = length;
+            r.RCorners90 = qint16(bends);
+        }
     }
-}
-
-// A partial load of `share` of `total` kW (none at 0).
-void setPartialLoad(QVector<SectionRecord>& recs, double total, double share, float evap, float cond)
-{
-    setPartialLoad(recs, total * share, evap, cond);
-}
-
-double trOf(double kw)
-{
-    return kw * 859.8554965 / (12000 / 3.968);
-}
-
-// One printed section line of duvalon-calc.
-struct Printed {
-    QString Tube, Riser, Second;
-    double DropLeft = 0;
-    double Charge = 0;   // g
-    double Velocity = 0; // m/s
-};
-
-struct Output {
-    int ExitCode = -1;
-    QString Err;
-    std::map<QString, Printed> Suction; // by section name
-    Printed Discharge;
-    QStringList Texts;                  // the lines that are no table row (the notices)
-    QStringList Rows;                   // every table row and total, as printed
-    double Penalty = NAN;               // the suction penalty (K)
-};
-
-Output runCalc(const TempProgramFolder& folder, const QString& project, const QStringList& more = {})
-{
-    QProcess p;
-    p.setProcessEnvironment(calcEnvironment(folder));
-    p.start(kProgramDir + QStringLiteral("/duvalon-calc"), QStringList{project} + more);
-    Output out;
-    if (!p.waitForFinished(60000))
-        return out;
-    out.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    out.Err = QString::fromUtf8(p.readAllStandardError());
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QStringList c = line.split(QLatin1Char('\t'));
-        if (c.size() > 1)
-            out.Rows << line;
-        if (c.value(0) == QLatin1String("SUCTION") && c.size() == 10)
-            out.Suction[c[1]] = Printed{c[3], c[7], c[9], c[6].toDouble(), c[8].toDouble(), c[4].toDouble()};
-        else if (c.value(0) == QLatin1String("DISCHARGE") && c.size() == 10)
-            out.Discharge = Printed{c[3], c[7], c[9], c[6].toDouble(), c[8].toDouble(), c[4].toDouble()};
-        else if (c.value(0) == QLatin1String("Suction penalty (K)"))
-            out.Penalty = c.value(1).toDouble();
-        else if (c.size() == 1 && !line.trimmed().isEmpty())
-            out.Texts << line;
-    }
-    return out;
-}
-
-QString describe(const QString& what, double value)
-{
-    return what + QStringLiteral(" ") + QString::number(value, 'f', 4);
 }
 
 } // namespace
@@ -313,14 +141,15 @@ private:
     int m_projects = 0;
     QString writeProject(const QVector<SectionRecord>& recs)
     {
-        const QString path = m_folder.file(QStringLiteral("RISER%1.DVF").arg(++m_projects));
-        return WriteSectionFile(path, recs) ? path : QString();
+        return writeNumberedProject(m_folder, QStringLiteral("RISER"), m_projects, recs);
     }
+    // duvalon-calc on `recs`, written as the next project.
+    Output run(const QVector<SectionRecord>& recs) { return runCalc(m_folder, writeProject(recs)); }
 };
 
 void TestRiserRuns::initTestCase()
 {
-    QVERIFY2(QFile::exists(kProgramDir + QStringLiteral("/duvalon-calc")), "duvalon-calc is not built");
+    QVERIFY2(QFile::exists(programDir() + QStringLiteral("/duvalon-calc")), "duvalon-calc is not built");
     QVERIFY2(CopyShippedTables(m_folder), "the shipped tables are not built");
 }
 
@@ -341,14 +170,14 @@ void TestRiserRuns::smallRisers()
     QFETCH(QString, refrigerant);
     QFETCH(double, kw);
     const bool r134a = refrigerant == QLatin1String("R-134a");
-    const Figures fig(refrigerant,
+    const RiserFigures fig(refrigerant,
                       r134a ? QStringLiteral("refrigerant_R0002_R134a.csv") : QStringLiteral("refrigerant_R0003_R404A.csv"),
                       r134a ? QStringLiteral("oilreturn_MTOESVRF_134.csv") : QStringLiteral("oilreturn_MTOESVRF_404.csv"));
     Project p;
     p.Refrigerant = refrigerant;
     Section s{1, QStringLiteral("COM"), float(kw), true, 5, 3};
     p.Suction = {s};
-    const Output out = runCalc(m_folder, writeProject(workRecords(p)));
+    const Output out = run(workRecords(p));
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     QVERIFY(out.Suction.count(QStringLiteral("1/COM")));
     const Printed& c = out.Suction.at(QStringLiteral("1/COM"));
@@ -400,21 +229,13 @@ void TestRiserRuns::partialLoadRisers()
     QFETCH(int, bends);
     QFETCH(double, design);
     QFETCH(double, ratio);
-    const Figures fig = r404a();
+    const RiserFigures fig = r404a();
     Project p;
     p.Drop = float(design);
     p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0},
                  {2, QStringLiteral("1"), float(kw), true, 10, float(height)},
                  {3, QStringLiteral("1"), float(kw), true, 10, float(height)}};
-    QVector<SectionRecord> recs = workRecords(p);
-    for (SectionRecord& r : recs) {
-        r.MinCapacity = float(2 * kw * ratio);
-        r.MinEvapTemp = -15;
-        r.MinCondTemp = 35;
-        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
-            r.RCorners90 = qint16(bends);
-    }
-    const Output out = runCalc(m_folder, writeProject(recs));
+    const Output out = run(riserRecords(p, 2 * kw * ratio, -15, 35, bends));
     if (design < 0.2) {
         QCOMPARE(out.ExitCode, 4);
         QVERIFY2(out.Err.contains(QStringLiteral("\nAir cooler 2/1: riser ")), qPrintable(out.Err));
@@ -424,11 +245,7 @@ void TestRiserRuns::partialLoadRisers()
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     QCOMPARE(int(out.Suction.size()), 3); // every suction line with its ten fields
     // The same project without the partial load: the full-load risers.
-    QVector<SectionRecord> fullLoad = workRecords(p);
-    for (SectionRecord& r : fullLoad)
-        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
-            r.RCorners90 = qint16(bends);
-    const Output without = runCalc(m_folder, writeProject(fullLoad));
+    const Output without = run(riserRecords(p, 0, 0, 0, bends));
     QVERIFY2(without.ExitCode == 0, qPrintable(without.Err));
     const Printed& s1 = out.Suction.at(QStringLiteral("1/COM"));
     const double q1 = fig.flow(2 * kw, -10, 40), q = fig.flow(kw, -10, 40);
@@ -500,14 +317,12 @@ void TestRiserRuns::allRiserSection()
     // the smallest tube of the table with a velocity it does not have.
     QFETCH(double, kw);
     QFETCH(double, partial);
-    const Figures fig = r404a();
+    const RiserFigures fig = r404a();
     Project p;
     p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0},
                  {2, QStringLiteral("1"), float(kw), true, 4, 4},
                  {3, QStringLiteral("1"), float(kw), true, 10, 0}};
-    QVector<SectionRecord> recs = workRecords(p);
-    setPartialLoad(recs, 2 * kw * partial, -15, 35);
-    const Output out = runCalc(m_folder, writeProject(recs));
+    const Output out = run(riserRecords(p, 2 * kw * partial, -15, 35));
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     const Printed& c = out.Suction.at(QStringLiteral("2/1"));
     QVERIFY(!c.Riser.isEmpty());
@@ -539,7 +354,7 @@ void TestRiserRuns::smallCoolersAtPartialLoad()
     QFETCH(QVector<double>, coolers);
     QFETCH(double, design);
     QFETCH(double, ratio);
-    const Figures fig(QStringLiteral("R-134a"), QStringLiteral("refrigerant_R0002_R134a.csv"),
+    const RiserFigures fig(QStringLiteral("R-134a"), QStringLiteral("refrigerant_R0002_R134a.csv"),
                       QStringLiteral("oilreturn_MTOESVRF_134.csv"));
     Project p;
     p.Refrigerant = QStringLiteral("R-134a");
@@ -554,9 +369,8 @@ void TestRiserRuns::smallCoolersAtPartialLoad()
         for (int i = 0; i < coolers.size(); ++i)
             p.Suction << Section{i + 2, QStringLiteral("1"), float(coolers[i]), true, 5, 3};
     }
-    QVector<SectionRecord> recs = workRecords(p);
-    setPartialLoad(recs, total * ratio, -10.01f, 39.99f); // the form asks for temperatures below the design ones
-    const Output out = runCalc(m_folder, writeProject(recs));
+    // The form asks for temperatures below the design ones.
+    const Output out = run(riserRecords(p, total * ratio, -10.01f, 39.99f));
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     const QString smallest = fig.Tubes.text(0, QStringLiteral("NomiDiameter"));
     const bool alone = coolers.size() == 1;
@@ -600,18 +414,16 @@ void TestRiserRuns::partialLoadKeepsTheLine()
     // at the partial load, a double riser's pair has about the cross-section of the
     // full-load riser, and every route holds the design drop as printed.
     QFETCH(double, ratio);
-    const Figures fig = r404a();
+    const RiserFigures fig = r404a();
     Project p;
     p.Drop = 0.5f;
     const double kw[] = {0, 30, 25};
     p.Suction = {{1, QStringLiteral("COM"), 0, false, 20, 0},
                  {2, QStringLiteral("1"), float(kw[1]), true, 10, 8},
                  {3, QStringLiteral("1"), float(kw[2]), true, 10, 8}};
-    const Output without = runCalc(m_folder, writeProject(workRecords(p)));
+    const Output without = run(workRecords(p));
     QVERIFY2(without.ExitCode == 0, qPrintable(without.Err));
-    QVector<SectionRecord> recs = workRecords(p);
-    setPartialLoad(recs, 55 * ratio, -10.01f, 39.99f);
-    const Output out = runCalc(m_folder, writeProject(recs));
+    const Output out = run(riserRecords(p, 55 * ratio, -10.01f, 39.99f));
     const double q1 = fig.flow(55, -10, 40);
     if (out.ExitCode == 4) {
         // So small a partial load that no pair both returns the oil and holds the route: the
@@ -682,12 +494,10 @@ void TestRiserRuns::publishedDoubleRiser()
     p.Cond = 48.9f;
     p.Drop = float(design);
     p.Suction = {{1, QStringLiteral("COM"), 176, true, float(length), 3}};
-    const Output without = runCalc(m_folder, writeProject(workRecords(p)));
+    const Output without = run(workRecords(p));
     QVERIFY2(without.ExitCode == 0, qPrintable(without.Err));
     QCOMPARE(without.Suction.at(QStringLiteral("1/COM")).Tube, QStringLiteral("3 1/8"));
-    QVector<SectionRecord> recs = workRecords(p);
-    setPartialLoad(recs, 176 * 0.2, 4.39f, 48.89f);
-    const Output out = runCalc(m_folder, writeProject(recs));
+    const Output out = run(riserRecords(p, 176 * 0.2, 4.39f, 48.89f));
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     const Printed& c = out.Suction.at(QStringLiteral("1/COM"));
     QCOMPARE(c.Riser, QStringLiteral("2 1/8"));
@@ -713,18 +523,13 @@ void TestRiserRuns::routesThatCannotHoldTheDesignDrop()
     // was not entered.
     QFETCH(double, design);
     QFETCH(double, ratio);
-    const Figures fig = r404a();
+    const RiserFigures fig = r404a();
     Project p;
     p.Drop = float(design);
     p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0},
                  {2, QStringLiteral("1"), 20, true, 30, 25},
                  {3, QStringLiteral("1"), 20, true, 30, 25}};
-    QVector<SectionRecord> recs = workRecords(p);
-    setPartialLoad(recs, 40 * ratio, -10.01f, 39.99f);
-    for (SectionRecord& r : recs)
-        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
-            r.RCorners90 = 8;
-    const Output out = runCalc(m_folder, writeProject(recs));
+    const Output out = run(riserRecords(p, 40 * ratio, -10.01f, 39.99f, 8));
     QCOMPARE(out.ExitCode, 4);
     QVERIFY(out.Suction.empty());
     QVERIFY2(out.Err.contains(QStringLiteral("design drop of %1 [ °C ]").arg(design, 0, 'f', 2)), qPrintable(out.Err));
@@ -754,7 +559,7 @@ const QStringList kHotGasRiserSizes = {"7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8"
                                  "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"};
 
 // The largest size from 7/8 up that returns the oil at `tr` (TR) and `tF` °F by the table.
-QString largestReturningFrom78(const Figures& fig, double tr, double tF)
+QString largestReturningFrom78(const RiserFigures& fig, double tr, double tF)
 {
     QString size;
     for (const QString& s : kHotGasRiserSizes)
@@ -790,21 +595,15 @@ void TestRiserRuns::hotGasRiser()
     // it cannot.
     QFETCH(double, design);
     QFETCH(double, partial);
-    const Figures fig = r404a();
+    const RiserFigures fig = r404a();
     const double kw = 20;
     Project p;
     p.Drop = float(design);
     p.DischargeLength = 25;
     p.Suction = {{1, QStringLiteral("COM"), float(kw), true, 10, 0}};
-    QVector<SectionRecord> recs = workRecords(p);
-    setPartialLoad(recs, kw, partial, -15, 35);
-    for (SectionRecord& r : recs) {
-        if (r.LineName == QLatin1String("DISCHARGE")) {
-            r.RiserLength = 10;
-            r.RCorners90 = 2;
-        }
-    }
-    const Output out = runCalc(m_folder, writeProject(recs));
+    QVector<SectionRecord> recs = riserRecords(p, kw * partial, -15, 35);
+    setDischargeRiser(recs, 10, 2);
+    const Output out = run(recs);
     const QString oil = largestReturningFrom78(fig, trOf(kw), 14.0);
     QCOMPARE(oil, QStringLiteral("1 5/8"));
     const QStringList named = (out.Texts + out.Err.split(QLatin1Char('\n')))
@@ -866,10 +665,8 @@ void TestRiserRuns::hotGasRiserWithoutTable()
     p.DischargeLength = 15;
     p.Suction = {{1, QStringLiteral("COM"), 20, true, 10, 0}};
     QVector<SectionRecord> recs = workRecords(p);
-    for (SectionRecord& r : recs)
-        if (r.LineName == QLatin1String("DISCHARGE"))
-            r.RiserLength = 10;
-    const Output out = runCalc(m_folder, writeProject(recs));
+    setDischargeRiser(recs, 10);
+    const Output out = run(recs);
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     QCOMPARE(out.Discharge.Riser, out.Discharge.Tube);
     QCOMPARE(out.Texts.filter(QStringLiteral("its oil return was not checked")).size(), 1);
@@ -887,9 +684,7 @@ void TestRiserRuns::hotGasRiserTableUnreadable()
     p.DischargeLength = 15;
     p.Suction = {{1, QStringLiteral("COM"), 20, true, 10, 0}};
     QVector<SectionRecord> recs = workRecords(p);
-    for (SectionRecord& r : recs)
-        if (r.LineName == QLatin1String("DISCHARGE"))
-            r.RiserLength = 10;
+    setDischargeRiser(recs, 10);
     const QString path = folder.file(QStringLiteral("R22.DVF"));
     QVERIFY(WriteSectionFile(path, recs));
     const Output out = runCalc(folder, path);
@@ -915,19 +710,14 @@ void TestRiserRuns::mainLineRiser()
     // tube cannot lift the oil up the riser (11.37 TR at −22 °F).
     QFETCH(double, design);
     QFETCH(double, partial);
-    const Figures fig = r404a();
+    const RiserFigures fig = r404a();
     Project p;
     p.Evap = -30;
     p.Drop = float(design);
     p.Suction = {{1, QStringLiteral("COM"), 0, false, 20, 12},
                  {2, QStringLiteral("1"), 20, true, 10, 0},
                  {3, QStringLiteral("1"), 20, true, 10, 0}};
-    QVector<SectionRecord> recs = workRecords(p);
-    setPartialLoad(recs, 40, partial, -35, 35);
-    for (SectionRecord& r : recs)
-        if (r.LineName == QLatin1String("SUCTION") && r.RiserLength > 0)
-            r.RCorners90 = 2;
-    const QString first = writeProject(recs);
+    const QString first = writeProject(riserRecords(p, 40 * partial, -35, 35, 2));
     const QString saved = m_folder.file(QStringLiteral("MAINRISER%1.DVF").arg(m_projects));
     QFile::remove(m_folder.file(QStringLiteral("FAKERISERS.TXT")));
     const Output one = runCalc(m_folder, first, {QStringLiteral("--save"), saved});

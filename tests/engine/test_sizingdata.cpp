@@ -61,8 +61,7 @@ private:
     int m_projects = 0;
     QString writeProject(const QVector<SectionRecord>& recs)
     {
-        const QString path = m_folder.file(QStringLiteral("DATA%1.DVF").arg(++m_projects));
-        return WriteSectionFile(path, recs) ? path : QString();
+        return writeNumberedProject(m_folder, QStringLiteral("DATA"), m_projects, recs);
     }
     // A copy of shipped refrigerant `from` named `name`, rows from `first` to `last` °C,
     // written as `file`.

@@ -201,9 +201,9 @@ inline void EnterCapacities(FrmCoolers* c, const QStringList& capacities)
     Click(c->SSCmdBack);
 }
 
-// The keys of a new project of three suction sections (1/COM, 2/1, 3/1), its discharge
-// section and its liquid sections, typed into the open editor.
-inline void TypeKeyboardProject(FrmLines* f)
+// The keys of a new project's three suction sections, 1/COM 18 m, 2/1 12 m and 3/1 9 m,
+// typed into the open editor; the last one's length is typed, not yet stored.
+inline void TypeSuctionSections(FrmLines* f)
 {
     auto keys = [f](const QString& text) { QTest::keyClicks(f->focusWidget(), text); };
     auto key = [f](Qt::Key k) {
@@ -221,6 +221,18 @@ inline void TypeKeyboardProject(FrmLines* f)
     keys(QStringLiteral("1"));
     key(Qt::Key_Return);
     keys(QStringLiteral("9"));
+}
+
+// The keys of a new project of three suction sections (1/COM, 2/1, 3/1), its discharge
+// section and its liquid sections, typed into the open editor.
+inline void TypeKeyboardProject(FrmLines* f)
+{
+    auto keys = [f](const QString& text) { QTest::keyClicks(f->focusWidget(), text); };
+    auto key = [f](Qt::Key k) {
+        QTest::keyClick(f->focusWidget(), k);
+        QApplication::processEvents();
+    };
+    TypeSuctionSections(f);
     key(Qt::Key_F12); // the air coolers and the partial load come next
     if (!f->isVisible())
         return; // the entry was abandoned
@@ -238,6 +250,21 @@ inline void Grab(QWidget* w, const QString& name)
         return;
     QDir().mkpath(QString::fromLocal8Bit(dir));
     w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name);
+}
+
+// In a suction correction on the sample: section 3, Insert Section, a new air cooler fed by
+// 2 of 4.5 m stored, then Return to Menu.
+inline void InsertAirCoolerAtSection3(QWidget* w)
+{
+    auto* f = static_cast<FrmLines*>(w);
+    Click(f->SSCmd3);
+    Click(f->SSCmd3); // suction 3
+    Click(f->SSCmdIns);
+    TypeInto(f->Text2, QStringLiteral("2"));
+    TypeInto(f->Text4, QStringLiteral("4.5"));
+    Click(f->SSCmdOK);
+    Grab(f, QStringLiteral("FrmLines-after-insertion.png"));
+    Click(f->SSCmd5);
 }
 
 } // namespace linesfx

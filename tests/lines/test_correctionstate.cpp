@@ -62,21 +62,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        ResetShell();
-        TheEntryState() = EntryState{};
-        m_folder = std::make_unique<TempProgramFolder>();
-        QVERIFY2(CopyShippedTables(*m_folder), "the shipped tables are not built");
-        m_menu = BringUpMenuForm();
-        QVERIFY(m_menu);
-        QVERIFY(LoadSample(*m_folder));
-        Q_EMIT ProjectEvents::instance().projectLoaded();
-        InstallEntryShell();
+        m_menu = StartOnTheSample(m_folder);
+        QVERIFY2(m_menu, "the shipped tables are not built, or the sample did not load");
     }
-    void cleanup()
-    {
-        ResetShell();
-        m_folder.reset();
-    }
+    void cleanup() { LeaveTheSample(m_folder); }
 
     // A section stored in a correction, then the program dies before the correction ends:
     // the next start revives the project as one to calculate when its data changed, and
@@ -176,16 +165,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         MessageCapture capture;
         ModalDriver driver;
-        driver.on(QStringLiteral("FrmLines"), [](QWidget* w) {
-            auto* f = static_cast<FrmLines*>(w);
-            Click(f->SSCmd3);
-            Click(f->SSCmd3); // suction 3
-            Click(f->SSCmdIns);
-            TypeInto(f->Text2, QStringLiteral("2"));
-            TypeInto(f->Text4, QStringLiteral("4.5"));
-            Click(f->SSCmdOK);
-            Click(f->SSCmd5);
-        });
+        driver.on(QStringLiteral("FrmLines"), InsertAirCoolerAtSection3);
         driver.on(QStringLiteral("FrmWhatUWannaDo"), [](QWidget* w) { Click(static_cast<FrmWhatUWannaDo*>(w)->CmdGo); });
         driver.on(QStringLiteral("FrmCoolers"), [](QWidget* w) {
             // The new air cooler gets 4 kW; the others keep what the walk offers.
@@ -301,22 +281,11 @@ private Q_SLOTS:
             ModalDriver driver;
             driver.on(QStringLiteral("FrmLines"), [&](QWidget* w) {
                 auto* f = static_cast<FrmLines*>(w);
-                auto keys = [f](const QString& text) { QTest::keyClicks(f->focusWidget(), text); };
                 auto key = [f](Qt::Key k) {
                     QTest::keyClick(f->focusWidget(), k);
                     QApplication::processEvents();
                 };
-                // Suction 1/COM 18 m, 2/1 12 m, 3/1 9 m.
-                QTest::mouseClick(f->Text4, Qt::LeftButton);
-                keys(QStringLiteral("18"));
-                key(Qt::Key_PageDown);
-                keys(QStringLiteral("1"));
-                key(Qt::Key_Return);
-                keys(QStringLiteral("12"));
-                key(Qt::Key_PageDown);
-                keys(QStringLiteral("1"));
-                key(Qt::Key_Return);
-                keys(QStringLiteral("9"));
+                TypeSuctionSections(f); // suction 1/COM 18 m, 2/1 12 m, 3/1 9 m
                 if (!inLiquid) {
                     key(Qt::Key_PageDown);
                     left = FilesLeft(*m_folder); // killed with the suction line stored

@@ -37,19 +37,6 @@ void AcceptPartialLoad(QWidget* w)
 
 // The suction editor in correction: Insert Section in place of section 3, a new air cooler
 // fed by 2, 4.5 m long; then Return to Menu.
-void InsertAirCoolerAtSection3(QWidget* w)
-{
-    auto* f = static_cast<FrmLines*>(w);
-    Click(f->SSCmd3);
-    Click(f->SSCmd3); // suction 3
-    Click(f->SSCmdIns);
-    TypeInto(f->Text2, QStringLiteral("2"));
-    TypeInto(f->Text4, QStringLiteral("4.5"));
-    Click(f->SSCmdOK);
-    Grab(f, QStringLiteral("FrmLines-after-insertion.png"));
-    Click(f->SSCmd5);
-}
-
 QStringList Titles(const MessageCapture& capture)
 {
     QStringList out;
