@@ -44,12 +44,7 @@ private Q_SLOTS:
         QVERIFY(AcquireSingleInstance(QStringLiteral("Duvalon")));
 
         QProcess second;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
-        env.insert(QStringLiteral("DUVALON_MESSAGE_LOG"), folder.file(QStringLiteral("messages.log")));
-        env.insert(QStringLiteral("DUVALON_AUTO_ANSWER"), QStringLiteral("NO"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        second.setProcessEnvironment(env);
+        second.setProcessEnvironment(ProgramEnvironment(folder));
         second.start(QStringLiteral(DUVALON_PROGRAM_DIR "/Duvalon"), {});
         QVERIFY(second.waitForStarted());
         if (!second.waitForFinished(120000)) {

@@ -30,12 +30,7 @@ private Q_SLOTS:
         QVERIFY(folder.write(QFileInfo(undo).fileName(), QByteArray("undo copy")));
 
         QProcess second;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
-        env.insert(QStringLiteral("DUVALON_MESSAGE_LOG"), folder.file(QStringLiteral("messages.log")));
-        env.insert(QStringLiteral("DUVALON_AUTO_ANSWER"), QStringLiteral("NO"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        second.setProcessEnvironment(env);
+        second.setProcessEnvironment(ProgramEnvironment(folder));
         second.start(QStringLiteral(DUVALON_PROGRAM_DIR "/") + program, {});
         QVERIFY(second.waitForStarted());
         const bool ended = second.waitForFinished(120000);

@@ -384,7 +384,8 @@ private Q_SLOTS:
         QCOMPARE(f->outcome() == FrmLines::Outcome::ProgramEnded, ends);
     }
 
-    // The looks of the Part's tables, grabbed when DUVALON_GRAB_DIR is set.
+    // How the editor looks for each line kind (captions, boxes, default button), grabbed to
+    // PNG when DUVALON_GRAB_DIR is set.
     void looks()
     {
         ProjectState& st = TheState();

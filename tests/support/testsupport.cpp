@@ -116,3 +116,13 @@ void MessageCapture::playSound(const QString& path)
     m_sounds << path;
     m_events << QStringLiteral("SOUND|") + path;
 }
+
+QProcessEnvironment ProgramEnvironment(const TempProgramFolder& folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
+    env.insert(QStringLiteral("DUVALON_MESSAGE_LOG"), folder.file(QStringLiteral("messages.log")));
+    env.insert(QStringLiteral("DUVALON_AUTO_ANSWER"), QStringLiteral("NO"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}

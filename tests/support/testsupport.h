@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -42,6 +43,11 @@ QByteArray FileBytes(const QString& path);
 // oil-return tables, "Material.mtr", "Viscosity.csv") into `folder`; false when there are
 // none or a copy fails.
 bool CopyShippedTables(const TempProgramFolder& folder);
+
+// The environment of one of the suite's programs started by a test on `folder`: the folder as
+// its program folder, every message box logged to "messages.log" there and answered No, the
+// offscreen platform.
+QProcessEnvironment ProgramEnvironment(const TempProgramFolder& folder);
 
 // Records every box, beep and sound. Boxes are answered from the queue given by
 // answerNext(), else with the default answer (AnswerYes / AnswerNo / AnswerOk as set).
