@@ -1,8 +1,7 @@
 #include "project/projectcheck.h"
 
-#include <QHash>
-
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -58,7 +57,7 @@ const char* const kFittingFields[12] = {"Corners90",  "Corners45",  "ElbowsRadiu
                                         "TeeOnRun",   "TeeOnRun12", "TeeOnRun14",    "TeeThrough",
                                         "GlobeValve", "CheckValve", "Othermm",       "OtherEquim"};
 
-bool isNumber(const QString& text, int& value)
+bool isNumber(QStringView text, int& value)
 {
     if (text.isEmpty())
         return false;
@@ -176,19 +175,19 @@ QString CheckProjectConsistency(const QVector<SectionRecord>& recs, int partialC
                                   fedBy(suction).toString()));
     }
     // An air cooler ends its branch: no section of its line is fed by it. Each line's sections
-    // are indexed once by the section that feeds them, the first such section kept (walked
-    // from the end, an earlier one replaces a later one).
-    QHash<QStringView, int> firstFedBy[2];
-    firstFedBy[0].reserve(s);
-    firstFedBy[1].reserve(s);
+    // are indexed once by the number of the section that feeds them (three digits at most, as
+    // the structure check has found), the first such section kept: walked from the end, an
+    // earlier one replaces a later one.
+    std::vector<int> firstFedBy[2] = {std::vector<int>(1000, 0), std::vector<int>(1000, 0)};
+    int number = 0;
     for (int q = n; q >= 1; --q)
-        if (q != s + 1)
-            firstFedBy[q <= s ? 0 : 1][fedBy(recs[q - 1])] = q;
+        if (q != s + 1 && isNumber(fedBy(recs[q - 1]), number) && number < 1000)
+            firstFedBy[q <= s ? 0 : 1][number] = q;
     for (int p = 1; p <= n; ++p) {
         const SectionRecord& r = recs[p - 1];
-        if (r.AeroCooler == 0 || p == s + 1)
+        if (r.AeroCooler == 0 || p == s + 1 || !isNumber(ownNumber(r), number) || number >= 1000)
             continue;
-        const int q = firstFedBy[p <= s ? 0 : 1].value(ownNumber(r), 0);
+        const int q = firstFedBy[p <= s ? 0 : 1][number];
         if (q > 0)
             return fault(r, p, "AeroCooler",
                          QStringLiteral("the air-cooler flag is set on a section that feeds section %1; air "
@@ -226,36 +225,37 @@ QString CheckProjectStructure(const QVector<SectionRecord>& recs)
         const SectionRecord& r = recs[p - 1];
         const QString expected = p <= s ? QStringLiteral("SUCTION")
                                         : (p == s + 1 ? QStringLiteral("DISCHARGE") : QStringLiteral("LIQUID"));
-        const QString line = r.LineName.trimmed();
+        const QStringView line = QStringView(r.LineName).trimmed();
         if (line != expected)
             return QStringLiteral("record %1, field LineName: \"%2\" where \"%3\" belongs (%4 suction sections, one "
                                   "discharge section, %4 liquid sections)")
                 .arg(p)
-                .arg(line, expected)
+                .arg(line.toString(), expected)
                 .arg(s);
         if (r.RecordNumber != p)
             return QStringLiteral("record %1, field RecordNumber: %2 where %1 belongs (records numbered in sequence)")
                 .arg(p)
                 .arg(r.RecordNumber);
         const int own = p <= s ? p : (p == s + 1 ? 1 : p - s - 1);
-        const QString name = r.SectionName;
+        const QString& name = r.SectionName;
         int number = 0;
-        const QString other = name.mid(4).trimmed();
-        bool formOk = name.size() == 7 && name.at(3) == QLatin1Char('/') && isNumber(name.left(3).trimmed(), number);
+        const QStringView other = QStringView(name).mid(4).trimmed();
+        bool formOk = name.size() == 7 && name.at(3) == QLatin1Char('/')
+                   && isNumber(QStringView(name).left(3).trimmed(), number);
         const bool ownOk = formOk && number == own;
         int fed = 0;
-        const QString end = p <= s + 1 ? QStringLiteral("COM") : QStringLiteral("REC");
+        const QLatin1String end(p <= s + 1 ? "COM" : "REC");
         formOk = formOk && (other == end || (p != s + 1 && isNumber(other, fed) && fed >= 1));
         if (!formOk)
             return QStringLiteral("record %1 (%2), field SectionName: \"%3\" is not of the form own/fed (like \"%4/%5\")")
                 .arg(p)
-                .arg(line, name)
+                .arg(line.toString(), name)
                 .arg(own)
-                .arg(own == 1 ? end : QStringLiteral("1"));
+                .arg(own == 1 ? QString(end) : QStringLiteral("1"));
         if (!ownOk)
             return QStringLiteral("record %1 (%2), field SectionName: \"%3\" where section number %4 belongs")
                 .arg(p)
-                .arg(line, name.trimmed())
+                .arg(line.toString(), name.trimmed())
                 .arg(own);
     }
     return QString();
