@@ -35,6 +35,10 @@ bool LoadFittingsTable(const QString& path, bool steel, FittingsTable& table, QS
         return fail(QStringLiteral("is missing from the program folder."));
     if (!f.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("cannot be read: %1").arg(f.errorString()));
+    // A table holds at most 9999 rows: a larger file is refused before it is read.
+    if (f.size() > qint64(9999) * rowLength)
+        return fail(QStringLiteral("is damaged: its length (%1 bytes) is more than the 9999 rows a table holds.")
+                        .arg(f.size()));
     const QByteArray data = f.readAll();
     if (data.isEmpty())
         return fail(QStringLiteral("is empty."));

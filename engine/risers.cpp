@@ -140,6 +140,14 @@ void LoadOilTable(const QString& path, const QString& fileName, OilEntrainmentTa
         table.LoadError = QStringLiteral("The oil-return table \"%1\" cannot be read: %2").arg(fileName, f.errorString());
         return;
     }
+    // A table holds at most 9999 rows: a larger file is refused before it is read.
+    if (f.size() > qint64(9999) * 104) {
+        table.LoadError = QStringLiteral("The oil-return table \"%1\" is damaged: its length (%2 bytes) is more than "
+                                         "the 9999 rows a table holds.")
+                              .arg(fileName)
+                              .arg(f.size());
+        return;
+    }
     const QByteArray data = f.readAll();
     if (data.isEmpty() || data.size() % 104 != 0) {
         table.LoadError = QStringLiteral("The oil-return table \"%1\" has a length of %2 bytes, which is not a "

@@ -13,6 +13,10 @@
 
 namespace {
 
+// The shipped table holds about 30 kB (every degree from -60 to +60 for seven refrigerants);
+// a megabyte leaves room for many more refrigerants.
+constexpr qint64 kMaxViscosityTableBytes = qint64(1) << 20;
+
 // The names under which a refrigerant's rows may stand.
 QStringList namesOf(const QString& refrigerant)
 {
@@ -164,6 +168,16 @@ bool LoadViscosityTable(const QString& path, const QString& refrigerant, Viscosi
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("The table \"%1\" cannot be read: %2.").arg(QFileInfo(path).fileName(), f.errorString());
+        return false;
+    }
+    // The table is text of a few tens of kilobytes: a file far larger is refused before it is read.
+    if (f.size() > kMaxViscosityTableBytes) {
+        if (error)
+            *error = QStringLiteral("The table \"%1\" is damaged: its length (%2 bytes) is more than the %3 bytes "
+                                    "the table may hold.")
+                         .arg(QFileInfo(path).fileName())
+                         .arg(f.size())
+                         .arg(kMaxViscosityTableBytes);
         return false;
     }
     if (!ParseViscosityTable(f.readAll(), QFileInfo(path).fileName(), refrigerant, table, error))

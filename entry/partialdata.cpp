@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/mainhelpers.h"
+#include "project/projectcheck.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
@@ -22,7 +23,7 @@ PartialValues PartialSuggestions(const ProjectState& st)
 
 int CheckPartialLoad(const ProjectState& st, const PartialValues& v)
 {
-    if (v.capacity >= st.DesignCapacity)
+    if (!PartialCapacityBelowDesign(v.capacity, st.CapacityUnit, st.DesignCapacity, st.CapacityUnit))
         return 1;
     if (v.evap >= st.EvapTemperature)
         return 2;

@@ -1,6 +1,7 @@
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
 #include "platform/regularfile.h"
+#include "platform/savefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QStandardPaths>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace {
@@ -118,23 +118,29 @@ SeedReport SeedProgramFolder(const QString& from, const QString& target)
     if (QDir(source).absolutePath() == QDir(to).absolutePath())
         return report;
     for (const QString& name : ShippedDataFiles(source)) {
-        if (!FindFileNoCase(to + name).isEmpty())
-            continue; // never overwrite what the user already has
+        // Never overwrite what the user already has. An empty file under the name holds
+        // nothing of the user's: a copy that failed on a full disk; it is copied again.
+        const QString there = FindFileNoCase(to + name);
+        const QFileInfo found(there);
+        const bool emptyLeftOver = !there.isEmpty() && found.isFile() && !found.isSymLink() && found.size() == 0;
+        if (!there.isEmpty() && !emptyLeftOver)
+            continue;
         RegularFile in(source + name);
         QString why;
         if (!in.open(QIODevice::ReadOnly)) {
             why = in.errorString();
         } else {
             const QByteArray data = in.readAll();
-            QSaveFile out(to + name);
-            if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
-                why = out.errorString();
+            if (emptyLeftOver && data.isEmpty())
+                continue;
+            WriteFileAtomically(emptyLeftOver ? there : to + name, data, &why);
         }
         if (!why.isEmpty()) {
             report.failed << name + QLatin1String(": ") + why;
             continue;
         }
-        QFile(to + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile(emptyLeftOver ? there : to + name)
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         report.copied << name;
     }
     return report;

@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
+#include <QSysInfo>
 #include <memory>
 
 namespace {
@@ -65,6 +66,19 @@ bool AcquireSingleInstance(const QString& name, QString* problem)
                 .arg(info.size()));
         return false;
     }
+    // A link in the lock's place is no lock of ours (QLockFile makes plain files). One that
+    // leads nowhere holds nothing and is taken over: the link itself is removed, and the new
+    // lock is created exclusively, never through a link. One that leads to a file is left.
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        if (QFileInfo::exists(path)) {
+            say(QStringLiteral("The lock file %1 is a link to %2, not a lock of the suite. Remove the link and start "
+                               "again.")
+                    .arg(shown, QDir::toNativeSeparators(target)));
+            return false;
+        }
+        QFile::remove(path);
+    }
     auto lock = std::make_unique<QLockFile>(path);
     // A lock whose process has ended is taken over (checked by process id). The lock of a
     // live process is never taken by age: the stale time stays 0.
@@ -77,8 +91,20 @@ bool AcquireSingleInstance(const QString& name, QString* problem)
         g_lock = std::move(lock);
         return true;
     }
-    if (lock->error() == QLockFile::LockFailedError)
+    if (lock->error() == QLockFile::LockFailedError) {
+        // A lock written on another machine (a program folder shared over the network): its
+        // process cannot be checked from here, so it is never taken over.
+        qint64 pid = 0;
+        QString host, app;
+        if (lock->getLockInfo(&pid, &host, &app) && !host.isEmpty() && host != QSysInfo::machineHostName())
+            say(QStringLiteral("The lock file %1 was written by %2 (process %3) on the machine \"%4\", which shares "
+                               "this program folder. Close the program there first; if it no longer runs there, "
+                               "remove the lock file and start again.")
+                    .arg(shown, app.isEmpty() ? QStringLiteral("a program of the suite") : app)
+                    .arg(pid)
+                    .arg(host));
         return false;
+    }
     // No lock can be made here (a read-only folder): the program still runs, and says so.
     say(QStringLiteral("The lock file %1 cannot be created, so a second instance of the program on this folder "
                        "would not be noticed.")

@@ -1,6 +1,7 @@
 #include "project/projectcheck.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -56,7 +57,7 @@ const char* const kFittingFields[12] = {"Corners90",  "Corners45",  "ElbowsRadiu
                                         "TeeOnRun",   "TeeOnRun12", "TeeOnRun14",    "TeeThrough",
                                         "GlobeValve", "CheckValve", "Othermm",       "OtherEquim"};
 
-bool isNumber(const QString& text, int& value)
+bool isNumber(QStringView text, int& value)
 {
     if (text.isEmpty())
         return false;
@@ -78,14 +79,14 @@ double celsius(float v, qint16 grade)
 }
 
 // "3" of "  4/3  ", "COM" of "  1/COM".
-QString fedBy(const SectionRecord& r)
+QStringView fedBy(const SectionRecord& r)
 {
-    return r.SectionName.mid(4).trimmed();
+    return QStringView(r.SectionName).mid(4).trimmed();
 }
 
-QString ownNumber(const SectionRecord& r)
+QStringView ownNumber(const SectionRecord& r)
 {
-    return r.SectionName.left(3).trimmed();
+    return QStringView(r.SectionName).left(3).trimmed();
 }
 
 // Kilowatts per unit of capacity code 1 (TR), 2 (kcal/h), 3 (kW), 4 (Btu/h); 0 for none.
@@ -103,6 +104,17 @@ double kwPerUnit(int code)
 }
 
 } // namespace
+
+bool PartialCapacityBelowDesign(float partial, int partialUnit, float design, int designUnit)
+{
+    if (partialUnit != designUnit) {
+        if (kwPerUnit(partialUnit) == 0 || kwPerUnit(designUnit) == 0)
+            return true; // an unknown unit code is refused by the check of the values
+        const float factor = float(kwPerUnit(partialUnit) / kwPerUnit(designUnit));
+        partial = float(double(partial) * double(factor));
+    }
+    return partial < design;
+}
 
 QString CheckProjectConsistency(const QVector<SectionRecord>& recs, int partialCapacityUnit)
 {
@@ -133,9 +145,7 @@ QString CheckProjectConsistency(const QVector<SectionRecord>& recs, int partialC
                              .arg(number(r.TotalCapacity), number(coolers)));
         // A partial-load capacity of 0: no partial load was entered, its temperatures unused.
         if (r.MinCapacity > 0) {
-            const double partialKw = double(r.MinCapacity) * kwPerUnit(partialCapacityUnit);
-            const double totalKw = double(r.TotalCapacity) * kwPerUnit(r.UnitsC);
-            if (partialKw > 0 && totalKw > 0 && !(partialKw < totalKw * (1.0 - 1e-6)))
+            if (!PartialCapacityBelowDesign(r.MinCapacity, partialCapacityUnit, r.TotalCapacity, r.UnitsC))
                 return fault(r, p, "MinCapacity",
                              QStringLiteral("the partial-load capacity %1 is not below the design capacity %2 "
                                             "(TotalCapacity)")
@@ -156,27 +166,33 @@ QString CheckProjectConsistency(const QVector<SectionRecord>& recs, int partialC
     for (int k = 1; k <= s; ++k) {
         const SectionRecord& suction = recs[k - 1];
         const SectionRecord& liquid = recs[s + k];
-        const QString want = fedBy(suction) == QLatin1String("COM") ? QStringLiteral("REC") : fedBy(suction);
+        const QStringView want = fedBy(suction) == QLatin1String("COM") ? QStringView(u"REC") : fedBy(suction);
         if (fedBy(liquid) != want)
             return fault(liquid, s + 1 + k, "SectionName",
                          QStringLiteral("the liquid section is fed by %1 while suction section %2 is fed by %3; the "
                                         "liquid network mirrors the suction network")
-                             .arg(fedBy(liquid), SectionLabel(suction, k).section(QLatin1Char(' '), 2),
-                                  fedBy(suction)));
+                             .arg(fedBy(liquid).toString(), SectionLabel(suction, k).section(QLatin1Char(' '), 2),
+                                  fedBy(suction).toString()));
     }
-    // An air cooler ends its branch: no section of its line is fed by it.
+    // An air cooler ends its branch: no section of its line is fed by it. Each line's sections
+    // are indexed once by the number of the section that feeds them (three digits at most, as
+    // the structure check has found), the first such section kept: walked from the end, an
+    // earlier one replaces a later one.
+    std::vector<int> firstFedBy[2] = {std::vector<int>(1000, 0), std::vector<int>(1000, 0)};
+    int number = 0;
+    for (int q = n; q >= 1; --q)
+        if (q != s + 1 && isNumber(fedBy(recs[q - 1]), number) && number < 1000)
+            firstFedBy[q <= s ? 0 : 1][number] = q;
     for (int p = 1; p <= n; ++p) {
         const SectionRecord& r = recs[p - 1];
-        if (r.AeroCooler == 0 || p == s + 1)
+        if (r.AeroCooler == 0 || p == s + 1 || !isNumber(ownNumber(r), number) || number >= 1000)
             continue;
-        const int first = p <= s ? 1 : s + 2;
-        const int last = p <= s ? s : n;
-        for (int q = first; q <= last; ++q)
-            if (fedBy(recs[q - 1]) == ownNumber(r))
-                return fault(r, p, "AeroCooler",
-                             QStringLiteral("the air-cooler flag is set on a section that feeds section %1; air "
-                                            "coolers sit on end sections only")
-                                 .arg(SectionLabel(recs[q - 1], q).section(QLatin1Char(' '), 2)));
+        const int q = firstFedBy[p <= s ? 0 : 1][number];
+        if (q > 0)
+            return fault(r, p, "AeroCooler",
+                         QStringLiteral("the air-cooler flag is set on a section that feeds section %1; air "
+                                        "coolers sit on end sections only")
+                             .arg(SectionLabel(recs[q - 1], q).section(QLatin1Char(' '), 2)));
     }
     return QString();
 }
@@ -209,36 +225,37 @@ QString CheckProjectStructure(const QVector<SectionRecord>& recs)
         const SectionRecord& r = recs[p - 1];
         const QString expected = p <= s ? QStringLiteral("SUCTION")
                                         : (p == s + 1 ? QStringLiteral("DISCHARGE") : QStringLiteral("LIQUID"));
-        const QString line = r.LineName.trimmed();
+        const QStringView line = QStringView(r.LineName).trimmed();
         if (line != expected)
             return QStringLiteral("record %1, field LineName: \"%2\" where \"%3\" belongs (%4 suction sections, one "
                                   "discharge section, %4 liquid sections)")
                 .arg(p)
-                .arg(line, expected)
+                .arg(line.toString(), expected)
                 .arg(s);
         if (r.RecordNumber != p)
             return QStringLiteral("record %1, field RecordNumber: %2 where %1 belongs (records numbered in sequence)")
                 .arg(p)
                 .arg(r.RecordNumber);
         const int own = p <= s ? p : (p == s + 1 ? 1 : p - s - 1);
-        const QString name = r.SectionName;
+        const QString& name = r.SectionName;
         int number = 0;
-        const QString other = name.mid(4).trimmed();
-        bool formOk = name.size() == 7 && name.at(3) == QLatin1Char('/') && isNumber(name.left(3).trimmed(), number);
+        const QStringView other = QStringView(name).mid(4).trimmed();
+        bool formOk = name.size() == 7 && name.at(3) == QLatin1Char('/')
+                   && isNumber(QStringView(name).left(3).trimmed(), number);
         const bool ownOk = formOk && number == own;
         int fed = 0;
-        const QString end = p <= s + 1 ? QStringLiteral("COM") : QStringLiteral("REC");
+        const QLatin1String end(p <= s + 1 ? "COM" : "REC");
         formOk = formOk && (other == end || (p != s + 1 && isNumber(other, fed) && fed >= 1));
         if (!formOk)
             return QStringLiteral("record %1 (%2), field SectionName: \"%3\" is not of the form own/fed (like \"%4/%5\")")
                 .arg(p)
-                .arg(line, name)
+                .arg(line.toString(), name)
                 .arg(own)
-                .arg(own == 1 ? end : QStringLiteral("1"));
+                .arg(own == 1 ? QString(end) : QStringLiteral("1"));
         if (!ownOk)
             return QStringLiteral("record %1 (%2), field SectionName: \"%3\" where section number %4 belongs")
                 .arg(p)
-                .arg(line, name.trimmed())
+                .arg(line.toString(), name.trimmed())
                 .arg(own);
     }
     return QString();

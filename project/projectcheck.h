@@ -47,6 +47,14 @@ QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode
 // check says so).
 QString CheckProjectConsistency(const QVector<SectionRecord>& recs, int partialCapacityUnit);
 
+// The one rule for a partial-load capacity, of the partial-load form and of the check before
+// a calculation: below the design capacity, the two compared as the single-precision values
+// the project holds (17.99999 kW is below 18 kW). Capacity unit codes 1 (RT), 2 (kcal/h),
+// 3 (kW), 4 (Btu/h); in two units (a calculation holds the records in kW, the partial load in
+// the project's unit) the partial load is first converted into the design capacity's unit
+// in single precision, as the calculation converts the records.
+bool PartialCapacityBelowDesign(float partial, int partialUnit, float design, int designUnit);
+
 // Both of the above, for a load.
 QString CheckProjectRecords(const QVector<SectionRecord>& recs);
 

@@ -8,11 +8,15 @@
 
 #include "platform/filelookup.h"
 
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
+
+#include <cstring>
 
 QString WorkFilePath()
 {
@@ -26,28 +30,97 @@ QString CalcStampPath()
 
 namespace {
 
+// The fields a stamp leaves out of a record: its results (the fields ClearResultFields
+// empties), and what does not change the sizing (the title, the client, the units text and
+// the air coolers' numbering, made again before every calculation).
+bool LeftOutOfStamp(const char* field)
+{
+    static const char* const names[] = {
+        "Client",      "Thema",        "Units",           "Coolers",         "SecondRiserNomi",
+        "NomiDiameter", "RiserNomiDiameter", "CondRecNomi", "RiserInDiameter", "MassFlow",
+        "VolumeFlow",  "SecondRiserIn", "OutDiameter",    "Indiameter",      "PipeArea",
+        "PipeWeight",  "Roughness",    "Velocity",        "Reynolds",        "LamdaCoef",
+        "RCoef",       "PresDrop",     "AvaiTemp",        "KryonWeight",     "SubCooling",
+        "TotalPenalty", "TotalPresDrop", "TOTALKRYONWEIGHT"};
+    for (const char* name : names)
+        if (qstrcmp(name, field) == 0)
+            return true;
+    return false;
+}
+
+// The byte ranges (offset, length) of a stored record that a stamp covers, in record order,
+// neighbouring fields joined.
+const QVector<QPair<int, int>>& StampedRanges()
+{
+    static const QVector<QPair<int, int>> ranges = [] {
+        QVector<QPair<int, int>> out;
+        const auto add = [&out](const char* name, int off, int width) {
+            if (LeftOutOfStamp(name))
+                return;
+            if (!out.isEmpty() && out.last().first + out.last().second == off)
+                out.last().second += width;
+            else
+                out.append({off, width});
+        };
+#define DV_STAMPED(kind, name, off, oldOff, width) add(#name, off, width);
+        DV_SECTION_FIELDS(DV_STAMPED)
+#undef DV_STAMPED
+        return out;
+    }();
+    return ranges;
+}
+
+// The digest of the data of whole stored records (the bytes of the work file). BLAKE2b over
+// the stamped bytes alone: a calculation stamps every time, and a large project holds about
+// a megabyte of records.
+QByteArray DataDigest(const QByteArray& stored)
+{
+    const QVector<QPair<int, int>>& ranges = StampedRanges();
+    int width = 0;
+    for (const auto& r : ranges)
+        width += r.second;
+    const qsizetype n = stored.size() / SectionRecord::Size;
+    QByteArray kept(n * width, Qt::Uninitialized);
+    char* out = kept.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char* rec = stored.constData() + i * SectionRecord::Size;
+        for (const auto& r : ranges) {
+            std::memcpy(out, rec + r.first, size_t(r.second));
+            out += r.second;
+        }
+    }
+    return QCryptographicHash::hash(kept, QCryptographicHash::Blake2b_256).toHex();
+}
+
 QByteArray DataDigest(const QVector<SectionRecord>& recs)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (SectionRecord r : recs) {
-        ClearResultFields(r);
-        r.Thema.clear();
-        r.Client.clear();
-        r.Units.clear();
-        r.Coolers = 0; // the air coolers' numbering, made again before every calculation
-        hash.addData(r.toBytes());
-    }
-    return hash.result().toHex();
+    QByteArray stored;
+    stored.reserve(recs.size() * SectionRecord::Size);
+    for (const SectionRecord& r : recs)
+        stored.append(r.toBytes());
+    return DataDigest(stored);
 }
 
 } // namespace
 
 bool StampCalculatedWorkFile(QString* error)
 {
-    QVector<SectionRecord> recs;
-    if (!ReadSectionFile(WorkFilePath(), recs, error))
+    // The work file as the calculation has just written it, read whole and digested as stored.
+    RegularFile f(WorkFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
         return false;
-    return WriteFileAtomically(CalcStampPath(), DataDigest(recs), error);
+    }
+    const QByteArray stored = f.readAll();
+    if (stored.isEmpty() || stored.size() % SectionRecord::Size != 0) {
+        if (error)
+            *error = QStringLiteral("The work file is damaged: its length (%1 bytes) is not a whole number of section "
+                                    "records.")
+                         .arg(stored.size());
+        return false;
+    }
+    return WriteFileAtomically(CalcStampPath(), DataDigest(stored), error);
 }
 
 bool WorkFileResultsCurrent(const QVector<SectionRecord>& recs)

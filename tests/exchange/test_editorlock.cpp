@@ -47,6 +47,29 @@ private Q_SLOTS:
                  qPrintable(said));
         QCOMPARE(FileBytes(undo), QByteArray("undo copy"));
     }
+
+    // A lock another machine wrote (a program folder shared over the network) is said for
+    // what it is, with that machine's name, never as a copy running here.
+    void aLockOfAnotherMachineIsSaid()
+    {
+        TempProgramFolder folder;
+        QVERIFY(folder.write(QStringLiteral("KANALDEX.lock"), "4242\nKANALDEX\nelsewhere-host\n"));
+        QProcess second;
+        second.setProcessEnvironment(ProgramEnvironment(folder));
+        second.start(QStringLiteral(DUVALON_PROGRAM_DIR "/KANALDEX"), {});
+        QVERIFY(second.waitForStarted());
+        const bool ended = second.waitForFinished(120000);
+        if (!ended)
+            second.kill();
+        QVERIFY2(ended, "the editor kept running");
+        QCOMPARE(second.exitCode(), 1);
+        const QString said = QString::fromUtf8(FileBytes(folder.file(QStringLiteral("messages.log"))));
+        QVERIFY2(said.contains(QStringLiteral("KANALDEX.lock was written by KANALDEX (process 4242) on the machine "
+                                              "\"elsewhere-host\"")),
+                 qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("already RUNNING")));
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("KANALDEX.lock"))), QByteArray("4242\nKANALDEX\nelsewhere-host\n"));
+    }
 };
 
 QTEST_MAIN(TestEditorLock)

@@ -7,6 +7,7 @@
 #include "common/helpers.h"
 #include "entry/frmcoolers.h"
 #include "entry/frmintro.h"
+#include "engine/calcruns.h"
 #include "entry/frmpart.h"
 #include "introfixtures.h"
 #include "platform/ui/widgetmessages.h"
@@ -126,6 +127,18 @@ bool WriteSmallProject(const TempProgramFolder& folder)
     st.SectionCount = st.SectionCount2 = 4;
     MakeIntroCheckArray(st);
     return true;
+}
+
+// The sample project with the shipped tables, opened under the menu form; null when it
+// cannot be.
+FrmBsMnu* OpenSample(const TempProgramFolder& folder)
+{
+    if (!CopyShippedTables(folder) || !QFile::copy(kData + QStringLiteral("sample404a.dvf"), folder.file(QStringLiteral("SAMPLE.DVF"))))
+        return nullptr;
+    FrmBsMnu* menu = BringUpMenuForm();
+    ProjectState& st = TheState();
+    st.ProjectPath = folder.file(QStringLiteral("SAMPLE.DVF"));
+    return LoadProjectFile(st).ok ? menu : nullptr;
 }
 
 // What duvalon-calc prints for a project: the tube of each line, by line and section.
@@ -660,12 +673,9 @@ private Q_SLOTS:
     void commandRecalculatesTheSample()
     {
         TempProgramFolder folder;
-        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
-        QVERIFY(QFile::copy(kData + QStringLiteral("sample404a.dvf"), folder.file(QStringLiteral("SAMPLE.DVF"))));
-        FrmBsMnu* menu = BringUpMenuForm();
+        FrmBsMnu* menu = OpenSample(folder);
+        QVERIFY2(menu, "the sample cannot be opened with the shipped tables");
         ProjectState& st = TheState();
-        st.ProjectPath = folder.file(QStringLiteral("SAMPLE.DVF"));
-        QVERIFY(LoadProjectFile(st).ok);
         const QStringList sized = WorkTubes();
         QCOMPARE(sized.size(), 11);
         MessageCapture capture;
@@ -726,12 +736,9 @@ private Q_SLOTS:
     void coolersCommandRecalculates()
     {
         TempProgramFolder folder;
-        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
-        QVERIFY(QFile::copy(kData + QStringLiteral("sample404a.dvf"), folder.file(QStringLiteral("SAMPLE.DVF"))));
-        FrmBsMnu* menu = BringUpMenuForm();
+        FrmBsMnu* menu = OpenSample(folder);
+        QVERIFY2(menu, "the sample cannot be opened with the shipped tables");
         ProjectState& st = TheState();
-        st.ProjectPath = folder.file(QStringLiteral("SAMPLE.DVF"));
-        QVERIFY(LoadProjectFile(st).ok);
         st.StatusCode = 0;
         MessageCapture capture;
         int coolers = 0;
@@ -759,6 +766,52 @@ private Q_SLOTS:
         QCOMPARE(recs.at(0).MinCapacity, 10.0f);
         QVERIFY(QFile::copy(WorkFilePath(), folder.file(QStringLiteral("C22.DVF"))));
         QCOMPARE(CalcTubes(folder, folder.file(QStringLiteral("C22.DVF"))), WorkTubes());
+    }
+
+    // A partial load a hair below the design capacity (19.99999 kW against the sample's 20 kW)
+    // is below it for the form and for the calculation alike: accepted, calculated in the
+    // program and by duvalon-calc. The design capacity itself is refused by both.
+    void partialLoadJustBelowTheDesignCapacity()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = OpenSample(folder);
+        QVERIFY2(menu, "the sample cannot be opened with the shipped tables");
+        ProjectState& st = TheState();
+        QCOMPARE(st.DesignCapacity, 20.0f);
+        st.StatusCode = 0;
+        MessageCapture capture;
+        WhenModal(QStringLiteral("FrmCoolers"), [&](QWidget* w) {
+            auto* f = static_cast<FrmCoolers*>(w);
+            while (f->SSCmdNext->isEnabled())
+                QTest::keyClick(f->Text3, Qt::Key_Return); // the stored capacities as shown
+            WhenModal(QStringLiteral("FrmPart"), [](QWidget* pw) {
+                auto* p = static_cast<FrmPart*>(pw);
+                Retype(p->Text1, QStringLiteral("20"));
+                p->SSCommand1->click();
+                QVERIFY(p->isVisible()); // refused: the form stays at the box
+                Retype(p->Text1, QStringLiteral("19.99999"));
+                p->SSCommand1->click();
+            });
+            QTest::keyClick(f, Qt::Key_Return);
+        });
+        menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Coolers"))->trigger();
+        QCOMPARE(Boxes(capture),
+                 QStringList{QStringLiteral("Hint : New value|!!  Unacceptable value for the < Capacity under Partial Load >  !!\r"
+                                            "... It must be below the total Capacity of the Air-Coolers ...")});
+        QCOMPARE(st.PartialCapacity, 19.99999f);
+        QCOMPARE(st.CalcState, qint16(10));
+        QCOMPARE(WorkRecords().at(0).MinCapacity, 19.99999f);
+        QVERIFY(QFile::copy(WorkFilePath(), folder.file(QStringLiteral("EDGE.DVF"))));
+        QCOMPARE(CalcTubes(folder, folder.file(QStringLiteral("EDGE.DVF"))), WorkTubes());
+
+        QVector<SectionRecord> recs = WorkRecords();
+        for (SectionRecord& r : recs)
+            r.MinCapacity = r.TotalCapacity;
+        QVERIFY(WriteSectionFile(folder.file(QStringLiteral("EQUAL.DVF")), recs));
+        const calcruns::Output equal = calcruns::runCalc(folder, folder.file(QStringLiteral("EQUAL.DVF")));
+        QCOMPARE(equal.ExitCode, 1);
+        QVERIFY2(equal.Err.contains(QStringLiteral("the partial-load capacity 20 is not below the design capacity 20")),
+                 qPrintable(equal.Err));
     }
 };
 

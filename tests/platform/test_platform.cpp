@@ -13,6 +13,10 @@
 #include <QLockFile>
 #include <QtTest>
 
+#include <latch>
+#include <thread>
+#include <vector>
+
 // The Linux layer: program folder, case-insensitive lookup, code page 1253, atomic
 // writes, the message service with its log and automatic answers, settings, single instance.
 class TestPlatform : public QObject
@@ -290,6 +294,37 @@ private Q_SLOTS:
         QString why;
         QCOMPARE(ClaimFreeTableName(QStringLiteral("/proc/"), QString(), QStringLiteral(".rpt"), 1, &why), QString());
         QVERIFY(!why.isEmpty() && !why.contains(QStringLiteral("no table number")));
+    }
+
+    // Claimers started at the same moment on the same folder (two programs of the suite each
+    // adding a table) all see the same first free number: each still gets a number of its own.
+    void tableNumberClaimsRaceForTheSameNumber()
+    {
+        TempProgramFolder folder;
+        const QString dir = folder.path();
+        constexpr int kClaimers = 8;
+        constexpr int kRounds = 30;
+        QStringList all;
+        for (int round = 0; round < kRounds; ++round) {
+            std::latch start(kClaimers);
+            std::vector<QString> names(kClaimers);
+            std::vector<std::thread> claimers;
+            for (int c = 0; c < kClaimers; ++c)
+                claimers.emplace_back([&, c] {
+                    start.arrive_and_wait();
+                    names[c] = ClaimFreeTableName(dir, QString(), QStringLiteral(".rpt"));
+                });
+            for (std::thread& t : claimers)
+                t.join();
+            for (const QString& name : names) {
+                QVERIFY2(!name.isEmpty(), qPrintable(QStringLiteral("round %1").arg(round)));
+                QVERIFY2(!all.contains(name), qPrintable(QStringLiteral("%1 claimed twice in round %2").arg(name).arg(round)));
+                all << name;
+            }
+        }
+        // Every claimed number is a file of the folder, and the numbers run without a gap.
+        QCOMPARE(QDir(dir).entryList({QStringLiteral("*.rpt")}, QDir::Files).size(), kClaimers * kRounds);
+        QCOMPARE(FirstFreeTableName(dir, QString(), QStringLiteral(".rpt")), TableFileName(QString(), kClaimers * kRounds + 1, QStringLiteral(".rpt")));
     }
 };
 

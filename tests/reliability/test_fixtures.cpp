@@ -38,12 +38,12 @@ struct Run {
     QString out, err;
 };
 
-Run runCalc(const TempProgramFolder& folder, const QStringList& args, const QString& outputFile = QString(),
+Run runCalc(const QString& programFolder, const QStringList& args, const QString& outputFile = QString(),
             int waitMs = 120000)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
+    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), programFolder);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
     p.setProcessEnvironment(env);
@@ -59,6 +59,43 @@ Run runCalc(const TempProgramFolder& folder, const QStringList& args, const QStr
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
+
+Run runCalc(const TempProgramFolder& folder, const QStringList& args, const QString& outputFile = QString(),
+            int waitMs = 120000)
+{
+    return runCalc(folder.path(), args, outputFile, waitMs);
+}
+
+// A small tmpfs mounted for a test and unmounted after it (needs root): isValid() false
+// where none can be mounted.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString& size)
+    {
+        m_mounted = m_dir.isValid()
+                 && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                                QStringLiteral("size=") + size, QStringLiteral("tmpfs"), m_dir.path()})
+                        == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_dir.path()});
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool isValid() const { return m_mounted; }
+    QString path() const { return m_dir.path() + QLatin1Char('/'); }
+    bool resize(const QString& size) const
+    {
+        return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,size=") + size, m_dir.path()}) == 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
 
 int rowLength(const QString& table)
 {
@@ -192,6 +229,11 @@ private Q_SLOTS:
         QTest::newRow("huge as lock") << lock << "huge" << 1 << "Duvalon.lock is no lock of the suite";
         QTest::newRow("empty old lock") << lock << "empty" << 0 << "";
         QTest::newRow("lock of an ended process") << lock << "dead" << 0 << "";
+        QTest::newRow("link to nothing as lock") << lock << "dangling" << 0 << "";
+        QTest::newRow("link to a file as lock") << lock << "link" << 1 << "Duvalon.lock is a link to ";
+        QTest::newRow("lock of another machine") << lock << "foreign" << 1
+                                                 << "Duvalon.lock was written by duvalon-calc (process 4242) on the machine "
+                                                    "\"elsewhere-host\", which shares this program folder";
     }
     void startUpWithFilesThatAreNoTables()
     {
@@ -208,6 +250,11 @@ private Q_SLOTS:
             QCOMPARE(::mkfifo(bytes.constData(), 0600), 0);
         } else if (kind == QLatin1String("zero")) {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == QLatin1String("dangling") || kind == QLatin1String("link")) {
+            // A link to nothing is taken over without a file made where it pointed.
+            if (kind == QLatin1String("link"))
+                QVERIFY(folder.write(QStringLiteral("elsewhere"), "1\nduvalon-calc\nhost\n"));
+            QVERIFY(QFile::link(folder.file(QStringLiteral("elsewhere")), path));
         } else if (kind == QLatin1String("huge")) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 30)); // sparse
@@ -215,6 +262,8 @@ private Q_SLOTS:
             // Empty, two days old (a power cut right after a start), or the lock of a
             // process that has ended.
             QByteArray content;
+            if (kind == QLatin1String("foreign"))
+                content = "4242\nduvalon-calc\nelsewhere-host\n";
             if (kind == QLatin1String("dead")) {
                 QProcess gone;
                 gone.start(QStringLiteral("true"));
@@ -234,7 +283,7 @@ private Q_SLOTS:
         if (exitCode == 0) {
             QVERIFY(r.out.contains(QStringLiteral("Total charge (kg)")));
         } else {
-            QVERIFY2(r.err.contains(QStringLiteral("Remove it and start again.")), qPrintable(r.err));
+            QVERIFY2(r.err.contains(QStringLiteral(" and start again.")), qPrintable(r.err));
             QVERIFY(!r.err.contains(QStringLiteral("is running")));
         }
         // What was found is left where it was, as it was.
@@ -243,6 +292,12 @@ private Q_SLOTS:
             QVERIFY(after.isSymLink() || !after.isFile());
         if (kind == QLatin1String("huge"))
             QCOMPARE(after.size(), qint64(1) << 30);
+        if (kind == QLatin1String("dangling"))
+            QVERIFY(!after.exists() && !after.isSymLink() && !QFileInfo::exists(folder.file(QStringLiteral("elsewhere"))));
+        if (kind == QLatin1String("link"))
+            QCOMPARE(FileBytes(folder.file(QStringLiteral("elsewhere"))), QByteArray("1\nduvalon-calc\nhost\n"));
+        if (kind == QLatin1String("foreign"))
+            QCOMPARE(FileBytes(path), QByteArray("4242\nduvalon-calc\nelsewhere-host\n"));
     }
 
     // The project saved by a run sizes again to the very figures of that run.
@@ -300,16 +355,11 @@ private Q_SLOTS:
     // (run as root); skipped where none can be mounted.
     void saveOntoANearlyFullDiskGivesTheCause()
     {
-        QTemporaryDir mountPoint;
-        const QByteArray mp = QFile::encodeName(mountPoint.path());
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                       QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint.path()})
-            != 0)
+        const SmallDisk disk(QStringLiteral("64k"));
+        if (!disk.isValid())
             QSKIP("no tmpfs can be mounted here");
-        struct Unmount {
-            QString path;
-            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {path}); }
-        } unmount{mountPoint.path()};
+        const QDir mountPoint(disk.path());
+        const QByteArray mp = QFile::encodeName(disk.path());
         // Leave one page free: the project's 5,170 bytes are then written in part.
         struct statvfs vfs {};
         QCOMPARE(::statvfs(mp.constData(), &vfs), 0);
@@ -327,6 +377,77 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("No space left on device")), qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A first start on a nearly full disk copies what fits and names what did not; no table is
+    // left behind empty, and a later start with room completes the folder and sizes the
+    // project. Needs a small tmpfs (run as root); skipped where none can be mounted.
+    void firstStartOnAFullDiskIsRepairedLater()
+    {
+        const SmallDisk disk(QStringLiteral("64k"));
+        if (!disk.isValid())
+            QSKIP("no tmpfs can be mounted here");
+        const auto emptyFiles = [&disk] {
+            QStringList empty;
+            for (const QFileInfo& fi : QDir(disk.path()).entryInfoList(QDir::Files | QDir::Hidden))
+                if (fi.size() == 0)
+                    empty << fi.fileName();
+            return empty;
+        };
+        const Run full = runCalc(disk.path(), {kSample});
+        QCOMPARE(full.exitCode, 1);
+        QVERIFY2(full.err.contains(QStringLiteral("a shipped table could not be copied into the program folder")), qPrintable(full.err));
+        QVERIFY2(emptyFiles().isEmpty(), qPrintable(emptyFiles().join(QLatin1Char(' '))));
+        QVERIFY(disk.resize(QStringLiteral("16m")));
+        const Run room = runCalc(disk.path(), {kSample});
+        QVERIFY2(room.exitCode == 0, qPrintable(room.err));
+        QVERIFY(room.out.contains(QStringLiteral("Total charge (kg)")));
+        QVERIFY2(!room.err.contains(QStringLiteral("could not be copied")), qPrintable(room.err));
+        QVERIFY2(emptyFiles().isEmpty(), qPrintable(emptyFiles().join(QLatin1Char(' '))));
+        // Every shipped table is there whole.
+        for (const QString& table : {QStringLiteral("COPPER.TBL"), QStringLiteral("MTOESVRF.404"), QStringLiteral("Material.mtr"),
+                                     QStringLiteral("R0003.tbl"), QStringLiteral("Viscosity.csv")})
+            QCOMPARE(FileBytes(disk.path() + table), FileBytes(kProgramDir + QLatin1Char('/') + table));
+    }
+
+    // An empty file under a shipped table's name (a copy cut short before the checked copy)
+    // holds nothing of the user's: the next start copies the table over it.
+    void emptyShippedTableIsCopiedAgain()
+    {
+        TempProgramFolder folder;
+        QVERIFY(CopyShippedTables(folder));
+        for (const QString& table : {QStringLiteral("COPPER.TBL"), QStringLiteral("MTOESVRF.404")})
+            QVERIFY(folder.write(table, QByteArray()));
+        const Run r = runCalc(folder, {kSample});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(r.out.contains(QStringLiteral("Total charge (kg)")));
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("COPPER.TBL"))), FileBytes(kProgramDir + QStringLiteral("/COPPER.TBL")));
+    }
+
+    // A huge file under the name of a table the calculation reads is refused by its size, with
+    // the table's name, before anything of it is read (a sparse file of 4 GB).
+    void hugeTablesRefusedBeforeReading_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fittings") << "COPPER.TBL" << "The fittings table \"COPPER.TBL\" is damaged: its length (4294967296 bytes)";
+        QTest::newRow("oil return") << "MTOESVRF.404" << "The oil-return table \"MTOESVRF.404\" is damaged: its length (4294967296 bytes)";
+        QTest::newRow("viscosity") << "Viscosity.csv" << "The table \"Viscosity.csv\" is damaged: its length (4294967296 bytes)";
+    }
+    void hugeTablesRefusedBeforeReading()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        QVERIFY(CopyShippedTables(folder));
+        {
+            QFile f(folder.file(table));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.resize(qint64(4) << 30));
+        }
+        const Run r = runCalc(folder, {kSample}, QString(), 60000);
+        QVERIFY2(r.exitCode == 1, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.err)));
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(QFileInfo(folder.file(table)).size(), qint64(4) << 30);
     }
 
     // A refused load says why in one sentence, with one full stop at its end.
