@@ -1052,8 +1052,12 @@ void FrmTube::changeMaterial()
         MsgBox(QStringLiteral("ΔΕΝ ΥΠΑΡΧΕΙ ΔΙΑΦΟΡΑ ΣΤΟ ΥΛΙΚΟ"), MsgInformation, QStringLiteral("! ΠΡΟΣΟΧΗ !"));
         return;
     }
+    // A change of kind (copper, steel, unknown) changes the sizing: the question says so.
+    const QString kind = MaterialKindChangeLine(oldMaterial, newMaterial);
     const QString question = QStringLiteral("... Tubes' MATERIAL CHANGE ...\rfrom : ") + oldMaterial
-                             + QStringLiteral("\rto :\r") + newMaterial + QStringLiteral("\r... DO YOU AGREE ???...");
+                             + QStringLiteral("\rto :\r") + newMaterial
+                             + (kind.isEmpty() ? QString() : QStringLiteral("\r") + kind)
+                             + QStringLiteral("\r... DO YOU AGREE ???...");
     if (MsgBox(question, MsgStop | MsgYesNo, QStringLiteral("TUBES' MATERIAL CHANGE")) != AnswerYes) {
         TxtMaterial->setText(oldMaterial);
         return;

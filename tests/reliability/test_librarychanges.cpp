@@ -149,11 +149,18 @@ private Q_SLOTS:
         FrmTube w;
         showActive(w);
         openTubeSystem(w, folder.file(QStringLiteral("0001.RPT")));
+        QString previous = QStringLiteral("ΧΑΛΚΟΣ");
         for (const char* name : {"COPPER", "Cu-DHP"}) {
+            const QString stored = QString::fromLatin1(name).toUpper();
             changeMaterial(w, messages, QString::fromLatin1(name));
+            // The kind stays: the confirmation is the plain one.
+            QCOMPARE(messages.boxes().last().text, QStringLiteral("... Tubes' MATERIAL CHANGE ...\rfrom : %1\rto :\r%2\r"
+                                                                  "... DO YOU AGREE ???...")
+                                                       .arg(previous, stored));
+            previous = stored;
             QVector<TubeRecord> recs;
             QVERIFY(LoadTubeFile(folder.file(QStringLiteral("0001.RPT")), recs));
-            QCOMPARE(recs.first().Material.trimmed(), QString::fromLatin1(name).toUpper());
+            QCOMPARE(recs.first().Material.trimmed(), stored);
             const Run after = runCalc(folder);
             QVERIFY2(after.exitCode == 0, qPrintable(after.err));
             QCOMPARE(after.out, before.out);

@@ -638,6 +638,8 @@ void TestFrmTube::materialChangeRewritesEveryRecord()
     QTest::mouseClick(w.CmdChangeMaterial, Qt::LeftButton);
     QCOMPARE(f.messages.boxes().size(), 1);
     QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("... Tubes' MATERIAL CHANGE ...\rfrom : ΧΑΛΚΟΣ\rto :\rΑΛΦΑ\r"
+                                                        "(Duvalon knows ΑΛΦΑ neither as copper nor as steel: it will "
+                                                        "not size this system until its material says which.)\r"
                                                         "... DO YOU AGREE ???..."));
     QCOMPARE(w.TxtMaterial->text(), QStringLiteral("ΑΛΦΑ"));
     QVector<TubeRecord> recs;
