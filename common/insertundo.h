@@ -7,6 +7,12 @@
 // "dir/0001.rpt" are one table. Which copy: the undo file must hold the very bytes taken for
 // this insertion (its digest), or nothing is put back. Keeping an insertion removes the
 // undo file only when one of this editor is pending, never a file it did not write.
+//
+// The undo file names its table, so that an insertion still pending when the editor stopped
+// without ending it (a crash, a power cut) is taken back at the editor's next start
+// (RecoverPendingInsertion): a first line "DUVALON INSERTION UNDO 1", the table's file name,
+// the digest (hex) of the table as written with the inserted row ("" until it is written),
+// each line ending in LF, then the table's bytes from before the insertion.
 
 #include <QByteArray>
 #include <QString>
@@ -34,3 +40,10 @@ bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, con
 
 // The pending insertion stays in its table: the undo file is removed and nothing is pending.
 void KeepInsertionWithUndo(const QString& folder, const QString& undoName, PendingInsertion& pending);
+
+// At an editor's start (its single-instance lock held): an undo file left by a run that
+// stopped during an insertion puts its table back as it was before the insertion, when the
+// table still holds what that insertion wrote; a table changed since is left as it is. The
+// undo file is removed in every case. What to tell the user ("" when nothing was pending);
+// `program` names the editor in it.
+QString RecoverPendingInsertion(const QString& folder, const QString& undoName, const QString& program);

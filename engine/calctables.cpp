@@ -34,6 +34,8 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error, 
     if (!LoadRefrigerantTable(tableFile(refrigerantFile), t.Refrigerant, error))
         return false;
 
+    if (TubeSystemKind(t.Tubes) == TubeKind::Unknown)
+        return fail(UnknownTubeMaterialText(t.Tubes.first().PipeType, t.Tubes.first().Material));
     const bool copper = IsCopperTubeSystem(t.Tubes);
     const QString fittings = FittingsTableFileName(copper);
     if (!LoadFittingsTable(tableFile(fittings), !copper, t.Fittings, error))

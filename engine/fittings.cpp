@@ -10,9 +10,14 @@
 #include <QFileInfo>
 #include <cmath>
 
+TubeKind TubeSystemKind(const QVector<TubeRecord>& tubes)
+{
+    return tubes.isEmpty() ? TubeKind::Unknown : TubeMaterialKind(tubes.first().Material);
+}
+
 bool IsCopperTubeSystem(const QVector<TubeRecord>& tubes)
 {
-    return !tubes.isEmpty() && QStringView(tubes.first().Material).trimmed() == QStringView(CopperMaterialName);
+    return TubeSystemKind(tubes) == TubeKind::Copper;
 }
 
 QString FittingsTableFileName(bool copper)

@@ -4,6 +4,7 @@
 // Integer (2), text 7, size text 5, then the Singles (feet).
 
 #include "engine/calcrecord.h"
+#include "project/tubematerial.h"
 #include "project/tuberecord.h"
 
 #include <QString>
@@ -21,11 +22,12 @@ struct FittingsTable {
     QVector<FittingsRow> Rows;
 };
 
-// The copper material name of the tube tables, letter for letter.
-inline constexpr char16_t CopperMaterialName[] = u"ΧΑΛΚΟΣ";
-// A tube system is copper when the Material of its first record, without leading and
-// trailing blanks, is "ΧΑΛΚΟΣ". The editor numbers new systems of any material from the
-// first free number, so the file number says nothing about the material.
+// The kind of a tube system: that of the Material of its first record (TubeMaterialKind:
+// "ΧΑΛΚΟΣ", "COPPER", "Cu" … are copper). The editor numbers new systems of any material
+// from the first free number, so the file number says nothing about the material.
+TubeKind TubeSystemKind(const QVector<TubeRecord>& tubes);
+// A tube system is copper when its kind is (TubeSystemKind); a system of unknown kind is
+// refused by LoadCalcTables before anything asks.
 bool IsCopperTubeSystem(const QVector<TubeRecord>& tubes);
 
 // "COPPER.TBL" for a copper tube system, else "FERROUS.TBL".

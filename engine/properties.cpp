@@ -100,6 +100,8 @@ bool LoadRefrigerantTable(const QString& path, RefrigerantTable& table, QString*
         return fail(error, QStringLiteral("The refrigerant table \"%1\" holds no rows.").arg(t.FileName));
     if (const QString bad = CheckRefrigerantValuesFinite(t.FileName, t.Rows); !bad.isEmpty())
         return fail(error, bad);
+    if (const QString bad = CheckRefrigerantRowsRepeated(t.FileName, t.Rows); !bad.isEmpty())
+        return fail(error, bad);
     table = t;
     return true;
 }

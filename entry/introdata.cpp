@@ -6,6 +6,7 @@
 #include "project/projectstate.h"
 #include "project/refrigerantrecord.h"
 #include "project/sectionfile.h"
+#include "project/tubematerial.h"
 #include "project/tuberecord.h"
 #include "project/workfile.h"
 
@@ -91,7 +92,7 @@ QVector<TableListEntry> ListTubeSystems(ProjectState& st)
 
 bool IsCopperSystem(const TableListEntry& tubes)
 {
-    return tubes.material == QStringLiteral("ΧΑΛΚΟΣ");
+    return TubeMaterialKind(tubes.material) == TubeKind::Copper;
 }
 
 bool IsAmmonia(const QString& refrigerantName)

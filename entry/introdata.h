@@ -31,7 +31,8 @@ QVector<TableListEntry> ListRefrigerantTables(ProjectState& st);
 // FilePattern at "*.RPT".
 QVector<TableListEntry> ListTubeSystems(ProjectState& st);
 
-// True when the material of a tube-system entry is copper, which ammonia must not meet.
+// True when the material of a tube-system entry is copper (TubeMaterialKind), which ammonia
+// must not meet.
 bool IsCopperSystem(const TableListEntry& tubes);
 // True when the refrigerant name is ammonia ("717" in the name).
 bool IsAmmonia(const QString& refrigerantName);

@@ -153,6 +153,26 @@ QString tubeFault(const QString& file, int row, const TubeFault& f)
 
 } // namespace
 
+bool IsRepeatedTube(const TubeRecord& a, const TubeRecord& b)
+{
+    return a.NomiDiameter.trimmed() == b.NomiDiameter.trimmed() && a.Indiameter == b.Indiameter
+        && a.OutDiameter == b.OutDiameter;
+}
+
+QString CheckRefrigerantRowsRepeated(const QString& file, const QVector<RefrigerantRecord>& rows)
+{
+    for (int i = 1; i < rows.size(); ++i)
+        if (rows[i].SatTemp == rows[i - 1].SatTemp)
+            return QStringLiteral("Rows %1 and %2 of the refrigerant table \"%3\" both hold %4 °C: the row is repeated "
+                                  "(as an insertion left unfinished leaves it); every whole degree stands in the "
+                                  "table once.")
+                .arg(i)
+                .arg(i + 1)
+                .arg(file)
+                .arg(QString::number(rows[i].SatTemp, 'g', 6));
+    return QString();
+}
+
 QString CheckTubeRow(const QString& file, int row, const TubeRecord& t)
 {
     return tubeFault(file, row, CheckTubeRule(t, nullptr, nullptr, TubeRuleScope::Sized));
@@ -161,6 +181,13 @@ QString CheckTubeRow(const QString& file, int row, const TubeRecord& t)
 QString CheckTubeTable(const QString& file, const QVector<TubeRecord>& tubes)
 {
     for (int i = 0; i < tubes.size(); ++i) {
+        if (i > 0 && IsRepeatedTube(tubes[i - 1], tubes[i]))
+            return QStringLiteral("The table \"%1\", rows %2 and %3 hold the same tube \"%4\": the row is repeated "
+                                  "(as an insertion left unfinished leaves it); every tube stands in the table once.")
+                .arg(file)
+                .arg(i)
+                .arg(i + 1)
+                .arg(tubes[i].NomiDiameter.trimmed());
         const QString f = tubeFault(file, i + 1, CheckTubeRule(tubes[i], i > 0 ? &tubes[i - 1] : nullptr, nullptr,
                                                                TubeRuleScope::Sized));
         if (!f.isEmpty())

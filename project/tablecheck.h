@@ -36,7 +36,14 @@ QString TubeColumnName(TubeColumn column); // "Indiameter"
 // Tube table "NNNN.rpt" as the calculation loads it: the rule above, in the scope the
 // calculation reads, for one row alone or for every row with its neighbours.
 QString CheckTubeRow(const QString& fileName, int row, const TubeRecord& tube);
+// A row that repeats the tube of the row before it (same size and diameters) is named as
+// repeated first.
 QString CheckTubeTable(const QString& fileName, const QVector<TubeRecord>& tubes);
+// Two tubes of the same nominal size, inner and outer diameter.
+bool IsRepeatedTube(const TubeRecord& a, const TubeRecord& b);
+// The first two neighbouring rows of the same temperature, named as a repeated row; "" when
+// none.
+QString CheckRefrigerantRowsRepeated(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 
 // Refrigerant table "RNNNN.tbl". A row: pressure, vapour specific volume and densities
 // above 0, every other value finite; the vapour's enthalpy above the liquid's. CheckRefrigerantTable checks every row so (the

@@ -91,6 +91,10 @@ FrmRefri::FrmRefri(QWidget* parent)
     build();
     // Start-up: the separators, the work files, empty locked boxes, the list of tables.
     LearnSeparators();
+    // An insertion left pending by a run that stopped without ending it is taken back first.
+    if (const QString text = RecoverPendingInsertion(m_folder, RefUndoFileName(), QStringLiteral("Kryons"));
+        !text.isEmpty())
+        MsgBox(text, MsgInformation, windowTitle());
     removeWorkFiles();
     clearBoxes();
     ChkAutoSave->setEnabled(false);

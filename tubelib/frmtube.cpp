@@ -68,6 +68,10 @@ FrmTube::FrmTube(QWidget* parent)
     m_folder = AppFolderPath();
     LearnSeparators();
     buildControls();
+    // An insertion left pending by a run that stopped without ending it is taken back first.
+    if (const QString text = RecoverPendingInsertion(m_folder, TubeUndoFileName(), QStringLiteral("KANALDEX"));
+        !text.isEmpty())
+        MsgBox(text, MsgInformation, QStringLiteral("! ATTENTION !"));
 
     // Load: the systems, empty locked boxes.
     listTubeSystems();
@@ -488,8 +492,8 @@ bool FrmTube::leaveRecord(bool ask)
 bool FrmTube::storeLeftRecord(bool ask, bool& stored)
 {
     stored = false;
-    if (!recordOnForm() || !m_fieldsUnlocked)
-        return true;
+    if (!recordOnForm() || !m_fieldsUnlocked || insertionUntouched())
+        return true; // an insertion nothing was typed into is taken back unasked
     updateAreaFromInner();
     TubeRecord rec = m_rec;
     bool nameChanged = false;
@@ -595,6 +599,15 @@ void FrmTube::endPendingInsertion()
     insertionChanged();
 }
 
+bool FrmTube::insertionUntouched() const
+{
+    const TubeFormTexts now = formTexts();
+    const TubeFormTexts& then = m_insertedTexts;
+    return m_pending.isPending() && now.Nominal == then.Nominal && now.Outer == then.Outer && now.Inner == then.Inner
+        && now.Area == then.Area && now.Weight == then.Weight && now.Roughness == then.Roughness
+        && now.Density == then.Density;
+}
+
 // A pending insertion whose record was left: kept when the record was stored, else taken back
 // (the table as it was, the record the user was on shown again).
 void FrmTube::settleInsertion(bool stored)
@@ -675,19 +688,22 @@ void FrmTube::moveInEntry(Move m)
     }
     if (m == Move::Last && CurrentTubeRecord == TubeRecordCount && !m_pending.isPending())
         return;
-    updateAreaFromInner();
-    TubeRecord rec = m_rec;
-    bool nameChanged = false;
-    if (!ReadTubeTexts(formTexts(), CurrentTubeRecord, TubeSystemName, rec, &nameChanged))
-        return;
-    const bool fresh = CurrentTubeRecord > TubeRecordCount;
-    const int code = TubeChangeCode(m_shown, rec);
-    // Next stores the record on the form; the other moves store it when it was changed.
+    // Next stores the record on the form; the other moves store it when it was changed. An
+    // insertion nothing was typed into is taken back.
     bool stored = false;
-    if (code != 0 || (fresh && m == Move::Next)) {
-        if (!storeFormRecord(rec, code, nameChanged || m_nameChanged))
+    if (!insertionUntouched()) {
+        updateAreaFromInner();
+        TubeRecord rec = m_rec;
+        bool nameChanged = false;
+        if (!ReadTubeTexts(formTexts(), CurrentTubeRecord, TubeSystemName, rec, &nameChanged))
             return;
-        stored = true;
+        const bool fresh = CurrentTubeRecord > TubeRecordCount;
+        const int code = TubeChangeCode(m_shown, rec);
+        if (code != 0 || (fresh && m == Move::Next)) {
+            if (!storeFormRecord(rec, code, nameChanged || m_nameChanged))
+                return;
+            stored = true;
+        }
     }
     settleInsertion(stored);
     switch (m) {
@@ -776,6 +792,7 @@ void FrmTube::insertClicked()
     }
     for (QLineEdit* b : {Text2, Text4, Text6, Text8, Text10, Text12})
         b->clear();
+    m_insertedTexts = formTexts();
     ++TubeRecordCount;
     insertionChanged();
     setMessageFocus(Text2);
@@ -1035,8 +1052,12 @@ void FrmTube::changeMaterial()
         MsgBox(QStringLiteral("ΔΕΝ ΥΠΑΡΧΕΙ ΔΙΑΦΟΡΑ ΣΤΟ ΥΛΙΚΟ"), MsgInformation, QStringLiteral("! ΠΡΟΣΟΧΗ !"));
         return;
     }
+    // A change of kind (copper, steel, unknown) changes the sizing: the question says so.
+    const QString kind = MaterialKindChangeLine(oldMaterial, newMaterial);
     const QString question = QStringLiteral("... Tubes' MATERIAL CHANGE ...\rfrom : ") + oldMaterial
-                             + QStringLiteral("\rto :\r") + newMaterial + QStringLiteral("\r... DO YOU AGREE ???...");
+                             + QStringLiteral("\rto :\r") + newMaterial
+                             + (kind.isEmpty() ? QString() : QStringLiteral("\r") + kind)
+                             + QStringLiteral("\r... DO YOU AGREE ???...");
     if (MsgBox(question, MsgStop | MsgYesNo, QStringLiteral("TUBES' MATERIAL CHANGE")) != AnswerYes) {
         TxtMaterial->setText(oldMaterial);
         return;

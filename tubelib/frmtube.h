@@ -153,5 +153,7 @@ private:
     bool m_densityToAll = false;
     QString m_refusedName; // a new system's name that another table has
     PendingTubeInsertion m_pending;
+    TubeFormTexts m_insertedTexts; // the boxes as an insertion left them, before anything was typed
+    bool insertionUntouched() const;
     bool m_closing = false;
 };

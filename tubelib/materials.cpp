@@ -1,6 +1,7 @@
 #include "tubelib/materials.h"
 
 #include "platform/codepage.h"
+#include "project/tubematerial.h"
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
 #include "platform/regularfile.h"
@@ -94,4 +95,18 @@ QString NormaliseMaterialName(const QString& typed)
             if (c.unicode() == t.from[0] || c.unicode() == t.from[1])
                 c = QChar(t.to);
     return s.toUpper().trimmed();
+}
+
+QString MaterialKindChangeLine(const QString& oldMaterial, const QString& newMaterial)
+{
+    const TubeKind was = TubeMaterialKind(oldMaterial);
+    const TubeKind now = TubeMaterialKind(newMaterial);
+    if (now == was)
+        return QString();
+    if (now == TubeKind::Unknown)
+        return QStringLiteral("(Duvalon knows %1 neither as copper nor as steel: it will not size this system until "
+                              "its material says which.)")
+            .arg(newMaterial);
+    return QStringLiteral("(Duvalon will size this system as %1, with the %1 fittings and oil-return tables.)")
+        .arg(now == TubeKind::Copper ? QStringLiteral("copper") : QStringLiteral("steel"));
 }

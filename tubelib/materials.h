@@ -21,3 +21,7 @@ bool AddMaterialIfNew(const QString& folder, const QString& name, QString* error
 // trailing blanks, the Greek vowels with tonos as capitals without it, in upper case
 // ("χαλκός " -> "ΧΑΛΚΟΣ", "Άλφα" -> "ΑΛΦΑ"). Letters with dialytika keep it.
 QString NormaliseMaterialName(const QString& typed);
+
+// What a material change does to the sizing when the new material is of another kind
+// (TubeMaterialKind) than the old: a line for the confirmation, "" when the kind stays.
+QString MaterialKindChangeLine(const QString& oldMaterial, const QString& newMaterial);

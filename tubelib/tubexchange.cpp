@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kFirstTubeRow = 5; // row 6 of the sheet
 constexpr int kMaxTubes = 32767;
+constexpr int kNominalWidth = 12; // the characters of a record's nominal diameter
 
 // The double that prints as the float's shortest decimal form: 22.22f is written as 22.22,
 // not 22.2199993..., and reads back as the same float.
@@ -232,10 +233,20 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
                                        "spreadsheet program turns \"3/8\" into a date and \"8 5/8\" into 8.625): "
                                        "type the size as text, with an apostrophe before it ('3/8), and save again")
                             .arg(CellText(g.cell(row, 1))));
-        r.NomiDiameter = CellText(g.cell(row, 1)).left(12);
+        // A size longer than the record holds is refused, never cut: two sizes cut alike
+        // would name two tubes alike.
+        const QString size = CellText(g.cell(row, 1));
+        if (const QString trimmed = size.trimmed(); trimmed.size() > kNominalWidth)
+            return fail(CellName(row, 1), QStringLiteral("holds the nominal diameter \"%1\" of %2 characters: a "
+                                                         "nominal diameter has at most %3 characters, as the "
+                                                         "window's box takes it")
+                                              .arg(trimmed)
+                                              .arg(trimmed.size())
+                                              .arg(kNominalWidth));
+        r.NomiDiameter = size.size() > kNominalWidth ? size.trimmed() : size;
         if (r.NomiDiameter.trimmed().isEmpty())
             return fail(CellName(row, 1), QStringLiteral("holds no nominal diameter"));
-        if (!textFits(r.NomiDiameter, 12))
+        if (!textFits(r.NomiDiameter, kNominalWidth))
             return fail(CellName(row, 1), QStringLiteral("holds a character that a table cannot hold"));
         if (out <= 0 || out > 2000)
             return fail(CellName(row, 2), QStringLiteral("must hold an outer diameter above 0 and at most 2000 mm"));

@@ -66,8 +66,11 @@ inline QVector<TubeRecord> copperTubes()
 
 inline QVector<TubeRecord> steelTubes()
 {
-    return {tube("1/2", 16), tube("3/4", 21), tube("1", 27), tube("1 1/4", 35), tube("1 1/2", 41),
-            tube("2", 53), tube("2 1/2", 68)};
+    QVector<TubeRecord> t = {tube("1/2", 16), tube("3/4", 21), tube("1", 27), tube("1 1/4", 35), tube("1 1/2", 41),
+                             tube("2", 53), tube("2 1/2", 68)};
+    for (TubeRecord& r : t)
+        r.Material = QStringLiteral("ΧΑΛΥΒΑΣ");
+    return t;
 }
 
 // A row of a fittings file: Integer, text 7, size text 5, then the Singles.

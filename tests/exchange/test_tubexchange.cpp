@@ -204,6 +204,14 @@ private Q_SLOTS:
             t.SpecGrav = 0;
         }
         QVERIFY(WriteTubeWorkbook(folder.file("light.xlsx"), light));
+        // A metric size of 14 characters: cut to the record's 12, two sizes would read alike.
+        QVector<TubeRecord> metric = fiveTubes();
+        for (TubeRecord& t : metric)
+            t.PipeType = QStringLiteral("METRIC");
+        metric[1].NomiDiameter = QStringLiteral("Cu 11.1 x 0.80");
+        QVERIFY(WriteTubeWorkbook(folder.file("metric.xlsx"), metric));
+        // The same size in an .xls saved by a spreadsheet program (tests/data/exchange/make_longsize.sh).
+        QVERIFY(folder.copyFixture(QStringLiteral("exchange/longsize.xls"), QStringLiteral("longsize.xls")));
         const QStringList before = folderFiles(folder.path());
 
         const struct {
@@ -218,6 +226,10 @@ private Q_SLOTS:
                               "and the outer diameter 19.05 is not above its 22.22 either: "
                               "the tubes run from the smallest to the largest"},
             {"light.xlsx", "cell H2 holds 0, which is not above 0"},
+            {"metric.xlsx", "cell B7 holds the nominal diameter \"Cu 11.1 x 0.80\" of 14 characters: a nominal "
+                            "diameter has at most 12 characters"},
+            {"longsize.xls", "cell B7 holds the nominal diameter \"Cu 11.1 x 0.80\" of 14 characters: a nominal "
+                             "diameter has at most 12 characters"},
         };
         for (const auto& c : cases) {
             QString why, file;

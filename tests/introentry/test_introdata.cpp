@@ -141,6 +141,12 @@ private Q_SLOTS:
         QCOMPARE(list.at(1).title, QStringLiteral("Steel 40"));
         QVERIFY(IsCopperSystem(list.at(0)));
         QVERIFY(!IsCopperSystem(list.at(1)));
+        // A copper system whose material was renamed stays copper for the ammonia warning.
+        TableListEntry renamed = list.at(0);
+        for (const char* material : {"COPPER", "Cu-DHP", "χαλκός"}) {
+            renamed.material = QString::fromUtf8(material);
+            QVERIFY2(IsCopperSystem(renamed), material);
+        }
         QCOMPARE(st.FilePattern, QStringLiteral("*.RPT"));
 
         // The snapshot holds the number: table 3 chosen against a project on table 3 is

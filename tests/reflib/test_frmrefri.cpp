@@ -454,6 +454,13 @@ private slots:
             QTest::keyClick(u->Cbo[8], Qt::Key_Down); // [ Kcal/Kg ] for the three enthalpies
             QCOMPARE(u->Cbo[7]->currentIndex(), 1);
             QCOMPARE(u->Text[9]->text(), QStringLiteral("4.186833"));
+            // lb/ft³ for the densities shows its factor to kg/m³ (0.45359237 kg / 0.028316846592 m³),
+            // then back to kg/m³.
+            u->Cbo[5]->setFocus();
+            QTest::keyClick(u->Cbo[5], Qt::Key_Down);
+            QCOMPARE(u->Text[5]->text(), QStringLiteral("16.01846"));
+            QTest::keyClick(u->Cbo[5], Qt::Key_Up);
+            QCOMPARE(u->Text[5]->text(), QStringLiteral("1"));
             grab(u, "kryons_units_chosen");
             QTest::mouseClick(u->SSCommand1, Qt::LeftButton);
         });

@@ -387,8 +387,34 @@ void TestFrmTube::insertThenMoveCompletesOrTakesBack()
     const QByteArray before = FileBytes(table);
     Q_EMIT w.CboGoTo->activated(1); // record 2, "1/2"
 
-    // Insert, Next, SAVE with nothing typed: refused, still pending, the undo still there.
+    // Insert, then PgDn with nothing typed: taken back unasked (no change dialog, no box),
+    // and the move goes on from the record the insertion was made at.
     QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+    QCOMPARE(w.CmdIns->text(), QStringLiteral("ΑΚΥΡΩΣΗ"));
+    f.messages.clear();
+    bool dialogShown = false;
+    onModal([&dialogShown](QWidget* d) {
+        dialogShown = true;
+        if (auto* q1 = qobject_cast<FrmQ1*>(d))
+            QTest::mouseClick(q1->CmdIgnore, Qt::LeftButton);
+    });
+    key(Qt::Key_PageDown);
+    QCoreApplication::processEvents(); // the watch above ends here when no dialog came
+    QVERIFY(!dialogShown);
+    QVERIFY(f.messages.boxes().isEmpty());
+    QCOMPARE(FileBytes(table), before);
+    QCOMPARE(w.CmdIns->text(), QStringLiteral("Παρεμβολή"));
+    QVERIFY(!QFile::exists(f.dir.file(TubeUndoFileName())));
+    QCOMPARE(w.CurrentTubeRecord, 3);
+    QCOMPARE(w.LblTotal->text(), QStringLiteral("5"));
+    QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 2);
+
+    // Insert, type an outer diameter only, Next, SAVE: refused, still pending, the undo
+    // still there.
+    QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+    w.Text4->setFocus();
+    type(QStringLiteral("11"));
     f.messages.clear();
     onModal([](QWidget* d) { QTest::mouseClick(qobject_cast<FrmQ1*>(d)->CmdSave, Qt::LeftButton); });
     QTest::mouseClick(w.CmdNext, Qt::LeftButton);
@@ -612,6 +638,8 @@ void TestFrmTube::materialChangeRewritesEveryRecord()
     QTest::mouseClick(w.CmdChangeMaterial, Qt::LeftButton);
     QCOMPARE(f.messages.boxes().size(), 1);
     QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("... Tubes' MATERIAL CHANGE ...\rfrom : ΧΑΛΚΟΣ\rto :\rΑΛΦΑ\r"
+                                                        "(Duvalon knows ΑΛΦΑ neither as copper nor as steel: it will "
+                                                        "not size this system until its material says which.)\r"
                                                         "... DO YOU AGREE ???..."));
     QCOMPARE(w.TxtMaterial->text(), QStringLiteral("ΑΛΦΑ"));
     QVector<TubeRecord> recs;

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void newTableTakesFirstFreeNumber();
     void insertThenCancelGivesTheTableBack();
     void cancelNeedsItsOwnUndoCopy();
+    void undoLeftAtAStopIsSettledAtTheNextStart();
     void cancelSurvivesTheRefrigerantEditorsCleanUp();
     void deleteRemovesByPosition();
     void storeCarriesRoughnessOrDensity();
@@ -160,6 +161,40 @@ void TestTubeTables::cancelNeedsItsOwnUndoCopy()
     QVERIFY(QFile::remove(dir.file(TubeUndoFileName())));
     QVERIFY(!CancelTubeInsertion(dir.path(), one, pending));
     QCOMPARE(FileBytes(one), oneAfter);
+}
+
+// An undo file left by a run that stopped during an insertion: the table is put back when it
+// still holds what the insertion wrote, left as it is when it was changed since; an undo file
+// of another form is dropped without a word. Each time the undo file goes.
+void TestTubeTables::undoLeftAtAStopIsSettledAtTheNextStart()
+{
+    TempProgramFolder dir;
+    const QString table = dir.file("0001.rpt");
+    QVERIFY(SaveTubeFile(table, fiveTubes()));
+    const QByteArray before = FileBytes(table);
+    QCOMPARE(RecoverPendingInsertion(dir.path(), TubeUndoFileName(), QStringLiteral("KANALDEX")), QString());
+
+    PendingTubeInsertion pending;
+    QVERIFY(InsertTubeRecord(dir.path(), table, 2, pending));
+    QCOMPARE(RecoverPendingInsertion(dir.path(), TubeUndoFileName(), QStringLiteral("KANALDEX")),
+             QStringLiteral("An insertion into the table \"0001.rpt\" was left unfinished when KANALDEX last stopped: "
+                            "the table is as it was before the insertion."));
+    QCOMPARE(FileBytes(table), before);
+    QVERIFY(!QFile::exists(dir.file(TubeUndoFileName())));
+
+    QVERIFY(InsertTubeRecord(dir.path(), table, 2, pending));
+    QVERIFY(DeleteTubeRecord(table, 5));
+    const QByteArray changed = FileBytes(table);
+    QCOMPARE(RecoverPendingInsertion(dir.path(), TubeUndoFileName(), QStringLiteral("KANALDEX")),
+             QStringLiteral("An insertion into the table \"0001.rpt\" was left unfinished when KANALDEX last stopped, "
+                            "but the table has been changed since: it is left as it is. Check it for a repeated row."));
+    QCOMPARE(FileBytes(table), changed);
+    QVERIFY(!QFile::exists(dir.file(TubeUndoFileName())));
+
+    QVERIFY(dir.write(TubeUndoFileName(), before)); // a bare copy names no table
+    QCOMPARE(RecoverPendingInsertion(dir.path(), TubeUndoFileName(), QStringLiteral("KANALDEX")), QString());
+    QCOMPARE(FileBytes(table), changed);
+    QVERIFY(!QFile::exists(dir.file(TubeUndoFileName())));
 }
 
 void TestTubeTables::cancelSurvivesTheRefrigerantEditorsCleanUp()
