@@ -156,7 +156,7 @@ void FrmCoolers::showCooler(int index)
     // A correction offers the stored capacity; an air cooler without one (new) shows an
     // empty box, as in a new project.
     if (TheState().EntryMode == -1 && c.Capacity != 0)
-        Text3->setText(NumberToText(c.Capacity));
+        Text3->setText(BoxNumberText(c.Capacity));
     else
         Text3->clear();
 }

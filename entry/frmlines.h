@@ -129,6 +129,9 @@ private:
     bool appendInNewEntry();
     // The whole text of the focused value box selected.
     void selectFocusedBox();
+    // The keyboard back in a value box after a button or a dialog took it: the box the user
+    // was in last, else the length box.
+    void focusLastBox();
     bool isValueBox(const QLineEdit* box) const;
     void navigate(NavButton button);
     void nextInNewEntry();
@@ -160,7 +163,8 @@ private:
     bool m_activated = false;
     bool m_busy = false;
     QPushButton* m_defaultButton = nullptr;
-    QPushButton* m_cancelButton = nullptr;
+    // The value box the user was in last, for the keyboard to come back to after a button.
+    QLineEdit* m_lastBox = nullptr;
 };
 
 // The editor while it is open (null otherwise).
