@@ -318,20 +318,24 @@ private Q_SLOTS:
         QCOMPARE(st.RecalcNeeded, qint16(marked ? -1 : 0));
     }
 
-    // The program dies in a new project's entry after its three suction sections, or after
-    // the discharge section and two liquid sections typed over their offered values (1/REC
-    // 20 m, 2/1 with a riser of 2 m). Revived, the user is told what is missing and the entry
-    // goes on there, through the forms, to a calculated project that keeps what was stored.
+    // The program dies in a new project's entry after its three suction sections, after
+    // their air-cooler capacities (9 and 6) and the partial load were stored, or after the
+    // discharge section and two liquid sections typed over their offered values (1/REC 20 m,
+    // 2/1 with a riser of 2 m). Revived, the user is told what is missing and the entry goes
+    // on there, through the forms, to a calculated project that keeps what was stored: the
+    // stored capacities are offered again, the stored liquid sections are not asked again.
     void unfinishedEntryGoesOn_data()
     {
-        QTest::addColumn<bool>("inLiquid");
-        QTest::newRow("stopped after the suction line") << false;
-        QTest::newRow("stopped in the liquid line") << true;
+        QTest::addColumn<QString>("stop"); // "suction", "coolers", "liquid"
+        QTest::newRow("stopped after the suction line") << "suction";
+        QTest::newRow("stopped after the air coolers") << "coolers";
+        QTest::newRow("stopped in the liquid line") << "liquid";
     }
 
     void unfinishedEntryGoesOn()
     {
-        QFETCH(bool, inLiquid);
+        QFETCH(QString, stop);
+        const bool inLiquid = stop == QLatin1String("liquid");
         QVERIFY(StartNewEntry(*m_folder));
         // A new project holds no partial load yet.
         TheState().PartialCapacity = TheState().PartialEvapTemp = TheState().PartialCondTemp = 0;
@@ -347,13 +351,18 @@ private Q_SLOTS:
                     QApplication::processEvents();
                 };
                 TypeSuctionSections(f); // suction 1/COM 18 m, 2/1 12 m, 3/1 9 m
-                if (!inLiquid) {
+                if (stop == QLatin1String("suction")) {
                     key(Qt::Key_PageDown);
                     left = FilesLeft(*m_folder); // killed with the suction line stored
                     f->AbandonEntry();
                     return;
                 }
                 key(Qt::Key_F12); // the suction line ends: the air coolers, the partial load
+                if (!inLiquid) {
+                    left = FilesLeft(*m_folder); // killed in the discharge line
+                    f->AbandonEntry();
+                    return;
+                }
                 TypeInto(f->Text4, QStringLiteral("15"));
                 Click(f->SSCmd5); // the discharge line ends
                 TypeInto(f->Text4, QStringLiteral("20"));
@@ -378,11 +387,14 @@ private Q_SLOTS:
         PutBack(*m_folder, left);
         MessageCapture capture;
         ModalDriver driver;
-        driver.on(QStringLiteral("FrmCoolers"), [capacities](QWidget* w) {
+        QString offered; // the first air cooler's box as the revived walk shows it
+        driver.on(QStringLiteral("FrmCoolers"), [capacities, &offered](QWidget* w) {
+            offered = static_cast<FrmCoolers*>(w)->Text3->text();
             EnterCapacities(static_cast<FrmCoolers*>(w), capacities);
         });
         driver.on(QStringLiteral("FrmPart"), [](QWidget* w) { Click(static_cast<FrmPart*>(w)->SSCommand1); });
         QString caption;
+        bool notEnded = false;
         QStringList opened; // the section number and the length the liquid line opens on
         driver.on(QStringLiteral("FrmLines"), [&](QWidget* w) {
             auto* f = static_cast<FrmLines*>(w);
@@ -396,6 +408,10 @@ private Q_SLOTS:
             }
             for (int i = inLiquid ? 2 : 0; i < 3; ++i)
                 Click(f->SSCmd3); // the liquid sections; the last ends the entry with its calculation
+            if (f->isVisible()) { // the entry did not end with the third liquid section
+                notEnded = true;
+                f->AbandonEntry();
+            }
         });
         MDIFrm* main = BringUpMainWindow();
         ReviveAnswer answer;
@@ -404,6 +420,7 @@ private Q_SLOTS:
         ClickBackground(main);
         QTRY_VERIFY_WITH_TIMEOUT(driver.ran(QStringLiteral("FrmLines")), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+        QVERIFY(!notEnded);
 
         const QStringList boxes = BoxTexts(capture);
         QCOMPARE(boxes.size(), 1);
@@ -412,6 +429,7 @@ private Q_SLOTS:
                                                  : QStringLiteral("the Discharge Line and the Liquid Lines are missing")),
                  qPrintable(boxes.first()));
         QCOMPARE(driver.ran(QStringLiteral("FrmCoolers")), !inLiquid);
+        QCOMPARE(offered, stop == QLatin1String("coolers") ? QStringLiteral("9") : QString());
         QCOMPARE(caption, inLiquid ? QStringLiteral("Entering Data for Liquid Lines")
                                    : QStringLiteral("Entering Data for Discharge Line"));
         const QVector<SectionRecord> recs = WorkRecords();
