@@ -127,7 +127,8 @@ private:
     // (nothing is stored and the section stays on screen).
     bool storeInCorrection();
     bool appendInNewEntry();
-    // The whole text of the focused value box selected.
+    // The whole text of the focused value box selected; a button that took the focus (a
+    // mouse click) gives it back to the box the user was in last first.
     void selectFocusedBox();
     // The keyboard back in a value box after a button or a dialog took it: the box the user
     // was in last, else the length box.
