@@ -347,6 +347,29 @@ QString NumberToText(float value)
     return WithDecimalChar(PlainText(negative, digits, exponent));
 }
 
+namespace {
+
+QString WithLeadingZero(QString text)
+{
+    const QChar point(Separators().DecimalChar);
+    const int at = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.size() > at && text.at(at) == point)
+        text.insert(at, QLatin1Char('0'));
+    return text;
+}
+
+} // namespace
+
+QString BoxNumberText(double value)
+{
+    return WithLeadingZero(NumberToText(value));
+}
+
+QString BoxNumberText(float value)
+{
+    return WithLeadingZero(NumberToText(value));
+}
+
 void SetDotSeparators()
 {
     NumberSeparators& s = Separators();

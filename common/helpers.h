@@ -40,6 +40,16 @@ double TextToNumber(const QString& text);
 // locale, 3 -> "3", -0.25 -> "-,25".
 QString NumberToText(double value);
 QString NumberToText(float value);
+// NumberToText as the value boxes of the forms show it: a "0" before the separator of a
+// magnitude below 1 (0.5 -> "0.5", -0.25 -> "-0.25").
+QString BoxNumberText(double value);
+QString BoxNumberText(float value);
+template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+QString BoxNumberText(T value)
+{
+    return QString::number(value);
+}
 // Whole numbers of any integer type: their digits.
 template <typename T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)

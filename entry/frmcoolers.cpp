@@ -153,10 +153,10 @@ void FrmCoolers::showCooler(int index)
     const CoilRecord& c = m_coils.at(index);
     Text1->setText(NumberToText(c.RecordNumber));
     Text2->setText(c.SectionName);
-    // A correction offers the stored capacity; an air cooler without one (new) shows an
-    // empty box, as in a new project.
-    if (TheState().EntryMode == -1 && c.Capacity != 0)
-        Text3->setText(NumberToText(c.Capacity));
+    // A stored capacity is offered (a correction, a revived entry that had stored them); an
+    // air cooler without one (a new one, a new project's) shows an empty box.
+    if (c.Capacity != 0)
+        Text3->setText(BoxNumberText(c.Capacity));
     else
         Text3->clear();
 }

@@ -163,7 +163,7 @@ void FrmIntro::buildControls()
     PlaceTwips(Text1, 120, 6480, 9600, 330);
     SetColors(Text1, QColor(255, 255, 0), QColor(0, 0, 128));
 
-    // Enter in a box moves on to the next one, as Tab does.
+    // Enter in a box or a list moves on to the next one, as Tab does.
     AttachFormTraits(this, FormTrait::VersionBoxOnDoubleClick | FormTrait::SelectAllOnFocus | FormTrait::EnterMovesNext);
     setTabOrder(CboKryon, CboPipes);
     setTabOrder(CboPipes, Text8);
@@ -173,6 +173,8 @@ void FrmIntro::buildControls()
     setTabOrder(CboUnits3, Text10);
     setTabOrder(Text10, SSCmd2);
     setTabOrder(SSCmd2, SSCmd1);
+    // Enter goes through the lists too; from the drop it accepts the data.
+    SetEnterAcceptButton(this, SSCmd2);
 }
 
 void FrmIntro::loadValues()
@@ -243,12 +245,12 @@ void FrmIntro::loadValues()
     } else {
         CboKryon->setCurrentIndex(CboKryon->findText(st.RefrigerantName.trimmed(), Qt::MatchExactly));
         selectPipeNumber(st.PipeFileNumber);
-        Text8->setText(NumberToText(st.EvapTemperature));
+        Text8->setText(BoxNumberText(st.EvapTemperature));
         CboUnits1->setCurrentIndex(st.EvapTempUnit >= 1 && st.EvapTempUnit <= CboUnits1->count() ? st.EvapTempUnit - 1 : -1);
-        Text9->setText(NumberToText(st.CondTemperature));
+        Text9->setText(BoxNumberText(st.CondTemperature));
         TxtUnits2->setText(CboUnits1->currentText());
         CboUnits3->setCurrentIndex(st.CapacityUnit >= 1 && st.CapacityUnit <= 4 ? st.CapacityUnit - 1 : -1);
-        Text10->setText(NumberToText(st.DesignTempDrop));
+        Text10->setText(BoxNumberText(st.DesignTempDrop));
         TxtUnits4->setText(CboUnits1->currentText());
     }
     m_loading = false;
@@ -349,11 +351,11 @@ void FrmIntro::temperatureUnitChosen(int index)
     TxtUnits4->setText(CboUnits1->currentText());
     const QSignalBlocker b8(Text8), b9(Text9), b10(Text10);
     if (!Text8->text().isEmpty())
-        Text8->setText(NumberToText(ConvertTemperature(TextToNumber(Text8->text()), inForce, pos, false)));
+        Text8->setText(BoxNumberText(ConvertTemperature(TextToNumber(Text8->text()), inForce, pos, false)));
     if (!Text9->text().isEmpty())
-        Text9->setText(NumberToText(ConvertTemperature(TextToNumber(Text9->text()), inForce, pos, false)));
+        Text9->setText(BoxNumberText(ConvertTemperature(TextToNumber(Text9->text()), inForce, pos, false)));
     if (!Text10->text().isEmpty())
-        Text10->setText(NumberToText(ConvertTemperature(TextToNumber(Text10->text()), inForce, pos, true)));
+        Text10->setText(BoxNumberText(ConvertTemperature(TextToNumber(Text10->text()), inForce, pos, true)));
     if (m_presenting)
         st.IntroCheckArray[4] = st.IntroCheckArray[6] = st.IntroCheckArray[9] = float(pos);
     m_tempUnitPos = pos;

@@ -376,7 +376,6 @@ void FrmLines::PrepareLinesForm()
     if (kind == 1) {
         SSCmd3->setEnabled(true);
         SSCmd5->setEnabled(true);
-        m_cancelButton = SSCmd5;
     } else if (kind == 2) {
         // Enter moves from box to box here as in the other kinds; the line ends by the end
         // button or F12 only, so that its riser and fittings can be typed.
@@ -392,18 +391,21 @@ void FrmLines::PrepareLinesForm()
         SSCmd3->setDefault(true);
     }
 
-    st.CurrentRecord = 1;
-    Text32->setText(QStringLiteral("1"));
-    Text34->setText(QStringLiteral("1"));
+    // A revived entry's liquid line opens on its first section not stored.
+    const int first = kind == 3 ? qBound(1, es.FirstLiquidSection, qMax(1, int(es.SuctionNames.size()))) : 1;
+    es.FirstLiquidSection = 1;
+    st.CurrentRecord = qint16(first);
+    Text32->setText(QString::number(first));
+    Text34->setText(QString::number(first));
     Text2->setText(kind == 3 ? QStringLiteral("REC") : QStringLiteral("COM"));
     es.RisersArray.fill(0);
     if (kind != 3) {
         emptyBoxes();
         Text2->setText(QStringLiteral("COM"));
     } else {
-        prefillLiquid(1);
+        prefillLiquid(first);
     }
-    Text2->setReadOnly(true);
+    Text2->setReadOnly(first == 1);
     // The window takes the keyboard back from the forms that came between two line kinds.
     if (isVisible())
         activateWindow();
@@ -427,10 +429,10 @@ void FrmLines::prefillLiquid(int k)
     } else {
         Text2->setText(t);
     }
-    Text4->setText(NumberToText(twin.Length));
+    Text4->setText(BoxNumberText(twin.Length));
     Text6->setText(QStringLiteral("0"));
     for (int b = 0; b < 12; ++b)
-        FittingBoxes[size_t(b)]->setText(NumberToText(twin.fittingCount(kBoxFittingField[size_t(b)])));
+        FittingBoxes[size_t(b)]->setText(BoxNumberText(twin.fittingCount(kBoxFittingField[size_t(b)])));
 }
 
 void FrmLines::emptyBoxes()
@@ -508,7 +510,7 @@ void FrmLines::PutDataValues()
             if (r.AeroCooler == 0)
                 setWindowTitle(base);
             else
-                setWindowTitle(base + QStringLiteral(" (Air-Cooler with Capacity : ") + NumberToText(r.Capacity)
+                setWindowTitle(base + QStringLiteral(" (Air-Cooler with Capacity : ") + BoxNumberText(r.Capacity)
                                + QLatin1Char(' ') + unit + QLatin1Char(')'));
         }
     }
@@ -577,7 +579,6 @@ void FrmLines::setCorrectionLook()
     SSCmdDel->setEnabled(kind == 1);
     SSCmdOK->hide();
     m_defaultButton = nullptr;
-    m_cancelButton = nullptr;
     static const char* const captions[] = {"Data Correction For Suction Lines", "Data Correction for Discharge Line",
                                            "Data Correction for Liquid Lines"};
     setWindowTitle(QString::fromLatin1(captions[qBound(1, kind, 3) - 1]));
@@ -710,8 +711,6 @@ bool FrmLines::handleWindowKey(QKeyEvent* e)
         return true;
     }
     if (key == Qt::Key_Escape) {
-        if (clickIfUsable(m_cancelButton))
-            return true;
         askToDiscard();
         return true;
     }
@@ -755,6 +754,7 @@ bool FrmLines::filterBoxKey(QLineEdit* box, QKeyEvent* e)
 
 void FrmLines::boxFocusOut(QLineEdit* box, Qt::FocusReason reason)
 {
+    m_lastBox = box;
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
     ProjectState& st = TheState();
@@ -1075,8 +1075,13 @@ void FrmLines::selectFocusedBox()
     // The section shown: what is typed next replaces the value of the box in use, whether
     // the move changed the focus or not.
     auto* box = qobject_cast<QLineEdit*>(focusWidget());
-    if (!box || !isValueBox(box))
-        return;
+    if (!box || !isValueBox(box)) {
+        // A button clicked with the mouse took the focus: typing goes to a box all the same.
+        focusLastBox();
+        box = qobject_cast<QLineEdit*>(focusWidget());
+        if (!box || !isValueBox(box))
+            return;
+    }
     // A locked box (section 1's "COM") takes no typing: the length box takes the focus, as
     // it does when the window opens on section 1.
     if (box->isReadOnly() && box != Text4) {
@@ -1215,12 +1220,23 @@ void FrmLines::SSCmd6_Click()
     if (TextToNumber(Text6->text()) != 0) {
         FrmRiser riser(RiserView(), this);
         riser.exec();
-        return;
+    } else {
+        TheEntryState().RisersArray.fill(0);
+        for (int i = 0; i < 12; ++i)
+            st.SectionRec.setRiserFittingCount(i, 0);
     }
-    TheEntryState().RisersArray.fill(0);
-    for (int i = 0; i < 12; ++i)
-        st.SectionRec.setRiserFittingCount(i, 0);
-    SetTheFocus();
+    // However the dialog was closed, what is typed next goes into the section.
+    activateWindow();
+    focusLastBox();
+    selectFocusedBox();
+}
+
+void FrmLines::focusLastBox()
+{
+    QLineEdit* box = m_lastBox && isValueBox(m_lastBox) && m_lastBox->isEnabled() ? m_lastBox : Text4;
+    if (box->isReadOnly())
+        box = Text4;
+    box->setFocus();
 }
 
 RiserSection FrmLines::RiserView() const

@@ -127,8 +127,12 @@ private:
     // (nothing is stored and the section stays on screen).
     bool storeInCorrection();
     bool appendInNewEntry();
-    // The whole text of the focused value box selected.
+    // The whole text of the focused value box selected; a button that took the focus (a
+    // mouse click) gives it back to the box the user was in last first.
     void selectFocusedBox();
+    // The keyboard back in a value box after a button or a dialog took it: the box the user
+    // was in last, else the length box.
+    void focusLastBox();
     bool isValueBox(const QLineEdit* box) const;
     void navigate(NavButton button);
     void nextInNewEntry();
@@ -160,7 +164,8 @@ private:
     bool m_activated = false;
     bool m_busy = false;
     QPushButton* m_defaultButton = nullptr;
-    QPushButton* m_cancelButton = nullptr;
+    // The value box the user was in last, for the keyboard to come back to after a button.
+    QLineEdit* m_lastBox = nullptr;
 };
 
 // The editor while it is open (null otherwise).

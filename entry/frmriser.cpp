@@ -189,7 +189,7 @@ FrmRiser::FrmRiser(const RiserSection& section, QWidget* parent)
     for (int k = 0; k < 12; ++k) {
         const float count = es.RisersArray[size_t(kRows[k].index)];
         if (st.EntryMode == -1 || count != 0)
-            CountBoxes[size_t(k)]->setText(NumberToText(count));
+            CountBoxes[size_t(k)]->setText(BoxNumberText(count));
         else
             CountBoxes[size_t(k)]->clear();
     }

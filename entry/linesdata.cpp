@@ -59,10 +59,10 @@ void BoxesFromRecord(const SectionRecord& rec, LinesBoxes& b)
 {
     b.own = rec.SectionName.left(3).trimmed();
     b.fed = rec.SectionName.right(3).trimmed();
-    b.length = NumberToText(rec.Length);
-    b.riser = NumberToText(rec.RiserLength);
+    b.length = BoxNumberText(rec.Length);
+    b.riser = BoxNumberText(rec.RiserLength);
     for (int k = 0; k < 12; ++k)
-        b.fittings[size_t(k)] = NumberToText(rec.fittingCount(kBoxFittingField[size_t(k)]));
+        b.fittings[size_t(k)] = BoxNumberText(rec.fittingCount(kBoxFittingField[size_t(k)]));
 }
 
 std::array<float, 15> CheckValues(const LinesBoxes& b)

@@ -39,6 +39,9 @@ struct EntryState
     std::array<float, 12> RisersArray{}; // riser field order RCorners90 ... ROtherEquim
     std::array<float, 15> CheckArray{};  // Text2, Text4, Text6, Text8 ... Text30
     QStringList SuctionNames;            // element i - 1 is suction section i
+    // The liquid section a new entry's liquid line opens on: 1, or the first one a revived
+    // entry had not stored yet. Taken back to 1 once the line is prepared.
+    int FirstLiquidSection = 1;
 };
 EntryState& TheEntryState();
 

@@ -48,15 +48,31 @@ bool RunLinesCorrection()
 {
     ProjectState& st = TheState();
     const int kind = st.CurrentLineKind;
+    // The follow-ups answer what this correction changed: the marks an earlier step left (a
+    // calculation that did not succeed) are put aside meanwhile. Every change of a section,
+    // its riser fittings or the sections' order marks the project for a calculation.
+    const qint16 before[] = {st.RecalcNeeded, st.CoolersReviewNeeded};
+    st.RecalcNeeded = st.CoolersReviewNeeded = 0;
     FrmLines::Outcome outcome = FrmLines::Outcome::Open;
     {
         FrmLines form(EntryMainWindow());
         form.exec();
         outcome = form.outcome();
     }
+    if (outcome == FrmLines::Outcome::Discarded || outcome == FrmLines::Outcome::ProgramEnded)
+        return true;
+    const bool changed = st.RecalcNeeded == -1 || st.CoolersReviewNeeded == -1;
+    if (!changed) {
+        st.RecalcNeeded = before[0];
+        st.CoolersReviewNeeded = before[1];
+    }
     // The follow-up forms open once the editor has gone.
-    if (outcome == FrmLines::Outcome::LeftCorrection)
-        LeaveCorrectionFollowUps(st, kind);
+    if (outcome == FrmLines::Outcome::LeftCorrection) {
+        if (changed)
+            LeaveCorrectionFollowUps(st, kind);
+        else
+            EntryShowMenu();
+    }
     return true;
 }
 
@@ -187,14 +203,19 @@ void ContinueUnfinishedEntry(int kind)
             names << r.SectionName;
             ++suction;
         }
-        // The liquid line is entered again from its first section, prefilled from the
-        // suction twins: the records it had are dropped, the discharge section stays.
-        recs.resize(qMin(int(recs.size()), suction + 1));
-        if (!WriteSectionFile(WorkFilePath(), recs, &error)) {
-            WorkFileNotWritten(error);
-            return;
+        // The liquid line goes on from its first section not stored, prefilled from its
+        // suction twin; stored sections out of their order are entered again (the revival
+        // said so).
+        const int kept = KeptLiquidSections(recs, suction);
+        if (recs.size() > suction + 1 + kept) {
+            recs.resize(suction + 1 + kept);
+            if (!WriteSectionFile(WorkFilePath(), recs, &error)) {
+                WorkFileNotWritten(error);
+                return;
+            }
         }
         TheEntryState().SuctionNames = names;
+        TheEntryState().FirstLiquidSection = kept + 1;
     }
     st.CurrentLineKind = qint16(kind - 1);
     AdvanceLineKind();

@@ -9,7 +9,7 @@
 
 QString PartialValueText(float value)
 {
-    return (value < 0 ? QString() : QStringLiteral(" ")) + NumberToText(value);
+    return (value < 0 ? QString() : QStringLiteral(" ")) + BoxNumberText(value);
 }
 
 PartialValues PartialSuggestions(const ProjectState& st)

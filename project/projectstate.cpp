@@ -255,6 +255,18 @@ void FillPipeTypeTitle(ProjectState& st)
     }
 }
 
+int KeptLiquidSections(const QVector<SectionRecord>& recs, int suction)
+{
+    int kept = 0;
+    for (int i = suction + 1; i < recs.size(); ++i) {
+        const SectionRecord& r = recs[i];
+        if (r.LineName.trimmed() != QLatin1String("LIQUID") || SectionOwnNumber(r.SectionName) != kept + 1)
+            break;
+        ++kept;
+    }
+    return kept;
+}
+
 ReviveOutcome ReviveStudy(ProjectState& st)
 {
     ReviveOutcome out;
@@ -312,11 +324,24 @@ ReviveOutcome ReviveStudy(ProjectState& st)
     } else if (discharge == 1 && suction + 1 + liquid == n && liquid < suction
                && recs[suction].LineName.trimmed() == QLatin1String("DISCHARGE")) {
         out.entryGoesOnWith = 3;
+        const int kept = KeptLiquidSections(recs, suction);
+        QString goesOn;
+        if (kept == 0)
+            goesOn = QStringLiteral("... The Entry goes on now with the Liquid Lines, from their first section ...");
+        else
+            goesOn = QStringLiteral("... The Entry goes on now with the Liquid Lines, from their section %1 : %2 "
+                                    "kept as stored ...")
+                         .arg(kept + 1)
+                         .arg(kept == 1 ? QStringLiteral("section 1") : QStringLiteral("sections 1 to %1").arg(kept));
+        if (kept < liquid)
+            goesOn += QLatin1Char('\r')
+                      + QStringLiteral("... %1 stored Liquid sections are out of their order : they will be entered "
+                                       "again ...")
+                            .arg(liquid - kept);
         out.notice = QStringLiteral("The Entry of this new Project stopped in its Liquid Lines (%1 of %2 sections) :")
                          .arg(liquid)
                          .arg(suction)
-                     + QLatin1Char('\r')
-                     + QStringLiteral("... The Entry goes on now with the Liquid Lines, from their first section ...");
+                     + QLatin1Char('\r') + goesOn;
     }
     if (out.entryGoesOnWith != 0) {
         st.CalcState = CalcNeeded;

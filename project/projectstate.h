@@ -200,5 +200,10 @@ struct ReviveOutcome
     QString notice;
 };
 
+// The liquid sections a new project's stopped entry keeps: the leading liquid records after
+// the `suction` suction records and the discharge section that carry the numbers 1, 2, ... in
+// the order the entry writes them. The entry goes on from the section after them.
+int KeptLiquidSections(const QVector<SectionRecord>& recs, int suction);
+
 // Rebuilds the state from the work file "PRNFILE.TMP" left on disk.
 ReviveOutcome ReviveStudy(ProjectState& st);

@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/ui/versionbox.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -134,6 +135,7 @@ public:
     }
 
     void add(FormTraits traits) { m_traits |= traits; }
+    void setAccept(QPushButton* accept) { m_accept = accept; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -154,8 +156,14 @@ protected:
             if ((m_traits & FormTrait::EnterMovesNext) && watched != m_form) {
                 auto* ke = static_cast<QKeyEvent*>(e);
                 const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+                auto* w = static_cast<QWidget*>(watched);
                 if (enter && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-                    && isBox(static_cast<QWidget*>(watched))) {
+                    && (isBox(w) || (m_accept && isClosedList(w)))) {
+                    if (m_accept && qobject_cast<QAbstractButton*>(nextTabStop(w))) {
+                        if (m_accept->isVisible() && m_accept->isEnabled())
+                            m_accept->click();
+                        return true;
+                    }
                     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
                     QCoreApplication::sendEvent(watched, &tab);
                     return true;
@@ -188,6 +196,29 @@ private:
             child->installEventFilter(this);
     }
 
+    // A drop-down list that is not editable, its list closed (an open list takes Enter as
+    // the choice of its item).
+    static bool isClosedList(QWidget* w)
+    {
+        auto* combo = qobject_cast<QComboBox*>(w);
+        return combo && !combo->isEditable() && !combo->view()->isVisible()
+               && !combo->property("formNoEnterNext").toBool();
+    }
+
+    // The control Tab reaches from `w` within the form.
+    QWidget* nextTabStop(QWidget* w) const
+    {
+        QWidget* from = w->focusProxy() ? w->focusProxy() : w;
+        for (QWidget* n = from->nextInFocusChain(); n && n != from; n = n->nextInFocusChain()) {
+            if (n == m_form || !m_form->isAncestorOf(n))
+                continue;
+            if ((n->focusPolicy() & Qt::TabFocus) && n->isVisible() && n->isEnabled()
+                && !(n->parentWidget() && n->parentWidget()->focusProxy() == n))
+                return n;
+        }
+        return nullptr;
+    }
+
     static bool isBox(QWidget* w)
     {
         if (w->property("formNoEnterNext").toBool())
@@ -208,6 +239,7 @@ private:
 
     QWidget* m_form;
     FormTraits m_traits;
+    QPointer<QPushButton> m_accept;
 };
 
 } // namespace
@@ -223,6 +255,16 @@ void AttachFormTraits(QWidget* form, FormTraits traits)
         }
     }
     new FormTraitFilter(form, traits);
+}
+
+void SetEnterAcceptButton(QWidget* form, QPushButton* accept)
+{
+    if (!form)
+        return;
+    AttachFormTraits(form, FormTrait::EnterMovesNext);
+    for (QObject* child : form->children())
+        if (auto* filter = dynamic_cast<FormTraitFilter*>(child))
+            filter->setAccept(accept);
 }
 
 // ---- the number box -----------------------------------------------------------------

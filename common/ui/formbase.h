@@ -32,6 +32,8 @@
 #include <QWidget>
 #include <span>
 
+class QPushButton;
+
 // ---- colours and fonts --------------------------------------------------------------
 
 // A colour written as &H00BBGGRR (blue in the high byte, red in the low one).
@@ -93,6 +95,11 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(FormTraits)
 
 // Gives `form` the behaviours, for the controls it holds now and those added later.
 void AttachFormTraits(QWidget* form, FormTraits traits);
+
+// Enter carries the user through `form`: in each box and each list (a drop-down list whose
+// list is closed too) it moves on as Tab does, and in the last of them, where Tab would go
+// on to the buttons, it presses `accept`. Gives the form EnterMovesNext.
+void SetEnterAcceptButton(QWidget* form, QPushButton* accept);
 
 // ---- the number box -----------------------------------------------------------------
 

@@ -31,6 +31,9 @@ constexpr int kDifferenceDecimals = 2;
 // so that the figure reads the same wherever it is shown.
 constexpr int kEquivalentDropDecimals = 3;
 
+// Decimals of the section charges in grams, on the screens as in the print.
+constexpr int kChargeDecimals = 2;
+
 QString ProgramFile(const QString& name)
 {
     const QString path = AddBackslash(AppFolderPath()) + name;
@@ -176,6 +179,12 @@ QString NumberCellText(float value)
     return ShortestFixed<float>(value, 9);
 }
 
+QString ChargeCellText(double grams)
+{
+    // Two decimals on every row, grouped, as the results print writes the column.
+    return FormatFixed(grams, kChargeDecimals).trimmed();
+}
+
 double KelvinInUnit(double kelvin, int code)
 {
     return code == 2 ? kelvin * 9.0 / 5.0 : kelvin;
@@ -200,7 +209,7 @@ SectionFigures SectionFiguresOf(const SectionRecord& rec)
     f.Tube = rec.NomiDiameter.trimmed();
     f.RiserTube = rec.RiserNomiDiameter.trimmed();
     f.SecondRiserTube = rec.SecondRiserNomi.trimmed();
-    f.Charge = RoundHalfUp(double(rec.KryonWeight), 2);
+    f.Charge = RoundHalfUp(double(rec.KryonWeight), kChargeDecimals);
     return f;
 }
 
@@ -374,7 +383,7 @@ SuctionResults SuctionRows(const ProjectState& stIn, const QVector<SectionRecord
             continue;
         const SectionFigures f = SectionFiguresOf(r);
         out.Grid.Rows << QStringList{f.Name, NumberCellText(f.Length), NumberCellText(f.RiserLength),
-                                     f.Tube, RiserCellText(f),     NumberCellText(f.Charge)};
+                                     f.Tube, RiserCellText(f),     ChargeCellText(f.Charge)};
         if (r.RiserInDiameter != 0)
             out.PartialButton = true;
     }
@@ -445,7 +454,7 @@ DischargeResults DischargeRows(const ProjectState& st, const QVector<SectionReco
         const SectionRecord& d = work[out.DischargeIndex];
         const SectionFigures f = SectionFiguresOf(d);
         out.Grid.Rows << QStringList{f.Name, NumberCellText(f.Length), NumberCellText(f.RiserLength), f.Tube,
-                                     NumberCellText(f.Charge)};
+                                     ChargeCellText(f.Charge)};
         // The drop left is in kelvin: into the design drop's unit before the difference.
         const double used = DischargeUsedDrop(double(st.DesignTempDrop), st.TempDropUnit, double(d.AvaiTemp));
         dropValue = FormatFixed(used, kDifferenceDecimals).trimmed();
@@ -515,8 +524,8 @@ LiquidResults HammerLiquidRows(const ProjectState& st, const QVector<SectionReco
         const SectionRecord h = i < hammer.size() ? hammer[i] : w;
         const SectionFigures f = SectionFiguresOf(w), g = SectionFiguresOf(h);
         out.Grid.Rows << QStringList{f.Name,   NumberCellText(f.Length), NumberCellText(f.RiserLength),
-                                     f.Tube,   NumberCellText(f.Charge), g.Tube,
-                                     NumberCellText(g.Charge)};
+                                     f.Tube,   ChargeCellText(f.Charge), g.Tube,
+                                     ChargeCellText(g.Charge)};
     }
     out.Grid.RowCount = RowCountFor(int(work.size()), 8, int(out.Grid.Rows.size()));
     return out;
@@ -553,7 +562,7 @@ LiquidResults OldLiquidRows(const ProjectState& st, const QVector<SectionRecord>
             continue;
         const SectionFigures f = SectionFiguresOf(w);
         out.Grid.Rows << QStringList{f.Name, NumberCellText(f.Length), NumberCellText(f.RiserLength), f.Tube,
-                                     NumberCellText(f.Charge)};
+                                     ChargeCellText(f.Charge)};
     }
     out.Grid.RowCount = RowCountFor(int(work.size()), 8, int(out.Grid.Rows.size()));
     return out;

@@ -34,6 +34,9 @@ QString FormatFixed(double value, int decimals);
 // form, no thousands separator, a zero before the separator below 1 ("12,5", "0,25").
 QString NumberCellText(double value);
 QString NumberCellText(float value);
+// A section's charge in grams as its grid column shows it on every row: two decimals,
+// grouped ("448.30", "1,234.57"), as the results print writes it.
+QString ChargeCellText(double grams);
 // A temperature difference in kelvin in the unit `code` (2: °F, × 9/5; else unchanged).
 double KelvinInUnit(double kelvin, int code);
 // A temperature difference given in unit `fromCode` in unit `toCode` (codes 1 °C, 2 °F;

@@ -60,6 +60,29 @@ T* Child(QWidget* w, const char* name)
     return c;
 }
 
+// The desktop's query for the program of a file type ("xdg-mime"), put first on PATH while
+// the object lives: it names `program`, or none when `program` is empty.
+class FakeDesktopQuery
+{
+public:
+    FakeDesktopQuery(const TempProgramFolder& folder, const QByteArray& program)
+        : path_(qgetenv("PATH"))
+    {
+        const QByteArray answer = program.isEmpty() ? QByteArray() : "echo " + program + "\n";
+        if (!folder.write(QStringLiteral("bin/xdg-mime"), "#!/bin/sh\n" + answer + "exit 0\n"))
+            qFatal("cannot write the desktop query");
+        QFile::setPermissions(folder.file(QStringLiteral("bin/xdg-mime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(folder.file(QStringLiteral("bin"))) + ':' + path_);
+    }
+    ~FakeDesktopQuery() { qputenv("PATH", path_); }
+    FakeDesktopQuery(const FakeDesktopQuery&) = delete;
+    FakeDesktopQuery& operator=(const FakeDesktopQuery&) = delete;
+
+private:
+    QByteArray path_;
+};
+
 // A program folder with a tube table, the default project folder holding one project,
 // and the recent list naming it.
 struct Setup
@@ -327,10 +350,12 @@ private Q_SLOTS:
     }
 
     // The manual button opens the program folder's "Duvalon.pdf" through the desktop; a
-    // missing manual is said.
+    // missing manual is said. The desktop's query names a PDF program, whatever this
+    // machine has installed.
     void manualButtonOpensTheManual()
     {
         TempProgramFolder folder;
+        FakeDesktopQuery query(folder, "viewer.desktop");
         qputenv("DUVALON_SHIPPED_FOLDER", QFile::encodeName(folder.file(QStringLiteral("none"))));
         MessageCapture capture;
         FrmBsMnu* menu = BringUpMenuForm();
@@ -355,18 +380,13 @@ private Q_SLOTS:
     {
         TempProgramFolder folder;
         QVERIFY(folder.write(QStringLiteral("Duvalon.pdf"), "%PDF-1.4"));
-        QVERIFY(folder.write(QStringLiteral("bin/xdg-mime"), "#!/bin/sh\nexit 0\n"));
-        QFile::setPermissions(folder.file(QStringLiteral("bin/xdg-mime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(folder.file(QStringLiteral("bin"))) + ':' + path);
+        FakeDesktopQuery query(folder, "");
         MessageCapture capture;
         FrmBsMnu* menu = BringUpMenuForm();
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         menu->CmdManual->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        qputenv("PATH", path);
         QCOMPARE(catcher.urls, QList<QUrl>());
         QCOMPARE(capture.boxes().size(), 1);
         QVERIFY(capture.boxes().first().text.startsWith(QStringLiteral("!! The User's Manual could not be opened !!")));

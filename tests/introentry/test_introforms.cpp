@@ -76,6 +76,16 @@ void Retype(QLineEdit* box, const QString& text)
     Type(box, text);
 }
 
+// The new project's introductory form that EnterIntroForm opened (modeless), or null.
+FrmIntro* ShownIntroForm()
+{
+    FrmIntro* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* i = qobject_cast<FrmIntro*>(w))
+            f = i;
+    return f;
+}
+
 QStringList Boxes(const MessageCapture& c)
 {
     QStringList out;
@@ -102,6 +112,30 @@ bool WriteSmallTables(const TempProgramFolder& folder)
            && writeRefrigerant(folder, QStringLiteral("R0001.tbl"), QStringLiteral("R-404A"))
            && writeRefrigerant(folder, QStringLiteral("R0002.tbl"), QStringLiteral("R-717"));
 }
+
+// A new project's introductory form on the small tables, shown, every box recorded and what
+// it hands over counted.
+struct NewIntroForm
+{
+    TempProgramFolder folder;
+    MessageCapture capture;
+    int handedOver = 0;
+    FrmIntro* form = nullptr;
+
+    explicit NewIntroForm(const QString& title)
+    {
+        if (!WriteSmallTables(folder))
+            return;
+        TheState().ProjectTitle = title;
+        SetIntroHandOver([this] { ++handedOver; });
+        if (EnterIntroForm(nullptr))
+            form = ShownIntroForm();
+        if (form && !QTest::qWaitForWindowExposed(form))
+            form = nullptr;
+    }
+    NewIntroForm(const NewIntroForm&) = delete;
+    NewIntroForm& operator=(const NewIntroForm&) = delete;
+};
 
 // The four-section project on steel table 3, loaded into the state.
 bool WriteSmallProject(const TempProgramFolder& folder)
@@ -195,19 +229,11 @@ private Q_SLOTS:
     // snapshot with the table number and hands over.
     void enteringNewProject()
     {
-        TempProgramFolder folder;
-        QVERIFY(WriteSmallTables(folder));
-        TheState().ProjectTitle = QStringLiteral("  Cold store Kifissia ");
-        int handedOver = 0;
-        SetIntroHandOver([&] { ++handedOver; });
-        MessageCapture capture;
-        QVERIFY(EnterIntroForm(nullptr));
-        FrmIntro* f = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* i = qobject_cast<FrmIntro*>(w))
-                f = i;
+        NewIntroForm intro(QStringLiteral("  Cold store Kifissia "));
+        FrmIntro* f = intro.form;
         QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowExposed(f));
+        MessageCapture& capture = intro.capture;
+        const int& handedOver = intro.handedOver;
         QCOMPARE(f->windowTitle(), QStringLiteral("Entering Introductory Data"));
         QCOMPARE(f->TxtThema->text(), QStringLiteral("Cold store Kifissia"));
         QCOMPARE(f->CboKryon->count(), 2);
@@ -295,10 +321,7 @@ private Q_SLOTS:
         });
         closer.start(10);
         QVERIFY(EnterIntroForm(nullptr));
-        FrmIntro* f = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* i = qobject_cast<FrmIntro*>(w))
-                f = i;
+        FrmIntro* f = ShownIntroForm();
         QVERIFY(f);
         QVERIFY(QTest::qWaitForWindowActive(f));
         QTRY_VERIFY(!QApplication::activeModalWidget()); // the ammonia refusal closed
@@ -347,6 +370,69 @@ private Q_SLOTS:
         QTRY_VERIFY(alive.isNull() || !alive->isVisible());
         QCOMPARE(handedOver, 0);
         QCOMPARE(TheState().DataPresent, qint16(0));
+    }
+
+    // A new project's values typed from the keyboard alone: Enter goes from each box and list
+    // to the next one (the unit lists too), and from the drop it accepts the data.
+    void enterCarriesThroughTheIntroductoryData()
+    {
+        NewIntroForm intro(QStringLiteral("Cold store Kifissia"));
+        FrmIntro* f = intro.form;
+        QVERIFY(f);
+        QPointer<FrmIntro> alive(f);
+        QStringList path; // the control each Enter arrives in
+        auto here = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        auto keys = [](const QString& text) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QApplication::processEvents();
+        };
+        auto enter = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            path << (alive && alive->isVisible() ? here() : QStringLiteral("closed"));
+        };
+        f->CboKryon->setFocus();
+        QTest::keyClick(f->CboKryon, Qt::Key_Up); // R-404A
+        enter();
+        QTest::keyClick(f->CboPipes, 's'); // the steel system
+        enter();
+        keys(QStringLiteral("-15"));
+        enter();
+        enter(); // the °C list
+        keys(QStringLiteral("35"));
+        enter();
+        Grab(f, QStringLiteral("FrmIntro_enter_through.png"));
+        enter(); // the capacity unit list
+        keys(QStringLiteral("1.5"));
+        enter(); // from the drop: the data are accepted
+        QCOMPARE(path, (QStringList{"CboPipes", "Text8", "CboUnits1", "Text9", "CboUnits3", "Text10", "closed"}));
+        QCOMPARE(intro.handedOver, 1);
+        const ProjectState& st = TheState();
+        QCOMPARE(st.RefrigerantName, QStringLiteral("R-404A"));
+        QCOMPARE(st.PipeFileNumber, qint16(3));
+        QCOMPARE(st.EvapTemperature, -15.0f);
+        QCOMPARE(st.CondTemperature, 35.0f);
+        QCOMPARE(st.DesignTempDrop, 1.5f);
+        CloseIntroForm();
+    }
+
+    // A drop stored as 0.5 is shown with its zero in the correction of the introductory data.
+    void presentingShowsTheZeroBeforeTheSeparator()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallTables(folder));
+        QVERIFY(WriteSmallProject(folder));
+        TheState().DesignTempDrop = 0.5f;
+        QString shown;
+        WhenModal(QStringLiteral("FrmIntro"), [&](QWidget* w) {
+            auto* f = static_cast<FrmIntro*>(w);
+            shown = f->Text10->text();
+            Grab(f, QStringLiteral("FrmIntro_presenting_drop.png"));
+            f->SSCmd1->click();
+        });
+        MessageCapture capture;
+        QVERIFY(PresentIntroForm(nullptr));
+        QCOMPARE(shown, QStringLiteral("0.5"));
     }
 
     // Correction: the stored values shown; the close box runs the checks and a refused
@@ -625,6 +711,52 @@ private Q_SLOTS:
                                 "... It must be below the design Condensing Temperature of the Introductory Data ..."));
         QCOMPARE(st.PartialCapacity, 0.0f);
         QCOMPARE(WorkRecords().at(0).MinCapacity, 0.0f);
+    }
+
+    // The partial load typed from the keyboard alone: Enter goes from box to box and from
+    // the last one accepts, so the "-15" typed after the capacity is the evaporating
+    // temperature.
+    void enterCarriesThroughThePartialLoad()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallProject(folder));
+        ProjectState& st = TheState();
+        st.PartialCapacity = st.PartialEvapTemp = st.PartialCondTemp = 0; // no point yet: the suggestions
+        MessageCapture capture;
+        QStringList typed;
+        bool closedByEnter = false;
+        WhenModal(QStringLiteral("FrmPart"), [&](QWidget* w) {
+            auto* p = static_cast<FrmPart*>(w);
+            static_cast<void>(QTest::qWaitFor(
+                [p] { return QApplication::focusWidget() == p->Text1 && p->Text1->hasSelectedText(); }));
+            for (const QString& value : {QStringLiteral("5"), QStringLiteral("-15"), QStringLiteral("30")}) {
+                QWidget* box = QApplication::focusWidget();
+                static_cast<void>(QTest::qWaitFor([box] {
+                    auto* edit = qobject_cast<QLineEdit*>(box);
+                    return !edit || edit->selectedText() == edit->text();
+                }));
+                QTest::keyClicks(box, value);
+                typed << (qobject_cast<QLineEdit*>(box) ? static_cast<QLineEdit*>(box)->text() : QString());
+                if (value == QLatin1String("30"))
+                    Grab(p, QStringLiteral("FrmPart_enter_through.png"));
+                QTest::keyClick(box, Qt::Key_Return);
+                QApplication::processEvents();
+            }
+            closedByEnter = !p->isVisible();
+            if (!closedByEnter) { // leave it the way that always works
+                p->Text1->setText(QStringLiteral("1"));
+                p->Text2->setText(QStringLiteral("-11"));
+                p->Text3->setText(QStringLiteral("31"));
+                p->SSCommand1->click();
+            }
+        });
+        QVERIFY(EnterPartialLoad(nullptr));
+        QCOMPARE(typed, (QStringList{"5", "-15", "30"}));
+        QVERIFY(closedByEnter);
+        QCOMPARE(Boxes(capture), QStringList());
+        QCOMPARE(st.PartialCapacity, 5.0f);
+        QCOMPARE(st.PartialEvapTemp, -15.0f);
+        QCOMPARE(st.PartialCondTemp, 30.0f);
     }
 
     // The suggestions are shown with a leading blank (" 10", " 35"): what the user types

@@ -258,19 +258,84 @@ private Q_SLOTS:
         QCOMPARE(TheState().DesignCapacity, 12.0f);
     }
 
-    // The program dies in a new project's entry after its three suction sections, or after
-    // the discharge section and one liquid section. Revived, the user is told what is
-    // missing and the entry goes on there, through the forms, to a calculated project.
+    // A correction in which nothing changes (Esc, No, Return to Menu) asks nothing on the way
+    // out and leaves the sections and their results as they were, also when an earlier step left the project unsaved and marked
+    // for a calculation (one that was refused).
+    void correctionWithoutChangesAsksNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("suction, saved") << 1 << false;
+        QTest::newRow("liquid, saved") << 3 << false;
+        QTest::newRow("suction, marked") << 1 << true;
+        QTest::newRow("liquid, marked") << 3 << true;
+    }
+    void correctionWithoutChangesAsksNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, marked);
+        calculate();
+        ProjectState& st = TheState();
+        if (marked) {
+            st.DataModified = -1;
+            st.RecalcNeeded = -1;
+        }
+        // The sections with their results.
+        auto sections = [] {
+            QStringList out;
+            for (const SectionRecord& r : WorkRecords())
+                out << QStringLiteral("%1 %2 %3 %4").arg(r.SectionName, NumberToText(r.Length),
+                                                          NumberToText(r.RiserLength), r.NomiDiameter.trimmed());
+            return out;
+        };
+        const QStringList before = sections();
+        const qint16 modified = st.DataModified;
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerNo);
+        bool changesAsked = false;
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmWhatUWannaDo"), [&changesAsked](QWidget* w) {
+            changesAsked = true;
+            Click(static_cast<FrmWhatUWannaDo*>(w)->CmdUnload);
+        });
+        driver.on(QStringLiteral("FrmLines"), [](QWidget* w) {
+            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape); // No: stay
+            QApplication::processEvents();
+            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_F12);
+            QApplication::processEvents();
+        });
+        (kind == 1 ? m_menu->Mnu_PRCOR_LinesS : m_menu->Mnu_PRCOR_LinesL)->trigger();
+        QApplication::processEvents();
+        QVERIFY(driver.ran(QStringLiteral("FrmLines")));
+        QVERIFY(!changesAsked);
+        const QStringList boxes = BoxTexts(capture);
+        QCOMPARE(boxes.size(), 1); // the question of Esc
+        QVERIFY2(boxes.first().contains(QStringLiteral("Delete them ?")), qPrintable(boxes.first()));
+        // The sections as they were, their results too (no calculation ran).
+        QCOMPARE(sections(), before);
+        QCOMPARE(st.CalcState, qint16(10));
+        QCOMPARE(st.DataModified, modified);
+        QCOMPARE(st.RecalcNeeded, qint16(marked ? -1 : 0));
+    }
+
+    // The program dies in a new project's entry after its three suction sections, after
+    // their air-cooler capacities (9 and 6) and the partial load were stored, or after the
+    // discharge section and two liquid sections typed over their offered values (1/REC 20 m,
+    // 2/1 with a riser of 2 m). Revived, the user is told what is missing and the entry goes
+    // on there, through the forms, to a calculated project that keeps what was stored: the
+    // stored capacities are offered again, the stored liquid sections are not asked again.
     void unfinishedEntryGoesOn_data()
     {
-        QTest::addColumn<bool>("inLiquid");
-        QTest::newRow("stopped after the suction line") << false;
-        QTest::newRow("stopped in the liquid line") << true;
+        QTest::addColumn<QString>("stop"); // "suction", "coolers", "liquid"
+        QTest::newRow("stopped after the suction line") << "suction";
+        QTest::newRow("stopped after the air coolers") << "coolers";
+        QTest::newRow("stopped in the liquid line") << "liquid";
     }
 
     void unfinishedEntryGoesOn()
     {
-        QFETCH(bool, inLiquid);
+        QFETCH(QString, stop);
+        const bool inLiquid = stop == QLatin1String("liquid");
         QVERIFY(StartNewEntry(*m_folder));
         // A new project holds no partial load yet.
         TheState().PartialCapacity = TheState().PartialEvapTemp = TheState().PartialCondTemp = 0;
@@ -286,16 +351,24 @@ private Q_SLOTS:
                     QApplication::processEvents();
                 };
                 TypeSuctionSections(f); // suction 1/COM 18 m, 2/1 12 m, 3/1 9 m
-                if (!inLiquid) {
+                if (stop == QLatin1String("suction")) {
                     key(Qt::Key_PageDown);
                     left = FilesLeft(*m_folder); // killed with the suction line stored
                     f->AbandonEntry();
                     return;
                 }
                 key(Qt::Key_F12); // the suction line ends: the air coolers, the partial load
+                if (!inLiquid) {
+                    left = FilesLeft(*m_folder); // killed in the discharge line
+                    f->AbandonEntry();
+                    return;
+                }
                 TypeInto(f->Text4, QStringLiteral("15"));
                 Click(f->SSCmd5); // the discharge line ends
-                Click(f->SSCmd3); // liquid 1 stored
+                TypeInto(f->Text4, QStringLiteral("20"));
+                Click(f->SSCmd3); // liquid 1/REC stored at 20 m
+                TypeInto(f->Text6, QStringLiteral("2"));
+                Click(f->SSCmd3); // liquid 2/1 stored with a riser of 2 m
                 left = FilesLeft(*m_folder); // killed in the liquid line
                 f->AbandonEntry();
             });
@@ -306,7 +379,7 @@ private Q_SLOTS:
             AdvanceLineKind();
         }
         QVERIFY(left.contains(QStringLiteral("PRNFILE.TMP")));
-        QCOMPARE(left.value(QStringLiteral("PRNFILE.TMP")).size(), (inLiquid ? 5 : 3) * SectionRecord::Size);
+        QCOMPARE(left.value(QStringLiteral("PRNFILE.TMP")).size(), (inLiquid ? 6 : 3) * SectionRecord::Size);
 
         ResetShell();
         TheEntryState() = EntryState{};
@@ -314,21 +387,31 @@ private Q_SLOTS:
         PutBack(*m_folder, left);
         MessageCapture capture;
         ModalDriver driver;
-        driver.on(QStringLiteral("FrmCoolers"), [capacities](QWidget* w) {
+        QString offered; // the first air cooler's box as the revived walk shows it
+        driver.on(QStringLiteral("FrmCoolers"), [capacities, &offered](QWidget* w) {
+            offered = static_cast<FrmCoolers*>(w)->Text3->text();
             EnterCapacities(static_cast<FrmCoolers*>(w), capacities);
         });
         driver.on(QStringLiteral("FrmPart"), [](QWidget* w) { Click(static_cast<FrmPart*>(w)->SSCommand1); });
         QString caption;
+        bool notEnded = false;
+        QStringList opened; // the section number and the length the liquid line opens on
         driver.on(QStringLiteral("FrmLines"), [&](QWidget* w) {
             auto* f = static_cast<FrmLines*>(w);
             caption = f->windowTitle();
+            if (inLiquid)
+                opened << f->Text32->text() << f->Text2->text() << f->Text4->text();
             Grab(f, QStringLiteral("FrmLines-entry-goes-on.png"));
             if (!inLiquid) {
                 TypeInto(f->Text4, QStringLiteral("15"));
                 Click(f->SSCmd5); // the discharge line ends
             }
-            for (int i = 0; i < 3; ++i)
+            for (int i = inLiquid ? 2 : 0; i < 3; ++i)
                 Click(f->SSCmd3); // the liquid sections; the last ends the entry with its calculation
+            if (f->isVisible()) { // the entry did not end with the third liquid section
+                notEnded = true;
+                f->AbandonEntry();
+            }
         });
         MDIFrm* main = BringUpMainWindow();
         ReviveAnswer answer;
@@ -337,14 +420,16 @@ private Q_SLOTS:
         ClickBackground(main);
         QTRY_VERIFY_WITH_TIMEOUT(driver.ran(QStringLiteral("FrmLines")), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+        QVERIFY(!notEnded);
 
         const QStringList boxes = BoxTexts(capture);
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes.first().startsWith(QStringLiteral("Unfinished Project|")), qPrintable(boxes.first()));
-        QVERIFY2(boxes.first().contains(inLiquid ? QStringLiteral("stopped in its Liquid Lines (1 of 3 sections)")
+        QVERIFY2(boxes.first().contains(inLiquid ? QStringLiteral("stopped in its Liquid Lines (2 of 3 sections)")
                                                  : QStringLiteral("the Discharge Line and the Liquid Lines are missing")),
                  qPrintable(boxes.first()));
         QCOMPARE(driver.ran(QStringLiteral("FrmCoolers")), !inLiquid);
+        QCOMPARE(offered, stop == QLatin1String("coolers") ? QStringLiteral("9") : QString());
         QCOMPARE(caption, inLiquid ? QStringLiteral("Entering Data for Liquid Lines")
                                    : QStringLiteral("Entering Data for Discharge Line"));
         const QVector<SectionRecord> recs = WorkRecords();
@@ -359,6 +444,13 @@ private Q_SLOTS:
             QVERIFY2(r.hasResult(), qPrintable(r.SectionName));
         QCOMPARE(recs[3].Length, 15.0f);
         QCOMPARE(recs[6].Length, 9.0f); // the liquid twin prefilled from its suction section
+        QCOMPARE(recs[4].Length, inLiquid ? 20.0f : 18.0f);
+        QCOMPARE(recs[5].RiserLength, inLiquid ? 2.0f : 0.0f);
+        if (inLiquid) {
+            QVERIFY2(boxes.first().contains(QStringLiteral("from their section 3 : sections 1 to 2 kept as stored")),
+                     qPrintable(boxes.first()));
+            QCOMPARE(opened, (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("9")}));
+        }
         QCOMPARE(recs[0].TotalCapacity, 15.0f);
         QVERIFY(!Forms().Menu->SSCmdResPres->isHidden());
     }

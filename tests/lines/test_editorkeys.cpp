@@ -51,6 +51,15 @@ QLineEdit* FocusedBox()
     return qobject_cast<QLineEdit*>(KeyTarget());
 }
 
+// Leaves the riser dialog by Esc in its first box or by its button.
+void LeaveRiserDialog(FrmRiser* r, bool esc)
+{
+    if (esc)
+        QTest::keyClick(r->CountBoxes[0], Qt::Key_Escape);
+    else
+        Click(r->SSCmd1);
+}
+
 // Files larger than `bytes` cannot be written by this process while it lives.
 class FileSizeLimit
 {
@@ -157,6 +166,46 @@ private Q_SLOTS:
         QCOMPARE(recs[3].Length, 3.0f); // 1/REC
     }
 
+    // Esc in the first suction section of a new project asks whether to leave the entry, as
+    // everywhere else in the editor: No stays on the section with what was typed, Yes leaves
+    // the entry. The suction line never ends by Esc (no air-cooler form).
+    void escInTheFirstSuctionSectionAsksToLeave()
+    {
+        bool coolers = false;
+        TheEntryShell().showCoolersForm = [&coolers] {
+            coolers = true;
+            return false;
+        };
+        QVERIFY(StartNewEntry(*m_folder));
+        MessageCapture capture;
+        QString keptAfterNo;
+        bool openAfterNo = false;
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmLines"), [&](QWidget* w) {
+            auto* f = static_cast<FrmLines*>(w);
+            QTest::mouseClick(f->Text4, Qt::LeftButton);
+            Keys(QStringLiteral("18"));
+            capture.answerNext(AnswerNo);
+            Key(Qt::Key_Escape);
+            openAfterNo = f->isVisible() && !coolers;
+            keptAfterNo = f->Text4->text();
+            capture.answerNext(AnswerYes);
+            if (f->isVisible())
+                Key(Qt::Key_Escape);
+        });
+        AdvanceLineKind();
+        QVERIFY(driver.ran(QStringLiteral("FrmLines")));
+        QVERIFY(!coolers);
+        QVERIFY(openAfterNo);
+        QCOMPARE(keptAfterNo, QStringLiteral("18"));
+        const QStringList boxes = BoxTexts(capture);
+        QCOMPARE(boxes.size(), 2);
+        for (const QString& box : boxes)
+            QVERIFY2(box.contains(QStringLiteral("Delete them ?")), qPrintable(box));
+        QVERIFY(!OpenLinesForm());
+        QVERIFY(WorkRecords().isEmpty());
+    }
+
     // Between the suction and the discharge line the air-cooler and partial-load forms
     // have the keyboard; once they close, the editor has it again, in the length box.
     void theEditorTakesTheKeyboardBackForTheDischargeLine()
@@ -234,10 +283,7 @@ private Q_SLOTS:
                 Grab(r, QStringLiteral("FrmRiser-new-entry-%1.png").arg(shown.size()));
                 if (!angles.isEmpty())
                     TypeInto(r->CountBoxes[0], angles);
-                if (esc)
-                    QTest::keyClick(r->CountBoxes[0], Qt::Key_Escape);
-                else
-                    Click(r->SSCmd1);
+                LeaveRiserDialog(r, esc);
             });
             Click(f->SSCmd6);
             QVERIFY(driver.ran(QStringLiteral("FrmRiser")));
@@ -260,6 +306,52 @@ private Q_SLOTS:
         QCOMPARE(recs.size(), 3);
         QCOMPARE(recs[1].riserFittingCount(0), 2.0f);
         QCOMPARE(recs[2].riserFittingCount(0), 0.0f);
+    }
+
+    // The riser dialog opened with the mouse and closed by Esc or by its button: the keyboard
+    // is back in the section's box, so Ctrl+Home and a length typed next land in the section
+    // and are stored, in a new entry (where Ctrl+Home has no section to go to) and in a
+    // correction.
+    void typingAfterTheRiserDialogIsStored_data()
+    {
+        QTest::addColumn<bool>("correction");
+        QTest::addColumn<bool>("esc");
+        QTest::newRow("entry, Esc") << false << true;
+        QTest::newRow("entry, button") << false << false;
+        QTest::newRow("correction, Esc") << true << true;
+        QTest::newRow("correction, button") << true << false;
+    }
+    void typingAfterTheRiserDialogIsStored()
+    {
+        QFETCH(bool, correction);
+        QFETCH(bool, esc);
+        std::unique_ptr<FrmLines> f;
+        if (correction) {
+            f = OpenCorrectionEditor(1, 3); // 3/1, riser 1.5 m
+            QTest::mouseClick(f->Text4, Qt::LeftButton);
+        } else {
+            f = newEntryEditor();
+            QVERIFY(f);
+            TypeInto(f->Text4, QStringLiteral("18"));
+            Key(Qt::Key_PageDown);
+            TypeInto(f->Text2, QStringLiteral("1")); // 2/1 with a riser of 3 m
+            TypeInto(f->Text6, QStringLiteral("3"));
+            TypeInto(f->Text4, QStringLiteral("12"));
+        }
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmRiser"), [esc](QWidget* w) { LeaveRiserDialog(static_cast<FrmRiser*>(w), esc); });
+        Click(f->SSCmd6);
+        QVERIFY(driver.ran(QStringLiteral("FrmRiser")));
+        QTRY_VERIFY(!qobject_cast<FrmRiser*>(QApplication::activeModalWidget()));
+        QCOMPARE(FocusedBox(), f->Text4);
+        QTest::keyClick(KeyTarget(), Qt::Key_Home, Qt::ControlModifier);
+        QApplication::processEvents();
+        Grab(f.get(), QStringLiteral("FrmLines-after-riser-dialog.png"));
+        Keys(QStringLiteral("19"));
+        QCOMPARE(f->Text4->text(), QStringLiteral("19"));
+        Key(Qt::Key_PageDown);
+        const QVector<SectionRecord> recs = WorkRecords();
+        QCOMPARE(recs[correction ? 0 : 1].Length, 19.0f);
     }
 
     // The riser dialog: Enter on its focused button closes it as Space does, keeping the

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void rowsFollowTheFileOrder();
     void doubleRiserInTheRiserCell();
     void numberTextsInACommaLocale();
+    void chargesShareOneFormatPerColumn();
     void dischargeDrop_data();
     void dischargeDrop();
     void suctionDropAndSubcoolingInTheirLabelsUnits();
@@ -187,13 +188,30 @@ void TestResultRows::numberTextsInACommaLocale()
     const SuctionResults s = SuctionRows(st, work, QString());
     QCOMPARE(s.Grid.cell(1, 2), QStringLiteral("12,5"));
     QCOMPARE(s.Grid.cell(1, 3), QStringLiteral("0,25"));
-    QCOMPARE(s.Grid.cell(1, 6), QStringLiteral("1234,57"));
+    QCOMPARE(s.Grid.cell(1, 6), QStringLiteral("1.234,57")); // the charge column as the print writes it
     QCOMPARE(s.TotalCharge, QStringLiteral("TOTAL REFRIGERANT's QUANTITY IN NETWORK : 1.234,57  [ Kgr ]"));
-    QCOMPARE(OldLiquidRows(st, work).Grid.cell(1, 5), QStringLiteral("0"));
+    QCOMPARE(OldLiquidRows(st, work).Grid.cell(1, 5), QStringLiteral("0,00"));
     QCOMPARE(DischargeRows(st, work, {}).Drop, QStringLiteral("TOTAL EQUIVALENT TEMPERATURE < DROP > : 1,88 [ °C ]"));
     QCOMPARE(DischargeRows(st, work, {}).Grid.cell(1, 2), QStringLiteral("20"));
     st.DesignCapacityText = QStringLiteral("12345,67");
     QCOMPARE(MakeHeaderBlock(st).Capacity, QStringLiteral("12.345,7"));
+}
+
+// Charges of 448.3 g and 102.43 g: each grid writes both with two decimals, as the print's
+// charge column does.
+void TestResultRows::chargesShareOneFormatPerColumn()
+{
+    DotLocale dot;
+    QVector<SectionRecord> work = Work(2);
+    const float charges[] = {448.3f, 102.43f, 1234.5f, 448.3f, 102.43f};
+    for (int i = 0; i < work.size(); ++i)
+        work[i].KryonWeight = charges[i];
+    const ProjectState st = State();
+    const SuctionResults s = SuctionRows(st, work, QString());
+    QCOMPARE((QStringList{s.Grid.cell(1, 6), s.Grid.cell(2, 6)}), (QStringList{"448.30", "102.43"}));
+    QCOMPARE(DischargeRows(st, work, {}).Grid.cell(1, 5), QStringLiteral("1,234.50"));
+    const LiquidResults old = OldLiquidRows(st, work);
+    QCOMPARE((QStringList{old.Grid.cell(1, 5), old.Grid.cell(2, 5)}), (QStringList{"448.30", "102.43"}));
 }
 
 void TestResultRows::dischargeDrop_data()

@@ -236,7 +236,14 @@ void TestResultScreens::screensShowTheRunnersResults()
     QCOMPARE(s->Text6->toolTip(), s->Text6->text());
     SaveGrab(s, QStringLiteral("FrmSRes-sample.png"));
 
-    auto charge = [](const QString& cell) { return cell.toDouble(); };
+    // Every charge with the two decimals of the print, grouped as the print groups them:
+    // one format down the column ("448.30" beside "102.43", never "448.3").
+    const QRegularExpression chargeFormat(QStringLiteral("^\\d{1,3}(,\\d{3})*\\.\\d\\d$"));
+    auto charge = [&chargeFormat](const QString& cell) {
+        if (!chargeFormat.match(cell).hasMatch())
+            return -1.0e9;
+        return QString(cell).remove(QLatin1Char(',')).toDouble();
+    };
     int suction = 0, liquid = 0;
     double totalKg = 0;
     QString condRec;
@@ -249,7 +256,8 @@ void TestResultScreens::screensShowTheRunnersResults()
             QCOMPARE(Cell(s, suction, 4), l[3]);
             // A double riser shows both tubes.
             QCOMPARE(Cell(s, suction, 5), l.value(9).isEmpty() ? l[7] : l[7] + QStringLiteral(" + ") + l[9]);
-            QVERIFY2(std::fabs(charge(Cell(s, suction, 6)) - l[8].toDouble()) <= 0.051, qPrintable(l.join(QLatin1Char(' '))));
+            QVERIFY2(std::fabs(charge(Cell(s, suction, 6)) - l[8].toDouble()) <= 0.051,
+                     qPrintable(Cell(s, suction, 6) + QLatin1Char(' ') + l.join(QLatin1Char(' '))));
         } else if (l.size() >= 9 && l[0] == QLatin1String("LIQUID")) {
             liquidLines << l;
         } else if (l.size() >= 9 && l[0] == QLatin1String("DISCHARGE")) {
@@ -258,7 +266,7 @@ void TestResultScreens::screensShowTheRunnersResults()
             QVERIFY(ScreenShown(d) && !ScreenShown(s));
             QCOMPARE(Cell(d, 1, 1), l[1]);
             QCOMPARE(Cell(d, 1, 4), l[3]);
-            QVERIFY(std::fabs(charge(Cell(d, 1, 5)) - l[8].toDouble()) <= 0.051);
+            QVERIFY2(std::fabs(charge(Cell(d, 1, 5)) - l[8].toDouble()) <= 0.051, qPrintable(Cell(d, 1, 5)));
             d->SSCommand1->click();
         } else if (l.size() == 2 && l[0] == QLatin1String("Total charge (kg)")) {
             totalKg = l[1].toDouble();
@@ -302,7 +310,7 @@ void TestResultScreens::screensShowTheRunnersResults()
         liquid = i + 1;
         QCOMPARE(Cell(l, liquid, 1), line[1]);
         QCOMPARE(Cell(l, liquid, 4), line[3]);
-        QVERIFY(std::fabs(charge(Cell(l, liquid, 5)) - line[8].toDouble()) <= 0.051);
+        QVERIFY2(std::fabs(charge(Cell(l, liquid, 5)) - line[8].toDouble()) <= 0.051, qPrintable(Cell(l, liquid, 5)));
         const SectionRecord& h = hammer[suction + 1 + i];
         QCOMPARE(Cell(l, liquid, 6), h.NomiDiameter.trimmed());
     }
