@@ -18,6 +18,9 @@ struct CalcRecord;
 // the published velocities at the Type L bores of 3/8 … 4 1/8, straight lines between them,
 // and with the square root of the bore below the first and beyond the last.
 double SuctionRiserMinimumVelocity(double boreMm);
+// The same for a hot-gas (discharge) riser: the published velocities at the Type L bores of
+// 3/8 … 3 1/8.
+double HotGasRiserMinimumVelocity(double boreMm);
 
 // An oil-return table in memory, laid out as the shipped ones (rows every 5 °F from −75 °F
 // to +50 °F and 32 °F, as far as the refrigerant's table reaches): each size's minimum

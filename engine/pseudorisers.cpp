@@ -135,9 +135,9 @@ void NotePseudoRisersWithoutOilReturn(EngineContext& ctx, const QVector<int>& po
     if (positions.isEmpty() || !ctx.Ui || oil.FileName.isEmpty() || !oil.LoadError.isEmpty() || oil.Rows.isEmpty())
         return;
     std::array<float, 27> full{}, partial{};
-    const bool atFull = OilRowAt(oil, ctx.St.EvapTemperature * 9.0 / 5.0 + 32.0, 1, full);
+    const bool atFull = OilRowAt(oil, FahrenheitOf(ctx.St.EvapTemperature), 1, full);
     const bool atPartial =
-        ctx.PartialRatio > 0 && OilRowAt(oil, ctx.PartialEvapTempC * 9.0 / 5.0 + 32.0, 1, partial);
+        ctx.PartialRatio > 0 && OilRowAt(oil, FahrenheitOf(ctx.PartialEvapTempC), 1, partial);
     const int unit = ctx.Units.SectionUnit ? ctx.Units.SectionUnit : ctx.St.CapacityUnit;
     auto tr = [](double v) { return QString::number(v, 'f', 2); };
     QStringList lines;

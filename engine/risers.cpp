@@ -2,6 +2,7 @@
 
 #include "engine/calctables.h"
 #include "engine/fittings.h"
+#include "engine/oilminimum.h"
 #include "engine/standardbores.h"
 #include "engine/tubeselect.h"
 #include "engine/units.h"
@@ -110,6 +111,10 @@ QString OilTableFileName(const QString& refrigerantName, int kind, bool copper)
             return copper ? QStringLiteral("MTOESVRC.022") : QStringLiteral("MTOESVRF.022");
         return copper ? QStringLiteral("MTOEDVRC.022") : QString();
     }
+    // The suction tables hold suction-gas minimums: a hot-gas riser of any other
+    // refrigerant is judged by the hot-gas velocity (HotGasRiserRule).
+    if (kind != 1)
+        return QString();
     if (name == QLatin1String("R-502"))
         return QStringLiteral("MTOESVRF.502");
     if (name == QLatin1String("R-717"))
@@ -351,12 +356,6 @@ bool CheckOilTable(const OilEntrainmentTable& oil, QString& why)
     return true;
 }
 
-// The temperature of the table (°F) at an evaporating temperature in °C.
-double FahrenheitOf(double celsius)
-{
-    return celsius * 9.0 / 5.0 + 32.0;
-}
-
 // The capacity the riser carries at full load (TR): the design capacity for a discharge
 // riser, else the capacity carried up to the section (index column 5, else the section's own).
 bool RiserCapacityTr(int kind, int row, const CalcRecord& rec, const ProjectState& st, const RiserContext& ctx,
@@ -460,6 +459,11 @@ bool sizeWithoutOilCheck(CalcRecord& rec, ProjectState& st, const RiserContext& 
 }
 
 } // namespace
+
+double FahrenheitOf(double celsius)
+{
+    return celsius * 9.0 / 5.0 + 32.0;
+}
 
 int RiserSizeRank(int code)
 {
@@ -630,6 +634,11 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
     // The smallest riser tube of the table, taken where no tube returns the oil at the
     // partial load, does what it can at any share of the full load.
     const bool firstAsSmallAsCanBe = firstTube == tables.riserTubeOfSize(14);
+    // With a partial load the first tube is the small riser of the pair, sized to return the
+    // oil at the partial load, when it carries the whole flow; at full load the second tube
+    // carries most of it and is the one that must return the oil. Without a partial load
+    // both tubes return it at full load.
+    const bool askFirst = !firstAsSmallAsCanBe && !(ctx.PartialRatio > 0);
     // The second tubes: smallest first, or nearest the cross-section asked for.
     QVector<int> candidates;
     for (int code : RiserSizeCodes()) {
@@ -652,7 +661,7 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
         if (!ParallelRiserDrop(1, *source.Riser, rec.RiserLength, rec.VolumeFlow, tables.Tubes[firstTube],
                                tables.Tubes[tube], st, tables, pair, &why))
             return fail(st, error, why);
-        if ((!firstAsSmallAsCanBe && !RiserReturnsOil(first, C * pair.FirstShare, values, 1))
+        if ((askFirst && !RiserReturnsOil(first, C * pair.FirstShare, values, 1))
             || !RiserReturnsOil(code, C * (1 - pair.FirstShare), values, 1))
             continue;
         const bool within = pair.Drop <= allowedDrop;
@@ -671,4 +680,61 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
         out.Inside = tables.Tubes[out.Tube].Indiameter;
     }
     return true;
+}
+
+double HotGasRiserRule::velocityIn(double insideMm) const
+{
+    const double area = BoreArea(insideMm) * 1e-6;
+    return area > 0 ? VolumeFlow / 3600.0 / area : 0.0;
+}
+
+bool HotGasRiserRule::lifts(const TubeRecord& tube, const QVector<TubeRecord>& tubes, double share) const
+{
+    switch (basis) {
+    case Basis::Table:
+        return RiserReturnsOil(RiserCodeFromNominal(tube.NomiDiameter, tubes), CapacityTr * share, Row, 2);
+    case Basis::Velocity:
+        return velocityIn(tube.Indiameter) * share >= HotGasRiserMinimumVelocity(tube.Indiameter);
+    case Basis::Unchecked:
+        break;
+    }
+    return false;
+}
+
+bool HotGasRiserRuleOf(ProjectState& st, const CalcTables& tables, double volumeFlow, HotGasRiserRule& rule,
+                       QString* error)
+{
+    rule = HotGasRiserRule();
+    rule.VolumeFlow = volumeFlow;
+    rule.CapacityTr = st.DesignCapacity; // TR during the calculation
+    const OilEntrainmentTable& oil = tables.DischargeOil;
+    if (oil.FileName.isEmpty()) {
+        rule.basis = HotGasRiserRule::Basis::Velocity;
+        return true;
+    }
+    QString why;
+    if (!CheckOilTable(oil, why))
+        return fail(st, error, why);
+    if (OilRowAt(oil, FahrenheitOf(st.EvapTemperature), 2, rule.Row))
+        rule.basis = HotGasRiserRule::Basis::Table;
+    return true;
+}
+
+int HotGasRiserBeside(const HotGasRiserRule& rule, const QVector<TubeRecord>& tubes, int t)
+{
+    if (t < 0 || t >= tubes.size())
+        return -1;
+    if (rule.basis == HotGasRiserRule::Basis::Unchecked)
+        return t;
+    int widest = -1, narrowest = -1;
+    for (int j = 0; j < tubes.size(); ++j) {
+        const float bore = tubes[j].Indiameter;
+        if (narrowest < 0 || bore < tubes[narrowest].Indiameter)
+            narrowest = j;
+        if (bore <= tubes[t].Indiameter && rule.lifts(tubes[j], tubes)
+            && (widest < 0 || bore > tubes[widest].Indiameter))
+            widest = j;
+    }
+    // A narrower tube lifts the oil more readily: none up to t lifts it only when none does.
+    return widest >= 0 ? widest : narrowest;
 }

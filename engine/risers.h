@@ -24,7 +24,7 @@ struct OilEntrainmentTable {
 
 // The table of a refrigerant and line kind (1 suction, 2 discharge riser), or "" when
 // there is none: "R-22" copper "MTOESVRC.022"/"MTOEDVRC.022", steel "MTOESVRF.022"/none;
-// "R-502" "MTOESVRF.502"; "R-717" "MTOESVRF.717"; "R-134a" or "C-134a" "MTOESVRF.134";
+// the others have suction tables only: "R-502" "MTOESVRF.502"; "R-717" "MTOESVRF.717"; "R-134a" or "C-134a" "MTOESVRF.134";
 // "R-404A" "MTOESVRF.404"; "R-507A" "MTOESVRF.507"; "R-410A" "MTOESVRF.410"; "R-407C" "MTOESVRF.407".
 // `copper`: the tube system is copper (IsCopperTubeSystem).
 QString OilTableFileName(const QString& refrigerantName, int kind, bool copper);
@@ -37,6 +37,9 @@ void LoadOilTable(const QString& path, const QString& fileName, OilEntrainmentTa
 // when it holds T or is the last row, else interpolated linearly with the next row
 // (V3..V24, to V26 for kind 1). False when T lies below the first row.
 bool OilRowAt(const OilEntrainmentTable& table, double T, int kind, std::array<float, 27>& row);
+
+// The temperature of the oil-return tables (°F) at a temperature in °C.
+double FahrenheitOf(double celsius);
 
 // Size codes: 14, 38, 12, 58, 34, 78, 118, 138, 158, 218, 258, 318, 358, 418, 518, 618, 818.
 // The size for capacity C (TR) against a row: the largest size whose minimum C reaches
@@ -152,14 +155,43 @@ struct SecondRiser {
 };
 // The second tube for the riser of suction section `rec` (its first tube in
 // RiserNomiDiameter): of the tubes that, in parallel with the first at full load (equal drop
-// in both), let both return the oil at full load, the smallest whose pair loses no more
-// than `allowedDrop`, else the one whose pair loses least. With `targetArea` (mm², the
-// cross-section the second tube should have) the tubes are tried nearest that area first,
-// so the first that returns the oil and keeps within `allowedDrop` is taken. A first tube
-// that is the smallest riser tube of the table (taken because no tube returns the oil at
-// the partial load) is not asked to return it at its share of the full load either.
+// in both), return the oil at their share of the full load, the smallest whose pair loses
+// no more than `allowedDrop`, else the one whose pair loses least. With `targetArea` (mm²,
+// the cross-section the second tube should have) the tubes are tried nearest that area
+// first, so the first that returns the oil and keeps within `allowedDrop` is taken. Without
+// a partial load (ctx.PartialRatio 0) the first tube must return the oil at its share of the
+// full load as well; with one it is the pair's small riser, which returns the oil at the
+// partial load, and so is a first tube that is the smallest riser tube of the table.
 // out.Code 0 when none returns the oil or the riser is unsized. False (message) as SizeRiser.
 bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext& ctx, float allowedDrop,
                      SecondRiser& out, QString* error = nullptr, double targetArea = 0);
 // The cross-section (mm²) of a bore (mm).
 double BoreArea(double insideMm);
+
+// How a hot-gas (discharge) riser is judged to lift the oil at the design capacity.
+// Table: by the discharge oil-return table of the refrigerant (R-22 in copper), its row at
+// the evaporating temperature and the design capacity in TR. Velocity: by the minimum
+// hot-gas riser velocity of the riser's bore (HotGasRiserMinimumVelocity), the discharge gas
+// moving at the design capacity's flow (the discharge line's flow, m³/h, at the condensing
+// pressure). Unchecked: below the first row of the table; the riser is then of the
+// discharge tube and its oil return is not checked.
+struct HotGasRiserRule {
+    enum class Basis { Unchecked, Table, Velocity };
+    Basis basis = Basis::Unchecked;
+    std::array<float, 27> Row{};
+    double CapacityTr = 0;
+    double VolumeFlow = 0;
+    // The gas velocity (m/s) in a tube of bore `insideMm` at the design capacity, and the
+    // least velocity at which a riser of that bore lifts the oil.
+    double velocityIn(double insideMm) const;
+    // The tube lifts the oil at `share` of the design capacity.
+    bool lifts(const TubeRecord& tube, const QVector<TubeRecord>& tubes, double share = 1.0) const;
+};
+// The rule of the project (st in the calculation's units). False (st.StatusCode -1, message)
+// when the discharge oil-return table exists by name but cannot be read.
+bool HotGasRiserRuleOf(ProjectState& st, const CalcTables& tables, double volumeFlow, HotGasRiserRule& rule,
+                       QString* error = nullptr);
+// The hot-gas riser beside discharge tube `t` of `tubes`: the widest tube no wider than tube
+// t that lifts the oil at the design capacity; tube t itself when the oil return cannot be
+// checked; the narrowest tube of the table when no tube lifts the oil. -1 for no tube.
+int HotGasRiserBeside(const HotGasRiserRule& rule, const QVector<TubeRecord>& tubes, int t);

@@ -263,13 +263,13 @@ void TestRisers::tableNames()
     QCOMPARE(OilTableFileName("R-22", 1, false), QStringLiteral("MTOESVRF.022"));
     QCOMPARE(OilTableFileName("R-22", 2, true), QStringLiteral("MTOEDVRC.022"));
     QCOMPARE(OilTableFileName("R-22", 2, false), QString());
-    QCOMPARE(OilTableFileName("R-502", 2, true), QStringLiteral("MTOESVRF.502"));
+    QCOMPARE(OilTableFileName("R-502", 2, true), QString());
     QCOMPARE(OilTableFileName("R-717", 1, false), QStringLiteral("MTOESVRF.717"));
     QCOMPARE(OilTableFileName("R-134a", 1, true), QStringLiteral("MTOESVRF.134"));
-    QCOMPARE(OilTableFileName("C-134a", 2, true), QStringLiteral("MTOESVRF.134"));
+    QCOMPARE(OilTableFileName("C-134a", 2, true), QString());
     QCOMPARE(OilTableFileName("R-404A", 1, true), QStringLiteral("MTOESVRF.404"));
     QCOMPARE(OilTableFileName("R-507A", 1, true), QStringLiteral("MTOESVRF.507"));
-    QCOMPARE(OilTableFileName("R-410A", 2, true), QStringLiteral("MTOESVRF.410"));
+    QCOMPARE(OilTableFileName("R-410A", 2, true), QString());
     QCOMPARE(OilTableFileName("R-407C", 1, false), QStringLiteral("MTOESVRF.407"));
     QCOMPARE(OilTableFileName("R-USER", 1, true), QString());
 
