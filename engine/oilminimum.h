@@ -2,7 +2,7 @@
 // Oil return for a refrigerant without an oil-return table by name (one entered in the
 // refrigerant editor): the minimum capacities of its suction risers worked out from its own
 // saturation table by the rule the shipped tables were derived with (data/README.md,
-// "Oil-return tables"), and the risers whose oil return cannot be checked at all.
+// "Oil-return tables"), and the minimum riser velocities those rules are made of.
 
 #include "engine/risers.h"
 
@@ -11,7 +11,6 @@
 
 struct RefrigerantTable;
 struct TubeRecord;
-struct CalcTables;
 struct CalcRecord;
 
 // The minimum velocity (m/s) for oil return up a suction riser of inside diameter `boreMm`:
@@ -30,13 +29,3 @@ double HotGasRiserMinimumVelocity(double boreMm);
 // itself). False (out untouched) when the table reaches no row or not 32 °C, or `tubes` is
 // empty.
 bool WorkOutOilTable(const RefrigerantTable& refrigerant, const QVector<TubeRecord>& tubes, OilEntrainmentTable& out);
-
-// The riser of a suction section can be checked for oil return at `evapTempC`: the suction
-// oil-return table has rows and the temperature is not below the first.
-bool SuctionOilReturnCheckable(const CalcTables& tables, double evapTempC);
-
-// The run's message naming the suction sections whose risers were sized without an oil
-// return check (each riser a plain tube of its section, never wider than the section's tube,
-// its drop counted); "" when there is none.
-QString UncheckedOilReturnNotice(const CalcTables& tables, double evapTempC, const QVector<CalcRecord>& suction,
-                                 const QString& refrigerant);

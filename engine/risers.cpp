@@ -738,3 +738,35 @@ int HotGasRiserBeside(const HotGasRiserRule& rule, const QVector<TubeRecord>& tu
     // A narrower tube lifts the oil more readily: none up to t lifts it only when none does.
     return widest >= 0 ? widest : narrowest;
 }
+
+bool SuctionOilReturnCheckable(const CalcTables& tables, double evapTempC)
+{
+    const OilEntrainmentTable& oil = tables.SuctionOil;
+    if (oil.FileName.isEmpty() || !oil.LoadError.isEmpty() || oil.Rows.isEmpty())
+        return false;
+    std::array<float, 27> row{};
+    return OilRowAt(oil, FahrenheitOf(evapTempC), 1, row);
+}
+
+QString UncheckedOilReturnNotice(const CalcTables& tables, double evapTempC, const QVector<CalcRecord>& suction,
+                                 const QString& refrigerant)
+{
+    if (SuctionOilReturnCheckable(tables, evapTempC))
+        return QString();
+    QStringList names;
+    for (const CalcRecord& r : suction)
+        if (r.RiserLength > 0)
+            names << r.SectionName.trimmed();
+    if (names.isEmpty())
+        return QString();
+    const QString why = tables.SuctionOil.Rows.isEmpty()
+        ? QStringLiteral("there are no minimum capacities for oil return of \"%1\" (no oil-return table, and its own "
+                         "table does not reach the temperatures they are worked out at)")
+              .arg(refrigerant.trimmed())
+        : QStringLiteral("the evaporating temperature lies below the oil-return table \"%1\"")
+              .arg(tables.SuctionOil.FileName);
+    return QStringLiteral("The oil return of the suction risers of sections %1 was not checked: %2. Each of these "
+                          "risers is a plain tube of its section, never wider than the section's tube, and its drop is counted in "
+                          "the route.")
+        .arg(names.join(QStringLiteral(", ")), why);
+}

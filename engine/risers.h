@@ -195,3 +195,13 @@ bool HotGasRiserRuleOf(ProjectState& st, const CalcTables& tables, double volume
 // t that lifts the oil at the design capacity; tube t itself when the oil return cannot be
 // checked; the narrowest tube of the table when no tube lifts the oil. -1 for no tube.
 int HotGasRiserBeside(const HotGasRiserRule& rule, const QVector<TubeRecord>& tubes, int t);
+
+// The riser of a suction section can be checked for oil return at `evapTempC`: the suction
+// oil-return table has rows and the temperature is not below the first.
+bool SuctionOilReturnCheckable(const CalcTables& tables, double evapTempC);
+
+// The run's message naming the suction sections whose risers were sized without an oil
+// return check (each riser a plain tube of its section, never wider than the section's tube,
+// its drop counted); "" when there is none.
+QString UncheckedOilReturnNotice(const CalcTables& tables, double evapTempC, const QVector<CalcRecord>& suction,
+                                 const QString& refrigerant);

@@ -1239,6 +1239,25 @@ void sizeWithDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
     }
 }
 
+// The suction line sized at full load from the first risers `staged` and `risers`: the records
+// and risers it gives each section (the staged ones where no tube was large enough). The run's
+// working values are as they were before once it is done.
+void sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const SectionIndexTable& index,
+                    const QVector<EngineContext::SuctionRiser>& risers, QVector<CalcRecord>& full,
+                    QVector<EngineContext::SuctionRiser>& fullRisers)
+{
+    ProjectState& st = ctx.St;
+    const ScopedValue<float> ratio(ctx.PartialRatio, 0.0f);
+    const ScopedValue<qint16> status(st.StatusCode, st.StatusCode);
+    const ScopedValue<qint16> accepted(st.TubeAccepted, st.TubeAccepted);
+    const ScopedValue<SectionIndexTable> keptIndex(ctx.Index, index);
+    QVector<EngineContext::SuctionRiser> sized = risers;
+    sizeWithDoubleRisers(ctx, staged, index, sized);
+    const bool any = st.StatusCode != StatusNoTubeLargeEnough;
+    full = any ? ctx.Sdr : staged;
+    fullRisers = any ? ctx.SuctionRisers : sized;
+}
+
 // The suction line: its first risers (at full load, and at the partial load where one was
 // entered, with the double risers the partial load needs), its sections, and again with the
 // double risers its routes need.
@@ -1277,16 +1296,9 @@ void sizeSuctionLine(EngineContext& ctx)
         // The line as it is sized at full load gives each section the riser it would have
         // then (the largest that returns the oil, never wider than the section's tube, with
         // the second tube its route needs) and that riser's drop.
-        const qint16 accepted = st.TubeAccepted;
-        ctx.PartialRatio = 0;
-        sizeWithDoubleRisers(ctx, staged, index, risers);
-        const bool sized = st.StatusCode != StatusNoTubeLargeEnough;
-        const QVector<CalcRecord> full = sized ? ctx.Sdr : staged;
-        const QVector<EngineContext::SuctionRiser> fullRisers = sized ? ctx.SuctionRisers : risers;
-        st.StatusCode = 0;
-        st.TubeAccepted = accepted;
-        ctx.Index = index;
-        ctx.PartialRatio = ratio;
+        QVector<CalcRecord> full;
+        QVector<EngineContext::SuctionRiser> fullRisers;
+        sizeAtFullLoad(ctx, staged, index, risers, full, fullRisers);
         staged = atPartial;
         risers = partialRisers;
         pairPartialLoadRisers(ctx, full, fullRisers, staged, risers);
