@@ -965,44 +965,54 @@ void TestRiserRuns::doubleRisersAtEveryPartialLoad()
 
 void TestRiserRuns::fullLoadRiserWithinItsSection_data()
 {
+    QTest::addColumn<QString>("refrigerant");
     QTest::addColumn<double>("length"); // of the air cooler's section, m
     QTest::addColumn<double>("design"); // K
-    for (double length : {5.0, 15.0, 30.0})
-        for (double design : {0.5, 1.0})
-            QTest::addRow("%g m, %g K", length, design) << length << design;
+    for (const char* refrigerant : {"R-134a", "R-22"})
+        for (double length : {5.0, 15.0, 30.0})
+            for (double design : {0.5, 1.0})
+                QTest::addRow("%s, %g m, %g K", refrigerant, length, design)
+                    << QString::fromLatin1(refrigerant) << length << design;
 }
 
 void TestRiserRuns::fullLoadRiserWithinItsSection()
 {
-    // R-134a −7/+43 °C in Btu/h: section 1 (20 m, two bends) fed by the air cooler 2/1 of
-    // 40 000 Btu/h (3.33 TR) whose section rises 4 m, by 3/1 of 30 000 Btu/h and, in the
-    // second project, by 4/1 of 20 000 Btu/h as well. The riser of 2/1 is the largest that
-    // returns the oil at 3.33 TR at 19.4 °F (1 5/8 by the table: 2.38 TR), or the section's own
-    // tube where that is narrower, whatever the other air coolers are.
+    // Section 1 (20 m, two bends) fed by the air cooler 2/1, whose section rises 4 m, by 3/1
+    // and, in the second project, by 4/1 as well. R-134a −7/+43 °C in Btu/h: 2/1 of 40 000
+    // Btu/h (3.33 TR), 3/1 of 30 000, 4/1 of 20 000; R-22 −40/+40 °C in kW: 12 kW (3.41 TR),
+    // 6 kW, 4 kW. The riser of 2/1 is the largest that returns the oil at full load (R-134a
+    // at 19.4 °F: 1 5/8, 2.38 TR by the table; R-22 at −40 °F: 2 1/8, 2.05 TR), or the
+    // section's own tube where that is narrower, whatever the other air coolers are.
+    QFETCH(QString, refrigerant);
     QFETCH(double, length);
     QFETCH(double, design);
-    const RiserFigures fig(QStringLiteral("R-134a"), QStringLiteral("refrigerant_R0002_R134a.csv"),
-                           QStringLiteral("oilreturn_MTOESVRF_134.csv"));
-    const QString oil = largestReturning(fig, 40000.0 / 12000, 19.4);
-    QCOMPARE(oil, QStringLiteral("1 5/8"));
+    const bool r22 = refrigerant == QLatin1String("R-22");
+    const RiserFigures fig = r22 ? RiserFigures(refrigerant, QStringLiteral("refrigerant_R0001_R22.csv"),
+                                                QStringLiteral("oilreturn_MTOESVRC_022.csv"))
+                                 : RiserFigures(refrigerant, QStringLiteral("refrigerant_R0002_R134a.csv"),
+                                                QStringLiteral("oilreturn_MTOESVRF_134.csv"));
+    const double capacities[] = {r22 ? 12.0 : 40000.0, r22 ? 6.0 : 30000.0, r22 ? 4.0 : 20000.0};
+    const QString oil = r22 ? largestReturning(fig, trOf(12), -40.0) : largestReturning(fig, 40000.0 / 12000, 19.4);
+    QCOMPARE(oil, r22 ? QStringLiteral("2 1/8") : QStringLiteral("1 5/8"));
     for (int coolers : {2, 3}) {
         Project p;
-        p.Refrigerant = QStringLiteral("R-134a");
-        p.Evap = -7;
-        p.Cond = 43;
+        p.Refrigerant = refrigerant;
+        p.Evap = r22 ? -40 : -7;
+        p.Cond = r22 ? 40 : 43;
         p.Drop = float(design);
-        p.CapacityUnit = 4;
+        p.CapacityUnit = r22 ? 3 : 4;
         p.Suction = {{1, QStringLiteral("COM"), 0, false, 20, 0, 2},
-                     {2, QStringLiteral("1"), 40000, true, float(length), 4, 2},
-                     {3, QStringLiteral("1"), 30000, true, 10, 0}};
+                     {2, QStringLiteral("1"), float(capacities[0]), true, float(length), 4, 2},
+                     {3, QStringLiteral("1"), float(capacities[1]), true, 10, 0}};
         if (coolers == 3)
-            p.Suction.append({4, QStringLiteral("1"), 20000, true, 10, 0});
+            p.Suction.append({4, QStringLiteral("1"), float(capacities[2]), true, 10, 0});
         const Output out = run(workRecords(p));
         QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
         const Printed& c = out.Suction.at(QStringLiteral("2/1"));
         const QString expected = fig.bore(c.Tube) < fig.bore(oil) ? c.Tube : oil;
         QVERIFY2(c.Riser == expected, qPrintable(QStringLiteral("%1 air coolers: %2 riser %3").arg(coolers).arg(c.Tube, c.Riser)));
         QVERIFY(c.Second.isEmpty());
+        QVERIFY2(c.DropLeft >= -0.0005, qPrintable(describe(c.Riser, c.DropLeft)));
     }
 }
 
