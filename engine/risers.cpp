@@ -13,6 +13,7 @@
 #include "platform/regularfile.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -93,12 +94,6 @@ bool fail(ProjectState& st, QString* error, const QString& text)
     if (error)
         *error = text;
     return false;
-}
-
-void leaveUnsized(CalcRecord& rec)
-{
-    rec.RiserNomiDiameter = QString(12, QLatin1Char(' '));
-    rec.RiserInDiameter = 0;
 }
 
 } // namespace
@@ -310,8 +305,7 @@ struct RiserSource {
     int Row = -1; // 0-based index row
 };
 
-// A suction riser is the record of "DATAFILE.SLR" of the section's record number, a
-// discharge riser the record of "DATAFILE.DLR".
+// A suction riser is the record of "DATAFILE.SLR" of the section's record number.
 RiserSource FindRiserRecord(int kind, const CalcRecord& rec, const RiserContext& ctx)
 {
     RiserSource source;
@@ -336,8 +330,6 @@ RiserSource FindRiserRecord(int kind, const CalcRecord& rec, const RiserContext&
                 }
             }
         }
-    } else if (ctx.DischargeRiser) {
-        source.Riser = ctx.DischargeRiser;
     }
     return source;
 }
@@ -356,16 +348,12 @@ bool CheckOilTable(const OilEntrainmentTable& oil, QString& why)
     return true;
 }
 
-// The capacity the riser carries at full load (TR): the design capacity for a discharge
-// riser, else the capacity carried up to the section (index column 5, else the section's own).
-bool RiserCapacityTr(int kind, int row, const CalcRecord& rec, const ProjectState& st, const RiserContext& ctx,
+// The capacity a suction riser carries at full load (TR): the capacity carried up to the
+// section (index column 5, else the section's own).
+bool RiserCapacityTr(int row, const CalcRecord& rec, const ProjectState& st, const RiserContext& ctx,
                      double& C, QString& why)
 {
     const int sectionUnit = ctx.Units && ctx.Units->SectionUnit ? ctx.Units->SectionUnit : st.CapacityUnit;
-    if (kind == 2) {
-        C = st.DesignCapacity; // TR during the calculation
-        return true;
-    }
     double carried = 0;
     if (ctx.Index && row >= 0 && row < ctx.Index->size() && (*ctx.Index)[row].size() >= 5
         && !QStringView((*ctx.Index)[row][4]).trimmed().isEmpty())
@@ -538,36 +526,28 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     if (!ctx.DropBudget)
         return fail(st, error, QStringLiteral("The riser of section %1 cannot be sized: no drop budget is given.")
                                    .arg(rec.SectionName.trimmed()));
+    if (kind != 1) // sized with its line: HotGasRiserBeside
+        return fail(st, error, QStringLiteral("The hot-gas riser of section %1 is sized with its discharge line.")
+                                   .arg(rec.SectionName.trimmed()));
     const CalcTables& tables = *ctx.Tables;
     const RiserSource source = FindRiserRecord(kind, rec, ctx);
 
-    const OilEntrainmentTable& oil = kind == 1 ? tables.SuctionOil : tables.DischargeOil;
-    if (oil.FileName.isEmpty()) {
-        // The refrigerant (or, for a discharge riser of R-22, the tube system) has no table.
-        if (kind == 1)
-            return sizeWithoutOilCheck(rec, st, ctx, source, error);
-        leaveUnsized(rec);
-        return true;
-    }
+    const OilEntrainmentTable& oil = tables.SuctionOil;
+    if (oil.FileName.isEmpty()) // the refrigerant has no table
+        return sizeWithoutOilCheck(rec, st, ctx, source, error);
     QString why;
     if (!CheckOilTable(oil, why))
         return fail(st, error, why);
 
     const double T = FahrenheitOf(st.EvapTemperature);
     double C = 0;
-    if (!RiserCapacityTr(kind, source.Row, rec, st, ctx, C, why))
+    if (!RiserCapacityTr(source.Row, rec, st, ctx, C, why))
         return fail(st, error, why);
-    if (kind == 1)
-        st.CurrentRecord = static_cast<qint16>(source.Number);
+    st.CurrentRecord = static_cast<qint16>(source.Number);
 
     std::array<float, 27> values{};
-    if (!OilRowAt(oil, T, kind, values)) {
-        // Below the first row of the table: nothing to size the riser with.
-        if (kind == 1)
-            return sizeWithoutOilCheck(rec, st, ctx, source, error);
-        leaveUnsized(rec);
-        return true;
-    }
+    if (!OilRowAt(oil, T, kind, values)) // below the first row of the table
+        return sizeWithoutOilCheck(rec, st, ctx, source, error);
 
     int code = ctx.RecheckMode == RecheckKeepsTube ? RiserCodeFromNominal(ctx.RecheckNominal, tables.Tubes) : RiserSizeCode(C, values, kind);
     int missingColumn = 0;
@@ -575,7 +555,7 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
         return fail(st, error, MissingMinimumMessage(oil, missingColumn, code, T, tables));
     // An air cooler's riser with a partial load: the largest size that still returns the
     // oil at the partial load, never larger than the full-load riser.
-    const bool partial = kind == 1 && ctx.RecheckMode != RecheckKeepsTube && ctx.PartialRatio > 0 && rec.AeroCooler != 0;
+    const bool partial = ctx.RecheckMode != RecheckKeepsTube && ctx.PartialRatio > 0 && rec.AeroCooler != 0;
     std::array<float, 27> partialValues{};
     if (partial && OilRowAt(oil, FahrenheitOf(ctx.PartialEvapTempC), kind, partialValues)) {
         const int atPartial = RiserSizeCode(C * ctx.PartialRatio, partialValues, kind);
@@ -622,7 +602,7 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
         return true;
     const RiserSource source = FindRiserRecord(1, rec, ctx);
     double C = 0;
-    if (!RiserCapacityTr(1, source.Row, rec, st, ctx, C, why))
+    if (!RiserCapacityTr(source.Row, rec, st, ctx, C, why))
         return fail(st, error, why);
     std::array<float, 27> values{};
     if (!OilRowAt(oil, FahrenheitOf(st.EvapTemperature), 1, values))
@@ -737,6 +717,38 @@ int HotGasRiserBeside(const HotGasRiserRule& rule, const QVector<TubeRecord>& tu
     }
     // A narrower tube lifts the oil more readily: none up to t lifts it only when none does.
     return widest >= 0 ? widest : narrowest;
+}
+
+bool ChooseHotGasPair(const CalcRecord& discharge, const CalcRecord& riserFittings, const HotGasRiserRule& rule,
+                      float design, const ProjectState& st, const CalcTables& tables, HotGasPair& out, bool& held,
+                      QString* error)
+{
+    const QVector<TubeRecord>& tubes = tables.Tubes;
+    held = false;
+    QHash<int, float> riserDrops;
+    for (int t = 0; t < tubes.size(); ++t) {
+        HotGasPair pair;
+        pair.Tube = t;
+        if (discharge.RiserLength != 0) {
+            pair.Riser = HotGasRiserBeside(rule, tubes, t);
+            if (!riserDrops.contains(pair.Riser)) {
+                float d = 0;
+                if (!RiserDropOf(2, riserFittings, discharge.RiserLength, discharge.VolumeFlow, tubes[pair.Riser], st,
+                                 tables, d, error))
+                    return false;
+                riserDrops.insert(pair.Riser, d);
+            }
+            pair.RiserDrop = riserDrops.value(pair.Riser);
+        }
+        if (!EvaluateTube(2, discharge, tubes[t], st, tables, pair.Rest, error))
+            return false;
+        out = pair;
+        if (double(pair.RiserDrop) + double(pair.Rest.Drop) <= double(design)) {
+            held = true;
+            return true;
+        }
+    }
+    return true;
 }
 
 bool SuctionOilReturnCheckable(const CalcTables& tables, double evapTempC)

@@ -6,6 +6,7 @@
 
 #include "engine/calcrecord.h"
 #include "engine/sectionindex.h"
+#include "engine/tubeselect.h"
 
 #include <QString>
 #include <QVector>
@@ -104,8 +105,6 @@ struct RiserContext {
     const SectionIndexTable* Index = nullptr;
     const QVector<CalcRecord>* Suction = nullptr;
     const QVector<CalcRecord>* SuctionRisers = nullptr;
-    // Kind 2: the discharge riser record ("DATAFILE.DLR"): the riser's fitting counts.
-    const CalcRecord* DischargeRiser = nullptr;
     // RecheckKeepsTube: a recheck; the riser takes the size of the section's own tube, RecheckNominal.
     qint16 RecheckMode = 0;
     QString RecheckNominal;
@@ -121,25 +120,23 @@ struct RiserContext {
     bool* OilNotAssured = nullptr;
 };
 
-// Sizes the riser of the section in `rec` (kind 1 suction, kind 2 discharge; for kind 2
-// `rec` is the discharge record itself, whose own fitting counts stay untouched).
+// Sizes the riser of the suction section in `rec` (kind 1; a hot-gas riser, kind 2, is sized
+// with its discharge line, HotGasRiserBeside, and is refused here).
 // Nothing happens when rec.RiserLength is 0. Otherwise: the riser's size, its tube
 // (RiserNomiDiameter, RiserInDiameter), its drop in rec.PresDrop; *ctx.DropBudget is lowered
 // by that drop and rec.AvaiTemp := the new budget.
 // The size: with ctx.RecheckMode RecheckKeepsTube the size of the nominal diameter ctx.RecheckNominal, else the
-// largest size that returns the oil at full load (the capacity: kind 2 the design
-// capacity, TR after ConvertUnitsForCalc; kind 1 the carried capacity, index column 5, in
+// largest size that returns the oil at full load (the carried capacity, index column 5, in
 // units.SectionUnit) at the evaporating temperature; an air-cooler section's riser with a
 // partial load (ctx.PartialRatio) the largest size that returns the oil at the partial
 // load (the carried capacity × the ratio, at the partial-load evaporating temperature),
 // never larger than the full-load size.
 // The drop: RiserDropOf for the riser's tube at the section's flow (rec.VolumeFlow) over its
 // height and the riser record's own fittings.
-// Kind 1 sets st.CurrentRecord to the section's own number. When the refrigerant has no
-// oil-return table, or the temperature lies below the table, a suction riser is a plain
+// Sets st.CurrentRecord to the section's own number. When the refrigerant has no
+// oil-return table, or the temperature lies below the table, the riser is a plain
 // tube of its section without an oil-return check (the table's largest tube until the
-// section has one, then in a recheck the tube of ctx.RecheckNominal; its drop counted), a discharge
-// riser is left unsized (riser fields cleared, budget unchanged). False (st.StatusCode -1, message) when the
+// section has one, then in a recheck the tube of ctx.RecheckNominal; its drop counted). False (st.StatusCode -1, message) when the
 // oil-return table the riser needs cannot be read, or it holds no minimum capacity for the
 // size found.
 bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& ctx, QString* error = nullptr);
@@ -195,6 +192,22 @@ bool HotGasRiserRuleOf(ProjectState& st, const CalcTables& tables, double volume
 // t that lifts the oil at the design capacity; tube t itself when the oil return cannot be
 // checked; the narrowest tube of the table when no tube lifts the oil. -1 for no tube.
 int HotGasRiserBeside(const HotGasRiserRule& rule, const QVector<TubeRecord>& tubes, int t);
+
+// A discharge tube and the hot-gas riser beside it, with their drops (kelvin).
+struct HotGasPair {
+    int Tube = -1;
+    int Riser = -1; // -1: the line has no riser
+    float RiserDrop = 0;
+    TubeTrial Rest; // the rest of the line: its length less the riser, its own fittings
+};
+// The discharge line `discharge` and its hot-gas riser (height discharge.RiserLength, its own
+// fittings in `riserFittings`) sized together: for each tube of the table in its order, the
+// riser is HotGasRiserBeside, and the line takes the first pair whose drops keep within
+// `design` (`held`). Where none does, `out` is the pair of the table's last tube. False
+// (message) when a tube cannot be evaluated (EvaluateTube).
+bool ChooseHotGasPair(const CalcRecord& discharge, const CalcRecord& riserFittings, const HotGasRiserRule& rule,
+                      float design, const ProjectState& st, const CalcTables& tables, HotGasPair& out, bool& held,
+                      QString* error = nullptr);
 
 // The riser of a suction section can be checked for oil return at `evapTempC`: the suction
 // oil-return table has rows and the temperature is not below the first.

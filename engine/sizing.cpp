@@ -99,7 +99,6 @@ void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec, bool* oilNotAss
     RiserContext rc = RiserContextOf(ctx, ctx.Index);
     rc.OilNotAssured = oilNotAssured;
     rc.RecheckNominal = recheckNominal;
-    rc.DischargeRiser = ctx.Dlr.isEmpty() ? nullptr : &ctx.Dlr[0];
     rc.RecheckMode = ctx.RecheckMode;
     rc.PartialRatio = ctx.PartialRatio;
     rc.PartialEvapTempC = ctx.PartialEvapTempC;
@@ -813,52 +812,9 @@ QString hotGasLiftText(const EngineContext& ctx, const HotGasRiserRule& rule, co
         .arg(userCapacityText(ctx, rule.CapacityTr * share), userCapacityText(ctx, RiserOilMinimumTr(code, rule.Row)));
 }
 
-// One pair of the discharge line: tube t for the line and the riser beside it, with their drops.
-struct DischargePair {
-    int Tube = -1;
-    int Riser = -1; // -1: the line has no riser
-    float RiserDrop = 0;
-    TubeTrial Rest; // the rest of the line: its length less the riser, its own fittings
-};
-
-// The discharge line and its hot-gas riser sized together: for each tube of the table in
-// its order, the riser is the widest tube up to it that lifts the oil at the design
-// capacity (HotGasRiserBeside), and the line takes the first pair whose drops keep within
-// `design`. False when no pair does; `widest` then holds the pair of the table's last tube.
-bool sizeDischargePair(EngineContext& ctx, const CalcRecord& discharge, const HotGasRiserRule& rule, float design,
-                       DischargePair& chosen)
-{
-    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
-    const CalcRecord& riserFittings = ctx.Dlr.isEmpty() ? discharge : ctx.Dlr[0];
-    const bool hasRiser = discharge.RiserLength != 0;
-    QHash<int, float> riserDrops;
-    QString err;
-    for (int t = 0; t < tubes.size(); ++t) {
-        DischargePair pair;
-        pair.Tube = t;
-        if (hasRiser) {
-            pair.Riser = HotGasRiserBeside(rule, tubes, t);
-            if (!riserDrops.contains(pair.Riser)) {
-                float d = 0;
-                if (!RiserDropOf(2, riserFittings, discharge.RiserLength, discharge.VolumeFlow, tubes[pair.Riser],
-                                 ctx.St, ctx.Tables, d, &err))
-                    ThrowCalcFailure(err);
-                riserDrops.insert(pair.Riser, d);
-            }
-            pair.RiserDrop = riserDrops.value(pair.Riser);
-        }
-        if (!EvaluateTube(2, discharge, tubes[t], ctx.St, ctx.Tables, pair.Rest, &err))
-            ThrowCalcFailure(err);
-        chosen = pair;
-        if (double(pair.RiserDrop) + double(pair.Rest.Drop) <= double(design))
-            return true;
-    }
-    return false;
-}
-
 // The discharge record with the tube and riser of `pair`: the tube's data, its velocity and
 // friction, the Pressure drop of the rest of the line, the drop left after both, its charge.
-CalcRecord dischargeWithPair(EngineContext& ctx, const CalcRecord& discharge, const DischargePair& pair, float design)
+CalcRecord dischargeWithPair(EngineContext& ctx, const CalcRecord& discharge, const HotGasPair& pair, float design)
 {
     const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
     CalcRecord rec = discharge;
@@ -879,7 +835,7 @@ CalcRecord dischargeWithPair(EngineContext& ctx, const CalcRecord& discharge, co
 // Ends the run as not sized, saying by name that the hot-gas riser that lifts the oil leaves
 // no tube for the rest of the discharge line within the design drop.
 [[noreturn]] void refuseHotGasRiserOverTheDesignDrop(EngineContext& ctx, const CalcRecord& discharge,
-                                                     const DischargePair& widest, float design)
+                                                     const HotGasPair& widest, float design)
 {
     const float excess = static_cast<float>(double(widest.RiserDrop) + widest.Rest.Drop - design);
     const QString text =
@@ -939,7 +895,7 @@ void noteHotGasRiser(EngineContext& ctx, const CalcRecord& discharge, const HotG
 }
 
 // The discharge line. Its hot-gas riser and the rest of the line are sized together
-// (sizeDischargePair): the riser lifts the oil at the design capacity and is never wider
+// (ChooseHotGasPair): the riser lifts the oil at the design capacity and is never wider
 // than the discharge tube, the riser's own drop and the rest's keep within the design drop.
 // A line that no pair keeps within it is not sized: with a riser that lifts the oil the run
 // ends naming the riser; without a riser (or one whose oil return cannot be checked) no
@@ -960,8 +916,12 @@ void sizeDischarge(EngineContext& ctx)
         ThrowCalcFailure(err);
     if (ctx.Tables.Tubes.isEmpty())
         ThrowCalcFailure(QStringLiteral("The tube table \"%1\" holds no tube.").arg(ctx.Tables.TubeFile));
-    DischargePair pair;
-    if (!sizeDischargePair(ctx, discharge, rule, design, pair)) {
+    HotGasPair pair;
+    bool held = false;
+    if (!ChooseHotGasPair(discharge, ctx.Dlr.isEmpty() ? discharge : ctx.Dlr[0], rule, design, st, ctx.Tables, pair,
+                          held, &err))
+        ThrowCalcFailure(err);
+    if (!held) {
         // The riser is to blame where the rest of the line alone would keep within the design
         // drop in the widest tube; else no tube of the table is large enough for the line.
         if (pair.Riser >= 0 && rule.basis != HotGasRiserRule::Basis::Unchecked
