@@ -589,6 +589,15 @@ double BoreArea(double insideMm)
     return insideMm * insideMm * 3.141592654 / 4.0;
 }
 
+PairAim PartialLoadPairAim(float fullInside, float fullSecondInside, float smallInside, double fullDrop,
+                           double routeLeft)
+{
+    PairAim aim;
+    aim.Area = BoreArea(fullInside) + BoreArea(fullSecondInside) - BoreArea(smallInside);
+    aim.Allowed = static_cast<float>(fullDrop + std::clamp(routeLeft, 0.0, 0.05 * fullDrop));
+    return aim;
+}
+
 bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext& ctx, float allowedDrop,
                      SecondRiser& out, QString* error, double targetArea)
 {

@@ -165,6 +165,19 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
 // The cross-section (mm²) of a bore (mm).
 double BoreArea(double insideMm);
 
+// What the large tube of a double riser is sized for at a partial load, beside the small riser
+// of bore `smallInside`: the cross-section (mm²) the full-load riser has beyond the small one
+// (the full-load riser of bore `fullInside`, with its second tube `fullSecondInside` where it
+// has one), and the drop the pair may lose: what the full-load riser lost (`fullDrop`), and up
+// to 5 % more where its route left that much over (`routeLeft`; two tubes lose more than one
+// of the same cross-section).
+struct PairAim {
+    double Area = 0;
+    float Allowed = 0;
+};
+PairAim PartialLoadPairAim(float fullInside, float fullSecondInside, float smallInside, double fullDrop,
+                           double routeLeft);
+
 // How a hot-gas (discharge) riser is judged to lift the oil at the design capacity.
 // Table: by the discharge oil-return table of the refrigerant (R-22 in copper), its row at
 // the evaporating temperature and the design capacity in TR. Velocity: by the minimum

@@ -1039,15 +1039,10 @@ bool pairPartialLoadRisers(EngineContext& ctx, const QVector<CalcRecord>& full,
         if (first.AeroCooler == 0 || first.RiserLength == 0 || !(first.RiserInDiameter > 0)
             || !(full[p - 1].RiserInDiameter > first.RiserInDiameter))
             continue;
-        const double area = BoreArea(full[p - 1].RiserInDiameter) + BoreArea(fullRisers[p].SecondInside)
-            - BoreArea(first.RiserInDiameter);
-        // The pair may lose what the full-load riser lost, and up to 5 % more where its route
-        // left that much over (two tubes lose more than one of the same cross-section).
-        const double fullDrop = fullRisers[p].Drop;
-        const float allowed =
-            static_cast<float>(fullDrop + std::clamp(double(full[p - 1].AvaiTemp), 0.0, 0.05 * fullDrop));
-        changed |= takeSecondRiser(ctx, first, RiserContextOf(ctx, ctx.IndexFl), allowed, risers[p].Drop, risers[p],
-                                   area);
+        const PairAim aim = PartialLoadPairAim(full[p - 1].RiserInDiameter, fullRisers[p].SecondInside,
+                                               first.RiserInDiameter, fullRisers[p].Drop, full[p - 1].AvaiTemp);
+        changed |= takeSecondRiser(ctx, first, RiserContextOf(ctx, ctx.IndexFl), aim.Allowed, risers[p].Drop,
+                                   risers[p], aim.Area);
     }
     return changed;
 }
