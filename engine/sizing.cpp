@@ -774,13 +774,7 @@ QString userDropText(const EngineContext& ctx, double kelvin)
 // A capacity of the run (TR) as the user reads it: in the project's capacity unit.
 QString userCapacityText(const EngineContext& ctx, double tr)
 {
-    const int unit = ctx.Units.ProjectUnit ? ctx.Units.ProjectUnit : ctx.St.CapacityUnit;
-    double perUnit = 1;
-    if (!CapacityToTr(1.0, unit, perUnit) || !(perUnit > 0))
-        return QString::number(tr, 'f', 2) + QStringLiteral(" TR");
-    static const char* const kNames[] = {"TR", "TR", "kcal/h", "kW", "Btu/h"};
-    const double value = tr / perUnit;
-    return QString::number(value, 'f', value >= 1000 ? 0 : 2) + QLatin1Char(' ') + QLatin1String(kNames[unit]);
+    return CapacityText(tr, ctx.Units.ProjectUnit ? ctx.Units.ProjectUnit : ctx.St.CapacityUnit);
 }
 
 // The design capacity as the project gives it.
