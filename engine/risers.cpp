@@ -679,15 +679,9 @@ double HotGasRiserRule::velocityIn(double insideMm) const
 
 bool HotGasRiserRule::lifts(const TubeRecord& tube, const QVector<TubeRecord>& tubes, double share) const
 {
-    switch (basis) {
-    case Basis::Table:
+    if (basis == Basis::Table)
         return RiserReturnsOil(RiserCodeFromNominal(tube.NomiDiameter, tubes), CapacityTr * share, Row, 2);
-    case Basis::Velocity:
-        return velocityIn(tube.Indiameter) * share >= HotGasRiserMinimumVelocity(tube.Indiameter);
-    case Basis::Unchecked:
-        break;
-    }
-    return false;
+    return velocityIn(tube.Indiameter) * share >= HotGasRiserMinimumVelocity(tube.Indiameter);
 }
 
 bool HotGasRiserRuleOf(ProjectState& st, const CalcTables& tables, double volumeFlow, HotGasRiserRule& rule,
@@ -697,10 +691,8 @@ bool HotGasRiserRuleOf(ProjectState& st, const CalcTables& tables, double volume
     rule.VolumeFlow = volumeFlow;
     rule.CapacityTr = st.DesignCapacity; // TR during the calculation
     const OilEntrainmentTable& oil = tables.DischargeOil;
-    if (oil.FileName.isEmpty()) {
-        rule.basis = HotGasRiserRule::Basis::Velocity;
+    if (oil.FileName.isEmpty())
         return true;
-    }
     QString why;
     if (!CheckOilTable(oil, why))
         return fail(st, error, why);
@@ -713,8 +705,6 @@ int HotGasRiserBeside(const HotGasRiserRule& rule, const QVector<TubeRecord>& tu
 {
     if (t < 0 || t >= tubes.size())
         return -1;
-    if (rule.basis == HotGasRiserRule::Basis::Unchecked)
-        return t;
     int widest = -1, narrowest = -1;
     for (int j = 0; j < tubes.size(); ++j) {
         const float bore = tubes[j].Indiameter;

@@ -183,11 +183,11 @@ PairAim PartialLoadPairAim(float fullInside, float fullSecondInside, float small
 // the evaporating temperature and the design capacity in TR. Velocity: by the minimum
 // hot-gas riser velocity of the riser's bore (HotGasRiserMinimumVelocity), the discharge gas
 // moving at the design capacity's flow (the discharge line's flow, m³/h, at the condensing
-// pressure). Unchecked: below the first row of the table; the riser is then of the
-// discharge tube and its oil return is not checked.
+// pressure), for every other refrigerant and tube system, and for R-22 in copper below the
+// first row of its table.
 struct HotGasRiserRule {
-    enum class Basis { Unchecked, Table, Velocity };
-    Basis basis = Basis::Unchecked;
+    enum class Basis { Table, Velocity };
+    Basis basis = Basis::Velocity;
     std::array<float, 27> Row{};
     double CapacityTr = 0;
     double VolumeFlow = 0;
@@ -202,8 +202,8 @@ struct HotGasRiserRule {
 bool HotGasRiserRuleOf(ProjectState& st, const CalcTables& tables, double volumeFlow, HotGasRiserRule& rule,
                        QString* error = nullptr);
 // The hot-gas riser beside discharge tube `t` of `tubes`: the widest tube no wider than tube
-// t that lifts the oil at the design capacity; tube t itself when the oil return cannot be
-// checked; the narrowest tube of the table when no tube lifts the oil. -1 for no tube.
+// t that lifts the oil at the design capacity; the narrowest tube of the table when no tube
+// lifts the oil. -1 for no tube.
 int HotGasRiserBeside(const HotGasRiserRule& rule, const QVector<TubeRecord>& tubes, int t);
 
 // A discharge tube and the hot-gas riser beside it, with their drops (kelvin).

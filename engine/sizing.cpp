@@ -847,7 +847,7 @@ CalcRecord dischargeWithPair(EngineContext& ctx, const CalcRecord& discharge, co
 
 // The messages of a sized hot-gas riser: one that no tube of the table lifts the oil at the
 // design capacity; at a partial load, one that the riser does not lift it at the partial
-// load's share of the flow; one that its oil return could not be checked.
+// load's share of the flow.
 void noteHotGasRiser(EngineContext& ctx, const CalcRecord& discharge, const HotGasRiserRule& rule, int riser)
 {
     if (!ctx.Ui)
@@ -855,14 +855,6 @@ void noteHotGasRiser(EngineContext& ctx, const CalcRecord& discharge, const HotG
     const TubeRecord& tube = ctx.Tables.Tubes[riser];
     const QString name = hotGasRiserName(discharge);
     const QString title = QStringLiteral("Hot-gas riser");
-    if (rule.basis == HotGasRiserRule::Basis::Unchecked) {
-        ctx.Ui->showMessage(name
-                                + QStringLiteral(" has the discharge tube, %1: its oil return was not checked (the "
-                                                 "discharge oil-return table of %2 holds no row at this temperature).")
-                                      .arg(tube.NomiDiameter.trimmed(), ctx.St.RefrigerantName.trimmed()),
-                            MsgInformation, title);
-        return;
-    }
     if (!rule.lifts(tube, ctx.Tables.Tubes)) {
         ctx.Ui->showMessage(name
                                 + QStringLiteral(" is the narrowest tube of the table, %1, and does not lift the oil at "
@@ -874,11 +866,12 @@ void noteHotGasRiser(EngineContext& ctx, const CalcRecord& discharge, const HotG
     if (!(ctx.PartialRatio > 0))
         return;
     // At a partial load the riser carries that share of the design capacity, at the
-    // evaporating temperature under it where a table gives the minimum.
+    // evaporating temperature under it where a table gives the minimum (by the velocity below
+    // the table's first row).
     HotGasRiserRule partial = rule;
     if (rule.basis == HotGasRiserRule::Basis::Table
         && !OilRowAt(ctx.Tables.DischargeOil, FahrenheitOf(ctx.PartialEvapTempC), 2, partial.Row))
-        return;
+        partial.basis = HotGasRiserRule::Basis::Velocity;
     if (partial.lifts(tube, ctx.Tables.Tubes, ctx.PartialRatio))
         return;
     ctx.Ui->showMessage(name
@@ -892,8 +885,7 @@ void noteHotGasRiser(EngineContext& ctx, const CalcRecord& discharge, const HotG
 // (ChooseHotGasPair): the riser lifts the oil at the design capacity and is never wider
 // than the discharge tube, the riser's own drop and the rest's keep within the design drop.
 // A line that no pair keeps within it is not sized: with a riser that lifts the oil the run
-// ends naming the riser; without a riser (or one whose oil return cannot be checked) no
-// tube of the table is large enough (StatusNoTubeLargeEnough).
+// ends naming the riser; else no tube of the table is large enough (StatusNoTubeLargeEnough).
 void sizeDischarge(EngineContext& ctx)
 {
     ProjectState& st = ctx.St;
@@ -918,8 +910,7 @@ void sizeDischarge(EngineContext& ctx)
     if (!held) {
         // The riser is to blame where the rest of the line alone would keep within the design
         // drop in the widest tube; else no tube of the table is large enough for the line.
-        if (pair.Riser >= 0 && rule.basis != HotGasRiserRule::Basis::Unchecked
-            && rule.lifts(ctx.Tables.Tubes[pair.Riser], ctx.Tables.Tubes) && pair.Rest.Drop <= design)
+        if (pair.Riser >= 0 && rule.lifts(ctx.Tables.Tubes[pair.Riser], ctx.Tables.Tubes) && pair.Rest.Drop <= design)
             refuseHotGasRiserOverTheDesignDrop(ctx, discharge, pair, design);
         st.StatusCode = StatusNoTubeLargeEnough;
         return;

@@ -414,11 +414,9 @@ void TestRisers::dischargeRiser()
     QCOMPARE(beside("7/8"), QStringLiteral("7/8"));
     QCOMPARE(beside("1 3/8"), QStringLiteral("1 3/8"));
     QCOMPARE(beside("2 1/8"), QStringLiteral("1 3/8"));
-    // At a trickle no tube lifts it: the narrowest; unchecked, the tube itself.
+    // At a trickle no tube lifts it: the narrowest.
     rule.VolumeFlow = 0.01;
     QCOMPARE(beside("2 1/8"), QStringLiteral("3/8"));
-    rule.basis = HotGasRiserRule::Basis::Unchecked;
-    QCOMPARE(beside("1 5/8"), QStringLiteral("1 5/8"));
     // Suction risers only: a hot-gas riser is refused here.
     CalcRecord discharge = fixtures::section(1, "  1/COM", 14);
     discharge.RiserLength = 3;
