@@ -836,7 +836,7 @@ CalcRecord dischargeWithPair(EngineContext& ctx, const CalcRecord& discharge, co
         hotGasRiserName(discharge)
         + QStringLiteral(" cannot be kept within the design drop of %1: the widest riser that lifts the oil at the "
                          "design capacity of %2, %3, loses %4 on its own, and with the widest tube of the table on "
-                         "the rest of the line the discharge line loses %5 more than the design drop.\n"
+                         "the rest of the line the discharge line exceeds the design drop by %5.\n"
                          "A wider riser would not lift the oil. A larger design drop, a lower riser, fewer riser "
                          "fittings or a double hot-gas riser would help.")
               .arg(userDropText(ctx, design), userDesignCapacityText(ctx),
