@@ -138,6 +138,7 @@ private Q_SLOTS:
     void allRiserSection();
     void hotGasRiser_data();
     void hotGasRiser();
+    void hotGasRiserByTable();
     void linesNoTubeCanHold_data();
     void linesNoTubeCanHold();
     void doubleRisersAtEveryPartialLoad();
@@ -771,6 +772,43 @@ void TestRiserRuns::hotGasRiser()
         partial == 0 || hot.velocity(d.Riser) * partial >= hotGasMinimumVelocity(fig.bore(d.Riser));
     QCOMPARE(named.filter(QStringLiteral("partial load")).size(), liftsAtPartial ? 0 : 1);
     QCOMPARE(named.size(), liftsAtPartial ? 0 : 1);
+}
+
+void TestRiserRuns::hotGasRiserByTable()
+{
+    // R-22 in copper keeps its hot-gas table "MTOEDVRC.022": 20 kW (5.69 TR) at −10/+40 °C
+    // (14 °F), a discharge line of 400 m with a 12 m riser, 1 K. The riser is the widest size up
+    // to the discharge tube whose minimum the table puts at or below 5.69 TR, and the line the
+    // first tube that keeps within the design drop with it.
+    const RiserFigures fig(QStringLiteral("R-22"), QStringLiteral("refrigerant_R0001_R22.csv"),
+                           QStringLiteral("oilreturn_MTOEDVRC_022.csv"));
+    const double kw = 20, tr = trOf(kw);
+    auto riserBeside = [&](const QString& tube) {
+        QString best = fig.Tubes.text(0, QStringLiteral("NomiDiameter"));
+        for (const QString& size : kRiserSizes)
+            if (fig.tubeRow(size) >= 0 && fig.bore(size) <= fig.bore(tube) && size != QLatin1String("8 1/8")
+                && tr >= fig.oilMinimum(size, 14.0) - 1e-6)
+                best = size;
+        return best;
+    };
+    auto line = [&](const QString& tube) {
+        return fig.dischargeDrop(kw, riserBeside(tube), 12, -10, 40) + fig.dischargeDrop(kw, tube, 388, -10, 40);
+    };
+    QString expected;
+    for (int r = 0; r < fig.Tubes.Rows.size() && expected.isEmpty(); ++r)
+        if (line(fig.Tubes.text(r, QStringLiteral("NomiDiameter"))) <= 1.0)
+            expected = fig.Tubes.text(r, QStringLiteral("NomiDiameter"));
+    Project p;
+    p.Refrigerant = QStringLiteral("R-22");
+    p.DischargeLength = 400;
+    p.Suction = {{1, QStringLiteral("COM"), float(kw), true, 10, 0}};
+    QVector<SectionRecord> recs = workRecords(p);
+    setDischargeRiser(recs, 12);
+    const Output out = run(recs);
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    QCOMPARE(out.Discharge.Tube, expected);
+    QCOMPARE(out.Discharge.Riser, riserBeside(expected));
+    QVERIFY2(std::fabs((1.0 - line(expected)) - out.Discharge.DropLeft) <= 3e-3, qPrintable(describe(expected, line(expected))));
 }
 
 void TestRiserRuns::linesNoTubeCanHold_data()
