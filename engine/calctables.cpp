@@ -48,10 +48,9 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error, 
     if (!dischargeOil.isEmpty())
         LoadOilTable(tableFile(dischargeOil), dischargeOil, t.DischargeOil);
     if (suctionOil.isEmpty() && dischargeOil.isEmpty() && WorkOutOilTable(t.Refrigerant, t.Tubes, t.SuctionOil)) {
-        // A refrigerant without tables by name: its minimum capacities, worked out, serve
-        // both riser kinds, as the suction tables of the shipped refrigerants do.
-        t.DischargeOil = t.SuctionOil;
-        t.OilNotice = QStringLiteral("\"%1\" has no oil-return table: the minimum capacities of its risers for oil "
+        // A refrigerant without tables by name: the minimum capacities of its suction risers,
+        // worked out (its hot-gas risers are judged by the hot-gas velocity).
+        t.OilNotice = QStringLiteral("\"%1\" has no oil-return table: the minimum capacities of its suction risers for oil "
                                      "return were worked out from its own table \"%2\" by the minimum riser velocities "
                                      "the shipped oil-return tables are derived from.")
                           .arg(st.RefrigerantName.trimmed(), t.Refrigerant.FileName);

@@ -1,10 +1,10 @@
 #include "engine/oilminimum.h"
 
 #include "engine/calcrecord.h"
-#include "engine/calctables.h"
 #include "engine/properties.h"
 #include "project/tuberecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -18,32 +18,50 @@ constexpr double kPi = 3.14159265358979;
 
 struct VelocityPoint {
     double boreIn; // Type L inside diameter, in (OD − 2 × wall, ASTM B88)
-    double fpm;    // minimum suction riser velocity, ft/min
+    double fpm;    // minimum riser velocity, ft/min
 };
 
-// data/sources/oilreturn/trane_min_riser_velocity_fpm.csv (suction column) at the bores of
-// data/sources/pipes/copper_astm_b88_drawn.csv, Type L, 3/8 … 4 1/8 OD.
+// data/sources/oilreturn/trane_min_riser_velocity_fpm.csv at the bores of
+// data/sources/pipes/copper_astm_b88_drawn.csv, Type L: suction risers 3/8 … 4 1/8 OD,
+// hot-gas risers 3/8 … 3 1/8 OD.
 const VelocityPoint kSuctionPoints[] = {
     {0.315, 370}, {0.430, 460}, {0.545, 520}, {0.666, 560},  {0.785, 600},  {1.025, 700},  {1.265, 780},
     {1.505, 840}, {1.985, 980}, {2.465, 1080}, {2.945, 1180}, {3.425, 1270}, {3.905, 1360},
 };
+const VelocityPoint kHotGasPoints[] = {
+    {0.315, 250}, {0.430, 285}, {0.545, 315}, {0.666, 345}, {0.785, 375}, {1.025, 430},
+    {1.265, 480}, {1.505, 520}, {1.985, 600}, {2.465, 665}, {2.945, 730},
+};
+
+// The velocity (m/s) at a bore: straight lines between the points, the square root of the
+// bore below the first and beyond the last.
+template <std::size_t N>
+double velocityAt(const VelocityPoint (&points)[N], double boreMm)
+{
+    const double d = boreMm / kInch;
+    const VelocityPoint& first = points[0];
+    const VelocityPoint& last = points[N - 1];
+    if (d <= first.boreIn)
+        return first.fpm * std::sqrt(std::max(d, 0.0) / first.boreIn) * kFpm;
+    for (std::size_t i = 1; i < N; ++i) {
+        const VelocityPoint& a = points[i - 1];
+        const VelocityPoint& b = points[i];
+        if (d <= b.boreIn)
+            return (a.fpm + (b.fpm - a.fpm) * (d - a.boreIn) / (b.boreIn - a.boreIn)) * kFpm;
+    }
+    return last.fpm * std::sqrt(d / last.boreIn) * kFpm;
+}
 
 } // namespace
 
 double SuctionRiserMinimumVelocity(double boreMm)
 {
-    const double d = boreMm / kInch;
-    const VelocityPoint& first = kSuctionPoints[0];
-    const VelocityPoint& last = kSuctionPoints[std::size(kSuctionPoints) - 1];
-    if (d <= first.boreIn)
-        return first.fpm * std::sqrt(std::max(d, 0.0) / first.boreIn) * kFpm;
-    for (std::size_t i = 1; i < std::size(kSuctionPoints); ++i) {
-        const VelocityPoint& a = kSuctionPoints[i - 1];
-        const VelocityPoint& b = kSuctionPoints[i];
-        if (d <= b.boreIn)
-            return (a.fpm + (b.fpm - a.fpm) * (d - a.boreIn) / (b.boreIn - a.boreIn)) * kFpm;
-    }
-    return last.fpm * std::sqrt(d / last.boreIn) * kFpm;
+    return velocityAt(kSuctionPoints, boreMm);
+}
+
+double HotGasRiserMinimumVelocity(double boreMm)
+{
+    return velocityAt(kHotGasPoints, boreMm);
 }
 
 bool WorkOutOilTable(const RefrigerantTable& refrigerant, const QVector<TubeRecord>& tubes, OilEntrainmentTable& out)
@@ -92,36 +110,4 @@ bool WorkOutOilTable(const RefrigerantTable& refrigerant, const QVector<TubeReco
         return false;
     out = table;
     return true;
-}
-
-bool SuctionOilReturnCheckable(const CalcTables& tables, double evapTempC)
-{
-    const OilEntrainmentTable& oil = tables.SuctionOil;
-    if (oil.FileName.isEmpty() || !oil.LoadError.isEmpty() || oil.Rows.isEmpty())
-        return false;
-    std::array<float, 27> row{};
-    return OilRowAt(oil, evapTempC * 9.0 / 5.0 + 32.0, 1, row);
-}
-
-QString UncheckedOilReturnNotice(const CalcTables& tables, double evapTempC, const QVector<CalcRecord>& suction,
-                                 const QString& refrigerant)
-{
-    if (SuctionOilReturnCheckable(tables, evapTempC))
-        return QString();
-    QStringList names;
-    for (const CalcRecord& r : suction)
-        if (r.RiserLength > 0)
-            names << r.SectionName.trimmed();
-    if (names.isEmpty())
-        return QString();
-    const QString why = tables.SuctionOil.Rows.isEmpty()
-        ? QStringLiteral("there are no minimum capacities for oil return of \"%1\" (no oil-return table, and its own "
-                         "table does not reach the temperatures they are worked out at)")
-              .arg(refrigerant.trimmed())
-        : QStringLiteral("the evaporating temperature lies below the oil-return table \"%1\"")
-              .arg(tables.SuctionOil.FileName);
-    return QStringLiteral("The oil return of the suction risers of sections %1 was not checked: %2. Each of these "
-                          "risers is a plain tube of its section, never wider than the section's tube, and its drop is counted in "
-                          "the route.")
-        .arg(names.join(QStringLiteral(", ")), why);
 }

@@ -2,7 +2,7 @@
 // Oil return for a refrigerant without an oil-return table by name (one entered in the
 // refrigerant editor): the minimum capacities of its suction risers worked out from its own
 // saturation table by the rule the shipped tables were derived with (data/README.md,
-// "Oil-return tables"), and the risers whose oil return cannot be checked at all.
+// "Oil-return tables"), and the minimum riser velocities those rules are made of.
 
 #include "engine/risers.h"
 
@@ -11,13 +11,15 @@
 
 struct RefrigerantTable;
 struct TubeRecord;
-struct CalcTables;
 struct CalcRecord;
 
 // The minimum velocity (m/s) for oil return up a suction riser of inside diameter `boreMm`:
 // the published velocities at the Type L bores of 3/8 … 4 1/8, straight lines between them,
 // and with the square root of the bore below the first and beyond the last.
 double SuctionRiserMinimumVelocity(double boreMm);
+// The same for a hot-gas (discharge) riser: the published velocities at the Type L bores of
+// 3/8 … 3 1/8.
+double HotGasRiserMinimumVelocity(double boreMm);
 
 // An oil-return table in memory, laid out as the shipped ones (rows every 5 °F from −75 °F
 // to +50 °F and 32 °F, as far as the refrigerant's table reaches): each size's minimum
@@ -27,13 +29,3 @@ double SuctionRiserMinimumVelocity(double boreMm);
 // itself). False (out untouched) when the table reaches no row or not 32 °C, or `tubes` is
 // empty.
 bool WorkOutOilTable(const RefrigerantTable& refrigerant, const QVector<TubeRecord>& tubes, OilEntrainmentTable& out);
-
-// The riser of a suction section can be checked for oil return at `evapTempC`: the suction
-// oil-return table has rows and the temperature is not below the first.
-bool SuctionOilReturnCheckable(const CalcTables& tables, double evapTempC);
-
-// The run's message naming the suction sections whose risers were sized without an oil
-// return check (each riser a plain tube of its section, never wider than the section's tube,
-// its drop counted); "" when there is none.
-QString UncheckedOilReturnNotice(const CalcTables& tables, double evapTempC, const QVector<CalcRecord>& suction,
-                                 const QString& refrigerant);

@@ -135,11 +135,13 @@ void NotePseudoRisersWithoutOilReturn(EngineContext& ctx, const QVector<int>& po
     if (positions.isEmpty() || !ctx.Ui || oil.FileName.isEmpty() || !oil.LoadError.isEmpty() || oil.Rows.isEmpty())
         return;
     std::array<float, 27> full{}, partial{};
-    const bool atFull = OilRowAt(oil, ctx.St.EvapTemperature * 9.0 / 5.0 + 32.0, 1, full);
+    const bool atFull = OilRowAt(oil, FahrenheitOf(ctx.St.EvapTemperature), 1, full);
     const bool atPartial =
-        ctx.PartialRatio > 0 && OilRowAt(oil, ctx.PartialEvapTempC * 9.0 / 5.0 + 32.0, 1, partial);
+        ctx.PartialRatio > 0 && OilRowAt(oil, FahrenheitOf(ctx.PartialEvapTempC), 1, partial);
     const int unit = ctx.Units.SectionUnit ? ctx.Units.SectionUnit : ctx.St.CapacityUnit;
-    auto tr = [](double v) { return QString::number(v, 'f', 2); };
+    // The capacities as the user reads them, in the project's unit.
+    const int userUnit = ctx.Units.ProjectUnit ? ctx.Units.ProjectUnit : ctx.St.CapacityUnit;
+    auto tr = [userUnit](double v) { return CapacityText(v, userUnit); };
     QStringList lines;
     for (int p : positions) {
         if (p < 1 || p > ctx.Sdr.size())
@@ -152,10 +154,10 @@ void NotePseudoRisersWithoutOilReturn(EngineContext& ctx, const QVector<int>& po
         const int code = RiserCodeFromNominal(tube, ctx.Tables.Tubes);
         const QString name = QStringLiteral("Section %1, tube %2").arg(rec.SectionName.trimmed(), tube);
         if (atFull && !RiserReturnsOil(code, C, full, 1))
-            lines << QStringLiteral("%1: %2 TR at full load, the oil-return table asks %3 TR")
+            lines << QStringLiteral("%1: %2 at full load, the oil-return table asks %3")
                          .arg(name, tr(C), tr(RiserOilMinimumTr(code, full)));
         else if (atPartial && !RiserReturnsOil(code, C * ctx.PartialRatio, partial, 1))
-            lines << QStringLiteral("%1: %2 TR at the partial load, the oil-return table asks %3 TR")
+            lines << QStringLiteral("%1: %2 at the partial load, the oil-return table asks %3")
                          .arg(name, tr(C * ctx.PartialRatio), tr(RiserOilMinimumTr(code, partial)));
     }
     if (lines.isEmpty())

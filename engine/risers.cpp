@@ -2,6 +2,7 @@
 
 #include "engine/calctables.h"
 #include "engine/fittings.h"
+#include "engine/oilminimum.h"
 #include "engine/standardbores.h"
 #include "engine/tubeselect.h"
 #include "engine/units.h"
@@ -12,6 +13,7 @@
 #include "platform/regularfile.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -94,12 +96,6 @@ bool fail(ProjectState& st, QString* error, const QString& text)
     return false;
 }
 
-void leaveUnsized(CalcRecord& rec)
-{
-    rec.RiserNomiDiameter = QString(12, QLatin1Char(' '));
-    rec.RiserInDiameter = 0;
-}
-
 } // namespace
 
 QString OilTableFileName(const QString& refrigerantName, int kind, bool copper)
@@ -110,6 +106,10 @@ QString OilTableFileName(const QString& refrigerantName, int kind, bool copper)
             return copper ? QStringLiteral("MTOESVRC.022") : QStringLiteral("MTOESVRF.022");
         return copper ? QStringLiteral("MTOEDVRC.022") : QString();
     }
+    // The suction tables hold suction-gas minimums: a hot-gas riser of any other
+    // refrigerant is judged by the hot-gas velocity (HotGasRiserRule).
+    if (kind != 1)
+        return QString();
     if (name == QLatin1String("R-502"))
         return QStringLiteral("MTOESVRF.502");
     if (name == QLatin1String("R-717"))
@@ -313,8 +313,7 @@ struct RiserSource {
     int Row = -1; // 0-based index row
 };
 
-// A suction riser is the record of "DATAFILE.SLR" of the section's record number, a
-// discharge riser the record of "DATAFILE.DLR".
+// A suction riser is the record of "DATAFILE.SLR" of the section's record number.
 RiserSource FindRiserRecord(int kind, const CalcRecord& rec, const RiserContext& ctx)
 {
     RiserSource source;
@@ -339,8 +338,6 @@ RiserSource FindRiserRecord(int kind, const CalcRecord& rec, const RiserContext&
                 }
             }
         }
-    } else if (ctx.DischargeRiser) {
-        source.Riser = ctx.DischargeRiser;
     }
     return source;
 }
@@ -359,22 +356,12 @@ bool CheckOilTable(const OilEntrainmentTable& oil, QString& why)
     return true;
 }
 
-// The temperature of the table (°F) at an evaporating temperature in °C.
-double FahrenheitOf(double celsius)
-{
-    return celsius * 9.0 / 5.0 + 32.0;
-}
-
-// The capacity the riser carries at full load (TR): the design capacity for a discharge
-// riser, else the capacity carried up to the section (index column 5, else the section's own).
-bool RiserCapacityTr(int kind, int row, const CalcRecord& rec, const ProjectState& st, const RiserContext& ctx,
+// The capacity a suction riser carries at full load (TR): the capacity carried up to the
+// section (index column 5, else the section's own).
+bool RiserCapacityTr(int row, const CalcRecord& rec, const ProjectState& st, const RiserContext& ctx,
                      double& C, QString& why)
 {
     const int sectionUnit = ctx.Units && ctx.Units->SectionUnit ? ctx.Units->SectionUnit : st.CapacityUnit;
-    if (kind == 2) {
-        C = st.DesignCapacity; // TR during the calculation
-        return true;
-    }
     double carried = 0;
     if (ctx.Index && row >= 0 && row < ctx.Index->size() && (*ctx.Index)[row].size() >= 5
         && !QStringView((*ctx.Index)[row][4]).trimmed().isEmpty())
@@ -469,6 +456,11 @@ bool sizeWithoutOilCheck(CalcRecord& rec, ProjectState& st, const RiserContext& 
 
 } // namespace
 
+double FahrenheitOf(double celsius)
+{
+    return celsius * 9.0 / 5.0 + 32.0;
+}
+
 int RiserSizeRank(int code)
 {
     for (int k = 0; k < int(std::size(kSizes)); ++k)
@@ -542,36 +534,28 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     if (!ctx.DropBudget)
         return fail(st, error, QStringLiteral("The riser of section %1 cannot be sized: no drop budget is given.")
                                    .arg(rec.SectionName.trimmed()));
+    if (kind != 1) // sized with its line: HotGasRiserBeside
+        return fail(st, error, QStringLiteral("The hot-gas riser of section %1 is sized with its discharge line.")
+                                   .arg(rec.SectionName.trimmed()));
     const CalcTables& tables = *ctx.Tables;
     const RiserSource source = FindRiserRecord(kind, rec, ctx);
 
-    const OilEntrainmentTable& oil = kind == 1 ? tables.SuctionOil : tables.DischargeOil;
-    if (oil.FileName.isEmpty()) {
-        // The refrigerant (or, for a discharge riser of R-22, the tube system) has no table.
-        if (kind == 1)
-            return sizeWithoutOilCheck(rec, st, ctx, source, error);
-        leaveUnsized(rec);
-        return true;
-    }
+    const OilEntrainmentTable& oil = tables.SuctionOil;
+    if (oil.FileName.isEmpty()) // the refrigerant has no table
+        return sizeWithoutOilCheck(rec, st, ctx, source, error);
     QString why;
     if (!CheckOilTable(oil, why))
         return fail(st, error, why);
 
     const double T = FahrenheitOf(st.EvapTemperature);
     double C = 0;
-    if (!RiserCapacityTr(kind, source.Row, rec, st, ctx, C, why))
+    if (!RiserCapacityTr(source.Row, rec, st, ctx, C, why))
         return fail(st, error, why);
-    if (kind == 1)
-        st.CurrentRecord = static_cast<qint16>(source.Number);
+    st.CurrentRecord = static_cast<qint16>(source.Number);
 
     std::array<float, 27> values{};
-    if (!OilRowAt(oil, T, kind, values)) {
-        // Below the first row of the table: nothing to size the riser with.
-        if (kind == 1)
-            return sizeWithoutOilCheck(rec, st, ctx, source, error);
-        leaveUnsized(rec);
-        return true;
-    }
+    if (!OilRowAt(oil, T, kind, values)) // below the first row of the table
+        return sizeWithoutOilCheck(rec, st, ctx, source, error);
 
     int code = ctx.RecheckMode == RecheckKeepsTube ? RiserCodeFromNominal(ctx.RecheckNominal, tables.Tubes) : RiserSizeCode(C, values, kind);
     int missingColumn = 0;
@@ -579,7 +563,7 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
         return fail(st, error, MissingMinimumMessage(oil, missingColumn, code, T, tables));
     // An air cooler's riser with a partial load: the largest size that still returns the
     // oil at the partial load, never larger than the full-load riser.
-    const bool partial = kind == 1 && ctx.RecheckMode != RecheckKeepsTube && ctx.PartialRatio > 0 && rec.AeroCooler != 0;
+    const bool partial = ctx.RecheckMode != RecheckKeepsTube && ctx.PartialRatio > 0 && rec.AeroCooler != 0;
     std::array<float, 27> partialValues{};
     if (partial && OilRowAt(oil, FahrenheitOf(ctx.PartialEvapTempC), kind, partialValues)) {
         const int atPartial = RiserSizeCode(C * ctx.PartialRatio, partialValues, kind);
@@ -613,6 +597,15 @@ double BoreArea(double insideMm)
     return insideMm * insideMm * 3.141592654 / 4.0;
 }
 
+PairAim PartialLoadPairAim(float fullInside, float fullSecondInside, float smallInside, double fullDrop,
+                           double routeLeft)
+{
+    PairAim aim;
+    aim.Area = BoreArea(fullInside) + BoreArea(fullSecondInside) - BoreArea(smallInside);
+    aim.Allowed = static_cast<float>(fullDrop + std::clamp(routeLeft, 0.0, 0.05 * fullDrop));
+    return aim;
+}
+
 bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext& ctx, float allowedDrop,
                      SecondRiser& out, QString* error, double targetArea)
 {
@@ -626,7 +619,7 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
         return true;
     const RiserSource source = FindRiserRecord(1, rec, ctx);
     double C = 0;
-    if (!RiserCapacityTr(1, source.Row, rec, st, ctx, C, why))
+    if (!RiserCapacityTr(source.Row, rec, st, ctx, C, why))
         return fail(st, error, why);
     std::array<float, 27> values{};
     if (!OilRowAt(oil, FahrenheitOf(st.EvapTemperature), 1, values))
@@ -638,6 +631,11 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
     // The smallest riser tube of the table, taken where no tube returns the oil at the
     // partial load, does what it can at any share of the full load.
     const bool firstAsSmallAsCanBe = firstTube == tables.riserTubeOfSize(14);
+    // With a partial load the first tube is the small riser of the pair, sized to return the
+    // oil at the partial load, when it carries the whole flow; at full load the second tube
+    // carries most of it and is the one that must return the oil. Without a partial load
+    // both tubes return it at full load.
+    const bool askFirst = !firstAsSmallAsCanBe && !(ctx.PartialRatio > 0);
     // The second tubes: smallest first, or nearest the cross-section asked for.
     QVector<int> candidates;
     for (int code : RiserSizeCodes()) {
@@ -660,7 +658,7 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
         if (!ParallelRiserDrop(1, *source.Riser, rec.RiserLength, rec.VolumeFlow, tables.Tubes[firstTube],
                                tables.Tubes[tube], st, tables, pair, &why))
             return fail(st, error, why);
-        if ((!firstAsSmallAsCanBe && !RiserReturnsOil(first, C * pair.FirstShare, values, 1))
+        if ((askFirst && !RiserReturnsOil(first, C * pair.FirstShare, values, 1))
             || !RiserReturnsOil(code, C * (1 - pair.FirstShare), values, 1))
             continue;
         const bool within = pair.Drop <= allowedDrop;
@@ -679,4 +677,115 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
         out.Inside = tables.Tubes[out.Tube].Indiameter;
     }
     return true;
+}
+
+double HotGasRiserRule::velocityIn(double insideMm) const
+{
+    const double area = BoreArea(insideMm) * 1e-6;
+    return area > 0 ? VolumeFlow / 3600.0 / area : 0.0;
+}
+
+bool HotGasRiserRule::lifts(const TubeRecord& tube, const QVector<TubeRecord>& tubes, double share) const
+{
+    if (basis == Basis::Table)
+        return RiserReturnsOil(RiserCodeFromNominal(tube.NomiDiameter, tubes), CapacityTr * share, Row, 2);
+    return velocityIn(tube.Indiameter) * share >= HotGasRiserMinimumVelocity(tube.Indiameter);
+}
+
+bool HotGasRiserRuleOf(ProjectState& st, const CalcTables& tables, double volumeFlow, HotGasRiserRule& rule,
+                       QString* error)
+{
+    rule = HotGasRiserRule();
+    rule.VolumeFlow = volumeFlow;
+    rule.CapacityTr = st.DesignCapacity; // TR during the calculation
+    const OilEntrainmentTable& oil = tables.DischargeOil;
+    if (oil.FileName.isEmpty())
+        return true;
+    QString why;
+    if (!CheckOilTable(oil, why))
+        return fail(st, error, why);
+    if (OilRowAt(oil, FahrenheitOf(st.EvapTemperature), 2, rule.Row))
+        rule.basis = HotGasRiserRule::Basis::Table;
+    return true;
+}
+
+int HotGasRiserBeside(const HotGasRiserRule& rule, const QVector<TubeRecord>& tubes, int t)
+{
+    if (t < 0 || t >= tubes.size())
+        return -1;
+    int widest = -1, narrowest = -1;
+    for (int j = 0; j < tubes.size(); ++j) {
+        const float bore = tubes[j].Indiameter;
+        if (narrowest < 0 || bore < tubes[narrowest].Indiameter)
+            narrowest = j;
+        if (bore <= tubes[t].Indiameter && rule.lifts(tubes[j], tubes)
+            && (widest < 0 || bore > tubes[widest].Indiameter))
+            widest = j;
+    }
+    // A narrower tube lifts the oil more readily: none up to t lifts it only when none does.
+    return widest >= 0 ? widest : narrowest;
+}
+
+bool ChooseHotGasPair(const CalcRecord& discharge, const CalcRecord& riserFittings, const HotGasRiserRule& rule,
+                      float design, const ProjectState& st, const CalcTables& tables, HotGasPair& out, bool& held,
+                      QString* error)
+{
+    const QVector<TubeRecord>& tubes = tables.Tubes;
+    held = false;
+    QHash<int, float> riserDrops;
+    for (int t = 0; t < tubes.size(); ++t) {
+        HotGasPair pair;
+        pair.Tube = t;
+        if (discharge.RiserLength != 0) {
+            pair.Riser = HotGasRiserBeside(rule, tubes, t);
+            if (!riserDrops.contains(pair.Riser)) {
+                float d = 0;
+                if (!RiserDropOf(2, riserFittings, discharge.RiserLength, discharge.VolumeFlow, tubes[pair.Riser], st,
+                                 tables, d, error))
+                    return false;
+                riserDrops.insert(pair.Riser, d);
+            }
+            pair.RiserDrop = riserDrops.value(pair.Riser);
+        }
+        if (!EvaluateTube(2, discharge, tubes[t], st, tables, pair.Rest, error))
+            return false;
+        out = pair;
+        if (double(pair.RiserDrop) + double(pair.Rest.Drop) <= double(design)) {
+            held = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool SuctionOilReturnCheckable(const CalcTables& tables, double evapTempC)
+{
+    const OilEntrainmentTable& oil = tables.SuctionOil;
+    if (oil.FileName.isEmpty() || !oil.LoadError.isEmpty() || oil.Rows.isEmpty())
+        return false;
+    std::array<float, 27> row{};
+    return OilRowAt(oil, FahrenheitOf(evapTempC), 1, row);
+}
+
+QString UncheckedOilReturnNotice(const CalcTables& tables, double evapTempC, const QVector<CalcRecord>& suction,
+                                 const QString& refrigerant)
+{
+    if (SuctionOilReturnCheckable(tables, evapTempC))
+        return QString();
+    QStringList names;
+    for (const CalcRecord& r : suction)
+        if (r.RiserLength > 0)
+            names << r.SectionName.trimmed();
+    if (names.isEmpty())
+        return QString();
+    const QString why = tables.SuctionOil.Rows.isEmpty()
+        ? QStringLiteral("there are no minimum capacities for oil return of \"%1\" (no oil-return table, and its own "
+                         "table does not reach the temperatures they are worked out at)")
+              .arg(refrigerant.trimmed())
+        : QStringLiteral("the evaporating temperature lies below the oil-return table \"%1\"")
+              .arg(tables.SuctionOil.FileName);
+    return QStringLiteral("The oil return of the suction risers of sections %1 was not checked: %2. Each of these "
+                          "risers is a plain tube of its section, never wider than the section's tube, and its drop is counted in "
+                          "the route.")
+        .arg(names.join(QStringLiteral(", ")), why);
 }

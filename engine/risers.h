@@ -6,6 +6,7 @@
 
 #include "engine/calcrecord.h"
 #include "engine/sectionindex.h"
+#include "engine/tubeselect.h"
 
 #include <QString>
 #include <QVector>
@@ -24,7 +25,7 @@ struct OilEntrainmentTable {
 
 // The table of a refrigerant and line kind (1 suction, 2 discharge riser), or "" when
 // there is none: "R-22" copper "MTOESVRC.022"/"MTOEDVRC.022", steel "MTOESVRF.022"/none;
-// "R-502" "MTOESVRF.502"; "R-717" "MTOESVRF.717"; "R-134a" or "C-134a" "MTOESVRF.134";
+// the others have suction tables only: "R-502" "MTOESVRF.502"; "R-717" "MTOESVRF.717"; "R-134a" or "C-134a" "MTOESVRF.134";
 // "R-404A" "MTOESVRF.404"; "R-507A" "MTOESVRF.507"; "R-410A" "MTOESVRF.410"; "R-407C" "MTOESVRF.407".
 // `copper`: the tube system is copper (IsCopperTubeSystem).
 QString OilTableFileName(const QString& refrigerantName, int kind, bool copper);
@@ -37,6 +38,9 @@ void LoadOilTable(const QString& path, const QString& fileName, OilEntrainmentTa
 // when it holds T or is the last row, else interpolated linearly with the next row
 // (V3..V24, to V26 for kind 1). False when T lies below the first row.
 bool OilRowAt(const OilEntrainmentTable& table, double T, int kind, std::array<float, 27>& row);
+
+// The temperature of the oil-return tables (°F) at a temperature in °C.
+double FahrenheitOf(double celsius);
 
 // Size codes: 14, 38, 12, 58, 34, 78, 118, 138, 158, 218, 258, 318, 358, 418, 518, 618, 818.
 // The size for capacity C (TR) against a row: the largest size whose minimum C reaches
@@ -101,8 +105,6 @@ struct RiserContext {
     const SectionIndexTable* Index = nullptr;
     const QVector<CalcRecord>* Suction = nullptr;
     const QVector<CalcRecord>* SuctionRisers = nullptr;
-    // Kind 2: the discharge riser record ("DATAFILE.DLR"): the riser's fitting counts.
-    const CalcRecord* DischargeRiser = nullptr;
     // RecheckKeepsTube: a recheck; the riser takes the size of the section's own tube, RecheckNominal.
     qint16 RecheckMode = 0;
     QString RecheckNominal;
@@ -118,25 +120,23 @@ struct RiserContext {
     bool* OilNotAssured = nullptr;
 };
 
-// Sizes the riser of the section in `rec` (kind 1 suction, kind 2 discharge; for kind 2
-// `rec` is the discharge record itself, whose own fitting counts stay untouched).
+// Sizes the riser of the suction section in `rec` (kind 1; a hot-gas riser, kind 2, is sized
+// with its discharge line, HotGasRiserBeside, and is refused here).
 // Nothing happens when rec.RiserLength is 0. Otherwise: the riser's size, its tube
 // (RiserNomiDiameter, RiserInDiameter), its drop in rec.PresDrop; *ctx.DropBudget is lowered
 // by that drop and rec.AvaiTemp := the new budget.
 // The size: with ctx.RecheckMode RecheckKeepsTube the size of the nominal diameter ctx.RecheckNominal, else the
-// largest size that returns the oil at full load (the capacity: kind 2 the design
-// capacity, TR after ConvertUnitsForCalc; kind 1 the carried capacity, index column 5, in
+// largest size that returns the oil at full load (the carried capacity, index column 5, in
 // units.SectionUnit) at the evaporating temperature; an air-cooler section's riser with a
 // partial load (ctx.PartialRatio) the largest size that returns the oil at the partial
 // load (the carried capacity × the ratio, at the partial-load evaporating temperature),
 // never larger than the full-load size.
 // The drop: RiserDropOf for the riser's tube at the section's flow (rec.VolumeFlow) over its
 // height and the riser record's own fittings.
-// Kind 1 sets st.CurrentRecord to the section's own number. When the refrigerant has no
-// oil-return table, or the temperature lies below the table, a suction riser is a plain
+// Sets st.CurrentRecord to the section's own number. When the refrigerant has no
+// oil-return table, or the temperature lies below the table, the riser is a plain
 // tube of its section without an oil-return check (the table's largest tube until the
-// section has one, then in a recheck the tube of ctx.RecheckNominal; its drop counted), a discharge
-// riser is left unsized (riser fields cleared, budget unchanged). False (st.StatusCode -1, message) when the
+// section has one, then in a recheck the tube of ctx.RecheckNominal; its drop counted). False (st.StatusCode -1, message) when the
 // oil-return table the riser needs cannot be read, or it holds no minimum capacity for the
 // size found.
 bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& ctx, QString* error = nullptr);
@@ -152,14 +152,82 @@ struct SecondRiser {
 };
 // The second tube for the riser of suction section `rec` (its first tube in
 // RiserNomiDiameter): of the tubes that, in parallel with the first at full load (equal drop
-// in both), let both return the oil at full load, the smallest whose pair loses no more
-// than `allowedDrop`, else the one whose pair loses least. With `targetArea` (mm², the
-// cross-section the second tube should have) the tubes are tried nearest that area first,
-// so the first that returns the oil and keeps within `allowedDrop` is taken. A first tube
-// that is the smallest riser tube of the table (taken because no tube returns the oil at
-// the partial load) is not asked to return it at its share of the full load either.
+// in both), return the oil at their share of the full load, the smallest whose pair loses
+// no more than `allowedDrop`, else the one whose pair loses least. With `targetArea` (mm²,
+// the cross-section the second tube should have) the tubes are tried nearest that area
+// first, so the first that returns the oil and keeps within `allowedDrop` is taken. Without
+// a partial load (ctx.PartialRatio 0) the first tube must return the oil at its share of the
+// full load as well; with one it is the pair's small riser, which returns the oil at the
+// partial load, and so is a first tube that is the smallest riser tube of the table.
 // out.Code 0 when none returns the oil or the riser is unsized. False (message) as SizeRiser.
 bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext& ctx, float allowedDrop,
                      SecondRiser& out, QString* error = nullptr, double targetArea = 0);
 // The cross-section (mm²) of a bore (mm).
 double BoreArea(double insideMm);
+
+// What the large tube of a double riser is sized for at a partial load, beside the small riser
+// of bore `smallInside`: the cross-section (mm²) the full-load riser has beyond the small one
+// (the full-load riser of bore `fullInside`, with its second tube `fullSecondInside` where it
+// has one), and the drop the pair may lose: what the full-load riser lost (`fullDrop`), and up
+// to 5 % more where its route left that much over (`routeLeft`; two tubes lose more than one
+// of the same cross-section).
+struct PairAim {
+    double Area = 0;
+    float Allowed = 0;
+};
+PairAim PartialLoadPairAim(float fullInside, float fullSecondInside, float smallInside, double fullDrop,
+                           double routeLeft);
+
+// How a hot-gas (discharge) riser is judged to lift the oil at the design capacity.
+// Table: by the discharge oil-return table of the refrigerant (R-22 in copper), its row at
+// the evaporating temperature and the design capacity in TR. Velocity: by the minimum
+// hot-gas riser velocity of the riser's bore (HotGasRiserMinimumVelocity), the discharge gas
+// moving at the design capacity's flow (the discharge line's flow, m³/h, at the condensing
+// pressure), for every other refrigerant and tube system, and for R-22 in copper below the
+// first row of its table.
+struct HotGasRiserRule {
+    enum class Basis { Table, Velocity };
+    Basis basis = Basis::Velocity;
+    std::array<float, 27> Row{};
+    double CapacityTr = 0;
+    double VolumeFlow = 0;
+    // The gas velocity (m/s) in a tube of bore `insideMm` at the design capacity, and the
+    // least velocity at which a riser of that bore lifts the oil.
+    double velocityIn(double insideMm) const;
+    // The tube lifts the oil at `share` of the design capacity.
+    bool lifts(const TubeRecord& tube, const QVector<TubeRecord>& tubes, double share = 1.0) const;
+};
+// The rule of the project (st in the calculation's units). False (st.StatusCode -1, message)
+// when the discharge oil-return table exists by name but cannot be read.
+bool HotGasRiserRuleOf(ProjectState& st, const CalcTables& tables, double volumeFlow, HotGasRiserRule& rule,
+                       QString* error = nullptr);
+// The hot-gas riser beside discharge tube `t` of `tubes`: the widest tube no wider than tube
+// t that lifts the oil at the design capacity; the narrowest tube of the table when no tube
+// lifts the oil. -1 for no tube.
+int HotGasRiserBeside(const HotGasRiserRule& rule, const QVector<TubeRecord>& tubes, int t);
+
+// A discharge tube and the hot-gas riser beside it, with their drops (kelvin).
+struct HotGasPair {
+    int Tube = -1;
+    int Riser = -1; // -1: the line has no riser
+    float RiserDrop = 0;
+    TubeTrial Rest; // the rest of the line: its length less the riser, its own fittings
+};
+// The discharge line `discharge` and its hot-gas riser (height discharge.RiserLength, its own
+// fittings in `riserFittings`) sized together: for each tube of the table in its order, the
+// riser is HotGasRiserBeside, and the line takes the first pair whose drops keep within
+// `design` (`held`). Where none does, `out` is the pair of the table's last tube. False
+// (message) when a tube cannot be evaluated (EvaluateTube).
+bool ChooseHotGasPair(const CalcRecord& discharge, const CalcRecord& riserFittings, const HotGasRiserRule& rule,
+                      float design, const ProjectState& st, const CalcTables& tables, HotGasPair& out, bool& held,
+                      QString* error = nullptr);
+
+// The riser of a suction section can be checked for oil return at `evapTempC`: the suction
+// oil-return table has rows and the temperature is not below the first.
+bool SuctionOilReturnCheckable(const CalcTables& tables, double evapTempC);
+
+// The run's message naming the suction sections whose risers were sized without an oil
+// return check (each riser a plain tube of its section, never wider than the section's tube,
+// its drop counted); "" when there is none.
+QString UncheckedOilReturnNotice(const CalcTables& tables, double evapTempC, const QVector<CalcRecord>& suction,
+                                 const QString& refrigerant);

@@ -87,6 +87,8 @@ RiserContext RiserContextOf(EngineContext& ctx, const SectionIndexTable& index)
     rc.Index = &index;
     rc.Suction = &ctx.Sdr;
     rc.SuctionRisers = &ctx.Slr;
+    rc.PartialRatio = ctx.PartialRatio;
+    rc.PartialEvapTempC = ctx.PartialEvapTempC;
     return rc;
 }
 
@@ -97,7 +99,6 @@ void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec, bool* oilNotAss
     RiserContext rc = RiserContextOf(ctx, ctx.Index);
     rc.OilNotAssured = oilNotAssured;
     rc.RecheckNominal = recheckNominal;
-    rc.DischargeRiser = ctx.Dlr.isEmpty() ? nullptr : &ctx.Dlr[0];
     rc.RecheckMode = ctx.RecheckMode;
     rc.PartialRatio = ctx.PartialRatio;
     rc.PartialEvapTempC = ctx.PartialEvapTempC;
@@ -342,19 +343,71 @@ RiserKept KeepRiser(EngineContext& ctx, int q)
     return {ctx.CalcFile, ctx.TempoRec, ctx.suctionRiserDrop(q)};
 }
 
-// The narrower riser loses more: when the route it leaves is over its budget while the
-// oil-return riser's was not, the section keeps the oil-return riser and its sizing.
-void PutRiserBackWhenOverBudget(EngineContext& ctx, int q, const RiserKept& kept)
+// The riser of suction section q gets back the size kept in `kept` (its oil-return riser).
+void RiserBackTo(EngineContext& ctx, int q, const RiserKept& kept, CalcRecord& rec)
 {
-    if (!(ctx.CalcFile.AvaiTemp < 0) || kept.CalcFile.AvaiTemp < 0)
-        return;
-    ctx.CalcFile = kept.CalcFile;
-    ctx.TempoRec = kept.TempoRec;
     CalcRecord& line = ctx.lineRecord(1, q);
-    line.RiserNomiDiameter = kept.CalcFile.RiserNomiDiameter;
-    line.RiserInDiameter = kept.CalcFile.RiserInDiameter;
+    line.RiserNomiDiameter = rec.RiserNomiDiameter = kept.CalcFile.RiserNomiDiameter;
+    line.RiserInDiameter = rec.RiserInDiameter = kept.CalcFile.RiserInDiameter;
     if (q >= 1 && q < ctx.SuctionRisers.size())
         ctx.SuctionRisers[q].Drop = kept.Drop;
+}
+
+// The riser of suction section q came out wider than the tube its route takes with it
+// (`ctx.CalcFile`, allowed `budget` before the risers of the route, of which the others lose
+// `otherRisers`). The section and its riser are sized together: for each tube from that one
+// up, the riser is the oil-return riser or, where the tube is narrower, the tube's size, and
+// the section takes the first tube that keeps its route within the budget with that riser.
+// When none does, the oil-return riser and its tube stay (the route is then over its budget
+// and gets a double riser, or the run names it).
+void RiserWithinItsTube(EngineContext& ctx, int q, float budget, double otherRisers)
+{
+    ProjectState& st = ctx.St;
+    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
+    const RiserKept kept = KeepRiser(ctx, q);
+    const CalcRecord route = ctx.CalcFile;
+    const int first = FindSectionTube(tubes, route.NomiDiameter, route.Indiameter);
+    if (first < 0)
+        return;
+    for (int t = first; t < tubes.size(); ++t) {
+        const TubeRecord& tube = tubes[t];
+        if (tube.Indiameter < route.Indiameter)
+            continue;
+        ctx.CalcFile = route;
+        if (tube.Indiameter >= kept.CalcFile.RiserInDiameter) {
+            RiserBackTo(ctx, q, kept, ctx.CalcFile);
+        } else {
+            ctx.CalcFile.NomiDiameter = tube.NomiDiameter;
+            RiserTakesTubeSize(ctx, q, ctx.CalcFile);
+        }
+        ctx.DropBudget = budget;
+        LowerBudgetByRisers(ctx, otherRisers + ctx.suctionRiserDrop(q), ctx.CalcFile);
+        ctx.TempoRec = ctx.CalcFile;
+        st.CurrentRecord = qint16(q);
+        RunSelectTube(ctx, 1, ctx.CalcFile);
+        if (!(ctx.CalcFile.AvaiTemp >= 0) || ctx.CalcFile.Indiameter > tube.Indiameter)
+            continue;
+        if (ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
+            // A narrower tube holds with this riser, which it cannot carry: the pair is
+            // this tube and its riser.
+            TubeTrial trial;
+            QString err;
+            if (!EvaluateTube(1, ctx.CalcFile, tube, st, ctx.Tables, trial, &err))
+                ThrowCalcFailure(err);
+            TakeTubeData(tube, ctx.CalcFile);
+            ctx.CalcFile.Velocity = trial.Velocity;
+            ctx.CalcFile.Reynolds = trial.Reynolds;
+            ctx.CalcFile.LamdaCoef = trial.LamdaCoef;
+            ctx.CalcFile.PresDrop = trial.PresDrop;
+            ctx.CalcFile.AvaiTemp = static_cast<float>(double(ctx.DropBudget) - trial.Drop);
+            ctx.CalcFile.KryonWeight = ComputeSectionCharge(ctx.CalcFile, ctx.chargeDensity(1));
+        }
+        ctx.TempoRec = ctx.CalcFile;
+        return;
+    }
+    ctx.CalcFile = kept.CalcFile;
+    ctx.TempoRec = kept.TempoRec;
+    RiserBackTo(ctx, q, kept, ctx.CalcFile);
 }
 
 // The totals of the routes of section q when its line is prepared and they were summed
@@ -463,17 +516,8 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
     ctx.RouteLists.clear();
 
     if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter && !ctx.hasSecondRiser(q)) {
-        // The section's riser came out wider than its tube: it takes the tube's size, and the
-        // route's tube is selected again against what the risers leave then.
-        const RiserKept kept = KeepRiser(ctx, q);
-        const double before = ctx.suctionRiserDrop(q);
-        RiserTakesTubeSize(ctx, q, ctx.CalcFile);
-        ctx.DropBudget = lastBudget;
-        LowerBudgetByRisers(ctx, keptRiserDrop - before + ctx.suctionRiserDrop(q), ctx.CalcFile);
-        ctx.TempoRec = ctx.CalcFile;
-        st.CurrentRecord = qint16(q);
-        RunSelectTube(ctx, kind, ctx.CalcFile);
-        PutRiserBackWhenOverBudget(ctx, q, kept);
+        // The section's riser came out wider than its tube.
+        RiserWithinItsTube(ctx, q, lastBudget, keptRiserDrop - ctx.suctionRiserDrop(q));
     }
 }
 
@@ -547,15 +591,8 @@ void sizeEndSection(EngineContext& ctx, int kind, int row)
     st.CurrentRecord = qint16(own);
     RunSelectTube(ctx, kind, ctx.CalcFile);
     if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter && !ctx.hasSecondRiser(own)) {
-        // The riser came out wider than the section's tube: the riser takes the tube's
-        // size and the section is selected again against the budget that riser leaves.
-        const RiserKept kept = KeepRiser(ctx, own);
-        RiserTakesTubeSize(ctx, own, ctx.CalcFile);
-        ctx.DropBudget = budget;
-        LowerBudgetByRisers(ctx, ctx.suctionRiserDrop(own), ctx.CalcFile);
-        st.CurrentRecord = qint16(own);
-        RunSelectTube(ctx, kind, ctx.CalcFile);
-        PutRiserBackWhenOverBudget(ctx, own, kept);
+        // The riser came out wider than the section's tube.
+        RiserWithinItsTube(ctx, own, budget, 0.0);
     }
     copyResult(ctx, kind, own);
     ctx.HasTempoRec = false;
@@ -734,174 +771,157 @@ QString userDropText(const EngineContext& ctx, double kelvin)
         + (fahrenheit ? QStringLiteral(" [ °F ]") : QStringLiteral(" [ °C ]"));
 }
 
+// A capacity of the run (TR) as the user reads it: in the project's capacity unit.
+QString userCapacityText(const EngineContext& ctx, double tr)
+{
+    return CapacityText(tr, ctx.Units.ProjectUnit ? ctx.Units.ProjectUnit : ctx.St.CapacityUnit);
+}
+
+// The design capacity as the project gives it.
+QString userDesignCapacityText(const EngineContext& ctx)
+{
+    if (!ctx.Units.Converted)
+        return userCapacityText(ctx, ctx.St.DesignCapacity);
+    double perUnit = 0;
+    CapacityToTr(1.0, ctx.Units.ProjectUnit, perUnit);
+    return userCapacityText(ctx, double(ctx.Units.DesignCapacity) * perUnit);
+}
+
 QString hotGasRiserName(const CalcRecord& discharge)
 {
     return QStringLiteral("The hot-gas riser of the discharge section %1 (%2 m)")
         .arg(discharge.SectionName.trimmed(), QString::number(discharge.RiserLength, 'f', 2));
 }
 
-// The discharge tube for the whole line, the riser in the same tube: its height and its
-// own fittings counted with the section's.
-void sizeDischargeForDrop(EngineContext& ctx, const CalcRecord& discharge)
+// What lifting the oil asks of a hot-gas riser of `tube` at `share` of the design capacity,
+// and what it gets: the two halves of a message.
+QString hotGasLiftText(const EngineContext& ctx, const HotGasRiserRule& rule, const TubeRecord& tube, double share)
 {
-    ctx.CalcFile = discharge;
-    if (discharge.RiserLength != 0 && !ctx.Dlr.isEmpty()) {
-        const CalcRecord& riser = ctx.Dlr[0];
-        for (int i = 0; i < 12; ++i)
-            ctx.CalcFile.fitting(i) = clampCount(qint64(discharge.fitting(i)) + riser.fitting(i));
-        ctx.CalcFile.OtherEquim = static_cast<float>(double(discharge.OtherEquim) + riser.OtherEquim);
-        ctx.CalcFile.Othermm = static_cast<float>(double(discharge.Othermm) + riser.Othermm);
-    }
-    ctx.CalcFile.RiserLength = 0;
-    ctx.HasCalcFile = true;
-    ctx.St.CurrentRecord = 0;
-    RunSelectTube(ctx, 2, ctx.CalcFile);
-    for (int i = 0; i < 12; ++i)
-        ctx.CalcFile.fitting(i) = discharge.fitting(i);
-    ctx.CalcFile.OtherEquim = discharge.OtherEquim;
-    ctx.CalcFile.Othermm = discharge.Othermm;
-    ctx.CalcFile.RiserLength = discharge.RiserLength;
-    if (discharge.RiserLength != 0) {
-        ctx.CalcFile.RiserNomiDiameter = ctx.CalcFile.NomiDiameter;
-        ctx.CalcFile.RiserInDiameter = ctx.CalcFile.Indiameter;
-    }
+    if (rule.basis == HotGasRiserRule::Basis::Velocity)
+        return QStringLiteral("the hot gas moves at %1 m/s in it, and a riser of that bore needs %2 m/s")
+            .arg(QString::number(rule.velocityIn(tube.Indiameter) * share, 'f', 2),
+                 QString::number(HotGasRiserMinimumVelocity(tube.Indiameter), 'f', 2));
+    const int code = RiserCodeFromNominal(tube.NomiDiameter, ctx.Tables.Tubes);
+    return QStringLiteral("it carries %1, and the oil-return table asks %2 for that size")
+        .arg(userCapacityText(ctx, rule.CapacityTr * share), userCapacityText(ctx, RiserOilMinimumTr(code, rule.Row)));
 }
 
-// The hot-gas riser of `size` (a size text; empty: the largest that returns the oil at the
-// design capacity) and the rest of the discharge line sized for what its drop leaves. The
-// riser's drop is in `riserDrop`; st.StatusCode StatusNoTubeLargeEnough when no tube keeps the line within
-// the design drop with it.
-void sizeDischargeWithRiser(EngineContext& ctx, const CalcRecord& discharge, float design, const QString& size,
-                            float& riserDrop)
+// The discharge record with the tube and riser of `pair`: the tube's data, its velocity and
+// friction, the Pressure drop of the rest of the line, the drop left after both, its charge.
+CalcRecord dischargeWithPair(EngineContext& ctx, const CalcRecord& discharge, const HotGasPair& pair, float design)
 {
+    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
     CalcRecord rec = discharge;
-    ctx.DropBudget = design;
-    {
-        const ScopedValue<qint16> recheck(ctx.RecheckMode, qint16(size.isEmpty() ? 0 : RecheckKeepsTube));
-        RunSizeRiser(ctx, 2, rec, nullptr, size);
+    TakeTubeData(tubes[pair.Tube], rec);
+    rec.Velocity = pair.Rest.Velocity;
+    rec.Reynolds = pair.Rest.Reynolds;
+    rec.LamdaCoef = pair.Rest.LamdaCoef;
+    rec.PresDrop = pair.Rest.PresDrop;
+    rec.AvaiTemp = static_cast<float>(double(design) - pair.RiserDrop - pair.Rest.Drop);
+    if (pair.Riser >= 0) {
+        rec.RiserNomiDiameter = tubes[pair.Riser].NomiDiameter;
+        rec.RiserInDiameter = tubes[pair.Riser].Indiameter;
     }
-    riserDrop = rec.RiserInDiameter > 0 ? rec.PresDrop : 0.0f;
-    const QString riserNominal = rec.RiserNomiDiameter;
-    const float riserInside = rec.RiserInDiameter;
-    // The rest of the line: its length less the riser's height, its own fittings.
-    ctx.CalcFile = rec;
-    ctx.HasCalcFile = true;
-    ctx.St.CurrentRecord = 0;
-    if (ctx.DropBudget > 0)
-        RunSelectTube(ctx, 2, ctx.CalcFile);
-    else
-        ctx.St.StatusCode = StatusNoTubeLargeEnough;
-    ctx.CalcFile.RiserNomiDiameter = riserNominal;
-    ctx.CalcFile.RiserInDiameter = riserInside;
+    rec.KryonWeight = ComputeSectionCharge(rec, ctx.chargeDensity(2));
+    return rec;
 }
 
-// Ends the run as not sized, saying by name that the hot-gas riser that returns the oil
-// leaves no tube for the rest of the discharge line within the design drop.
+// Ends the run as not sized, saying by name that the hot-gas riser that lifts the oil leaves
+// no tube for the rest of the discharge line within the design drop.
 [[noreturn]] void refuseHotGasRiserOverTheDesignDrop(EngineContext& ctx, const CalcRecord& discharge,
-                                                     const QString& riser, float riserDrop, float design)
+                                                     const HotGasPair& widest, float design)
 {
+    const float excess = static_cast<float>(double(widest.RiserDrop) + widest.Rest.Drop - design);
     const QString text =
         hotGasRiserName(discharge)
-        + QStringLiteral(" cannot be kept within the design drop: the largest riser that returns the oil at the "
-                         "design capacity of %1 TR, %2, loses %3 by itself, and the design drop is %4%5.\n"
-                         "A larger tube would not return the oil. A larger design drop, a lower riser, fewer riser "
+        + QStringLiteral(" cannot be kept within the design drop of %1: the widest riser that lifts the oil at the "
+                         "design capacity of %2, %3, loses %4 on its own, and with the widest tube of the table on "
+                         "the rest of the line the discharge line exceeds the design drop by %5.\n"
+                         "A wider riser would not lift the oil. A larger design drop, a lower riser, fewer riser "
                          "fittings or a double hot-gas riser would help.")
-              .arg(QString::number(ctx.St.DesignCapacity, 'f', 2), riser.trimmed(), userDropText(ctx, riserDrop),
-                   userDropText(ctx, design),
-                   riserDrop < design ? QStringLiteral(", which leaves no tube for the rest of the line") : QString());
+              .arg(userDropText(ctx, design), userDesignCapacityText(ctx),
+                   ctx.Tables.Tubes[widest.Riser].NomiDiameter.trimmed(), userDropText(ctx, widest.RiserDrop),
+                   userDropText(ctx, excess));
     ThrowCalcFailure(text, StatusDesignDropNotHeld);
 }
 
-// A partial load: the hot-gas riser carries its share of the design capacity at the
-// evaporating temperature under partial load; says so when it would not return the oil.
-void checkHotGasRiserAtPartialLoad(EngineContext& ctx, const CalcRecord& discharge)
+// The messages of a sized hot-gas riser: one that no tube of the table lifts the oil at the
+// design capacity; at a partial load, one that the riser does not lift it at the partial
+// load's share of the flow.
+void noteHotGasRiser(EngineContext& ctx, const CalcRecord& discharge, const HotGasRiserRule& rule, int riser)
 {
-    const OilEntrainmentTable& oil = ctx.Tables.DischargeOil;
-    std::array<float, 27> row{};
-    if (!ctx.Ui || !(ctx.PartialRatio > 0) || !(discharge.RiserInDiameter > 0)
-        || !OilRowAt(oil, ctx.PartialEvapTempC * 9.0 / 5.0 + 32.0, 2, row))
+    if (!ctx.Ui)
         return;
-    const int code = RiserCodeFromNominal(discharge.RiserNomiDiameter, ctx.Tables.Tubes);
-    const double C = double(ctx.St.DesignCapacity) * ctx.PartialRatio;
-    if (RiserReturnsOil(code, C, row, 2))
+    const TubeRecord& tube = ctx.Tables.Tubes[riser];
+    const QString name = hotGasRiserName(discharge);
+    const QString title = QStringLiteral("Hot-gas riser");
+    if (!rule.lifts(tube, ctx.Tables.Tubes)) {
+        ctx.Ui->showMessage(name
+                                + QStringLiteral(" is the narrowest tube of the table, %1, and does not lift the oil at "
+                                                 "the design capacity: %2.")
+                                      .arg(tube.NomiDiameter.trimmed(), hotGasLiftText(ctx, rule, tube, 1.0)),
+                            MsgInformation, title);
         return;
-    ctx.Ui->showMessage(hotGasRiserName(discharge)
-                            + QStringLiteral(", %1, does not return the oil at the partial load: it carries %2 TR "
-                                             "there, and the oil-return table asks %3 TR for that size. A double "
-                                             "hot-gas riser returns the oil at both loads.")
-                                  .arg(discharge.RiserNomiDiameter.trimmed(), QString::number(C, 'f', 2),
-                                       QString::number(RiserOilMinimumTr(code, row), 'f', 2)),
-                        MsgInformation, QStringLiteral("Hot-gas riser"));
+    }
+    if (!(ctx.PartialRatio > 0))
+        return;
+    // At a partial load the riser carries that share of the design capacity, at the
+    // evaporating temperature under it where a table gives the minimum (by the velocity below
+    // the table's first row).
+    HotGasRiserRule partial = rule;
+    if (rule.basis == HotGasRiserRule::Basis::Table
+        && !OilRowAt(ctx.Tables.DischargeOil, FahrenheitOf(ctx.PartialEvapTempC), 2, partial.Row))
+        partial.basis = HotGasRiserRule::Basis::Velocity;
+    if (partial.lifts(tube, ctx.Tables.Tubes, ctx.PartialRatio))
+        return;
+    ctx.Ui->showMessage(name
+                            + QStringLiteral(", %1, does not lift the oil at the partial load: %2. A double hot-gas "
+                                             "riser lifts it at both loads.")
+                                  .arg(tube.NomiDiameter.trimmed(), hotGasLiftText(ctx, partial, tube, ctx.PartialRatio)),
+                        MsgInformation, title);
 }
 
-// The discharge line. Its riser is the largest tube that returns the oil at the design
-// capacity by the discharge oil-return table and is no wider than the discharge tube sized
-// with it (a narrower one returns the oil as well); its own drop is counted in the line's budget and
-// the rest of the line is sized for what it leaves. Without a discharge oil-return table
-// (or below its first row) the riser is of the discharge tube and the run says that its
-// oil return was not checked.
+// The discharge line. Its hot-gas riser and the rest of the line are sized together
+// (ChooseHotGasPair): the riser lifts the oil at the design capacity and is never wider
+// than the discharge tube, the riser's own drop and the rest's keep within the design drop.
+// A line that no pair keeps within it is not sized: with a riser that lifts the oil the run
+// ends naming the riser; else no tube of the table is large enough (StatusNoTubeLargeEnough).
 void sizeDischarge(EngineContext& ctx)
 {
     ProjectState& st = ctx.St;
     if (ctx.Ddr.isEmpty())
         networkFault(QStringLiteral("the project has no discharge section."));
     const CalcRecord discharge = ctx.Ddr[0];
-    BudgetFromDesignDrop(2, st, ctx.DropBudget);
-    const float design = ctx.DropBudget;
-    bool checked = false;
-    if (discharge.RiserLength != 0 && !ctx.Tables.DischargeOil.FileName.isEmpty()) {
-        float riserDrop = 0;
-        sizeDischargeWithRiser(ctx, discharge, design, QString(), riserDrop);
-        checked = ctx.CalcFile.RiserInDiameter > 0;
-        if (checked && st.StatusCode == StatusNoTubeLargeEnough)
-            refuseHotGasRiserOverTheDesignDrop(ctx, discharge, ctx.CalcFile.RiserNomiDiameter, riserDrop, design);
-        if (checked && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter) {
-            // Wider than the discharge tube: the riser is the widest narrower tube that is no
-            // wider than the discharge tube sized with it. A narrower riser loses more: when
-            // none leaves a tube within the design drop, the first riser stays.
-            const CalcRecord wide = ctx.CalcFile;
-            QVector<int> narrower;
-            for (int t = 0; t < ctx.Tables.Tubes.size(); ++t)
-                if (ctx.Tables.Tubes[t].Indiameter < wide.RiserInDiameter)
-                    narrower.append(t);
-            std::stable_sort(narrower.begin(), narrower.end(), [&](int a, int b) {
-                return ctx.Tables.Tubes[a].Indiameter > ctx.Tables.Tubes[b].Indiameter;
-            });
-            bool fits = false;
-            for (int t : narrower) {
-                sizeDischargeWithRiser(ctx, discharge, design, ctx.Tables.Tubes[t].NomiDiameter.trimmed(), riserDrop);
-                if (st.StatusCode == StatusNoTubeLargeEnough || ctx.CalcFile.AvaiTemp < 0)
-                    break;
-                if (ctx.CalcFile.Indiameter >= ctx.CalcFile.RiserInDiameter) {
-                    fits = true;
-                    break;
-                }
-            }
-            if (!fits) {
-                st.StatusCode = 0;
-                ctx.CalcFile = wide;
-            }
-        }
-        if (!checked) { // below the table's first row
-            st.StatusCode = 0;
-            ctx.DropBudget = design;
-        }
+    float design = 0;
+    BudgetFromDesignDrop(2, st, design);
+    ctx.DropBudget = design;
+    st.CurrentRecord = 0;
+    HotGasRiserRule rule;
+    QString err;
+    if (discharge.RiserLength != 0 && !HotGasRiserRuleOf(st, ctx.Tables, discharge.VolumeFlow, rule, &err))
+        ThrowCalcFailure(err);
+    if (ctx.Tables.Tubes.isEmpty())
+        ThrowCalcFailure(QStringLiteral("The tube table \"%1\" holds no tube.").arg(ctx.Tables.TubeFile));
+    HotGasPair pair;
+    bool held = false;
+    if (!ChooseHotGasPair(discharge, ctx.Dlr.isEmpty() ? discharge : ctx.Dlr[0], rule, design, st, ctx.Tables, pair,
+                          held, &err))
+        ThrowCalcFailure(err);
+    if (!held) {
+        // The riser is to blame where the rest of the line alone would keep within the design
+        // drop in the widest tube; else no tube of the table is large enough for the line.
+        if (pair.Riser >= 0 && rule.lifts(ctx.Tables.Tubes[pair.Riser], ctx.Tables.Tubes) && pair.Rest.Drop <= design)
+            refuseHotGasRiserOverTheDesignDrop(ctx, discharge, pair, design);
+        st.StatusCode = StatusNoTubeLargeEnough;
+        return;
     }
-    if (!checked)
-        sizeDischargeForDrop(ctx, discharge);
-    if (st.CurrentLineKind != 2 || st.StatusCode == StatusNoTubeLargeEnough)
-        return;
+    st.TubeAccepted = -1;
+    ctx.CalcFile = dischargeWithPair(ctx, discharge, pair, design);
+    ctx.HasCalcFile = true;
+    ctx.DropBudget = ctx.CalcFile.AvaiTemp;
     ctx.Ddr[0] = ctx.CalcFile;
-    if (discharge.RiserLength == 0 || !ctx.Ui)
-        return;
-    if (checked)
-        checkHotGasRiserAtPartialLoad(ctx, ctx.CalcFile);
-    else
-        ctx.Ui->showMessage(hotGasRiserName(discharge)
-                                + QStringLiteral(" has the discharge tube, %1: its oil return was not checked (no "
-                                                 "oil-return table of the discharge line for %2 at this temperature).")
-                                      .arg(ctx.CalcFile.NomiDiameter.trimmed(), st.RefrigerantName.trimmed()),
-                            MsgInformation, QStringLiteral("Hot-gas riser"));
+    if (pair.Riser >= 0)
+        noteHotGasRiser(ctx, discharge, rule, pair.Riser);
 }
 
 // The first riser of every suction section, before the line is sized: its size for oil
@@ -1004,15 +1024,10 @@ bool pairPartialLoadRisers(EngineContext& ctx, const QVector<CalcRecord>& full,
         if (first.AeroCooler == 0 || first.RiserLength == 0 || !(first.RiserInDiameter > 0)
             || !(full[p - 1].RiserInDiameter > first.RiserInDiameter))
             continue;
-        const double area = BoreArea(full[p - 1].RiserInDiameter) + BoreArea(fullRisers[p].SecondInside)
-            - BoreArea(first.RiserInDiameter);
-        // The pair may lose what the full-load riser lost, and up to 5 % more where its route
-        // left that much over (two tubes lose more than one of the same cross-section).
-        const double fullDrop = fullRisers[p].Drop;
-        const float allowed =
-            static_cast<float>(fullDrop + std::clamp(double(full[p - 1].AvaiTemp), 0.0, 0.05 * fullDrop));
-        changed |= takeSecondRiser(ctx, first, RiserContextOf(ctx, ctx.IndexFl), allowed, risers[p].Drop, risers[p],
-                                   area);
+        const PairAim aim = PartialLoadPairAim(full[p - 1].RiserInDiameter, fullRisers[p].SecondInside,
+                                               first.RiserInDiameter, fullRisers[p].Drop, full[p - 1].AvaiTemp);
+        changed |= takeSecondRiser(ctx, first, RiserContextOf(ctx, ctx.IndexFl), aim.Allowed, risers[p].Drop,
+                                   risers[p], aim.Area);
     }
     return changed;
 }
@@ -1078,10 +1093,8 @@ void noteRisersWithoutOilReturn(EngineContext& ctx, const QStringList& coolers)
 // message says by how much. Returns when every route holds.
 void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
 {
-    const bool fahrenheit = ctx.St.TempDropUnit == 2;
-    const double scale = fahrenheit ? 1.8 : 1.0;
-    const QString unit = fahrenheit ? QStringLiteral("[ °F ]") : QStringLiteral("[ °C ]");
-    auto text = [&](double kelvin) { return QString::number(kelvin * scale, 'f', 3) + QLatin1Char(' ') + unit; };
+    const QString unit = ctx.St.TempDropUnit == 2 ? QStringLiteral("[ °F ]") : QStringLiteral("[ °C ]");
+    auto text = [&](double kelvin) { return userDropText(ctx, kelvin); };
     float design = 0;
     BudgetFromDesignDrop(1, ctx.St, design);
     const float widest = ctx.Tables.Tubes.isEmpty() ? 0.0f : ctx.Tables.Tubes.last().Indiameter;
@@ -1105,13 +1118,21 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
             line += QStringLiteral(" of %1 m loses %2 on its own").arg(QString::number(r.RiserLength, 'f', 1),
                                                                     text(riserDrop));
             if (!noTube)
-                line += QStringLiteral(", ");
+                line += QStringLiteral(", and ");
         }
         if (!noTube)
-            line += QStringLiteral("the route %1 more").arg(text(-double(r.AvaiTemp)));
+            line += QStringLiteral("the route exceeds the design drop by %1").arg(text(-double(r.AvaiTemp)));
         (noTube || r.AvaiTemp < -slightly ? lines : slight) << line;
     }
     const QString designText = QString::number(ctx.Units.DesignTempDrop, 'f', 2) + QLatin1Char(' ') + unit;
+    bool risers = false;
+    for (const CalcRecord& r : ctx.Sdr)
+        risers |= r.RiserLength > 0;
+    if (!lines.isEmpty() && !risers) {
+        // No riser to blame: no tube of the table is large enough for the line.
+        ctx.St.StatusCode = StatusNoTubeLargeEnough;
+        return;
+    }
     if (!lines.isEmpty()) {
         lines.prepend(QStringLiteral("The suction routes of these air coolers cannot be kept within the design drop "
                                      "of %1, even with double risers:")
@@ -1158,6 +1179,25 @@ void sizeWithDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
     }
 }
 
+// The suction line sized at full load from the first risers `staged` and `risers`: the records
+// and risers it gives each section (the staged ones where no tube was large enough). The run's
+// working values are as they were before once it is done.
+void sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const SectionIndexTable& index,
+                    const QVector<EngineContext::SuctionRiser>& risers, QVector<CalcRecord>& full,
+                    QVector<EngineContext::SuctionRiser>& fullRisers)
+{
+    ProjectState& st = ctx.St;
+    const ScopedValue<float> ratio(ctx.PartialRatio, 0.0f);
+    const ScopedValue<qint16> status(st.StatusCode, st.StatusCode);
+    const ScopedValue<qint16> accepted(st.TubeAccepted, st.TubeAccepted);
+    const ScopedValue<SectionIndexTable> keptIndex(ctx.Index, index);
+    QVector<EngineContext::SuctionRiser> sized = risers;
+    sizeWithDoubleRisers(ctx, staged, index, sized);
+    const bool any = st.StatusCode != StatusNoTubeLargeEnough;
+    full = any ? ctx.Sdr : staged;
+    fullRisers = any ? ctx.SuctionRisers : sized;
+}
+
 // The suction line: its first risers (at full load, and at the partial load where one was
 // entered, with the double risers the partial load needs), its sections, and again with the
 // double risers its routes need.
@@ -1196,16 +1236,9 @@ void sizeSuctionLine(EngineContext& ctx)
         // The line as it is sized at full load gives each section the riser it would have
         // then (the largest that returns the oil, never wider than the section's tube, with
         // the second tube its route needs) and that riser's drop.
-        const qint16 accepted = st.TubeAccepted;
-        ctx.PartialRatio = 0;
-        sizeWithDoubleRisers(ctx, staged, index, risers);
-        const bool sized = st.StatusCode != StatusNoTubeLargeEnough;
-        const QVector<CalcRecord> full = sized ? ctx.Sdr : staged;
-        const QVector<EngineContext::SuctionRiser> fullRisers = sized ? ctx.SuctionRisers : risers;
-        st.StatusCode = 0;
-        st.TubeAccepted = accepted;
-        ctx.Index = index;
-        ctx.PartialRatio = ratio;
+        QVector<CalcRecord> full;
+        QVector<EngineContext::SuctionRiser> fullRisers;
+        sizeAtFullLoad(ctx, staged, index, risers, full, fullRisers);
         staged = atPartial;
         risers = partialRisers;
         pairPartialLoadRisers(ctx, full, fullRisers, staged, risers);
@@ -1215,7 +1248,7 @@ void sizeSuctionLine(EngineContext& ctx)
     if (noTube)
         ctx.Sdr = staged; // the risers as they were built, for the message
     refuseRoutesOverTheDesignDrop(ctx, noTube);
-    if (noTube)
+    if (noTube || st.StatusCode == StatusNoTubeLargeEnough)
         return;
     allRiserSectionsTakeTheirRiser(ctx);
     noteRisersWithoutOilReturn(ctx, notAssured);

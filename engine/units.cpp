@@ -339,3 +339,13 @@ int LinkedSectionNumber(const QString& sectionName)
 {
     return SectionPartNumber(QStringView(sectionName).right(3));
 }
+
+QString CapacityText(double tr, int unitCode)
+{
+    double perUnit = 0;
+    if (!CapacityToTr(1.0, unitCode, perUnit) || !(perUnit > 0))
+        return QString::number(tr, 'f', 2) + QStringLiteral(" TR");
+    static const char* const kNames[] = {"", "TR", "kcal/h", "kW", "Btu/h"};
+    const double value = tr / perUnit;
+    return QString::number(value, 'f', value >= 1000 ? 0 : 2) + QLatin1Char(' ') + QLatin1String(kNames[unitCode]);
+}

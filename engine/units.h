@@ -43,6 +43,9 @@ bool ConvertUnitsForCalc(ProjectState& st, int mode, CalcUnits& units, QString* 
 // sizing: Kcal/h / (12000 / 3.968), Kw × 859.8554965 / (12000 / 3.968), Btu/h / 12000.
 // False for a code outside 1..4 (tr is then 0).
 bool CapacityToTr(double capacity, int unitCode, double& tr);
+// A capacity of the calculation (TR) as the user reads it in the unit `unitCode` (1 RT,
+// 2 Kcal/h, 3 Kw, 4 Btu/h): "20.00 kW", "40000 Btu/h"; in TR for a code outside 1..4.
+QString CapacityText(double tr, int unitCode);
 
 // Number texts held in the engine's tables (column 5 of the index): point as decimal
 // separator, no thousands separator, at most 7 significant digits, one leading blank

@@ -133,10 +133,11 @@ void TestAuxRun::fullLoadRiserWithoutPartialData()
     p.calculate();
     QCOMPARE(p.st.StatusCode, qint16(0));
     const QVector<SectionRecord> w = p.work();
-    // 5 kW (1.42 TR) would take 1 1/8 by the oil-return table (from 1 TR), but the section
-    // first came out 7/8: the riser takes that size, and the section, selected again against
-    // what the narrower riser's real drop leaves, 1 1/8; the route stays within the drop.
-    QCOMPARE(w[1].RiserNomiDiameter.trimmed(), QStringLiteral("7/8"));
+    // 5 kW (1.42 TR) takes 1 1/8 by the oil-return table (from 1 TR), but the section first
+    // came out 7/8 beside it. A 7/8 riser loses so much that the section needs 1 1/8 with it:
+    // the section and its riser are sized together, and 1 1/8 takes the riser that returns the
+    // oil, 1 1/8 (never a narrower one); the route stays within the drop.
+    QCOMPARE(w[1].RiserNomiDiameter.trimmed(), QStringLiteral("1 1/8"));
     QCOMPARE(w[1].NomiDiameter.trimmed(), QStringLiteral("1 1/8"));
     QVERIFY(w[1].AvaiTemp >= 0);
     QVERIFY(w[1].SecondRiserNomi.trimmed().isEmpty());

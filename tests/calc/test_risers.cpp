@@ -1,5 +1,6 @@
 // Riser sizing for oil return.
 #include "engine/calctables.h"
+#include "engine/oilminimum.h"
 #include "engine/risers.h"
 #include "engine/units.h"
 #include "project/projectstate.h"
@@ -263,13 +264,13 @@ void TestRisers::tableNames()
     QCOMPARE(OilTableFileName("R-22", 1, false), QStringLiteral("MTOESVRF.022"));
     QCOMPARE(OilTableFileName("R-22", 2, true), QStringLiteral("MTOEDVRC.022"));
     QCOMPARE(OilTableFileName("R-22", 2, false), QString());
-    QCOMPARE(OilTableFileName("R-502", 2, true), QStringLiteral("MTOESVRF.502"));
+    QCOMPARE(OilTableFileName("R-502", 2, true), QString());
     QCOMPARE(OilTableFileName("R-717", 1, false), QStringLiteral("MTOESVRF.717"));
     QCOMPARE(OilTableFileName("R-134a", 1, true), QStringLiteral("MTOESVRF.134"));
-    QCOMPARE(OilTableFileName("C-134a", 2, true), QStringLiteral("MTOESVRF.134"));
+    QCOMPARE(OilTableFileName("C-134a", 2, true), QString());
     QCOMPARE(OilTableFileName("R-404A", 1, true), QStringLiteral("MTOESVRF.404"));
     QCOMPARE(OilTableFileName("R-507A", 1, true), QStringLiteral("MTOESVRF.507"));
-    QCOMPARE(OilTableFileName("R-410A", 2, true), QStringLiteral("MTOESVRF.410"));
+    QCOMPARE(OilTableFileName("R-410A", 2, true), QString());
     QCOMPARE(OilTableFileName("R-407C", 1, false), QStringLiteral("MTOESVRF.407"));
     QCOMPARE(OilTableFileName("R-USER", 1, true), QString());
 
@@ -393,23 +394,33 @@ void TestRisers::recheckTakesSizeFromMainTube()
 
 void TestRisers::dischargeRiser()
 {
+    // The hot gas of 10 m³/h moves at 8.84 m/s in the 20 mm bore of the 7/8 tube, 3.45 m/s in
+    // the 32 mm of 1 3/8 and 2.45 m/s in the 38 mm of 1 5/8; the least velocities for oil
+    // return at those bores (0.787, 1.260 and 1.496 in) are 375.5, 479.0 and 518.5 ft/min, or
+    // 1.91, 2.43 and 2.63 m/s: 1 3/8 lifts the oil, 1 5/8 does not.
     Network net;
-    net.st.DesignCapacity = 4; // TR during the calculation
+    HotGasRiserRule rule;
+    QVERIFY(HotGasRiserRuleOf(net.st, CalcTables(), 10, rule));
+    QVERIFY(rule.basis == HotGasRiserRule::Basis::Velocity);
+    QVERIFY(std::fabs(HotGasRiserMinimumVelocity(32) - 479.0 * 0.3048 / 60) < 0.01);
+    const QVector<TubeRecord>& tubes = net.tables.Tubes; // 3/8 … 2 1/8
+    auto beside = [&](const char* size) {
+        for (int t = 0; t < tubes.size(); ++t)
+            if (tubes[t].NomiDiameter.trimmed() == QLatin1String(size))
+                return tubes[HotGasRiserBeside(rule, tubes, t)].NomiDiameter.trimmed();
+        return QString();
+    };
+    // Never wider than the tube beside it, else the widest that lifts the oil.
+    QCOMPARE(beside("7/8"), QStringLiteral("7/8"));
+    QCOMPARE(beside("1 3/8"), QStringLiteral("1 3/8"));
+    QCOMPARE(beside("2 1/8"), QStringLiteral("1 3/8"));
+    // At a trickle no tube lifts it: the narrowest.
+    rule.VolumeFlow = 0.01;
+    QCOMPARE(beside("2 1/8"), QStringLiteral("3/8"));
+    // Suction risers only: a hot-gas riser is refused here.
     CalcRecord discharge = fixtures::section(1, "  1/COM", 14);
-    discharge.LineName = QStringLiteral("DISCHARGE");
     discharge.RiserLength = 3;
-    discharge.VolumeFlow = 10;
-    discharge.Corners90 = 10;
-    CalcRecord riser = discharge;
-    riser.Corners90 = 2;
-    RiserContext ctx = net.context();
-    ctx.DischargeRiser = &riser;
-    QVERIFY(SizeRiser(2, discharge, net.st, ctx));
-    QCOMPARE(discharge.RiserNomiDiameter.trimmed(), QStringLiteral("1 1/8"));
-    // The riser's two bends at 1 1/8 (1.5 ft x 1.3), the discharge gas (5 x 1.2 kg/m³;
-    // the typical viscosity; 10 kPa a kelvin at 40 °C as well).
-    QVERIFY(near(discharge.PresDrop, riserDrop(10, 26, 3 + 2 * 1.5 * 1.3 * 0.3048, 6)));
-    QCOMPARE(discharge.Corners90, qint16(10));
+    QVERIFY(!SizeRiser(2, discharge, net.st, net.context()));
 }
 
 void TestRisers::unsizedRisers()

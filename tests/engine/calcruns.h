@@ -82,7 +82,8 @@ struct Figures {
             if (Viscosity.text(r, QStringLiteral("refrigerant")) == Name
                 && int(Viscosity.num(r, QStringLiteral("temperature_c"))) == t)
                 return Viscosity.num(r, QLatin1String(column));
-        return NAN;
+        // A refrigerant without rows (one of the user's): the typical values of the manual.
+        return QLatin1String(column) == QLatin1String("liquid_uPa_s") ? 150.0 : 11.0;
     }
     int tubeRow(const QString& nominal) const
     {
@@ -248,6 +249,25 @@ inline QString writeNumberedProject(const TempProgramFolder& folder, const QStri
 {
     const QString path = folder.file(stem + QString::number(++count) + QStringLiteral(".DVF"));
     return WriteSectionFile(path, recs) ? path : QString();
+}
+
+// A copy of shipped refrigerant `from` of `folder` named `name`, as a user would make it in
+// the refrigerant editor, rows from `first` to `last` °C, written as `file`.
+inline bool writeUserRefrigerant(const TempProgramFolder& folder, const QString& from, const QString& name, int first,
+                                 int last, const QString& file)
+{
+    QVector<RefrigerantRecord> rows, kept;
+    if (!ReadRefrigerantTable(folder.file(from), rows))
+        return false;
+    for (RefrigerantRecord r : rows) {
+        if (r.SatTemp < first || r.SatTemp > last)
+            continue;
+        r.RefKind = name;
+        r.TableTitle = QStringLiteral("A REFRIGERANT OF THE USER");
+        r.RecordID = qint16(kept.size() + 1);
+        kept << r;
+    }
+    return WriteRefrigerantTable(folder.file(file), kept);
 }
 
 inline QString describe(const QString& what, double value)

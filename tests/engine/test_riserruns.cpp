@@ -76,6 +76,21 @@ QStringList nearestByArea(const RiserFigures& fig, double area)
     return sizes;
 }
 
+// Of `sizes`, the first that, as the second tube beside `first` carrying `flowM3h` (`tr` TR)
+// at full load, returns the oil at its share (at `tF` °F) and keeps the pair's drop within
+// `limit` K: "" when none does.
+QString firstSecondTubeWithin(const RiserFigures& fig, const QStringList& sizes, const QString& first, double flowM3h,
+                              double tr, double height, int bends, double tF, double limit)
+{
+    for (const QString& size : sizes) {
+        double share = 0;
+        const double pair = fig.riserDrop(flowM3h, first, size, height, bends, -10, &share);
+        if (tr * (1 - share) >= fig.oilMinimum(size, tF) && pair <= limit)
+            return size;
+    }
+    return QString();
+}
+
 // The figures of R-404A.
 RiserFigures r404a()
 {
@@ -123,7 +138,12 @@ private Q_SLOTS:
     void allRiserSection();
     void hotGasRiser_data();
     void hotGasRiser();
-    void hotGasRiserWithoutTable();
+    void hotGasRiserByTable();
+    void linesNoTubeCanHold_data();
+    void linesNoTubeCanHold();
+    void doubleRisersAtEveryPartialLoad();
+    void fullLoadRiserWithinItsSection_data();
+    void fullLoadRiserWithinItsSection();
     void hotGasRiserTableUnreadable();
     void mainLineRiser_data();
     void mainLineRiser();
@@ -460,8 +480,17 @@ void TestRiserRuns::partialLoadKeepsTheLine()
         if (!c.Second.isEmpty()) {
             // The second tube makes up the full-load riser's cross-section: the nearest size,
             // or the next one where the nearest would not return the oil.
+            // The second tube makes up the full-load riser's cross-section: the nearest size
+            // that returns the oil at its share of the full load, keeps the route within the
+            // design drop and the pair within 5 % over the full-load riser alone.
             const QStringList nearest = nearestByArea(fig, areaOf(fig, full) - areaOf(fig, c.Riser));
-            QVERIFY2(nearest.indexOf(c.Second) <= 1, qPrintable(where + QStringLiteral(" full ") + full));
+            const double q = fig.flow(kw[i], -10, 40);
+            const double straight = fig.drop(q1, s1.Tube, 20, -10) + fig.drop(q, c.Tube, 2, -10);
+            const double limit = std::min(0.5 - straight, 1.05 * fig.riserDrop(q, full, QString(), 8, 0, -10));
+            const QString nearer = firstSecondTubeWithin(fig, nearest.mid(0, nearest.indexOf(c.Second)), c.Riser, q,
+                                                         trOf(kw[i]), 8, 0, 14.0, limit - 1e-3);
+            QVERIFY2(nearest.indexOf(c.Second) >= 0 && nearer.isEmpty(),
+                     qPrintable(where + QStringLiteral(" full ") + full + QStringLiteral(" nearer ") + nearer));
         } else {
             QCOMPARE(c.Riser, full);
         }
@@ -555,121 +584,287 @@ void TestRiserRuns::routesThatCannotHoldTheDesignDrop()
 
 namespace {
 
-const QStringList kHotGasRiserSizes = {"7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8",
-                                 "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"};
-
-// The largest size from 7/8 up that returns the oil at `tr` (TR) and `tF` °F by the table.
-QString largestReturningFrom78(const RiserFigures& fig, double tr, double tF)
+// The least velocity (m/s) at which hot gas lifts the oil up a riser of bore `boreMm`: the
+// published minimum hot-gas riser velocities (data/sources/oilreturn) at the Type L bores of
+// their sizes, straight lines between them, with the square root of the bore beyond.
+double hotGasMinimumVelocity(double boreMm)
 {
-    QString size;
-    for (const QString& s : kHotGasRiserSizes)
-        if (tr >= fig.oilMinimum(s, tF) - 1e-6)
-            size = s;
-    return size;
+    static const QVector<std::pair<double, double>> points = [] {
+        const Csv velocities(QStringLiteral("../sources/oilreturn/trane_min_riser_velocity_fpm.csv"));
+        const Csv typeL(QStringLiteral("tube_0001_copper_typeL.csv"));
+        QVector<std::pair<double, double>> out;
+        for (int r = 0; r < velocities.Rows.size(); ++r) {
+            const QString size = velocities.text(r, QStringLiteral("tube_od_in")).replace(QLatin1Char('-'), QLatin1Char(' '));
+            const double fpm = velocities.num(r, QStringLiteral("discharge_riser_min_fpm"));
+            for (int t = 0; t < typeL.Rows.size(); ++t)
+                if (typeL.text(t, QStringLiteral("NomiDiameter")) == size && fpm > 0)
+                    out.append({typeL.num(t, QStringLiteral("Indiameter_mm")), fpm * 0.3048 / 60});
+        }
+        return out;
+    }();
+    if (points.isEmpty())
+        return NAN;
+    if (boreMm <= points.first().first)
+        return points.first().second * std::sqrt(boreMm / points.first().first);
+    for (int i = 1; i < points.size(); ++i)
+        if (boreMm <= points[i].first)
+            return points[i - 1].second
+                + (points[i].second - points[i - 1].second) * (boreMm - points[i - 1].first)
+                / (points[i].first - points[i - 1].first);
+    return points.last().second * std::sqrt(boreMm / points.last().first);
 }
+
+// A discharge line of `kw` at −`e`/+`c` °C: `length` m, of which a riser of `height` m with
+// `bends` bends of its own, worked out tube by tube.
+struct HotGasLine {
+    const Figures& Fig;
+    double Kw;
+    int E, C;
+    double Length, Height;
+    int Bends;
+    double velocity(const QString& size) const
+    {
+        const double d = Fig.bore(size) / 1000;
+        return Fig.dischargeFlow(Kw, E, C) / 3600 / (d * d * kPi / 4);
+    }
+    bool lifts(const QString& size) const { return velocity(size) >= hotGasMinimumVelocity(Fig.bore(size)); }
+    // The widest tube no wider than `tube` that lifts the oil (the narrowest where none does).
+    QString riserBeside(const QString& tube) const
+    {
+        QString best;
+        for (int r = 0; r < Fig.Tubes.Rows.size(); ++r) {
+            const QString size = Fig.Tubes.text(r, QStringLiteral("NomiDiameter"));
+            if (Fig.bore(size) <= Fig.bore(tube) && lifts(size))
+                best = size;
+        }
+        return best.isEmpty() ? Fig.Tubes.text(0, QStringLiteral("NomiDiameter")) : best;
+    }
+    double riserDrop(const QString& size) const
+    {
+        return Fig.dischargeDrop(Kw, size, Height + Fig.bendsM(size, Bends), E, C);
+    }
+    double restDrop(const QString& tube) const { return Fig.dischargeDrop(Kw, tube, Length - Height, E, C); }
+    double lineDrop(const QString& tube) const
+    {
+        return (Height > 0 ? riserDrop(riserBeside(tube)) : 0) + restDrop(tube);
+    }
+    // The first tube of the table whose line keeps within `design` ("" where none does).
+    QString tubeFor(double design) const
+    {
+        for (int r = 0; r < Fig.Tubes.Rows.size(); ++r)
+            if (lineDrop(Fig.Tubes.text(r, QStringLiteral("NomiDiameter"))) <= design)
+                return Fig.Tubes.text(r, QStringLiteral("NomiDiameter"));
+        return QString();
+    }
+};
 
 } // namespace
 
 void TestRiserRuns::hotGasRiser_data()
 {
-    QTest::addColumn<double>("design"); // K
-    QTest::addColumn<double>("partial"); // the partial load's share (0: none)
-    // 20 kW, a discharge line of 25 m with a 10 m riser: a tight design drop that the drop
-    // alone would meet with a tube too wide to lift the oil, a looser one, and a partial load
-    // at which the riser that returns the oil at full load does not.
-    QTest::newRow("0.015 K") << 0.015 << 0.0;
-    QTest::newRow("0.05 K") << 0.05 << 0.0;
-    QTest::newRow("0.1 K") << 0.1 << 0.0;
-    QTest::newRow("0.2 K") << 0.2 << 0.0;
-    QTest::newRow("1 K") << 1.0 << 0.0;
-    QTest::newRow("0.2 K, partial load 0.3") << 0.2 << 0.3;
-    QTest::newRow("1 K, partial load 0.3") << 1.0 << 0.3;
+    QTest::addColumn<QString>("refrigerant");
+    QTest::addColumn<QString>("table");     // its CSV in data/tables
+    QTest::addColumn<QString>("figures");   // the name its viscosities have
+    QTest::addColumn<int>("pipes");         // the tube system
+    QTest::addColumn<double>("kw");
+    QTest::addColumn<double>("length");     // the discharge line, m
+    QTest::addColumn<double>("height");     // its riser, m
+    QTest::addColumn<int>("bends");         // the riser's own bends
+    QTest::addColumn<double>("design");     // K
+    QTest::addColumn<double>("partial");    // the partial load's share (0: none)
+    const QString r404 = QStringLiteral("refrigerant_R0003_R404A.csv");
+    // A long line, where the drop alone would take a tube too wide to lift the oil.
+    QTest::newRow("R-404A, 400 m") << "R-404A" << r404 << "R-404A" << 1 << 20.0 << 400.0 << 12.0 << 0 << 1.0 << 0.0;
+    QTest::newRow("R-134a, 400 m") << "R-134a" << "refrigerant_R0002_R134a.csv" << "R-134a" << 1 << 20.0 << 400.0
+                                   << 12.0 << 0 << 1.0 << 0.0;
+    QTest::newRow("R-410A, 400 m") << "R-410A" << "refrigerant_R0005_R410A.csv" << "R-410A" << 1 << 20.0 << 400.0
+                                   << 12.0 << 0 << 1.0 << 0.0;
+    QTest::newRow("R-22 steel, 400 m") << "R-22" << "refrigerant_R0001_R22.csv" << "R-22" << 3 << 20.0 << 400.0
+                                       << 12.0 << 0 << 1.0 << 0.0;
+    // A refrigerant of the user's (R-404A's table under another name, typical viscosities).
+    QTest::newRow("user refrigerant, 400 m") << "R-404X" << r404 << "R-404X" << 1 << 20.0 << 400.0 << 12.0 << 0
+                                             << 1.0 << 0.0;
+    // A line that is nearly all riser: the riser and the rest in the same size.
+    QTest::newRow("R-404A, 110 m with a 100 m riser") << "R-404A" << r404 << "R-404A" << 1 << 20.0 << 110.0 << 100.0
+                                                      << 0 << 1.0 << 0.0;
+    // 25 m with a 10 m riser with two bends: tight design drops, a looser one, and a partial
+    // load at which the riser that lifts the oil at full load does not.
+    for (double design : {0.015, 0.05, 0.1, 0.2, 1.0})
+        QTest::addRow("R-404A, 25 m, %g K", design) << "R-404A" << r404 << "R-404A" << 1 << 20.0 << 25.0 << 10.0 << 2
+                                                   << design << 0.0;
+    QTest::newRow("R-404A, 25 m, 0.2 K, partial load 0.3") << "R-404A" << r404 << "R-404A" << 1 << 20.0 << 25.0 << 10.0
+                                                           << 2 << 0.2 << 0.3;
+    QTest::newRow("R-404A, 25 m, 1 K, partial load 0.3") << "R-404A" << r404 << "R-404A" << 1 << 20.0 << 25.0 << 10.0
+                                                         << 2 << 1.0 << 0.3;
 }
 
 void TestRiserRuns::hotGasRiser()
 {
-    // One air cooler of 20 kW, R-404A −10/+40 °C; the discharge line 25 m, of which a 10 m
-    // riser with two bends of its own. The hot-gas riser returns the oil at the design
-    // capacity (5.69 TR at 14 °F) and is the largest that does, unless the discharge tube is
-    // narrower; the line loses no more than the design drop, or the run says by name that
-    // it cannot.
+    // One air cooler (10 m) at −10/+40 °C and the discharge line with its hot-gas riser. The
+    // riser lifts the oil at the design capacity, the hot gas moving at least at the minimum
+    // velocity of its bore, and is never wider than the discharge tube: the line takes the
+    // first tube of the table that keeps within the design drop with the widest riser up to
+    // its size that lifts the oil. Where no tube does, the run says by name that the riser
+    // cannot be held.
+    QFETCH(QString, refrigerant);
+    QFETCH(QString, table);
+    QFETCH(QString, figures);
+    QFETCH(int, pipes);
+    QFETCH(double, kw);
+    QFETCH(double, length);
+    QFETCH(double, height);
+    QFETCH(int, bends);
     QFETCH(double, design);
     QFETCH(double, partial);
-    const RiserFigures fig = r404a();
-    const double kw = 20;
+    if (refrigerant == QLatin1String("R-404X"))
+        QVERIFY(writeUserRefrigerant(m_folder, QStringLiteral("R0003.tbl"), refrigerant, -60, 60,
+                                     QStringLiteral("R0021.TBL")));
+    const bool steel = pipes == 3;
+    const Figures fig(figures, table, steel ? QStringLiteral("tube_0003_steel_sch40.csv") : QStringLiteral("tube_0001_copper_typeL.csv"),
+                      steel ? QStringLiteral("fittings_steel.csv") : QStringLiteral("fittings_copper.csv"));
+    const HotGasLine hot{fig, kw, -10, 40, length, height, bends};
     Project p;
+    p.Refrigerant = refrigerant;
+    p.PipeFile = qint16(pipes);
     p.Drop = float(design);
-    p.DischargeLength = 25;
+    p.DischargeLength = float(length);
     p.Suction = {{1, QStringLiteral("COM"), float(kw), true, 10, 0}};
     QVector<SectionRecord> recs = riserRecords(p, kw * partial, -15, 35);
-    setDischargeRiser(recs, 10, 2);
+    setDischargeRiser(recs, float(height), bends);
     const Output out = run(recs);
-    const QString oil = largestReturningFrom78(fig, trOf(kw), 14.0);
-    QCOMPARE(oil, QStringLiteral("1 5/8"));
     const QStringList named = (out.Texts + out.Err.split(QLatin1Char('\n')))
                                   .filter(QStringLiteral("hot-gas riser of the discharge section 1/COM"));
-    auto riserDrop = [&](const QString& size) { return fig.dischargeDrop(kw, size, 10 + fig.bendsM(size, 2), -10, 40); };
-    if (out.ExitCode != 0) {
-        // Not sized: even the largest tube on the rest of the line leaves the line over the
-        // design drop with the riser that returns the oil, and the message says so.
-        QCOMPARE(out.ExitCode, 4);
-        const QString largest = fig.Tubes.text(fig.Tubes.Rows.size() - 1, QStringLiteral("NomiDiameter"));
-        const double least = riserDrop(oil) + fig.dischargeDrop(kw, largest, 15, -10, 40);
-        QVERIFY2(least > design - 2e-3, qPrintable(describe(out.Err, least)));
+    const QString last = fig.Tubes.text(fig.Tubes.Rows.size() - 1, QStringLiteral("NomiDiameter"));
+    const QString expected = hot.tubeFor(design);
+    if (expected.isEmpty()) {
+        // Not sized: with the widest tube on the rest of the line the riser that lifts the
+        // oil still leaves the line over the design drop, and the message names it.
+        QVERIFY2(out.ExitCode == 4, qPrintable(out.Err));
         QCOMPARE(named.size(), 1);
-        QVERIFY2(named[0].contains(oil), qPrintable(named[0]));
+        QVERIFY2(named[0].contains(QStringLiteral(", ") + hot.riserBeside(last) + QStringLiteral(", loses ")),
+                 qPrintable(named[0]));
+        QVERIFY2(named[0].contains(QStringLiteral("20.00 kW")), qPrintable(named[0]));
         return;
     }
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     const Printed& d = out.Discharge;
     const QString where = d.Tube + QStringLiteral(" riser ") + d.Riser;
-    // The riser: the largest that returns the oil and is no wider than the tube the rest of
-    // the line needs with it (the smallest whose drop the design drop still holds).
-    auto restOfLine = [&](const QString& riser) {
-        for (int r = 0; r < fig.Tubes.Rows.size(); ++r) {
-            const QString t = fig.Tubes.text(r, QStringLiteral("NomiDiameter"));
-            if (riserDrop(riser) + fig.dischargeDrop(kw, t, 15, -10, 40) <= design)
-                return t;
-        }
-        return QString();
-    };
-    QString expected = oil;
-    for (int k = kHotGasRiserSizes.indexOf(oil); k >= 0; --k) {
-        const QString rest = restOfLine(kHotGasRiserSizes[k]);
-        if (rest.isEmpty())
-            break;
-        if (fig.bore(rest) >= fig.bore(kHotGasRiserSizes[k])) {
-            expected = kHotGasRiserSizes[k];
-            break;
-        }
-    }
-    QCOMPARE(d.Riser, expected);
-    QVERIFY2(trOf(kw) >= fig.oilMinimum(d.Riser, 14.0) - 1e-6, qPrintable(where));
-    // The line within the design drop, and the drop left printed is what it leaves.
-    const double line = riserDrop(d.Riser) + fig.dischargeDrop(kw, d.Tube, 15, -10, 40);
+    QCOMPARE(d.Tube, expected);
+    QCOMPARE(d.Riser, hot.riserBeside(expected));
+    // It lifts the oil and is no wider than its tube; one size wider would not lift it.
+    QVERIFY2(hot.lifts(d.Riser), qPrintable(describe(where, hot.velocity(d.Riser))));
+    QVERIFY2(fig.bore(d.Riser) <= fig.bore(d.Tube), qPrintable(where));
+    const int next = fig.tubeRow(d.Riser) + 1;
+    if (next < fig.Tubes.Rows.size() && fig.bore(fig.Tubes.text(next, QStringLiteral("NomiDiameter"))) <= fig.bore(d.Tube))
+        QVERIFY2(!hot.lifts(fig.Tubes.text(next, QStringLiteral("NomiDiameter"))), qPrintable(where));
+    // The line within the design drop, and the drop left printed is what it leaves; the
+    // Pressure drop printed is the rest of the line's.
+    const double line = hot.lineDrop(d.Tube);
     QVERIFY2(line <= design + 2e-3, qPrintable(describe(where, line)));
     QVERIFY2(std::fabs((design - line) - d.DropLeft) <= 3e-3, qPrintable(describe(where, line)));
-    // At the partial load (−15 °C, 5 °F) the run names the riser when it would not return
-    // the oil there.
-    const bool lifts = partial == 0 || trOf(kw * partial) >= fig.oilMinimum(d.Riser, 5.0) - 1e-6;
-    QCOMPARE(named.filter(QStringLiteral("partial load")).size(), lifts ? 0 : 1);
-    QCOMPARE(named.size(), lifts ? 0 : 1);
+    const double rho = fig.at(-10, "VapDensity_kg_m3") * fig.flow(kw, -10, 40) / fig.dischargeFlow(kw, -10, 40);
+    const double rest = fig.pressureDrop(fig.dischargeFlow(kw, -10, 40), d.Tube, length - height, rho,
+                                         fig.viscosity(40, "vapour_uPa_s"));
+    QVERIFY2(std::fabs(rest - d.PresDrop) <= 0.01 * rest + 2e-3, qPrintable(describe(where, rest)));
+    // At the partial load the hot gas moves at that share of the velocity: the run names the
+    // riser where that does not lift the oil.
+    const bool liftsAtPartial =
+        partial == 0 || hot.velocity(d.Riser) * partial >= hotGasMinimumVelocity(fig.bore(d.Riser));
+    QCOMPARE(named.filter(QStringLiteral("partial load")).size(), liftsAtPartial ? 0 : 1);
+    QCOMPARE(named.size(), liftsAtPartial ? 0 : 1);
 }
 
-void TestRiserRuns::hotGasRiserWithoutTable()
+void TestRiserRuns::hotGasRiserByTable()
 {
-    // R-22 in steel tubes has no discharge oil-return table: the riser is the discharge
-    // tube, sized for the drop, and the run says its oil return was not checked.
+    // R-22 in copper keeps its hot-gas table "MTOEDVRC.022": 20 kW (5.69 TR) at −10/+40 °C
+    // (14 °F), a discharge line of 400 m with a 12 m riser, 1 K. The riser is the widest size up
+    // to the discharge tube whose minimum the table puts at or below 5.69 TR, and the line the
+    // first tube that keeps within the design drop with it.
+    const RiserFigures fig(QStringLiteral("R-22"), QStringLiteral("refrigerant_R0001_R22.csv"),
+                           QStringLiteral("oilreturn_MTOEDVRC_022.csv"));
+    const double kw = 20, tr = trOf(kw);
+    auto riserBeside = [&](const QString& tube) {
+        QString best = fig.Tubes.text(0, QStringLiteral("NomiDiameter"));
+        for (const QString& size : kRiserSizes)
+            if (fig.tubeRow(size) >= 0 && fig.bore(size) <= fig.bore(tube) && size != QLatin1String("8 1/8")
+                && tr >= fig.oilMinimum(size, 14.0) - 1e-6)
+                best = size;
+        return best;
+    };
+    auto line = [&](const QString& tube) {
+        return fig.dischargeDrop(kw, riserBeside(tube), 12, -10, 40) + fig.dischargeDrop(kw, tube, 388, -10, 40);
+    };
+    QString expected;
+    for (int r = 0; r < fig.Tubes.Rows.size() && expected.isEmpty(); ++r)
+        if (line(fig.Tubes.text(r, QStringLiteral("NomiDiameter"))) <= 1.0)
+            expected = fig.Tubes.text(r, QStringLiteral("NomiDiameter"));
     Project p;
     p.Refrigerant = QStringLiteral("R-22");
-    p.PipeFile = 3;
-    p.DischargeLength = 15;
-    p.Suction = {{1, QStringLiteral("COM"), 20, true, 10, 0}};
+    p.DischargeLength = 400;
+    p.Suction = {{1, QStringLiteral("COM"), float(kw), true, 10, 0}};
     QVector<SectionRecord> recs = workRecords(p);
-    setDischargeRiser(recs, 10);
+    setDischargeRiser(recs, 12);
     const Output out = run(recs);
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
-    QCOMPARE(out.Discharge.Riser, out.Discharge.Tube);
-    QCOMPARE(out.Texts.filter(QStringLiteral("its oil return was not checked")).size(), 1);
+    QCOMPARE(out.Discharge.Tube, expected);
+    QCOMPARE(out.Discharge.Riser, riserBeside(expected));
+    QVERIFY2(std::fabs((1.0 - line(expected)) - out.Discharge.DropLeft) <= 3e-3, qPrintable(describe(expected, line(expected))));
+}
+
+void TestRiserRuns::linesNoTubeCanHold_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<double>("kw");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("design");
+    QTest::addColumn<int>("exitCode");
+    // A discharge line of 9 km: without a riser, and with one that loses little beside the
+    // rest: no tube of the table holds the line.
+    QTest::newRow("discharge 9 km") << "DISCHARGE" << 400.0 << 9000.0 << 0.0 << 1.0 << 3;
+    QTest::newRow("discharge 9 km, 10 m riser") << "DISCHARGE" << 400.0 << 9000.0 << 10.0 << 1.0 << 3;
+    // A riser that alone loses more than the design drop, the rest of the line short: the
+    // riser is what cannot be held.
+    QTest::newRow("discharge 110 m, 100 m riser, 0.1 K") << "DISCHARGE" << 20.0 << 110.0 << 100.0 << 0.1 << 4;
+    // A suction line without risers.
+    QTest::newRow("suction 800 m") << "SUCTION" << 400.0 << 800.0 << 0.0 << 1.0 << 3;
+}
+
+void TestRiserRuns::linesNoTubeCanHold()
+{
+    // R-404A −10/+40 °C, one air cooler. Worked out here, the line loses more than the design
+    // drop even in the widest tube of the table (with the riser that lifts the oil): the run
+    // ends as not sized, "INSUFFICIENT Pipes' System" where no tube is large enough, or naming
+    // the hot-gas riser where the rest of the line alone would hold.
+    QFETCH(QString, line);
+    QFETCH(double, kw);
+    QFETCH(double, length);
+    QFETCH(double, height);
+    QFETCH(double, design);
+    QFETCH(int, exitCode);
+    const RiserFigures fig = r404a();
+    const QString widest = fig.Tubes.text(fig.Tubes.Rows.size() - 1, QStringLiteral("NomiDiameter"));
+    Project p;
+    p.Drop = float(design);
+    const bool suction = line == QLatin1String("SUCTION");
+    p.DischargeLength = suction ? 10 : float(length);
+    p.Suction = {{1, QStringLiteral("COM"), float(kw), true, suction ? float(length) : 10, 0}};
+    QVector<SectionRecord> recs = workRecords(p);
+    if (!suction)
+        setDischargeRiser(recs, float(height));
+    if (suction) {
+        QVERIFY(fig.drop(fig.flow(kw, -10, 40), widest, length, -10) > 1.01 * design);
+    } else {
+        const HotGasLine hot{fig, kw, -10, 40, length, height, 0};
+        QVERIFY(hot.tubeFor(design).isEmpty());
+        QCOMPARE(hot.restDrop(widest) > design, exitCode == 3);
+    }
+    const Output out = run(recs);
+    QVERIFY2(out.ExitCode == exitCode, qPrintable(out.Err));
+    if (exitCode == 3)
+        QVERIFY2(out.Err.contains(QStringLiteral("INSUFFICIENT Pipes' System")), qPrintable(out.Err));
+    else
+        QVERIFY2(out.Err.contains(QStringLiteral("The hot-gas riser of the discharge section 1/COM")), qPrintable(out.Err));
 }
 
 void TestRiserRuns::hotGasRiserTableUnreadable()
@@ -746,6 +941,117 @@ void TestRiserRuns::mainLineRiser()
         QVERIFY2(named[0].contains(QStringLiteral("full load")), qPrintable(named[0]));
     else if (!atPartial)
         QVERIFY2(named[0].contains(QStringLiteral("partial load")), qPrintable(named[0]));
+}
+
+void TestRiserRuns::doubleRisersAtEveryPartialLoad()
+{
+    // The sample project (R-404A −10/+40 °C, 20 kW) at a design drop of 0.5 K, its air coolers
+    // 3/1 (8 kW, one bend on its riser) and 4/2 (6 kW, two bends) with sections of 12 m that
+    // rise 8 m: it sizes without a partial load, and so at every partial load from 2 to 14 kW
+    // (at −15 °C, 5 °F). A double riser's small tube returns the oil at the partial load, its
+    // large tube at its share of the full load (14 °F), and the pair loses no more than 5 %
+    // over what the full-load riser alone loses.
+    const RiserFigures fig = r404a();
+    QVector<SectionRecord> sample;
+    QVERIFY(ReadSectionFile(QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf"), sample));
+    auto records = [&](double partialKw) {
+        QVector<SectionRecord> recs = sample;
+        for (SectionRecord& r : recs) {
+            r.DesignDrop = 0.5f;
+            r.MinCapacity = float(partialKw);
+            const QString name = r.SectionName.trimmed();
+            if (r.LineName.trimmed() == QLatin1String("SUCTION") && (name == QLatin1String("3/1") || name == QLatin1String("4/2"))) {
+                r.Length = 12;
+                r.RiserLength = 8;
+            }
+        }
+        return recs;
+    };
+    const Output full = run(records(0));
+    QVERIFY2(full.ExitCode == 0, qPrintable(full.Err));
+    struct Cooler {
+        QString Name;
+        double Kw;
+        int Bends;
+    };
+    for (int partialKw = 2; partialKw <= 14; partialKw += 2) {
+        const Output out = run(records(partialKw));
+        QVERIFY2(out.ExitCode == 0, qPrintable(QStringLiteral("%1 kW: ").arg(partialKw) + out.Err));
+        for (const Cooler& c : {Cooler{QStringLiteral("3/1"), 8, 1}, Cooler{QStringLiteral("4/2"), 6, 2}}) {
+            const Printed& r = out.Suction.at(c.Name);
+            const QString where = QStringLiteral("%1 kW, %2: %3 riser %4 + %5").arg(partialKw).arg(c.Name, r.Tube, r.Riser, r.Second);
+            QVERIFY2(r.DropLeft >= -0.005, qPrintable(describe(where, r.DropLeft)));
+            const bool smallest = r.Riser == fig.Tubes.text(0, QStringLiteral("NomiDiameter"));
+            QVERIFY2(smallest || trOf(c.Kw * partialKw / 20) >= fig.oilMinimum(r.Riser, 5.0) - 1e-6, qPrintable(where));
+            if (r.Second.isEmpty())
+                continue;
+            const double q = fig.flow(c.Kw, -10, 40);
+            double share = 0;
+            const double pair = fig.riserDrop(q, r.Riser, r.Second, 8, c.Bends, -10, &share);
+            QVERIFY2(trOf(c.Kw) * (1 - share) >= fig.oilMinimum(r.Second, 14.0) - 1e-3, qPrintable(describe(where, share)));
+            // The pair loses no more than 5 % over the full-load riser alone, unless no second
+            // tube both returns the oil at its share and keeps within that.
+            const QString fullRiser = full.Suction.at(c.Name).Riser;
+            const double single = fig.riserDrop(q, fullRiser, QString(), 8, c.Bends, -10);
+            const QString within =
+                firstSecondTubeWithin(fig, kRiserSizes, r.Riser, q, trOf(c.Kw), 8, c.Bends, 14.0, 1.05 * single);
+            QVERIFY2(pair <= 1.05 * single + 1e-3 || within.isEmpty(),
+                     qPrintable(describe(where + QStringLiteral(" full ") + fullRiser + QStringLiteral(" within ") + within, pair)));
+        }
+    }
+}
+
+void TestRiserRuns::fullLoadRiserWithinItsSection_data()
+{
+    QTest::addColumn<QString>("refrigerant");
+    QTest::addColumn<double>("length"); // of the air cooler's section, m
+    QTest::addColumn<double>("design"); // K
+    for (const char* refrigerant : {"R-134a", "R-22"})
+        for (double length : {5.0, 15.0, 30.0})
+            for (double design : {0.5, 1.0})
+                QTest::addRow("%s, %g m, %g K", refrigerant, length, design)
+                    << QString::fromLatin1(refrigerant) << length << design;
+}
+
+void TestRiserRuns::fullLoadRiserWithinItsSection()
+{
+    // Section 1 (20 m, two bends) fed by the air cooler 2/1, whose section rises 4 m, by 3/1
+    // and, in the second project, by 4/1 as well. R-134a −7/+43 °C in Btu/h: 2/1 of 40 000
+    // Btu/h (3.33 TR), 3/1 of 30 000, 4/1 of 20 000; R-22 −40/+40 °C in kW: 12 kW (3.41 TR),
+    // 6 kW, 4 kW. The riser of 2/1 is the largest that returns the oil at full load (R-134a
+    // at 19.4 °F: 1 5/8, 2.38 TR by the table; R-22 at −40 °F: 2 1/8, 2.05 TR), or the
+    // section's own tube where that is narrower, whatever the other air coolers are.
+    QFETCH(QString, refrigerant);
+    QFETCH(double, length);
+    QFETCH(double, design);
+    const bool r22 = refrigerant == QLatin1String("R-22");
+    const RiserFigures fig = r22 ? RiserFigures(refrigerant, QStringLiteral("refrigerant_R0001_R22.csv"),
+                                                QStringLiteral("oilreturn_MTOESVRC_022.csv"))
+                                 : RiserFigures(refrigerant, QStringLiteral("refrigerant_R0002_R134a.csv"),
+                                                QStringLiteral("oilreturn_MTOESVRF_134.csv"));
+    const double capacities[] = {r22 ? 12.0 : 40000.0, r22 ? 6.0 : 30000.0, r22 ? 4.0 : 20000.0};
+    const QString oil = r22 ? largestReturning(fig, trOf(12), -40.0) : largestReturning(fig, 40000.0 / 12000, 19.4);
+    QCOMPARE(oil, r22 ? QStringLiteral("2 1/8") : QStringLiteral("1 5/8"));
+    for (int coolers : {2, 3}) {
+        Project p;
+        p.Refrigerant = refrigerant;
+        p.Evap = r22 ? -40 : -7;
+        p.Cond = r22 ? 40 : 43;
+        p.Drop = float(design);
+        p.CapacityUnit = r22 ? 3 : 4;
+        p.Suction = {{1, QStringLiteral("COM"), 0, false, 20, 0, 2},
+                     {2, QStringLiteral("1"), float(capacities[0]), true, float(length), 4, 2},
+                     {3, QStringLiteral("1"), float(capacities[1]), true, 10, 0}};
+        if (coolers == 3)
+            p.Suction.append({4, QStringLiteral("1"), float(capacities[2]), true, 10, 0});
+        const Output out = run(workRecords(p));
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+        const Printed& c = out.Suction.at(QStringLiteral("2/1"));
+        const QString expected = fig.bore(c.Tube) < fig.bore(oil) ? c.Tube : oil;
+        QVERIFY2(c.Riser == expected, qPrintable(QStringLiteral("%1 air coolers: %2 riser %3").arg(coolers).arg(c.Tube, c.Riser)));
+        QVERIFY(c.Second.isEmpty());
+        QVERIFY2(c.DropLeft >= -0.0005, qPrintable(describe(c.Riser, c.DropLeft)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRiserRuns)

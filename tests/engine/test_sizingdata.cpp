@@ -63,22 +63,9 @@ private:
     {
         return writeNumberedProject(m_folder, QStringLiteral("DATA"), m_projects, recs);
     }
-    // A copy of shipped refrigerant `from` named `name`, rows from `first` to `last` °C,
-    // written as `file`.
     bool writeUserRefrigerant(const QString& from, const QString& name, int first, int last, const QString& file)
     {
-        QVector<RefrigerantRecord> rows, kept;
-        if (!ReadRefrigerantTable(m_folder.file(from), rows))
-            return false;
-        for (RefrigerantRecord r : rows) {
-            if (r.SatTemp < first || r.SatTemp > last)
-                continue;
-            r.RefKind = name;
-            r.TableTitle = QStringLiteral("A REFRIGERANT OF THE USER");
-            r.RecordID = qint16(kept.size() + 1);
-            kept << r;
-        }
-        return WriteRefrigerantTable(m_folder.file(file), kept);
+        return calcruns::writeUserRefrigerant(m_folder, from, name, first, last, file);
     }
 };
 
