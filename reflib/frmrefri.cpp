@@ -472,6 +472,10 @@ bool FrmRefri::storeShownRecord(bool& stored)
     }
     RefRecordCount = RefRowCount(RefFilePath);
     stored = true;
+    // The new row, stored, is a row like any other: shown as stored (a move that stays on it,
+    // Previous at row 1, compares later typing with it).
+    if (m_newRow && readRow(RefFilePath, CurrentRefRecord))
+        showRecord();
     return true;
 }
 
@@ -513,6 +517,7 @@ bool FrmRefri::leaveTable()
 
 void FrmRefri::endPendingInsertion()
 {
+    m_newRow = false;
     KeepRefInsertion(m_folder, m_pending);
     insertionChanged();
 }
@@ -680,6 +685,7 @@ void FrmRefri::onInsert()
         return;
     QString error;
     if (m_pending.isPending()) {
+        m_newRow = false;
         CmdGoTo->show();
         CboGoTo->hide();
         if (!CancelRefInsertion(m_folder, RefFilePath, m_pending, &error)) {

@@ -701,6 +701,31 @@ private slots:
         QCOMPARE(w.currentRecord(), 3);
         QCOMPARE(w.Box[0]->text(), QStringLiteral("-58"));
         QCOMPARE(FileBytes(path), kept);
+
+        // A new row at row 1, stored by Previous, which stays there: from then on it is a row
+        // like any other, and a later change is listed as a change of it.
+        QTest::mouseClick(w.CmdFirst, Qt::LeftButton);
+        QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+        const char* const coldest[][2] = {{"1", "-61"}, {"2", "290"}, {"6", "815"}, {"7", "18"},
+                                          {"8", "185"}, {"9", "393"}, {"11", ".9"}, {"12", "1.77"}};
+        for (const auto& v : coldest)
+            typeInto(QByteArray(v[0]).toInt(), v[1]);
+        answerChanges("CmdSave");
+        QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.boxes().value(0).text));
+        QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
+        QCOMPARE(w.currentRecord(), 1);
+        lines.clear();
+        typeInto(2, "291");
+        answerChanges("CmdSave", &lines);
+        QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+        QCOMPARE(lines, QStringList({QStringLiteral("ΑΠΟΛΥΤΗ ΠΙΕΣΗ -> Από [ 290 ], έγινε [ 291 ]"),
+                                     QStringLiteral("ΜΑΝΟΜΕΤΡΙΚΗ ΠΙΕΣΗ -> Από [ 191.9335 ], έγινε [ 192.9335 ]")}));
+        QVERIFY(LoadRefTable(path, stored));
+        QCOMPARE(stored.size(), 5);
+        QCOMPARE(int(stored[0].SatTemp), -61);
+        QCOMPARE(stored[0].AbsPres, 291.0f);
+        QCOMPARE(stored[0].VapDensity, 18.0f);
     }
 
     // Volumes typed and the window moved on through the density boxes their inverses went
