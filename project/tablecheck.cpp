@@ -316,11 +316,14 @@ QString CheckRefrigerantRow(const QString& file, int row, const RefrigerantRecor
 }
 
 QString CheckRefrigerantRowAmong(const QString& file, int row, const RefrigerantRecord& r,
-                                 const RefrigerantRecord* previous, const RefrigerantRecord* next, QString* column)
+                                 const RefrigerantRecord* previous, const RefrigerantRecord* next, QString* column,
+                                 QString* what)
 {
     auto refuse = [&](const QString& col, double v, const QString& rule) {
         if (column)
             *column = col;
+        if (what)
+            *what = shown(v) + QLatin1Char(' ') + rule;
         return fault(file, row, col, v, rule);
     };
     {

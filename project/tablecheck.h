@@ -59,10 +59,11 @@ QString CheckRefrigerantRow(const QString& fileName, int row, const RefrigerantR
 // vapour; and the saturation properties going with the temperature as they do below the
 // critical point: the pressure and the vapour density never falling, the liquid density
 // never rising from row to row. CheckRefrigerantTable checks every row so. *column (when
-// given) gets the column of a fault ("LiqDensity").
+// given) gets the column of a fault ("LiqDensity"), *what (when given) the value and the rule
+// it breaks ("5 is not above the vapour's density 15.8462").
 QString CheckRefrigerantRowAmong(const QString& fileName, int row, const RefrigerantRecord& rec,
                                  const RefrigerantRecord* previous, const RefrigerantRecord* next,
-                                 QString* column = nullptr);
+                                 QString* column = nullptr, QString* what = nullptr);
 QString CheckRefrigerantTable(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 QString CheckRefrigerantValuesFinite(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -267,6 +268,7 @@ void FrmRefri::clearBoxes()
 {
     for (NumberEdit* b : Box)
         b->clear();
+    FilledTexts = {};
 }
 
 void FrmRefri::lockBoxes(bool locked)
@@ -290,6 +292,44 @@ void FrmRefri::showRecord()
     setBoxTexts(ShownTexts);
     ShownValues = RefSnapshot(RefrigerantRec);
     ShownRow = RefrigerantRec;
+    FilledTexts = {};
+    m_newRow = false;
+}
+
+RefBoxNames FrmRefri::boxNames() const
+{
+    RefBoxNames names;
+    for (int k = 0; k < kRefBoxes; ++k)
+        names[k] = LabelBox[k]->text().section(QLatin1Char(','), 0, 0).trimmed();
+    return names;
+}
+
+// The row just inserted, read from its boxes: every box must have been typed in (or filled
+// from a box typed in), since none of its values is taken from a neighbour. False, with the
+// empty box named and given the focus, when one is empty.
+bool FrmRefri::readNewRow(RefrigerantRecord& row)
+{
+    const RefBoxTexts texts = boxTexts();
+    for (int k = 1; k <= kRefBoxes; ++k) {
+        if (!texts[k - 1].trimmed().isEmpty())
+            continue;
+        beepTwice();
+        MsgBox(QStringLiteral("The new row %1 is not complete: \"%2\" is empty. Type every value of the row, or take "
+                              "the insertion back with CANCEL.\n\nThe row is not stored.")
+                   .arg(CurrentRefRecord)
+                   .arg(boxNames()[k - 1]),
+               MsgExclamation, windowTitle());
+        // A box worked out from another: the focus goes to the box it is worked out from.
+        const int focus = k == 3 ? 2 : k == 10 ? (texts[7].trimmed().isEmpty() ? 8 : 9) : k;
+        Box[focus - 1]->setFocus();
+        return false;
+    }
+    QString why;
+    if (!ReadRefTexts(texts, CurrentRefRecord, ShownRow.RefKind, InputFactors, row, &why)) {
+        MsgBox(why, MsgExclamation, windowTitle());
+        return false;
+    }
+    return true;
 }
 
 bool FrmRefri::readFormIntoRecord()
@@ -377,19 +417,30 @@ bool FrmRefri::storeShownRecord(bool& stored)
         onLeaveBox(int(Box.indexOf(focused)) + 1);
     const RefrigerantRecord before = RefrigerantRec;
     // Only the boxes the user changed are read: the others, the title and the name stay as
-    // the row holds them, and a row nobody touched is never written.
+    // the row holds them, and a row nobody touched is never written. A row just inserted
+    // holds nothing of its own yet: every box is read, and one left empty is asked for.
     RefrigerantRecord row = ShownRow;
-    bool edited = false;
-    QString why;
-    if (!ApplyRefEdits(boxTexts(), ShownTexts, InputFactors, row, &edited, &why)) {
-        MsgBox(why, MsgExclamation, windowTitle());
-        return false;
-    }
-    if (!edited)
+    RefBoxesTyped typed{};
+    const RefBoxTexts texts = boxTexts();
+    for (int k = 0; k < kRefBoxes; ++k)
+        typed[k] = m_newRow ? !texts[k].trimmed().isEmpty() : RefBoxEdited(texts[k], ShownTexts[k]);
+    if (std::find(typed.begin(), typed.end(), true) == typed.end())
         return true;
+    if (m_newRow) {
+        if (!readNewRow(row))
+            return false;
+    } else {
+        QString why;
+        if (!ApplyRefEdits(texts, ShownTexts, InputFactors, row, nullptr, &why)) {
+            MsgBox(why, MsgExclamation, windowTitle());
+            return false;
+        }
+    }
     RefrigerantRec = row;
     if (!AutoSaveOn) {
-        const QString answer = ShowRefChangesDialog(RefChangeLines(*ShownValues, RefrigerantRec), this);
+        const QString answer = ShowRefChangesDialog(m_newRow ? RefNewRowLines(CurrentRefRecord, RefrigerantRec)
+                                                             : RefChangeLines(*ShownValues, RefrigerantRec),
+                                                    this);
         if (answer == QLatin1String("DON'T SAVEIT"))
             return true;
     }
@@ -410,7 +461,7 @@ bool FrmRefri::storeShownRecord(bool& stored)
         return false;
     }
     if (const RefRowCheck refused = CheckRefRowAmong(QFileInfo(RefFilePath).fileName(), rows, CurrentRefRecord,
-                                                     RefrigerantRec);
+                                                     RefrigerantRec, boxNames(), typed);
         !refused.ok()) {
         beepTwice();
         MsgBox(refused.message + QStringLiteral("\n\nThe row is not stored."), MsgExclamation, windowTitle());
@@ -425,6 +476,10 @@ bool FrmRefri::storeShownRecord(bool& stored)
     }
     RefRecordCount = RefRowCount(RefFilePath);
     stored = true;
+    // The new row, stored, is a row like any other: shown as stored (a move that stays on it,
+    // Previous at row 1, compares later typing with it).
+    if (m_newRow && readRow(RefFilePath, CurrentRefRecord))
+        showRecord();
     return true;
 }
 
@@ -466,6 +521,7 @@ bool FrmRefri::leaveTable()
 
 void FrmRefri::endPendingInsertion()
 {
+    m_newRow = false;
     KeepRefInsertion(m_folder, m_pending);
     insertionChanged();
 }
@@ -536,16 +592,18 @@ void FrmRefri::onMove(Move m)
         return;
     if (CurrentRefRecord < 1)
         return;
-    if (!saveShownRecord())
+    bool takenBack = false;
+    if (!saveShownRecord(&takenBack))
         return;
     int n = CurrentRefRecord;
     switch (m) {
     case Move::First: n = 1; break;
     case Move::Previous: n = qMax(1, n - 1); break;
-    case Move::Next: n = qMin(RefRecordCount, n + 1); break;
+    // A new row taken back: the row that followed it is back at its place.
+    case Move::Next: n = qMin(RefRecordCount, takenBack ? n : n + 1); break;
     case Move::Last: n = RefRecordCount; break;
     }
-    if (n == CurrentRefRecord)
+    if (n == CurrentRefRecord && !takenBack)
         return; // at an end: the save ran, the window stays
     if (readRow(RefFilePath, n)) {
         CurrentRefRecord = n;
@@ -631,6 +689,7 @@ void FrmRefri::onInsert()
         return;
     QString error;
     if (m_pending.isPending()) {
+        m_newRow = false;
         CmdGoTo->show();
         CboGoTo->hide();
         if (!CancelRefInsertion(m_folder, RefFilePath, m_pending, &error)) {
@@ -665,7 +724,12 @@ void FrmRefri::onInsert()
         return;
     }
     clearBoxes();
-    ShownRow = placeholder; // what the new row holds until the user's values are stored
+    // The new row shows nothing and takes nothing from the row it was copied from: a value
+    // is stored only when typed, however it compares with the rows around it.
+    ShownRow = placeholder;
+    ShownTexts = {};
+    FilledTexts = {};
+    m_newRow = true;
     insertionChanged();
     Box[0]->setFocus();
     beepTwice();
@@ -837,10 +901,17 @@ void FrmRefri::onLeaveBox(int k)
     if (!FieldsUnlocked || k < 1)
         return;
     NumberEdit* box = Box[k - 1];
+    // A box the window filled as the partner of a typed value: the typed value stands, and
+    // nothing is worked out back from its rounded partner.
+    if (!FilledTexts[k - 1].isEmpty() && box->text() == FilledTexts[k - 1])
+        return;
+    // An empty box of a new row: nothing typed, nothing to work out.
+    if (m_newRow && box->text().trimmed().isEmpty())
+        return;
     // A box of a shown row left as it was shown (or retyped back to it): its partners show
     // the row's own values again, never values worked out from the shown text, nor values
     // that followed an earlier typing of this box.
-    if (!NewRefrigerantMode && ShownValues && !RefBoxEdited(box->text(), ShownTexts[k - 1])) {
+    if (!NewRefrigerantMode && !m_newRow && ShownValues && !RefBoxEdited(box->text(), ShownTexts[k - 1])) {
         auto restore = [this](int to) { Box[to - 1]->setText(ShownTexts[to - 1]); };
         switch (k) {
         case 2: restore(3); break;
@@ -868,6 +939,7 @@ void FrmRefri::onLeaveBox(int k)
             return;
         }
         Box[to - 1]->setText(out);
+        FilledTexts[to - 1] = out;
     };
     switch (k) {
     case 2:
@@ -1126,10 +1198,13 @@ bool FrmRefri::appendEntryRow()
             return false;
         }
         // The rule every stored row keeps (the import's and a browse edit's).
+        RefBoxesTyped typedAll;
+        typedAll.fill(true);
         QVector<RefrigerantRecord> rows;
         if (QFileInfo::exists(path))
             LoadRefTable(path, rows);
-        if (const RefRowCheck among = CheckRefRowAmong(NewRefFileName, rows, CurrentRefRecord, RefrigerantRec);
+        if (const RefRowCheck among = CheckRefRowAmong(NewRefFileName, rows, CurrentRefRecord, RefrigerantRec,
+                                                        boxNames(), typedAll);
             !among.ok()) {
             beepTwice();
             MsgBox(among.message + QStringLiteral("\n\nThe row is not stored."), MsgExclamation, windowTitle());

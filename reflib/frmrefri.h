@@ -94,6 +94,8 @@ private:
     bool readFormIntoRecord();
     bool saveShownRecord(bool* takenBack = nullptr);
     bool storeShownRecord(bool& stored);
+    bool readNewRow(RefrigerantRecord& row);
+    RefBoxNames boxNames() const;
     void insertionChanged();
     bool leaveTable();
     bool readRow(const QString& path, int n);
@@ -135,6 +137,11 @@ private:
     // The row as shown and the texts it was shown with: a browse edit is what differs from them.
     RefrigerantRecord ShownRow;
     RefBoxTexts ShownTexts;
+    // The texts the window itself put into boxes as the partners of typed values (a density
+    // for a typed volume): leaving such a box works nothing out again from it.
+    RefBoxTexts FilledTexts;
+    // The shown row is the one just inserted: none of its values is taken until typed.
+    bool m_newRow = false;
     RefInputFactors InputFactors = UnitFactors();
     PendingRefInsertion m_pending;
     int LastMouseButton = 0;

@@ -109,7 +109,7 @@ double RoundR6(double x)
 
 double RoundStored(double x)
 {
-    if (!std::isfinite(x) || x == 0 || std::fabs(x) >= 0.1)
+    if (!std::isfinite(x) || x == 0 || std::fabs(x) >= 1)
         return RoundR6(x);
     const double scale = std::pow(10.0, 6 - int(std::floor(std::log10(std::fabs(x)))));
     return std::floor(x * scale + 0.5) / scale;

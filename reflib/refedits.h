@@ -44,9 +44,10 @@ bool DeleteRefRow(const QString& path, int position, QString* error = nullptr);
 // R6(x) = floor(x * 1000000 + 0.5) / 1000000 and R4 likewise with 10000, in double precision.
 double RoundR6(double x);
 double RoundR4(double x);
-// A value read from a box or worked out for one: RoundR6, except below 0.1 where six
-// decimals would drop digits a float holds (a liquid's specific volume, 0.0007606211 m³/kg,
-// would keep three): there rounded to seven significant digits.
+// A value read from a box or worked out for one: RoundR6, except below 1 where six decimals
+// would drop digits a float holds (a liquid's specific volume, 0.0007606211 m³/kg, would keep
+// three; a vapour's typed as 0.3525347 would lose its last): there rounded to seven
+// significant digits.
 double RoundStored(double x);
 
 // The rows of a table filled out to one row per whole degree: between two rows more than

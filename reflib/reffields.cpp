@@ -176,6 +176,15 @@ QStringList RefChangeLines(const RefShownValues& shown, const RefrigerantRecord&
     return lines;
 }
 
+QStringList RefNewRowLines(int position, const RefrigerantRecord& rec)
+{
+    QStringList lines{QStringLiteral("NEW ROW, inserted as Record No %1:").arg(position)};
+    for (int k = 1; k <= kRefBoxes; ++k)
+        lines << QString::fromUtf8(kChangeCaption[k - 1]).replace(QStringLiteral("-> Από [ "), QStringLiteral("-> [ "))
+                     + valueText(rec, k) + QStringLiteral(" ]");
+    return lines;
+}
+
 QString GaugeTextFor(const QString& absText, float absFactor, float gaugeFactor)
 {
     if (absText.trimmed().isEmpty())
@@ -230,22 +239,37 @@ RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& ro
 }
 
 RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantRecord>& rows, int position,
-                             const RefrigerantRecord& row)
+                             const RefrigerantRecord& row, const RefBoxNames& names, const RefBoxesTyped& typed)
 {
     static const char* const kColumns[kRefBoxes] = {"SatTemp",     "AbsPres",     "GaugePres",  "LiqSpecVol",
                                                     "VapSpecVol",  "LiqDensity",  "VapDensity", "LiqEnthalpy",
                                                     "VapEnthalpy", "LatentHeat",  "LiqEntropy", "VapEntropy"};
     const RefrigerantRecord* previous = position >= 2 && position - 2 < rows.size() ? &rows[position - 2] : nullptr;
     const RefrigerantRecord* next = position >= 1 && position < rows.size() ? &rows[position] : nullptr;
-    QString column;
+    QString column, what;
     RefRowCheck c;
-    c.message = CheckRefrigerantRowAmong(fileName, position, row, previous, next, &column);
-    if (c.message.isEmpty())
+    if (CheckRefrigerantRowAmong(fileName, position, row, previous, next, &column, &what).isEmpty())
         return c;
     c.box = 1;
     for (int k = 1; k <= kRefBoxes; ++k)
         if (column == QLatin1String(kColumns[k - 1]))
             c.box = k;
+    auto name = [&](int k) { return QStringLiteral("\"%1\"").arg(names[k - 1]); };
+    // Two values of the row in the wrong order: the one typed is the one named, beside the
+    // other box's value.
+    auto pair = [&](int lower, int upper, const char* why) {
+        const bool lowerTyped = typed[lower - 1] && !typed[upper - 1];
+        c.box = lowerTyped ? lower : upper;
+        const int other = lowerTyped ? upper : lower;
+        what = QStringLiteral("%1 is not %2 the %3 of %4: %5")
+                   .arg(NumberToText(RefValue(row, c.box)), lowerTyped ? QStringLiteral("below") : QStringLiteral("above"),
+                        NumberToText(RefValue(row, other)), name(other), QLatin1String(why));
+    };
+    if (c.box == 6 && row.LiqDensity > 0 && !(row.LiqDensity > row.VapDensity))
+        pair(7, 6, "a saturated liquid is denser than its vapour");
+    else if (c.box == 9 && !(row.VapEnthalpy > row.LiqEnthalpy))
+        pair(8, 9, "a saturated vapour holds more heat than its liquid");
+    c.message = QStringLiteral("The table \"%1\", row %2, %3: %4.").arg(fileName).arg(position).arg(name(c.box), what);
     return c;
 }
 

@@ -18,6 +18,10 @@
 constexpr int kRefBoxes = 12;
 using RefBoxTexts = std::array<QString, kRefBoxes>;
 using RefShownValues = std::array<float, kRefBoxes>;
+// The names of the boxes as the window's labels give them ("Density of Vapour").
+using RefBoxNames = std::array<QString, kRefBoxes>;
+// Which boxes the user typed in.
+using RefBoxesTyped = std::array<bool, kRefBoxes>;
 
 // The value of box `k` (1-based) in `rec`; the temperature as a float.
 float RefValue(const RefrigerantRecord& rec, int k);
@@ -58,6 +62,9 @@ bool ApplyRefEdits(const RefBoxTexts& texts, const RefBoxTexts& shown, const Ref
 bool RefRowChanged(const RefShownValues& shown, const RefrigerantRecord& rec);
 // The lines of the change dialog, one per changed value in box order.
 QStringList RefChangeLines(const RefShownValues& shown, const RefrigerantRecord& rec);
+// The lines of the change dialog for a row just inserted at `position`: that it is a new row,
+// then every value of it in box order.
+QStringList RefNewRowLines(int position, const RefrigerantRecord& rec);
 
 // Derived values. Each works in the table's units: the typed value times its factor, the
 // result divided by the factor of the box it is shown in (all factors 1 outside an entry).
@@ -86,9 +93,10 @@ RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& ro
 
 // The row about to be stored at `position` (1-based) of the table `rows` (read from the file
 // `fileName`), against the rule the import keeps (CheckRefrigerantRowAmong): the box of the
-// refused value and the message, or ok.
+// refused value and the message, or ok. The message names the boxes by `names`; of two values
+// that disagree (the densities, the enthalpies) it names and gives the box the user typed in.
 RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantRecord>& rows, int position,
-                             const RefrigerantRecord& row);
+                             const RefrigerantRecord& row, const RefBoxNames& names, const RefBoxesTyped& typed);
 
 // The label box text of an entry (prefix + unit label), followed by a run of dots.
 QString RefEntryLabel(int k, const QString& unitLabel);

@@ -75,6 +75,8 @@ bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVecto
         rows.clear();
         return false;
     };
+    if (g.cell(0, 0).date)
+        return fail(QStringLiteral("A1"), DateCellRefusal(g.cell(0, 0)) + QStringLiteral(": type it as text and save again"));
     const QString name = CellText(g.cell(0, 0)).trimmed();
     if (name.isEmpty())
         return fail(QStringLiteral("A1"), QStringLiteral("holds no name of a refrigerant"));

@@ -170,12 +170,16 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         return false;
     };
 
+    if (g.cell(0, 0).date)
+        return fail(QStringLiteral("A1"), DateCellRefusal(g.cell(0, 0)) + QStringLiteral(": type it as text and save again"));
     const QString name = CellText(g.cell(0, 0)).trimmed();
     if (name.isEmpty())
         return fail(QStringLiteral("A1"), QStringLiteral("holds no name of a tube system"));
     if (!textFits(name, 78))
         return fail(QStringLiteral("A1"),
                     QStringLiteral("holds a name longer than 78 characters or with a character that a table cannot hold"));
+    if (g.cell(1, 2).date)
+        return fail(QStringLiteral("C2"), DateCellRefusal(g.cell(1, 2)) + QStringLiteral(": type it as text and save again"));
     const QString material = CellText(g.cell(1, 2)).trimmed();
     if (!textFits(material, 30))
         return fail(QStringLiteral("C2"),
@@ -227,23 +231,24 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         r.RecordNumber = qint16(i + 1);
         // A size typed as "3/8" or "8 5/8" that the spreadsheet turned into a date (46089) or
         // a number (8.625): the text the user meant is gone, so the cell is refused.
-        if (g.cell(row, 1).kind == WorkbookCell::Kind::Number)
+        if (const WorkbookCell& size = g.cell(row, 1); size.kind == WorkbookCell::Kind::Number)
             return fail(CellName(row, 1),
-                        QStringLiteral("holds the number %1 where a nominal diameter is written as text (a "
-                                       "spreadsheet program turns \"3/8\" into a date and \"8 5/8\" into 8.625): "
-                                       "type the size as text, with an apostrophe before it ('3/8), and save again")
-                            .arg(CellText(g.cell(row, 1))));
+                        (size.date ? DateCellRefusal(size) + QStringLiteral(", while")
+                                   : QStringLiteral("holds the number %1 where").arg(CellText(size)))
+                            + QStringLiteral(" a nominal diameter is written as text (a spreadsheet program turns "
+                                             "\"3/8\" into a date and \"8 5/8\" into 8.625): type the size as text, "
+                                             "with an apostrophe before it ('3/8), and save again"));
         // A size longer than the record holds is refused, never cut: two sizes cut alike
         // would name two tubes alike.
-        const QString size = CellText(g.cell(row, 1));
-        if (const QString trimmed = size.trimmed(); trimmed.size() > kNominalWidth)
+        const QString sizeText = CellText(g.cell(row, 1));
+        if (const QString trimmed = sizeText.trimmed(); trimmed.size() > kNominalWidth)
             return fail(CellName(row, 1), QStringLiteral("holds the nominal diameter \"%1\" of %2 characters: a "
                                                          "nominal diameter has at most %3 characters, as the "
                                                          "window's box takes it")
                                               .arg(trimmed)
                                               .arg(trimmed.size())
                                               .arg(kNominalWidth));
-        r.NomiDiameter = size.size() > kNominalWidth ? size.trimmed() : size;
+        r.NomiDiameter = sizeText.size() > kNominalWidth ? sizeText.trimmed() : sizeText;
         if (r.NomiDiameter.trimmed().isEmpty())
             return fail(CellName(row, 1), QStringLiteral("holds no nominal diameter"));
         if (!textFits(r.NomiDiameter, kNominalWidth))

@@ -2,6 +2,8 @@
 #include "platform/regularfile.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -258,6 +260,71 @@ bool readSharedStrings(const QByteArray& xml, QStringList& out, QString& why)
     return true;
 }
 
+// A number format that shows a date or a time: one of the built-in date formats, or a format
+// code with a letter of a date or a time outside its quoted texts, escaped characters and
+// bracketed colours or conditions ("[h]:mm", elapsed hours, is a time).
+bool isDateFormat(int id, const QString& code)
+{
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
+        return true;
+    if (code.isEmpty())
+        return false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar ch = code[i];
+        if (quoted) {
+            quoted = ch != QLatin1Char('"');
+            continue;
+        }
+        if (ch == QLatin1Char('"')) {
+            quoted = true;
+        } else if (ch == QLatin1Char('\\') || ch == QLatin1Char('_') || ch == QLatin1Char('*')) {
+            ++i; // the next character is shown as it stands (or fills)
+        } else if (ch == QLatin1Char('[')) {
+            const qsizetype end = code.indexOf(QLatin1Char(']'), i);
+            if (end < 0)
+                return false;
+            const QString inside = code.mid(i + 1, end - i - 1).toLower();
+            if (!inside.isEmpty() && inside.count(inside[0]) == inside.size()
+                && (inside[0] == QLatin1Char('h') || inside[0] == QLatin1Char('m') || inside[0] == QLatin1Char('s')))
+                return true;
+            i = end;
+        } else if (QStringLiteral("dDmMyYhHsS").contains(ch)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The formats of a workbook's cells (its styles part): for each index a cell's "s" names,
+// whether the cell shows a date.
+bool readDateStyles(const QByteArray& xml, QVector<bool>& dateStyle)
+{
+    QHash<int, QString> codes;
+    QXmlStreamReader r(xml);
+    bool inCellXfs = false;
+    while (!r.atEnd()) {
+        const auto tok = r.readNext();
+        if (tok == QXmlStreamReader::EndElement && r.name() == QLatin1String("cellXfs"))
+            inCellXfs = false;
+        if (tok != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = r.attributes();
+        if (r.name() == QLatin1String("numFmt")) {
+            codes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+        } else if (r.name() == QLatin1String("cellXfs")) {
+            inCellXfs = true;
+        } else if (inCellXfs && r.name() == QLatin1String("xf")) {
+            if (dateStyle.size() >= kMaxCells)
+                return false;
+            const int id = a.value(QLatin1String("numFmtId")).toInt();
+            dateStyle << isDateFormat(id, codes.value(id));
+            r.skipCurrentElement();
+        }
+    }
+    return !r.hasError();
+}
+
 // "BC12" gives row 11, column 54; false when it is no cell reference within the sheet.
 bool parseCellRef(QStringView ref, int& row, int& col)
 {
@@ -298,7 +365,8 @@ bool parseNumber(const QString& s, double& out)
 }
 
 // The cells of one worksheet part. False with a reason when the part is damaged.
-bool readSheet(const QByteArray& xml, const QStringList& shared, CellGrid& grid, QString& why)
+bool readSheet(const QByteArray& xml, const QStringList& shared, const QVector<bool>& dateStyle, CellGrid& grid,
+               QString& why)
 {
     QXmlStreamReader r(xml);
     int row = -1;
@@ -346,6 +414,8 @@ bool readSheet(const QByteArray& xml, const QStringList& shared, CellGrid& grid,
             return false;
         }
         const QString type = a.value(QLatin1String("t")).toString();
+        bool styled = false;
+        const int style = a.value(QLatin1String("s")).toInt(&styled);
         QString value;
         bool hasValue = false;
         QString inlineText;
@@ -414,6 +484,7 @@ bool readSheet(const QByteArray& xml, const QStringList& shared, CellGrid& grid,
             }
             c.kind = WorkbookCell::Kind::Number;
             c.number = d;
+            c.date = styled && style >= 0 && style < dateStyle.size() && dateStyle[style];
         }
         if (!c.isEmpty())
             grid.set(row, col, c);
@@ -518,13 +589,20 @@ bool readXlsx(const QString& path, CellGrid& grid, QString& why)
         return false;
     }
 
+    // The formats tell a date from a number: a damaged or missing styles part leaves every
+    // number a number.
+    QVector<bool> dateStyle;
+    for (const Relationship& rel : std::as_const(rels))
+        if (rel.type.endsWith(QLatin1String("/styles")) && pkg.read(rel.target, xml) && !readDateStyles(xml, dateStyle))
+            dateStyle.clear();
+
     if (!pkg.read(sheetPart, xml, &missing)) {
         why = missing ? QStringLiteral("its worksheet \"%1\" is missing").arg(sheet.name)
                       : QStringLiteral("its worksheet \"%1\" is damaged or too large").arg(sheet.name);
         return false;
     }
     grid.sheetName = sheet.name;
-    return readSheet(xml, shared, grid, why);
+    return readSheet(xml, shared, dateStyle, grid, why);
 }
 
 // ---- .xls: the legacy binary workbook, through libfreexl ----------------------------------
@@ -689,12 +767,16 @@ bool readXls(const QString& path, CellGrid& grid, QString& why)
         if (!okRow || !okCol || row < 0 || col < 0 || row >= kMaxRows || col >= kMaxCols)
             return damaged();
         WorkbookCell cell;
-        if (f[0] == QLatin1String("N")) {
+        if (f[0] == QLatin1String("N") || f[0] == QLatin1String("D")) {
             if (!parseNumber(f[3], cell.number))
                 return damaged();
             cell.kind = WorkbookCell::Kind::Number;
-        } else if (f[0] == QLatin1String("T")) {
-            cell.kind = WorkbookCell::Kind::Text;
+            cell.date = f[0] == QLatin1String("D");
+        } else if (f[0] == QLatin1String("B")) {
+            cell.kind = WorkbookCell::Kind::Boolean;
+            cell.number = f[3] == QLatin1String("1") ? 1 : 0;
+        } else if (f[0] == QLatin1String("T") || f[0] == QLatin1String("E")) {
+            cell.kind = f[0] == QLatin1String("T") ? WorkbookCell::Kind::Text : WorkbookCell::Kind::Error;
             cell.text = unescaped(line.section(QLatin1Char('\t'), 3));
         } else {
             return damaged();
@@ -826,6 +908,30 @@ QString CellText(const WorkbookCell& c)
     return QString();
 }
 
+QString CellDateText(const WorkbookCell& c)
+{
+    // Day 0 is 30 December 1899, as both kinds of workbook count (the 1900 date system);
+    // the fraction is the time of day.
+    // Beyond the year 9999 no spreadsheet shows a date: the number as it stands.
+    if (!(std::fabs(c.number) < 2958466))
+        return QString::number(c.number, 'g', QLocale::FloatingPointShortest);
+    const double days = std::floor(c.number);
+    const qint64 seconds = qint64(std::llround((c.number - days) * 86400.0));
+    const QDate day = QDate(1899, 12, 30).addDays(qint64(days) + seconds / 86400);
+    const QTime time = QTime(0, 0).addSecs(int(seconds % 86400));
+    if (days == 0 && seconds % 86400 != 0)
+        return time.toString(QStringLiteral("HH:mm:ss"));
+    if (seconds % 86400 == 0)
+        return day.toString(Qt::ISODate);
+    return day.toString(Qt::ISODate) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm"));
+}
+
+QString DateCellRefusal(const WorkbookCell& c)
+{
+    return QStringLiteral("holds the date %1 (the number %2), which a spreadsheet program made of what was typed")
+        .arg(CellDateText(c), QString::number(c.number, 'g', QLocale::FloatingPointShortest));
+}
+
 bool CellIsBlank(const WorkbookCell& c)
 {
     return c.isEmpty() || (c.kind == WorkbookCell::Kind::Text && c.text.trimmed().isEmpty());
@@ -855,6 +961,13 @@ bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, Q
         }
         if (error)
             *error = WorkbookRefusal(label, CellName(row, col), QStringLiteral("is empty; it must hold a number"));
+        return false;
+    }
+    if (c.date) {
+        if (error)
+            *error = WorkbookRefusal(label, CellName(row, col),
+                                     DateCellRefusal(c) + QStringLiteral(": type the value as a plain number and save "
+                                                                         "the workbook again"));
         return false;
     }
     const auto v = CellNumber(c, decimal);

@@ -20,6 +20,9 @@ struct WorkbookCell
     Kind kind = Kind::Empty;
     double number = 0; // Number; Boolean as 1 or 0
     QString text;      // Text; Error as the sheet shows it ("#N/A")
+    // A Number the sheet shows as a date or a time (its format says so): what a spreadsheet
+    // program makes of "3/8" typed into a cell, the day count 46089 from 30 December 1899.
+    bool date = false;
 
     bool isEmpty() const { return kind == Kind::Empty; }
 };
@@ -64,6 +67,13 @@ bool ReadWorkbook(const QString& path, CellGrid& grid, QString* error = nullptr)
 // and a value that is not finite.
 std::optional<double> CellNumber(const WorkbookCell& c, QChar decimal = QLatin1Char('.'));
 
+// The date (and time) a date cell shows: "2026-03-08", "2026-03-08 12:30", "12:30:00".
+QString CellDateText(const WorkbookCell& c);
+
+// "holds the date 2026-03-08 (the number 46089), which a spreadsheet program made of what
+// was typed": the words both kinds of workbook refuse a date cell with.
+QString DateCellRefusal(const WorkbookCell& c);
+
 // A cell with nothing in it, or only blanks.
 bool CellIsBlank(const WorkbookCell& c);
 
@@ -73,7 +83,7 @@ QString WorkbookRefusal(const QString& label, const QString& cell, const QString
 // The number of the cell at (row, col) for a field stored as a single: a number cell or a
 // text that reads as one (CellNumber with `decimal`). A blank cell gives `empty` when one is
 // allowed. Otherwise false, with *error naming the cell: blank, a formula saved without its
-// value, not a number, or beyond the range of a stored single.
+// value, a date, not a number, or beyond the range of a stored single.
 bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, QChar decimal,
                     std::optional<double> empty, double& out, QString* error);
 

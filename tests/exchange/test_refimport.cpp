@@ -256,6 +256,46 @@ private Q_SLOTS:
         QCOMPARE(folderFiles(folder.path()), QStringList{QStringLiteral("R0001.tbl")});
     }
 
+    // Workbooks a spreadsheet program saved: formulas for the gauge pressures, the volumes and
+    // the latent heats import from an .xls as from an .xlsx, with the values saved with them;
+    // a density the program turned into a date is refused by its cell, alike from both.
+    void formulasAndDatesAsASpreadsheetSavedThem()
+    {
+        const QString data = QStringLiteral(DUVALON_TEST_DATA "/workbook/");
+        QVector<RefrigerantRecord> tables[2];
+        for (int i = 0; i < 2; ++i) {
+            TempProgramFolder folder;
+            RefImport res;
+            QString why;
+            QVERIFY2(ImportRefrigerantWorkbook(folder.path(), data + (i ? "refrigerant-formulas.xlsx"
+                                                                        : "refrigerant-formulas.xls"),
+                                               ListRefrigerantTables(folder.path()), res, &why),
+                     qPrintable(why));
+            QVERIFY(LoadRefTable(folder.file(res.FileName), tables[i]));
+        }
+        QCOMPARE(tables[0].size(), 3);
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(tables[0][r].toBytes(), tables[1][r].toBytes());
+        QCOMPARE(tables[0][0].LatentHeat, float(336.9 - 148.4));  // J5 =I5-H5
+        QCOMPARE(tables[0][1].VapSpecVol, float(1 / 7.215));      // E6 =1/G6
+        QCOMPARE(tables[0][2].GaugePres, float(142.8 - 98.0665)); // C7 =B7-98.0665
+
+        TempProgramFolder folder;
+        QStringList refusals;
+        for (const char* book : {"refrigerant-date.xls", "refrigerant-date.xlsx"}) {
+            RefImport res;
+            QString why;
+            QVERIFY(!ImportRefrigerantWorkbook(folder.path(), data + book, ListRefrigerantTables(folder.path()), res,
+                                               &why));
+            QVERIFY(folderFiles(folder.path()).isEmpty());
+            refusals << why.replace(QLatin1String(book), QStringLiteral("BOOK"));
+        }
+        QCOMPARE(refusals[0], refusals[1]);
+        QVERIFY2(refusals[0].contains(QStringLiteral("cell G6 holds the date 2026-07-01 (the number 46204), which a "
+                                                     "spreadsheet program made of what was typed")),
+                 qPrintable(refusals[0]));
+    }
+
     // Yes to the question of the new-refrigerant button: the file dialog, the import, the
     // notice, and the list that offers the new refrigerant with nothing chosen.
     void theWindowImportsAWorkbook()

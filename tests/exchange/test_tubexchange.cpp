@@ -240,6 +240,28 @@ private Q_SLOTS:
         }
     }
 
+    // Sizes typed as 3/8, 7/16 ... that the spreadsheet program saved as dates: refused by
+    // their cell with the same words from an .xls as from an .xlsx, nothing written.
+    void sizesSavedAsDatesAreRefusedFromBothKinds()
+    {
+        TempProgramFolder folder;
+        const QStringList before = folderFiles(folder.path());
+        QStringList refusals;
+        for (const char* book : {"tube-dates.xls", "tube-dates.xlsx"}) {
+            QString why, file;
+            QVERIFY(!ImportTubeWorkbook(folder.path(), QStringLiteral(DUVALON_TEST_DATA "/workbook/") + book, &file,
+                                        &why));
+            QVERIFY(file.isEmpty());
+            QCOMPARE(folderFiles(folder.path()), before);
+            refusals << why.replace(QLatin1String(book), QStringLiteral("BOOK"));
+        }
+        QCOMPARE(refusals[0], refusals[1]);
+        QVERIFY2(refusals[0].contains(QStringLiteral(
+                     "cell B6 holds the date 2026-03-08 (the number 46089), which a spreadsheet program made of "
+                     "what was typed, while a nominal diameter is written as text")),
+                 qPrintable(refusals[0]));
+    }
+
     void cellsThatCannotBeTaken_data()
     {
         QTest::addColumn<QVariantList>("row2");

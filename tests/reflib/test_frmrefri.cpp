@@ -92,6 +92,14 @@ void type(const QString& text)
     QTest::keyClicks(w, text);
 }
 
+// A box given the focus, its text selected and typed over.
+void retype(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(text);
+}
+
 // Runs `act` on the next modal dialog of type T once it is up.
 template <class T>
 void onModal(std::function<void(T*)> act)
@@ -277,9 +285,7 @@ private slots:
         FrmRefri w;
         showActive(w);
         choose(w, QStringLiteral("R-22"));
-        w.Box[7]->setFocus();
-        key(Qt::Key_A, Qt::ControlModifier);
-        type(QStringLiteral("210"));
+        retype(w.Box[7], QStringLiteral("210"));
         answerChanges("CmdSave");
         QVERIFY(w.close());
         QVector<RefrigerantRecord> rows;
@@ -313,21 +319,30 @@ private slots:
         QCOMPARE(FileBytes(path), before);
         QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
         QCOMPARE(w.Box[0]->text(), QStringLiteral("-6"));
-        // Inserted, nothing typed, "IGNORE" on leaving: the insertion is taken back, never a
-        // copy of row 4 left in the table.
+        // Inserted, nothing typed, moving on: the insertion is taken back without a question,
+        // never a copy of row 4 left in the table, and Next lands on the row that followed
+        // the new one (the old row 5, -6 °C), not on the one after it.
         QTest::mouseClick(w.CmdIns, Qt::LeftButton);
-        answerChanges("CmdIgnore");
+        msgs.clear();
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QVERIFY(msgs.boxes().isEmpty());
         QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
-        QCOMPARE(w.currentRecord(), 6);
+        QCOMPARE(w.currentRecord(), 5);
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-6"));
         QCOMPARE(FileBytes(path), before);
         QVERIFY(!QFile::exists(dir.file(RefUndoFileName())));
-        // A move whose store is refused keeps the insertion pending, its undo with it.
+        // A move whose store is refused keeps the insertion pending, its undo with it: a new
+        // row with only its temperature typed is asked for the rest.
         QTest::mouseClick(w.CmdIns, Qt::LeftButton);
         w.ChkAutoSave->setChecked(true);
         msgs.clear();
+        type(QStringLiteral("-6.5"));
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
         QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY2(msgs.boxes()[0].text.startsWith(QStringLiteral(
+                     "The new row 5 is not complete: \"Absolute Pressure of Refrigerant\" is empty.")),
+                 qPrintable(msgs.boxes()[0].text));
+        QCOMPARE(QApplication::focusWidget(), w.Box[1]);
         QCOMPARE(w.CmdIns->text(), QStringLiteral("CANCEL"));
         QVERIFY(QFile::exists(dir.file(RefUndoFileName())));
         QTest::mouseClick(w.CmdIns, Qt::LeftButton);
@@ -598,6 +613,162 @@ private slots:
     // Browsing the rows of a shipped table, visiting every box on the way, asks nothing and
     // writes nothing, with or without automatic saving: a value is compared as the user left
     // it, not as the window shows it.
+    // A row inserted and typed with values equal to those of the row shown before the
+    // insertion (and after it now): every box is stored as typed, never as the placeholder
+    // copied from the row before; the change dialog says it is a new row. "IGNORE" on a
+    // second insertion takes it back and moves on to the row that followed it.
+    void insertedRowStoresWhatWasTyped()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        auto at = [](int t, float p, float dl, float dv, float hl, float hv, float sl, float sv) {
+            RefrigerantRecord r = row(QStringLiteral("R-TEST"), 1, t, p);
+            r.LiqDensity = dl;
+            r.VapDensity = dv;
+            r.LiqSpecVol = float(RoundStored(1.0 / dl));
+            r.VapSpecVol = float(RoundStored(1.0 / dv));
+            r.LiqEnthalpy = hl;
+            r.VapEnthalpy = hv;
+            r.LatentHeat = hv - hl;
+            r.LiqEntropy = sl;
+            r.VapEntropy = sv;
+            return r;
+        };
+        QVector<RefrigerantRecord> rows{at(-60, 300, 810, 19, 190, 395, 0.95f, 1.76f),
+                                        at(-58, 320, 800, 20, 200, 400, 1, 1.75f),
+                                        at(-57, 330, 795, 21, 205, 402, 1.02f, 1.74f)};
+        for (int i = 0; i < rows.size(); ++i)
+            rows[i].RecordID = qint16(i + 1);
+        QVERIFY(SaveRefTable(path, rows));
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-TEST"));
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-58"));
+        QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 2);
+        auto typeInto = [&](int box, const char* text) { retype(w.Box[box - 1], QString::fromLatin1(text)); };
+        // The -59 °C row: all but the temperature, the pressure and the liquid's enthalpy as
+        // the -58 °C row holds them; the volumes follow the densities.
+        auto typeRow = [&](const char* t) {
+            typeInto(1, t);
+            typeInto(2, "310");
+            typeInto(6, "800");
+            typeInto(7, "20");
+            typeInto(8, "195");
+            typeInto(9, "400");
+            typeInto(11, "1");
+            typeInto(12, "1.75");
+        };
+        typeRow("-59");
+        QStringList lines;
+        answerChanges("CmdSave", &lines);
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.boxes().value(0).text));
+        QCOMPARE(lines, QStringList({QStringLiteral("NEW ROW, inserted as Record No 2:"),
+                                     QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ -> [ -59 ]"), QStringLiteral("ΑΠΟΛΥΤΗ ΠΙΕΣΗ -> [ 310 ]"),
+                                     QStringLiteral("ΜΑΝΟΜΕΤΡΙΚΗ ΠΙΕΣΗ -> [ 211.9335 ]"),
+                                     QStringLiteral("ΕΙΔΙΚΟΣ ΟΓΚΟΣ ΥΓΡΟΥ -> [ .00125 ]"),
+                                     QStringLiteral("ΕΙΔΙΚΟΣ ΟΓΚΟΣ ΑΤΜΟΥ -> [ .05 ]"),
+                                     QStringLiteral("ΠΥΚΝΟΤΗΤΑ ΥΓΡΟΥ -> [ 800 ]"), QStringLiteral("ΠΥΚΝΟΤΗΤΑ ΑΤΜΟΥ -> [ 20 ]"),
+                                     QStringLiteral("ΕΝΘΑΛΠΙΑ ΥΓΡΟΥ -> [ 195 ]"), QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΤΜΟΥ -> [ 400 ]"),
+                                     QStringLiteral("ΛΑΝΘΑΝΟΥΣΑ ΕΝΘΑΛΠΙΑ -> [ 205 ]"),
+                                     QStringLiteral("ΕΙΔΙΚΗ ΕΝΤΡΟΠΙΑ ΥΓΡΟΥ -> [ 1 ]"),
+                                     QStringLiteral("ΕΙΔΙΚΗ ΕΝΤΡΟΠΙΑ ΑΤΜΟΥ -> [ 1.75 ]")}));
+        QCOMPARE(w.currentRecord(), 3);
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-58"));
+        QVector<RefrigerantRecord> stored;
+        QVERIFY(LoadRefTable(path, stored));
+        QCOMPARE(stored.size(), 4);
+        const RefrigerantRecord& r = stored[1];
+        QCOMPARE(int(r.SatTemp), -59);
+        QCOMPARE(r.AbsPres, 310.0f);
+        QCOMPARE(r.GaugePres, 211.9335f);  // 310 - 98.0665
+        QCOMPARE(r.LiqDensity, 800.0f);
+        QCOMPARE(r.VapDensity, 20.0f);
+        QCOMPARE(r.LiqSpecVol, 0.00125f);  // 1 / 800
+        QCOMPARE(r.VapSpecVol, 0.05f);     // 1 / 20
+        QCOMPARE(r.LiqEnthalpy, 195.0f);
+        QCOMPARE(r.VapEnthalpy, 400.0f);
+        QCOMPARE(r.LatentHeat, 205.0f);
+        QCOMPARE(r.LiqEntropy, 1.0f);
+        QCOMPARE(r.VapEntropy, 1.75f);
+        QCOMPARE(stored[0].SatTemp, qint16(-60));
+        QCOMPARE(stored[2].SatTemp, qint16(-58));
+
+        // Inserted before -58 again, typed, "IGNORE": taken back; Next shows -58.
+        const QByteArray kept = FileBytes(path);
+        QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 3);
+        typeRow("-58");
+        answerChanges("CmdIgnore");
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
+        QCOMPARE(w.currentRecord(), 3);
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-58"));
+        QCOMPARE(FileBytes(path), kept);
+
+        // A new row at row 1, stored by Previous, which stays there: from then on it is a row
+        // like any other, and a later change is listed as a change of it.
+        QTest::mouseClick(w.CmdFirst, Qt::LeftButton);
+        QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+        const char* const coldest[][2] = {{"1", "-61"}, {"2", "290"}, {"6", "815"}, {"7", "18"},
+                                          {"8", "185"}, {"9", "393"}, {"11", ".9"}, {"12", "1.77"}};
+        for (const auto& v : coldest)
+            typeInto(QByteArray(v[0]).toInt(), v[1]);
+        answerChanges("CmdSave");
+        QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.boxes().value(0).text));
+        QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
+        QCOMPARE(w.currentRecord(), 1);
+        lines.clear();
+        typeInto(2, "291");
+        answerChanges("CmdSave", &lines);
+        QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+        QCOMPARE(lines, QStringList({QStringLiteral("ΑΠΟΛΥΤΗ ΠΙΕΣΗ -> Από [ 290 ], έγινε [ 291 ]"),
+                                     QStringLiteral("ΜΑΝΟΜΕΤΡΙΚΗ ΠΙΕΣΗ -> Από [ 191.9335 ], έγινε [ 192.9335 ]")}));
+        QVERIFY(LoadRefTable(path, stored));
+        QCOMPARE(stored.size(), 5);
+        QCOMPARE(int(stored[0].SatTemp), -61);
+        QCOMPARE(stored[0].AbsPres, 291.0f);
+        QCOMPARE(stored[0].VapDensity, 18.0f);
+    }
+
+    // Volumes typed and the window moved on through the density boxes their inverses went
+    // to: the volumes are stored as typed (seven digits), each density the inverse of its
+    // volume, not the volumes worked back from the rounded densities.
+    void typedVolumesAreStoredAsTyped()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-TEST"), 1)));
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-TEST"));
+        w.ChkAutoSave->setChecked(true);
+        retype(w.Box[3], QStringLiteral(".00074"));
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.Box[4]);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral(".3525347"));
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.Box[7]);
+        QCOMPARE(w.Box[3]->text(), QStringLiteral(".00074"));
+        QCOMPARE(w.Box[4]->text(), QStringLiteral(".3525347"));
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.boxes().value(0).text));
+        QVector<RefrigerantRecord> stored;
+        QVERIFY(LoadRefTable(path, stored));
+        QCOMPARE(stored[0].LiqSpecVol, 0.00074f);
+        QCOMPARE(stored[0].VapSpecVol, 0.3525347f);
+        QCOMPARE(stored[0].LiqDensity, 1351.351f);  // 1 / 0.00074 = 1351.35135...
+        QCOMPARE(stored[0].VapDensity, 2.836602f);  // 1 / 0.3525347 = 2.8366018...
+    }
+
     void browsingAShippedTableAsksNothing()
     {
         TempProgramFolder dir;
@@ -661,9 +832,11 @@ private slots:
             const char* value;
             const char* message;
         } refused[] = {
-            {0, "-12", "row 52, column SatTemp: -12 °C does not rise above the -10 °C of the row before it"},
-            {5, "5", "row 52, column LiqDensity: 5 is not above the vapour's density 15.8462"},
-            {1, "400", "row 52, column AbsPres: 400 is above the 380.54 pressure of the row after it"},
+            {0, "-12", "row 52, \"Temperature of Refrigerant\": -12 °C does not rise above the -10 °C of the row before it"},
+            {5, "5", "row 52, \"Density of Liquid\": 5 is not above the 15.8462 of \"Density of Vapour\""},
+            // The vapour's density typed: its box is named, in the words of its label.
+            {6, "2000", "row 52, \"Density of Vapour\": 2000 is not below the 1311.461 of \"Density of Liquid\""},
+            {1, "400", "row 52, \"Absolute Pressure of Refrigerant\": 400 is above the 380.54 pressure of the row after it"},
         };
         for (const auto& r : refused) {
             msgs.clear();
@@ -674,6 +847,7 @@ private slots:
             QCOMPARE(w.currentRecord(), 52);
             QCOMPARE(msgs.boxes().size(), 1);
             QVERIFY2(msgs.boxes()[0].text.contains(QString::fromUtf8(r.message)), qPrintable(msgs.boxes()[0].text));
+            QCOMPARE(QApplication::focusWidget(), w.Box[r.box]);
             QCOMPARE(FileBytes(path), before);
             // Left without storing, then shown again as stored.
             w.ChkAutoSave->setChecked(false);

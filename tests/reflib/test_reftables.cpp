@@ -65,7 +65,7 @@ private slots:
         QVERIFY(ReciprocalTextFor(QStringLiteral("0.5"), out));
         QCOMPARE(out, QStringLiteral("2"));
         QVERIFY(ReciprocalTextFor(QStringLiteral("3"), out));
-        QCOMPARE(out, QStringLiteral(".333333"));
+        QCOMPARE(out, QStringLiteral(".3333333")); // below 1: seven significant digits
         QVERIFY(ReciprocalTextFor(QStringLiteral("20"), out));
         QCOMPARE(out, QStringLiteral(".05"));
         QVERIFY(!ReciprocalTextFor(QStringLiteral("0"), out));
@@ -105,13 +105,20 @@ private slots:
         QCOMPARE(RefChangeLines(shown, back),
                  QStringList({QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ -> Από [ 25 ], έγινε [ 26 ]"),
                               QStringLiteral("ΕΝΘΑΛΠΙΑ ΥΓΡΟΥ -> Από [ 225 ], έγινε [ 201.5 ]")}));
-        // a stored value below 1 with seven digits reads back rounded: a change
+        // a value below 1 keeps the seven digits a float holds (a vapour volume typed as
+        // .3525347 is stored so, not as .352535); above 1, six decimals
         r.LiqEntropy = 0.1234567f;
+        r.VapSpecVol = 0.3525347f;
         const RefShownValues shown2 = RefSnapshot(r);
         back = r;
         QVERIFY(ReadRefTexts(RefRecordTexts(r), 1, QString(), UnitFactors(), back));
-        QVERIFY(RefRowChanged(shown2, back));
-        QCOMPARE(back.LiqEntropy, 0.123457f);
+        QVERIFY(!RefRowChanged(shown2, back));
+        QCOMPARE(back.LiqEntropy, 0.1234567f);
+        QCOMPARE(back.VapSpecVol, 0.3525347f);
+        t = RefRecordTexts(r);
+        t[11] = QStringLiteral("1.12345678");
+        QVERIFY(ReadRefTexts(t, 1, QString(), UnitFactors(), back));
+        QCOMPARE(back.VapEntropy, 1.123457f);
         // a value no float holds is refused, the row unchanged
         t = RefRecordTexts(r);
         t[1] = QStringLiteral("1") + QString(50, QLatin1Char('0'));

@@ -143,6 +143,54 @@ private Q_SLOTS:
         QCOMPARE(g.rowCount(), 7);
     }
 
+    // Workbooks a spreadsheet program saved: the value saved with each formula cell, of any
+    // kind, and the dates it made of sizes typed as 3/8, alike from .xls and .xlsx.
+    void readsFormulaValuesAndDatesAsSaved()
+    {
+        const QString data = QStringLiteral(DUVALON_TEST_DATA "/workbook/");
+        CellGrid g;
+        QString why;
+        QVERIFY2(ReadWorkbook(data + "formula-values.xls", g, &why), qPrintable(why));
+        QCOMPARE(g.cell(0, 0).kind, WorkbookCell::Kind::Text);
+        QCOMPARE(g.cell(0, 0).text, QStringLiteral("R-404A"));
+        QCOMPARE(g.cell(0, 1).kind, WorkbookCell::Kind::Error);
+        QCOMPARE(g.cell(0, 1).text, QStringLiteral("#DIV/0!"));
+        QCOMPARE(g.cell(0, 2).kind, WorkbookCell::Kind::Boolean);
+        QCOMPARE(g.cell(0, 2).number, 1.0);
+        QCOMPARE(g.cell(0, 3).text, QStringLiteral("αβ").repeated(3000)); // runs on in CONTINUE records
+
+        for (const char* book : {"refrigerant-formulas", "tube-dates"}) {
+            CellGrid xls, xlsx;
+            QVERIFY2(ReadWorkbook(data + book + ".xls", xls, &why), qPrintable(why));
+            QVERIFY2(ReadWorkbook(data + book + ".xlsx", xlsx, &why), qPrintable(why));
+            QCOMPARE(xls.rowCount(), xlsx.rowCount());
+            QCOMPARE(xls.columnCount(), xlsx.columnCount());
+            for (int r = 0; r < xls.rowCount(); ++r)
+                for (int c = 0; c < xls.columnCount(); ++c) {
+                    const WorkbookCell &a = xls.cell(r, c), &b = xlsx.cell(r, c);
+                    const QByteArray at = (QString::fromLatin1(book) + ' ' + CellName(r, c)).toUtf8();
+                    QVERIFY2(a.kind == b.kind && a.date == b.date && a.text == b.text, at.constData());
+                    QVERIFY2(qAbs(a.number - b.number) <= 1e-12 * qAbs(a.number), at.constData());
+                }
+        }
+        QVERIFY(ReadWorkbook(data + "refrigerant-formulas.xls", g, &why));
+        QCOMPARE(g.cell(4, 9).kind, WorkbookCell::Kind::Number); // J5 =I5-H5
+        QVERIFY(qAbs(g.cell(4, 9).number - (336.9 - 148.4)) < 1e-9);
+        QVERIFY(qAbs(g.cell(4, 4).number - 1 / 6.94) < 1e-12);     // E5 =1/G5
+        QVERIFY(qAbs(g.cell(4, 2).number - (131.5 - 98.0665)) < 1e-9); // C5 =B5-98.0665
+
+        QVERIFY(ReadWorkbook(data + "tube-dates.xls", g, &why));
+        const struct { int row; const char* date; double number; } dates[] = {
+            {5, "2026-03-08", 46089}, {6, "2026-07-16", 46219}, {7, "2026-01-02", 46024}};
+        for (const auto& d : dates) {
+            QVERIFY(g.cell(d.row, 1).date);
+            QCOMPARE(g.cell(d.row, 1).number, d.number);
+            QCOMPARE(CellDateText(g.cell(d.row, 1)), QString::fromLatin1(d.date));
+        }
+        QVERIFY(!g.cell(5, 2).date); // the outer diameter beside it is a number
+        QCOMPARE(g.cell(5, 2).number, 9.52);
+    }
+
     void refusesWhatItCannotRead_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,12 +1,16 @@
 // duvalon-xlsread WORKBOOK.xls MAXCELLS
 //
-// Reads the first worksheet of a legacy .xls workbook through libfreexl and writes its cells
-// to standard output, for the programs' workbook reader, which runs it as a process of its
+// Reads the first worksheet of a legacy .xls workbook through libfreexl, with the values saved
+// with its formula cells and the numbers behind its date cells read from the records
+// (biff.h), and writes its cells to standard output, for the programs' workbook reader, which runs it as a process of its
 // own: a damaged workbook can crash the library, and must then take down only this process.
 //
 // Output, UTF-8, one item a line, fields separated by a tab:
 //   sheet  NAME
 //   N      ROW  COL  NUMBER          (a number, %.17g)
+//   D      ROW  COL  NUMBER          (a number the sheet shows as a date or a time)
+//   B      ROW  COL  0 or 1          (a formula's value TRUE or FALSE)
+//   E      ROW  COL  TEXT            (a formula's error value, "#DIV/0!")
 //   T      ROW  COL  TEXT            (a text; "\\", tab, newline and return written as
 //                                     \\ \t \n \r)
 //   end                              (the whole sheet was written; exit status 0)
@@ -15,6 +19,8 @@
 // of a sheet is still the first and only line.
 // REASON: password, noworkbook, noworksheet, unreadable, toolarge, cell, number, damaged.
 // Rows and columns count from 0. Any other ending (a crash, exit status 1) means damaged.
+
+#include "biff.h"
 
 #include <freexl.h>
 
@@ -91,6 +97,11 @@ int main(int argc, char** argv)
         return refuse("unreadable");
     if (static_cast<long long>(rows) * cols > maxCells)
         return refuse("toolarge");
+    // What libfreexl leaves out, from the records themselves. The workbooks read here are small:
+    // 64 MB hold any of them many times over.
+    BiffSheetValues values;
+    if (!ReadBiffSheetValues(argv[1], values, 64LL * 1024 * 1024))
+        return refuse("damaged");
     std::string out = "sheet\t" + escaped(sheetName) + "\n";
     char line[128];
     for (unsigned int r = 0; r < rows; ++r)
@@ -111,14 +122,49 @@ int main(int argc, char** argv)
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
                 std::snprintf(line, sizeof line, "T\t%u\t%u\t", r, unsigned(c));
                 out += line + escaped(v.value.text_value) + "\n";
                 break;
-            default:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME: {
+                // The number the cell holds, not libfreexl's text of it: the import says
+                // what the spreadsheet made of the typed value.
+                const auto it = values.numbers.find({r, c});
+                if (it == values.numbers.end() || !std::isfinite(it->second))
+                    return refuse("cell", long(r), long(c));
+                std::snprintf(line, sizeof line, "D\t%u\t%u\t%.17g\n", r, unsigned(c), it->second);
+                out += line;
                 break;
+            }
+            default: {
+                // A formula cell: the value saved with it.
+                const auto it = values.formulas.find({r, c});
+                if (it == values.formulas.end())
+                    break;
+                const BiffFormulaResult& f = it->second;
+                switch (f.kind) {
+                case BiffFormulaResult::Kind::Number:
+                    if (!std::isfinite(f.number))
+                        return refuse("number", long(r), long(c));
+                    std::snprintf(line, sizeof line, "N\t%u\t%u\t%.17g\n", r, unsigned(c), f.number);
+                    out += line;
+                    break;
+                case BiffFormulaResult::Kind::Boolean:
+                    std::snprintf(line, sizeof line, "B\t%u\t%u\t%d\n", r, unsigned(c), f.number != 0 ? 1 : 0);
+                    out += line;
+                    break;
+                case BiffFormulaResult::Kind::Text:
+                case BiffFormulaResult::Kind::Error:
+                    std::snprintf(line, sizeof line, "%s\t%u\t%u\t",
+                                  f.kind == BiffFormulaResult::Kind::Text ? "T" : "E", r, unsigned(c));
+                    out += line + escaped(f.text.c_str()) + "\n";
+                    break;
+                case BiffFormulaResult::Kind::Empty:
+                    break;
+                }
+                break;
+            }
             }
         }
     out += "end\n";

@@ -1,0 +1,421 @@
+#include "biff.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr uint32_t kEndOfChain = 0xFFFFFFFEu;
+constexpr uint32_t kFreeSector = 0xFFFFFFFFu;
+
+uint16_t u16(const Bytes& b, size_t at)
+{
+    return uint16_t(b[at] | (b[at + 1] << 8));
+}
+
+uint32_t u32(const Bytes& b, size_t at)
+{
+    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
+}
+
+double f64(const Bytes& b, size_t at)
+{
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | b[at + size_t(i)];
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+bool readFile(const char* path, Bytes& out, long long maxBytes)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    unsigned char buf[65536];
+    size_t n;
+    bool ok = true;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (static_cast<long long>(out.size() + n) > maxBytes) {
+            ok = false;
+            break;
+        }
+        out.insert(out.end(), buf, buf + n);
+    }
+    ok = ok && !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+// ---- the compound file that holds the workbook stream ----------------------------------
+
+class CompoundFile
+{
+public:
+    explicit CompoundFile(const Bytes& file) : m_file(file) {}
+
+    // The bytes of the stream named `name` (any case) in the root storage.
+    bool stream(const char* name, Bytes& out)
+    {
+        static const unsigned char kMagic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+        if (m_file.size() < 512 || std::memcmp(m_file.data(), kMagic, 8) != 0)
+            return false;
+        const uint16_t shift = u16(m_file, 0x1E);
+        const uint16_t miniShift = u16(m_file, 0x20);
+        if ((shift != 9 && shift != 12) || miniShift != 6)
+            return false;
+        m_sector = size_t(1) << shift;
+        m_mini = size_t(1) << miniShift;
+        if (!readFat())
+            return false;
+        Bytes dir;
+        if (!chain(m_fat, u32(m_file, 0x30), dir, false))
+            return false;
+        const uint32_t cutoff = u32(m_file, 0x38);
+        uint32_t rootStart = kEndOfChain;
+        uint64_t rootSize = 0;
+        for (size_t at = 0; at + 128 <= dir.size(); at += 128) {
+            const unsigned type = dir[at + 66];
+            const uint16_t nameBytes = u16(dir, at + 64);
+            const uint32_t start = u32(dir, at + 116);
+            uint64_t size = u32(dir, at + 120);
+            if (shift == 12)
+                size |= uint64_t(u32(dir, at + 124)) << 32;
+            if (type == 5 && at == 0) {
+                rootStart = start;
+                rootSize = size;
+                continue;
+            }
+            if (type != 2 || nameBytes < 2 || nameBytes > 64)
+                continue;
+            std::string entry;
+            for (size_t i = 0; i + 2 < nameBytes; i += 2) {
+                const uint16_t ch = u16(dir, at + i);
+                entry += ch < 128 ? char(ch >= 'a' && ch <= 'z' ? ch - 32 : ch) : '?';
+            }
+            std::string wanted;
+            for (const char* p = name; *p; ++p)
+                wanted += char(*p >= 'a' && *p <= 'z' ? *p - 32 : *p);
+            if (entry != wanted)
+                continue;
+            if (size > m_file.size())
+                return false;
+            if (size < cutoff) {
+                Bytes miniFat, ministream;
+                if (!chain(m_fat, u32(m_file, 0x3C), miniFat, true) || !chain(m_fat, rootStart, ministream, true)
+                    || rootSize > ministream.size())
+                    return false;
+                ministream.resize(size_t(rootSize));
+                std::vector<uint32_t> mfat(miniFat.size() / 4);
+                for (size_t i = 0; i < mfat.size(); ++i)
+                    mfat[i] = u32(miniFat, i * 4);
+                if (!miniChain(mfat, ministream, start, out))
+                    return false;
+            } else if (!chain(m_fat, start, out, false)) {
+                return false;
+            }
+            if (out.size() < size)
+                return false;
+            out.resize(size_t(size));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool sectorAt(uint32_t n, size_t& offset) const
+    {
+        offset = (size_t(n) + 1) * m_sector;
+        return n < 0xFFFFFFFAu && offset + m_sector <= m_file.size();
+    }
+
+    bool readFat()
+    {
+        m_fat.clear();
+        std::vector<uint32_t> fatSectors;
+        for (size_t i = 0; i < 109; ++i) {
+            const uint32_t s = u32(m_file, 0x4C + i * 4);
+            if (s != kFreeSector)
+                fatSectors.push_back(s);
+        }
+        uint32_t difat = u32(m_file, 0x44);
+        const size_t sectors = m_file.size() / m_sector;
+        for (size_t steps = 0; difat != kEndOfChain && difat != kFreeSector; ++steps) {
+            size_t at = 0;
+            if (steps > sectors || !sectorAt(difat, at))
+                return false;
+            for (size_t i = 0; i + 1 < m_sector / 4; ++i) {
+                const uint32_t s = u32(m_file, at + i * 4);
+                if (s != kFreeSector)
+                    fatSectors.push_back(s);
+            }
+            difat = u32(m_file, at + m_sector - 4);
+        }
+        if (fatSectors.size() > sectors)
+            return false;
+        for (uint32_t s : fatSectors) {
+            size_t at = 0;
+            if (!sectorAt(s, at))
+                return false;
+            for (size_t i = 0; i < m_sector / 4; ++i)
+                m_fat.push_back(u32(m_file, at + i * 4));
+        }
+        return true;
+    }
+
+    // The sectors of a chain from `start`, joined; a chain that leaves the file or the table,
+    // or runs longer than the table (a loop), is damaged. An empty chain is allowed when
+    // `mayBeEmpty`.
+    bool chain(const std::vector<uint32_t>& fat, uint32_t start, Bytes& out, bool mayBeEmpty) const
+    {
+        out.clear();
+        if (start == kEndOfChain || start == kFreeSector)
+            return mayBeEmpty;
+        for (size_t steps = 0; start != kEndOfChain; ++steps) {
+            size_t at = 0;
+            if (steps > fat.size() || start >= fat.size() || !sectorAt(start, at))
+                return false;
+            out.insert(out.end(), m_file.begin() + long(at), m_file.begin() + long(at + m_sector));
+            start = fat[start];
+        }
+        return true;
+    }
+
+    bool miniChain(const std::vector<uint32_t>& fat, const Bytes& ministream, uint32_t start, Bytes& out) const
+    {
+        out.clear();
+        for (size_t steps = 0; start != kEndOfChain; ++steps) {
+            const size_t at = size_t(start) * m_mini;
+            if (steps > fat.size() || start >= fat.size() || at + m_mini > ministream.size())
+                return false;
+            out.insert(out.end(), ministream.begin() + long(at), ministream.begin() + long(at + m_mini));
+            start = fat[start];
+        }
+        return true;
+    }
+
+    const Bytes& m_file;
+    size_t m_sector = 512;
+    size_t m_mini = 64;
+    std::vector<uint32_t> m_fat;
+};
+
+// ---- the records of the workbook stream -------------------------------------------------
+
+struct Record {
+    uint16_t id = 0;
+    size_t at = 0; // first byte of the record's data
+    size_t size = 0;
+};
+
+// The record at `pos`; false past the end or when its length runs past it.
+bool recordAt(const Bytes& s, size_t pos, Record& r)
+{
+    if (pos + 4 > s.size())
+        return false;
+    r.id = u16(s, pos);
+    r.size = u16(s, pos + 2);
+    r.at = pos + 4;
+    return r.at + r.size <= s.size();
+}
+
+void appendUtf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The text of a STRING record (the text a formula gave) at `pos`, with the CONTINUE records
+// that carry its rest; each CONTINUE starts with its own flag of one or two bytes a character.
+bool readFormulaString(const Bytes& s, size_t pos, bool biff8, std::string& out)
+{
+    Record r;
+    if (!recordAt(s, pos, r) || r.id != 0x0207 || r.size < 2)
+        return false;
+    size_t left = u16(s, r.at);
+    size_t at = r.at + 2;
+    size_t end = r.at + r.size;
+    bool wide = false;
+    if (biff8) {
+        if (at >= end)
+            return left == 0;
+        wide = s[at++] & 1;
+    }
+    out.clear();
+    while (left > 0) {
+        const size_t width = wide ? 2 : 1;
+        if (at + width > end) {
+            // The rest is in a CONTINUE record.
+            if (!recordAt(s, end, r) || r.id != 0x003C || r.size < 1)
+                return false;
+            at = r.at;
+            end = r.at + r.size;
+            if (biff8)
+                wide = s[at++] & 1;
+            continue;
+        }
+        uint32_t c = wide ? u16(s, at) : s[at];
+        if (wide && c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD; // a half of a pair: not needed for any tube or refrigerant text
+        appendUtf8(out, c);
+        at += width;
+        --left;
+    }
+    return true;
+}
+
+const char* errorText(unsigned code)
+{
+    switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return "#ERROR!";
+    }
+}
+
+double rkNumber(uint32_t rk)
+{
+    double d;
+    if (rk & 2) {
+        d = double(int32_t(rk) >> 2);
+    } else {
+        const uint64_t bits = uint64_t(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&d, &bits, sizeof d);
+    }
+    return (rk & 1) ? d / 100 : d;
+}
+
+} // namespace
+
+bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBytes)
+{
+    Bytes file;
+    if (!readFile(path, file, maxBytes))
+        return false;
+    CompoundFile cf(file);
+    Bytes s;
+    if (!cf.stream("Workbook", s) && !cf.stream("Book", s))
+        return false;
+
+    // The workbook globals: BOF, ..., the BOUNDSHEET of each sheet, ..., EOF.
+    Record r;
+    if (!recordAt(s, 0, r) || r.id != 0x0809 || r.size < 4)
+        return false;
+    const bool biff8 = u16(s, r.at) == 0x0600;
+    size_t sheetAt = 0;
+    bool found = false;
+    for (size_t pos = 0;;) {
+        if (!recordAt(s, pos, r))
+            return false;
+        if (r.id == 0x0085 && !found) { // BOUNDSHEET: the first names the first sheet
+            if (r.size < 6)
+                return false;
+            sheetAt = u32(s, r.at);
+            found = true;
+        }
+        pos = r.at + r.size;
+        if (r.id == 0x000A)
+            break;
+    }
+    if (!found || !recordAt(s, sheetAt, r) || r.id != 0x0809)
+        return false;
+
+    // The sheet, from its BOF to its EOF; a chart inside it has BOF and EOF of its own.
+    int depth = 0;
+    for (size_t pos = sheetAt;;) {
+        if (!recordAt(s, pos, r))
+            return false;
+        pos = r.at + r.size;
+        if (r.id == 0x0809) {
+            ++depth;
+            continue;
+        }
+        if (r.id == 0x000A) {
+            if (--depth == 0)
+                return true;
+            continue;
+        }
+        if (depth != 1)
+            continue;
+        const size_t a = r.at;
+        switch (r.id) {
+        case 0x0203: // NUMBER: row, column, format, the number
+            if (r.size < 14)
+                return false;
+            out.numbers[{u16(s, a), u16(s, a + 2)}] = f64(s, a + 6);
+            break;
+        case 0x027E: // RK: row, column, format, the number packed in 4 bytes
+            if (r.size < 10)
+                return false;
+            out.numbers[{u16(s, a), u16(s, a + 2)}] = rkNumber(u32(s, a + 6));
+            break;
+        case 0x00BD: { // MULRK: row, first column, (format, number) each, last column
+            if (r.size < 6 || (r.size - 6) % 6 != 0)
+                return false;
+            const uint16_t row = u16(s, a);
+            const uint16_t first = u16(s, a + 2);
+            const size_t count = (r.size - 6) / 6;
+            for (size_t i = 0; i < count; ++i)
+                out.numbers[{row, uint32_t(first + i)}] = rkNumber(u32(s, a + 4 + i * 6 + 2));
+            break;
+        }
+        case 0x0006: { // FORMULA: row, column, format, the saved value, ...
+            if (r.size < 20)
+                return false;
+            BiffFormulaResult v;
+            const bool special = s[a + 12] == 0xFF && s[a + 13] == 0xFF;
+            if (!special) {
+                v.kind = BiffFormulaResult::Kind::Number;
+                v.number = f64(s, a + 6);
+            } else {
+                switch (s[a + 6]) {
+                case 0: // a text: in the STRING record that follows
+                    v.kind = BiffFormulaResult::Kind::Text;
+                    {
+                        // A SHRFMLA or ARRAY record may stand between the two.
+                        size_t next = pos;
+                        Record n;
+                        while (recordAt(s, next, n) && (n.id == 0x04BC || n.id == 0x0221 || n.id == 0x0236))
+                            next = n.at + n.size;
+                        if (!readFormulaString(s, next, biff8, v.text))
+                            return false;
+                    }
+                    break;
+                case 1:
+                    v.kind = BiffFormulaResult::Kind::Boolean;
+                    v.number = s[a + 8] ? 1 : 0;
+                    break;
+                case 2:
+                    v.kind = BiffFormulaResult::Kind::Error;
+                    v.text = errorText(s[a + 8]);
+                    break;
+                default:
+                    v.kind = BiffFormulaResult::Kind::Empty;
+                    break;
+                }
+            }
+            out.formulas[{u16(s, a), u16(s, a + 2)}] = v;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What libfreexl leaves out of a legacy .xls workbook, read from its records directly: the
+// value saved with each formula cell (libfreexl skips formula cells), and the number behind a
+// cell shown as a date (libfreexl gives a date only as its text). Only the first worksheet is
+// read, the one libfreexl reads. Every offset and length is checked against the bytes read:
+// a damaged file gives false, never a read past its end.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+struct BiffFormulaResult {
+    enum class Kind { Number, Text, Boolean, Error, Empty };
+    Kind kind = Kind::Empty;
+    double number = 0;  // Number; Boolean as 1 or 0
+    std::string text;   // Text (UTF-8); Error as the sheet shows it ("#DIV/0!")
+};
+
+struct BiffSheetValues {
+    using Cell = std::pair<uint32_t, uint32_t>; // row, column from 0
+    std::map<Cell, double> numbers;             // the number of every number cell
+    std::map<Cell, BiffFormulaResult> formulas; // the saved value of every formula cell
+};
+
+// Reads the workbook file at `path` (at most `maxBytes` long). False when the file is no
+// compound file holding a workbook stream or its records are damaged.
+bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBytes);
