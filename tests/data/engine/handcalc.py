@@ -415,36 +415,71 @@ def sample_check():
     A[3] = f32(f32(A[1] - r3[1]) - drop("SUCTION", 3))
     A[4] = f32(f32(A[2] - r4[1]) - drop("SUCTION", 4))
     A[5] = f32(A[2] - drop("SUCTION", 5))
-    # The hot-gas riser: the largest size that returns the oil at the design capacity (20 kW
-    # at 14 F) and is no wider than the tube the rest of the line takes with it (the smallest
-    # whose drop the design drop still holds); its drop over 4 m and its two bends.
+    # The hot-gas riser lifts the oil when the discharge gas at the design capacity moves at
+    # least at the published minimum hot-gas riser velocity of its bore (ft/min at the Type L
+    # inside diameters of ASTM B88, straight lines between them, the square root of the bore
+    # beyond the ends); the line is sized with it, tube by tube from the smallest: beside each
+    # tube the widest riser no wider than it that lifts the oil, and the first pair whose drops
+    # the design drop holds. Its drop over 4 m and its two bends.
+    src = os.path.join(here, "..", "..", "..", "data", "sources")
+    with open(os.path.join(src, "pipes", "copper_astm_b88_drawn.csv"), newline="") as f:
+        type_l = {round(float(r["od_in"]), 3): float(r["od_in"]) - 2 * float(r["wall_in"])
+                  for r in csv.DictReader(f) if r["type"] == "L"}
+
+    def inches(text):                   # "1-3/8" -> 1.375
+        whole, _, frac = text.rpartition("-") if "-" in text else ("0", "", text)
+        n, m = frac.split("/")
+        return round(int(whole) + int(n) / int(m), 3)
+    with open(os.path.join(src, "oilreturn", "trane_min_riser_velocity_fpm.csv"), newline="") as f:
+        # the velocities are given by the tube's outside diameter (refrigeration sizes)
+        hot_points = sorted((type_l[inches(r["tube_od_in"])], float(r["discharge_riser_min_fpm"]))
+                            for r in csv.DictReader(f)
+                            if r["discharge_riser_min_fpm"] and inches(r["tube_od_in"]) in type_l)
+
+    def hot_gas_minimum(d_mm):          # m/s
+        d = d_mm / 25.4
+        if d <= hot_points[0][0]:
+            fpm = hot_points[0][1] * math.sqrt(d / hot_points[0][0])
+        elif d >= hot_points[-1][0]:
+            fpm = hot_points[-1][1] * math.sqrt(d / hot_points[-1][0])
+        else:
+            fpm = next(u0 + (u1 - u0) * (d - d0) / (d1 - d0)
+                       for (d0, u0), (d1, u1) in zip(hot_points, hot_points[1:]) if d <= d1)
+        return fpm * 0.3048 / 60
+
+    def lifts_hot_gas(size):
+        d = bore[size]
+        return 4 * VD / (d / 1000) ** 2 / math.pi / 3600 >= hot_gas_minimum(d)
+
     def hot_gas_riser(size):
         d = bore[size]
         rho, mu, P, T = states["DISCHARGE"]
         dp = dp_of(velocity(VD, d), fittings_ft(size, c90=2) * 0.3048 + 4.0, d, rho, mu)
         return f32(T - sat_t(P - dp)) if P - dp >= col(-60, "AbsPres_kPa") else 100.0
 
-    def rest_of_discharge(riser_drop):
-        for name_, d in tubes:
-            try:
-                rest = evaluate("DISCHARGE", 20.0, 15.0, 4.0, dict(c90=6, check=1), name_, d)[2]
-            except SystemExit:   # a tube so narrow that the pressure falls off the table
-                continue
-            if rest <= 1.0 - riser_drop:
-                return name_
+    def rest_drop(name_, d):
+        try:
+            return evaluate("DISCHARGE", 20.0, 15.0, 4.0, dict(c90=6, check=1), name_, d)[2]
+        except SystemExit:   # a tube so narrow that the pressure falls off the table
+            return None
 
-    oil_riser = oil_size(f32(tr_from_kw(20.0)), oil_row(14.0))
-    rD = oil_riser
-    for k in reversed(range(order.index(oil_riser) + 1)):
-        rest = rest_of_discharge(hot_gas_riser(order[k])) if order[k] in bore else None
-        if rest is None:
-            continue
-        if bore[rest] >= bore[order[k]]:
-            rD = order[k]
+    rD = rest_tube = None
+    for k, (name_, d) in enumerate(tubes):
+        beside = [n for n, dd in tubes[:k + 1] if lifts_hot_gas(n)]
+        riser = beside[-1] if beside else tubes[0][0]
+        rest = rest_drop(name_, d)
+        if rest is not None and rest <= 1.0 - hot_gas_riser(riser):
+            rD, rest_tube = riser, name_
             break
+    oil_riser = [n for n, d in tubes if lifts_hot_gas(n)][-1]
+
+    def rest_of_discharge(riser_drop):
+        return rest_tube
     AD = f32(f32(1.0 - hot_gas_riser(rD)) - drop("DISCHARGE", 1))
     print("risers at full load: 3/1 %s %.4f K, 4/2 %s %.4f K" % (r3 + r4))
-    print("hot-gas riser: oil return %s, taken %s %.4f K" % (oil_riser, rD, hot_gas_riser(rD)))
+    print("hot-gas riser: widest that lifts the oil %s, taken %s (%.2f m/s, needs %.2f) %.4f K beside %s"
+          % (oil_riser, rD, 4 * VD / (bore[rD] / 1000) ** 2 / math.pi / 3600, hot_gas_minimum(bore[rD]),
+             hot_gas_riser(rD), rest_tube))
     checks = [("riser SUCTION 3/", 0 if r3[0] == out[("SUCTION", 3)][7] else 1, 0),
               ("riser SUCTION 4/", 0 if r4[0] == out[("SUCTION", 4)][7] else 1, 0),
               ("double riser SUCTION 4/", 0 if ok4 else 1, 0),
