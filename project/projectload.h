@@ -41,6 +41,8 @@ struct LoadOutcome
     bool hasResults = false;       // results button and its frame shown, problem label hidden
     bool converted = false;        // an older-layout file was rewritten in the current layout
     QString error;
+    // Results dropped because the tube table changed since they were worked out: what to say.
+    QString resultsNotice;
 };
 
 // The failure message of a road (Greek for the list and recent roads, English for the

@@ -325,10 +325,13 @@ ReviveOutcome ReviveStudy(ProjectState& st)
         return out;
     }
 
-    if (WorkFileResultsCurrent(recs)) {
+    const ResultsCheck check = CheckWorkFileResults(recs);
+    if (check.state == ResultsCheck::Current) {
         st.CalcState = CalcDone;
         out.hasResults = true;
     } else {
+        if (check.state == ResultsCheck::TablesChanged)
+            out.resultsNotice = TableChangedText(check.table);
         // Never calculated, left before a calculation sized it, or changed after its last
         // calculation: it must be calculated. Results that no longer belong to the data are
         // dropped, so that no screen, print or export shows them.
