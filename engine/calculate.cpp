@@ -140,6 +140,16 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         ctx.Units.SectionUnit = 3;
         ctx.Units.ProjectUnit = qint16(ProjectCapacityUnit(st));
 
+        // The tube system the project was made on, by its name.
+        QString systemNotice, systemProblem;
+        if (!ctx.Work.isEmpty() && !FindProjectTubeSystem(st, ctx.Work.last().PipeType, &systemNotice, &systemProblem))
+            ThrowCalcFailure(QStringLiteral("The project cannot be calculated: %1").arg(systemProblem));
+        if (!systemNotice.isEmpty()) {
+            for (SectionRecord& r : ctx.Work)
+                r.PipeFileNo = st.PipeFileNumber;
+            ui.showMessage(systemNotice, MsgInformation, QStringLiteral("Tube system"));
+        }
+
         MakeCalcFiles(ctx);
         // The faults found go to the error list "ERRFILE.@@@" (removed above).
         if (!CheckSuctionNetwork(ctx).isEmpty()) {

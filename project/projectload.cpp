@@ -436,12 +436,18 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
     TakeProjectIdentity(st, path);
     const SectionRecord& last = read.Records.last();
     TakeProjectValues(st, last);
+    // The tube system by the name the project was made on, when another number holds it
+    // now (where none does, the calculation says so before it sizes anything).
+    QString systemNotice;
+    FindProjectTubeSystem(st, last.PipeType, &systemNotice, nullptr);
     TakeIntroSnapshot(st);
 
     LoadOutcome out;
     out.ok = true;
     out.converted = read.ConvertedInPlace;
     SetResultsState(st, read.Records, out);
+    if (!systemNotice.isEmpty())
+        out.resultsNotice = systemNotice + (out.resultsNotice.isEmpty() ? QString() : QLatin1Char('\r') + out.resultsNotice);
     MarkProjectPresent(st, int(read.Records.size()));
     return out;
 }

@@ -41,7 +41,8 @@ struct LoadOutcome
     bool hasResults = false;       // results button and its frame shown, problem label hidden
     bool converted = false;        // an older-layout file was rewritten in the current layout
     QString error;
-    // Results dropped because the tube table changed since they were worked out: what to say.
+    // What the user is told on opening: the project's tube system found under another number,
+    // results dropped because the tube table changed since they were worked out.
     QString resultsNotice;
 };
 

@@ -194,6 +194,13 @@ void TakeProjectValues(ProjectState& st, const SectionRecord& rec);
 // (left empty when the table is missing or unreadable).
 void FillPipeTypeTitle(ProjectState& st);
 
+// The project's tube system found by the name its records hold (`storedName`) rather than by
+// number alone. True when the table of st.PipeFileNumber holds that system (or no name is
+// stored); true too when another tube table of the program folder holds it: st.PipeFileNumber
+// and the title become that system's, and *notice says so. False when no table holds it: *problem
+// names the system and what its number now holds (or that its table is missing).
+bool FindProjectTubeSystem(ProjectState& st, const QString& storedName, QString* notice, QString* problem);
+
 // What the menu form must show after a revival.
 struct ReviveOutcome
 {

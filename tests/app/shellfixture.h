@@ -148,8 +148,9 @@ inline FrmBsMnu* BringUpRevivedProject()
 
 // Runs duvalon-calc with `args` in a program folder of its own holding the files of `folder`
 // but its work files: the run's work file is not the open project's. Its exit code (-1 when
-// it did not end normally) and standard output.
-inline int RunCalcBeside(const TempProgramFolder& folder, const QStringList& args, QString* output = nullptr)
+// it did not end normally), standard output and standard error.
+inline int RunCalcBeside(const TempProgramFolder& folder, const QStringList& args, QString* output = nullptr,
+                         QString* errors = nullptr)
 {
     QTemporaryDir own;
     for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
@@ -158,6 +159,7 @@ inline int RunCalcBeside(const TempProgramFolder& folder, const QStringList& arg
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DUVALON_APP_FOLDER"), own.path() + QLatin1Char('/'));
+    env.insert(QStringLiteral("DUVALON_SHIPPED_FOLDER"), own.path() + QLatin1Char('/')); // nothing seeded
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
     p.setProcessEnvironment(env);
@@ -166,5 +168,7 @@ inline int RunCalcBeside(const TempProgramFolder& folder, const QStringList& arg
         return -1;
     if (output)
         *output = QString::fromUtf8(p.readAllStandardOutput());
+    if (errors)
+        *errors = QString::fromUtf8(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }

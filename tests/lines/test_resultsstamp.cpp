@@ -305,6 +305,56 @@ private Q_SLOTS:
         QCOMPARE(WorkTubes(WorkRecords()).value(QStringLiteral("SUCTION 1/COM")), QStringLiteral("2 1/8"));
     }
 
+    // The sample's tube system 1 ("COPPER TUBE ASTM B88 TYPE L …") given another number, and a
+    // steel system in its place: the project is sized with its own system, found by name, and
+    // says so; with its system nowhere, or its table missing, it is not sized and the message
+    // names the system once.
+    void tubeSystemFoundByName_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("renumbered") << QStringLiteral("renumbered") << 0
+                                    << QStringLiteral("is now number 9 (number 1 holds \"STEEL PIPE");
+        QTest::newRow("steel in its place") << QStringLiteral("replaced") << 1
+                                            << QStringLiteral("tube system 1 is now \"STEEL PIPE");
+        QTest::newRow("table missing") << QStringLiteral("missing") << 1
+                                       << QStringLiteral("The tube table \"0001.RPT\" of the project's tube system "
+                                                         "\"COPPER TUBE ASTM B88 TYPE L");
+    }
+    void tubeSystemFoundByName()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        const QString project = m_folder->file(QStringLiteral("SAMPLE.DVF"));
+        QString asShipped;
+        QCOMPARE(RunCalcBeside(*m_folder, {project}, &asShipped), 0);
+
+        const QString own = m_folder->file(QStringLiteral("0001.RPT"));
+        if (change == QLatin1String("renumbered"))
+            QVERIFY(QFile::copy(own, m_folder->file(QStringLiteral("0009.RPT"))));
+        QVERIFY(QFile::remove(own));
+        if (change != QLatin1String("missing"))
+            QVERIFY(QFile::copy(m_folder->file(QStringLiteral("0003.RPT")), own));
+
+        QString printed, errors;
+        QCOMPARE(RunCalcBeside(*m_folder, {project}, &printed, &errors), exitCode);
+        QVERIFY2((printed + errors).contains(said), qPrintable(printed + errors));
+        if (exitCode == 0)
+            QCOMPARE(PrintedTubes(printed), PrintedTubes(asShipped));
+        else
+            QCOMPARE(errors.count(QStringLiteral("0001.RPT")), change == QLatin1String("missing") ? 1 : 0);
+
+        // The menu's Calc says the same before it sizes anything.
+        MessageCapture capture;
+        QTest::keyClick(m_menu, Qt::Key_F9, Qt::ControlModifier);
+        QCOMPARE(TheState().CalcState, qint16(exitCode == 0 ? CalcDone : CalcNeeded));
+        QVERIFY2(BoxTexts(capture).join(QLatin1Char('\n')).contains(said), qPrintable(BoxTexts(capture).join('\n')));
+        if (exitCode == 0)
+            QCOMPARE(WorkTubes(WorkRecords()), PrintedTubes(asShipped));
+    }
+
     // A results stamp that is no small regular file matches nothing: the revival goes on at
     // once and the project is one to calculate.
     void stampThatIsNoFile_data()

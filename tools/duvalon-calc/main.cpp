@@ -193,6 +193,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // What the load found (the project's tube system under another number, say): one line each.
+    for (const QString& notice : loaded.resultsNotice.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+        out << notice << "\n";
+
     // The calculation as the data-entry commands run it.
     HeadlessEngineUi ui;
     const RecalcOutcome recalc = RecalculateNetwork(st, ui);
