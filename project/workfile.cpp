@@ -102,7 +102,8 @@ ResultsCheck CheckWorkFileResults(const QVector<SectionRecord>& recs)
         if (lines[i].isEmpty())
             continue;
         const QString name = QString::fromUtf8(cells.value(0));
-        if (cells.size() != 2 || cells[1] == "-" || TableDigest(name) != cells[1]) {
+        // A table the run found missing ("-") is unchanged while it stays missing.
+        if (cells.size() != 2 || TableDigest(name) != cells[1]) {
             out.state = ResultsCheck::TablesChanged;
             out.table = name;
             return out;

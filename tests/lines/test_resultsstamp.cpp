@@ -165,16 +165,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("unit");
         QTest::addColumn<bool>("fahrenheit");
-        QTest::newRow("RT") << 1 << false;
-        QTest::newRow("kcal/h") << 2 << false;
-        QTest::newRow("Btu/h") << 4 << false;
-        QTest::newRow("Btu/h, °F") << 4 << true;
-        QTest::newRow("kW, °F") << 3 << true;
+        QTest::addColumn<bool>("viscosityTable");
+        QTest::newRow("RT") << 1 << false << true;
+        QTest::newRow("kcal/h") << 2 << false << true;
+        QTest::newRow("Btu/h") << 4 << false << true;
+        QTest::newRow("Btu/h, °F") << 4 << true << true;
+        QTest::newRow("kW, °F") << 3 << true << true;
+        // Typical viscosities: a table the run found missing, and still missing.
+        QTest::newRow("kW, no viscosity table") << 3 << false << false;
     }
     void revivalKeepsTheResultsOfEveryUnit()
     {
         QFETCH(int, unit);
         QFETCH(bool, fahrenheit);
+        QFETCH(bool, viscosityTable);
+        if (!viscosityTable)
+            QVERIFY(QFile::remove(m_folder->file(QStringLiteral("Viscosity.csv"))));
         const QString project = SampleInUnit(*m_folder, unit, fahrenheit);
         QVERIFY(!project.isEmpty());
         QVERIFY(OpenProject(project));
