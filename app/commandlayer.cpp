@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "common/helpers.h"
 #include "common/mainhelpers.h"
+#include "engine/calculate.h"
 #include "engine/conversions.h"
 #include "engine/recalculate.h"
 #include "engine/sidefiles.h"
@@ -428,9 +429,33 @@ void RecalculateProject()
         Shell().setProblemLabelVisible(false);
         Shell().calculateNetwork(st);
     });
-    if (!outcome.ok())
+    if (!outcome.converted || !outcome.restored)
         WorkFileMessage(outcome.error);
+    else if (!outcome.stamped)
+        MsgBox(outcome.error, MsgExclamation, QStringLiteral("!! ATTENTION !!"));
     Shell().showCalcButtonForState(); // the Calc button follows the calculation's outcome
+}
+
+void DropResultsOfChangedTables()
+{
+    ProjectState& st = State();
+    if (st.DataPresent == 0 || st.CalcState != CalcDone)
+        return;
+    QVector<SectionRecord> recs;
+    if (!ReadSectionFile(WorkFilePath(), recs))
+        return;
+    const ResultsCheck check = CheckWorkFileResults(recs);
+    if (check.state != ResultsCheck::TablesChanged)
+        return;
+    // Results of tables that are no longer there are shown, printed and exported nowhere.
+    st.CalcState = CalcNeeded;
+    st.setResultsFlags(0);
+    st.NetworkWeight = st.NetworkPresDrop = st.NetworkSubCooling = st.NetworkPenalty = 0;
+    QString ignored;
+    ClearResults(st, &ignored);
+    Shell().setResultsButtonVisible(false);
+    Shell().showCalcButtonForState();
+    MsgBox(TableChangedText(check.table), MsgExclamation, QStringLiteral("!! ATTENTION !!"));
 }
 
 void ShowInsufficientTubes()

@@ -66,6 +66,10 @@ bool ConfirmExitWithoutSaving();
 // the dot separators while it runs, capacities in kW, the calculation with the menu
 // form's wait labels, all put back), a message when the work file cannot be converted.
 void RecalculateProject();
+// When the program regains the focus: a calculated project whose results were worked out
+// with a table that changed since (another program saved it) becomes one to calculate
+// again: its results are dropped, Calc is offered, and the user is told which table.
+void DropResultsOfChangedTables();
 // StatusNoTubeLargeEnough after a calculation: the message, wait labels and results button hidden,
 // the problem label shown.
 void ShowInsufficientTubes();

@@ -404,7 +404,8 @@ void FrmBsMnu::Form_Load()
                        + (title.isEmpty() ? QStringLiteral("(without a Subject-Title)") : title) + QLatin1Char('\r')
                        + (outcome.entryGoesOnWith != 0
                               ? outcome.notice
-                              : QStringLiteral("... It is not saved yet : < Save As > keeps it in a Project File ...")),
+                              : QStringLiteral("... It is not saved yet : < Save As > keeps it in a Project File ..."))
+                       + (outcome.resultsNotice.isEmpty() ? QString() : QLatin1Char('\r') + outcome.resultsNotice),
                    MsgInformation, QStringLiteral("Unfinished Project"));
             // An entry that stopped half-way goes on where its lines end, once the menu is up.
             if (const int kind = outcome.entryGoesOnWith)
@@ -415,14 +416,11 @@ void FrmBsMnu::Form_Load()
 
 void FrmBsMnu::ShowCalcButtonForState()
 {
-    const qint16 calcState = m_sv.state().CalcState;
-    if (calcState == 0 || calcState == 10) {
-        SSCmdCalc->hide();
-        Shape1->hide();
-    } else if (calcState == -1) {
-        SSCmdCalc->show();
-        Shape1->show();
-    }
+    // Calc is offered whenever a project is open (a calculated one may be calculated again,
+    // with tables changed since, say); its frame marks a project that needs it.
+    const ProjectState& st = m_sv.state();
+    SSCmdCalc->setVisible(st.CalcState == CalcNeeded || (st.CalcState == CalcDone && st.DataPresent != 0));
+    Shape1->setVisible(st.CalcState == CalcNeeded);
 }
 
 void FrmBsMnu::Form_Activate()
@@ -606,10 +604,8 @@ void FrmBsMnu::SSCmdCalc_Click()
     st.TubeAccepted = 0;
     st.StatusCode = 0;
     RunCalculation(st);
-    if (st.StatusCode == 0) {
-        SSCmdCalc->hide();
-        Shape1->hide();
-        st.CalcState = 10;
+    if (st.StatusCode == 0 && st.CalcState == CalcDone) {
+        ShowCalcButtonForState();
         return;
     }
     // The run did not size the project (error list, a missing or damaged table, no tube
@@ -700,7 +696,7 @@ bool FrmBsMnu::handleKey(QKeyEvent* e)
         return true;
     }
     if (e->key() == Qt::Key_F9 && (mods & Qt::ControlModifier)) {
-        // Only while the Calc button is offered: a project that needs calculating.
+        // Only while the Calc button is offered: a project is open.
         if (!SSCmdCalc->isHidden())
             SSCmdCalc_Click();
         return true;

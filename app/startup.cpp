@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/commandlayer.h"
 #include "app/formlaunch.h"
 #include "app/frmbsmnu.h"
 #include "app/frmoldstudy.h"
@@ -68,6 +69,12 @@ void ShowStartForm()
         main->setAttribute(Qt::WA_DeleteOnClose, false);
         main->SetShellView(MakeProgramShellView());
         QObject::connect(main, &MDIFrm::backgroundClicked, main, [] { OpenMenuForm(); });
+        // Back from another program (the tube library editor, say): results of a table
+        // changed meanwhile are results no more.
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, main, [](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                DropResultsOfChangedTables();
+        });
         main->Form_Load();
     }
     if (Forms().Start || Forms().Menu)

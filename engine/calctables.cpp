@@ -5,6 +5,8 @@
 #include "project/projectstate.h"
 #include "project/tablecheck.h"
 
+#include <QFileInfo>
+
 bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error, const TableFileLookup& file)
 {
     const TableFileLookup tableFile = file ? file : TableFileLookup(AppFile);
@@ -17,11 +19,16 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error, 
 
     t.TubeFile = TubeTableFileName(st.PipeFileNumber);
     QString why;
-    if (!ReadTubeTable(tableFile(t.TubeFile), t.Tubes, &why))
-        return fail(QStringLiteral("The tube table \"%1\" of tube system %2 cannot be read: %3")
+    const QString tubePath = tableFile(t.TubeFile);
+    if (!QFileInfo::exists(tubePath))
+        return fail(QStringLiteral("The tube table \"%1\" of tube system %2%3 is missing from the program folder.")
                         .arg(t.TubeFile)
                         .arg(st.PipeFileNumber)
-                        .arg(why));
+                        .arg(st.PipeTypeTitle.trimmed().isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" (\"%1\")").arg(st.PipeTypeTitle.trimmed())));
+    if (!ReadTubeTable(tubePath, t.Tubes, &why))
+        return fail(QStringLiteral("Tube system %1: %2").arg(st.PipeFileNumber).arg(why));
     if (t.Tubes.isEmpty())
         return fail(QStringLiteral("The tube table \"%1\" holds no tube.").arg(t.TubeFile));
     if (const QString bad = CheckTubeTable(t.TubeFile, t.Tubes); !bad.isEmpty())

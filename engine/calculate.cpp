@@ -78,6 +78,23 @@ bool ClearResults(ProjectState& st, QString* error)
     return WriteSectionFile(path, recs, error);
 }
 
+bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error)
+{
+    QString why;
+    if (StampCalculatedWorkFile(&why, st.CalcTablesRead))
+        return true;
+    st.CalcState = CalcNeeded;
+    st.setResultsFlags(0);
+    if (ui)
+        ui->setResultsButtonVisible(false);
+    if (error)
+        *error = QStringLiteral("The results of the calculation cannot be marked as belonging to the project "
+                                "(\"PRNFILE.CLC\"): %1\nThey count as not current: calculate again once the program "
+                                "folder can be written.")
+                     .arg(why);
+    return false;
+}
+
 namespace {
 
 // A run that did not size the project: it still wants a calculation (the Calc button and
@@ -123,6 +140,16 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         ctx.Units.SectionUnit = 3;
         ctx.Units.ProjectUnit = qint16(ProjectCapacityUnit(st));
 
+        // The tube system the project was made on, by its name.
+        QString systemNotice, systemProblem;
+        if (!ctx.Work.isEmpty() && !FindProjectTubeSystem(st, ctx.Work.last().PipeType, &systemNotice, &systemProblem))
+            ThrowCalcFailure(QStringLiteral("The project cannot be calculated: %1").arg(systemProblem));
+        if (!systemNotice.isEmpty()) {
+            for (SectionRecord& r : ctx.Work)
+                r.PipeFileNo = st.PipeFileNumber;
+            ui.showMessage(systemNotice, MsgInformation, QStringLiteral("Tube system"));
+        }
+
         MakeCalcFiles(ctx);
         // The faults found go to the error list "ERRFILE.@@@" (removed above).
         if (!CheckSuctionNetwork(ctx).isEmpty()) {
@@ -161,9 +188,17 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         st.setResultsFlags(-1);
         MergeResults(ctx);
         refuseNonFiniteResults(ctx);
-        // The results belong to the data as they stand now; a later change, even one the
-        // program does not live to calculate, shows as a project to calculate again.
-        StampCalculatedWorkFile();
+        // The results belong to the data as they stand now and to the tables read; a later
+        // change, even one the program does not live to calculate, shows as a project to
+        // calculate again. Under a recalculation the stamp waits for the capacities to be
+        // back in the user's unit, as the work file is kept.
+        st.CalcTablesRead = ctx.TablesRead;
+        QFile::remove(CalcStampPath());
+        if (st.SavedCapacityUnit == 0) {
+            QString why;
+            if (!StampCalculation(st, &ui, &why))
+                ui.showMessage(why, MsgExclamation, QString::fromLatin1(kFailureTitle));
+        }
         ui.setWaitLabelsVisible(false);
         ui.processEvents();
     } catch (const CalcFailure& failure) {

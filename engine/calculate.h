@@ -16,3 +16,9 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui);
 // Clears the result fields of every record of the work file. False when the work file
 // cannot be read or written (nothing changed then).
 bool ClearResults(ProjectState& st, QString* error = nullptr);
+
+// Stamps the results of a finished calculation as belonging to the work file's data as it
+// now stands and to the tables the run read (st.CalcTablesRead). When the stamp cannot be
+// written the results count as not current (CalcState CalcNeeded, the results button
+// hidden): false, and what to tell the user in *error.
+bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error);

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 float CapacityFactor(int from, int to)
 {
     if (from < 1 || from > 4 || to < 1 || to > 4)
@@ -31,9 +33,29 @@ int ProjectCapacityUnit(const ProjectState& st)
     return st.CapacityUnit;
 }
 
+bool CapacitiesHeldInKw(const ProjectState& st)
+{
+    return st.SavedCapacityUnit >= 1 && st.SavedCapacityUnit <= 4 && st.SavedCapacityUnit != st.CapacityUnit;
+}
+
 namespace {
 
-bool convertWorkFile(ProjectState& st, float factor, qint16 unit, QString* error)
+// A capacity worked out by the run (a carried sum) in the user's unit: single precision
+// holds about seven digits, so the kW round trip is rounded back to six significant ones
+// (40 000 Btu/h stays 40 000, not 39 999.996).
+float RoundToUnitPrecision(double value)
+{
+    if (value == 0 || !std::isfinite(value))
+        return float(value);
+    const int digits = 6 - 1 - int(std::floor(std::log10(std::fabs(value))));
+    const double scale = std::pow(10.0, digits);
+    return float(std::round(value * scale) / scale);
+}
+
+// Converts the work file's capacities: `toKw` keeps every record's capacity (and the kW
+// figure it became) in the state; back, a capacity still equal to its kW figure takes its
+// kept value again, exactly as the user typed it, and any other is converted and rounded.
+bool convertWorkFile(ProjectState& st, float factor, qint16 unit, bool toKw, QString* error)
 {
     const QString path = WorkFilePath();
     if (!QFile::exists(path))
@@ -43,16 +65,32 @@ bool convertWorkFile(ProjectState& st, float factor, qint16 unit, QString* error
         return false;
     const int n = int(recs.size());
     const int discharge = n / 2 + 1;
+    QVector<float> kept, keptKw;
     for (int p = 1; p <= n; ++p) {
         SectionRecord& r = recs[p - 1];
         r.TotalCapacity = st.TotalCoolerCapacity;
-        if (p == discharge)
+        if (p == discharge) {
             r.Capacity = st.TotalCoolerCapacity;
-        else
+        } else if (toKw) {
+            kept << r.Capacity;
             r.Capacity = float(double(r.Capacity) * double(factor));
+            keptKw << r.Capacity;
+        } else if (p - 1 < st.KeptCapacities.size() && r.Capacity == st.KeptCapacitiesKw[p - 1]) {
+            r.Capacity = st.KeptCapacities[p - 1];
+        } else {
+            r.Capacity = RoundToUnitPrecision(double(r.Capacity) * double(factor));
+        }
+        if (toKw && p == discharge) {
+            kept << 0;
+            keptKw << 0;
+        }
         r.UnitsC = unit;
     }
-    return WriteSectionFile(path, recs, error);
+    if (!WriteSectionFile(path, recs, error))
+        return false;
+    st.KeptCapacities = kept;
+    st.KeptCapacitiesKw = keptKw;
+    return true;
 }
 
 } // namespace
@@ -61,6 +99,8 @@ bool ConvertCapacitiesToKw(ProjectState& st, QString* error)
 {
     RefreshAppFolder(st);
     st.SavedCapacityUnit = 0;
+    st.KeptCapacities.clear();
+    st.KeptCapacitiesKw.clear();
     if (st.CapacityUnit < 1 || st.CapacityUnit > 4)
         return true;
     const qint16 user = st.CapacityUnit;
@@ -72,10 +112,12 @@ bool ConvertCapacitiesToKw(ProjectState& st, QString* error)
     const float total = float(double(st.TotalCoolerCapacity) * double(factor));
     const float oldTotal = st.TotalCoolerCapacity;
     st.TotalCoolerCapacity = total;
-    if (total != 0 && !convertWorkFile(st, factor, 3, error)) {
+    if (total != 0 && !convertWorkFile(st, factor, 3, true, error)) {
         st.TotalCoolerCapacity = oldTotal;
         return false;
     }
+    st.KeptTotalCapacity = oldTotal;
+    st.KeptTotalCapacityKw = total;
     st.SavedCapacityUnit = user;
     st.CapacityUnit = 3;
     return true;
@@ -90,14 +132,18 @@ bool ConvertCapacitiesBack(ProjectState& st, QString* error)
         return true;
     }
     const float factor = CapacityFactor(st.CapacityUnit, saved);
-    const float total = float(double(st.TotalCoolerCapacity) * double(factor));
+    const float total = st.TotalCoolerCapacity == st.KeptTotalCapacityKw
+                            ? st.KeptTotalCapacity
+                            : RoundToUnitPrecision(double(st.TotalCoolerCapacity) * double(factor));
     const float oldTotal = st.TotalCoolerCapacity;
     st.TotalCoolerCapacity = total;
-    if (total != 0 && !convertWorkFile(st, factor, saved, error)) {
+    if (total != 0 && !convertWorkFile(st, factor, saved, false, error)) {
         st.TotalCoolerCapacity = oldTotal;
         return false;
     }
     st.CapacityUnit = saved;
     st.SavedCapacityUnit = 0;
+    st.KeptCapacities.clear();
+    st.KeptCapacitiesKw.clear();
     return true;
 }

@@ -172,7 +172,10 @@ QString EngineContext::existingSpelling(const QString& name)
 QString EngineContext::tablePath(const QString& name)
 {
     const QString spelling = existingSpelling(name);
-    return Folder + (spelling.isEmpty() ? name : spelling);
+    const QString file = spelling.isEmpty() ? name : spelling;
+    if (!TablesRead.contains(file))
+        TablesRead << file;
+    return Folder + file;
 }
 
 QVector<CalcRecord>& EngineContext::lineFile(int kind)

@@ -98,7 +98,9 @@ struct EngineContext {
     QString existingSpelling(const QString& name);
     // Path of a table of the program folder (a file the run reads and never makes): its
     // spelling as existingSpelling finds it, else the name as given.
+    // Every table asked for is kept in TablesRead: the stamp of the results covers them.
     QString tablePath(const QString& name);
+    QStringList TablesRead;
 
     // The work file, read once per run and written back where the run changes it.
     QVector<SectionRecord> Work;

@@ -14,7 +14,7 @@ DotSeparatorsGuard::~DotSeparatorsGuard()
     Separators() = m_kept;
 }
 
-RecalcOutcome RecalculateNetwork(ProjectState& st, const std::function<void()>& calculate)
+RecalcOutcome RecalculateNetwork(ProjectState& st, const std::function<void()>& calculate, EngineUi* ui)
 {
     RecalcOutcome out;
     st.NetworkWeight = 0;
@@ -31,10 +31,16 @@ RecalcOutcome RecalculateNetwork(ProjectState& st, const std::function<void()>& 
             calculate();
     }
     out.restored = ConvertCapacitiesBack(st, &out.error);
+    // The stamp of the results is taken over the work file as the user keeps it (and as a
+    // later start finds it): capacities in the user's unit.
+    if (out.restored && st.CalcState == CalcDone && st.StatusCode == 0)
+        out.stamped = StampCalculation(st, ui, &out.error);
+    else if (!out.restored)
+        st.CalcState = CalcNeeded;
     return out;
 }
 
 RecalcOutcome RecalculateNetwork(ProjectState& st, EngineUi& ui)
 {
-    return RecalculateNetwork(st, [&st, &ui] { CalculateNetwork(st, ui); });
+    return RecalculateNetwork(st, [&st, &ui] { CalculateNetwork(st, ui); }, &ui);
 }

@@ -34,11 +34,15 @@ struct RecalcOutcome
     bool converted = false;
     // False when they could not be put back afterwards (the work file holds kW).
     bool restored = false;
+    // False when the results could not be stamped as current (they then count as not
+    // current, CalcState CalcNeeded).
+    bool stamped = true;
     QString error; // the message of the failure, naming the file
-    bool ok() const { return converted && restored; }
+    bool ok() const { return converted && restored && stamped; }
 };
 
-// Runs the recalculation; `calculate` runs CalculateNetwork with the caller's screen.
-RecalcOutcome RecalculateNetwork(ProjectState& st, const std::function<void()>& calculate);
+// Runs the recalculation; `calculate` runs CalculateNetwork with the caller's screen `ui`
+// (the results button follows a stamp that cannot be written).
+RecalcOutcome RecalculateNetwork(ProjectState& st, const std::function<void()>& calculate, EngineUi* ui = nullptr);
 // The same with CalculateNetwork(st, ui).
 RecalcOutcome RecalculateNetwork(ProjectState& st, EngineUi& ui);

@@ -358,13 +358,53 @@ void TakeIntroSnapshot(ProjectState& st)
 
 // Results state: a project whose last record has a tube has results; one without must be
 // calculated.
-void SetResultsState(ProjectState& st, const SectionRecord& last, LoadOutcome& out)
+// The first tube of the results that the project's tube table no longer holds as it was
+// sized with (its nominal size gone, or another bore): "" when every
+// tube is there as it was, or when the table cannot be read (the calculation says so).
+QString TubeChangedSince(const QVector<SectionRecord>& recs, const QVector<TubeRecord>& tubes)
 {
-    out.hasResults = last.hasResult();
+    for (const SectionRecord& r : recs) {
+        const QString size = r.NomiDiameter.trimmed();
+        if (size.isEmpty())
+            continue;
+        bool same = false;
+        for (const TubeRecord& t : tubes)
+            same = same
+                   || (t.NomiDiameter.trimmed() == size && t.Indiameter == r.Indiameter);
+        if (!same)
+            return size;
+    }
+    return QString();
+}
+
+// Results state: a project whose last record has a tube has results; one without must be
+// calculated. Results sized with tubes the tube table no longer holds as they were are
+// dropped: the project must be calculated again, and `out` says why.
+void SetResultsState(ProjectState& st, const QVector<SectionRecord>& recs, LoadOutcome& out)
+{
+    out.hasResults = recs.last().hasResult();
+    const QString tubeFile = TubeTableFileName(st.PipeFileNumber);
+    if (out.hasResults) {
+        QVector<TubeRecord> tubes;
+        const QString path = FindFileNoCase(st.AppFolder + tubeFile);
+        if (!path.isEmpty() && ReadTubeTable(path, tubes)) {
+            if (const QString size = TubeChangedSince(recs, tubes); !size.isEmpty()) {
+                out.hasResults = false;
+                out.resultsNotice = TableChangedText(QFileInfo(path).fileName(),
+                                                     QStringLiteral("its tube %1 is not the one sized").arg(size));
+                QVector<SectionRecord> cleared = recs;
+                for (SectionRecord& r : cleared)
+                    ClearResultFields(r);
+                QString ignored;
+                WriteSectionFile(WorkFilePath(), cleared, &ignored);
+            }
+        }
+    }
     st.CalcState = out.hasResults ? CalcDone : CalcNeeded;
-    // The results came with the file: they belong to the data as loaded.
+    // The results came with the file: they belong to the data as loaded and to the tube
+    // table as it now stands.
     if (out.hasResults)
-        StampCalculatedWorkFile();
+        StampCalculatedWorkFile(nullptr, {QFileInfo(FindFileNoCase(st.AppFolder + tubeFile)).fileName()});
 }
 
 // A project is open; the suction line has half the records (rounded down).
@@ -396,12 +436,18 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
     TakeProjectIdentity(st, path);
     const SectionRecord& last = read.Records.last();
     TakeProjectValues(st, last);
+    // The tube system by the name the project was made on, when another number holds it
+    // now (where none does, the calculation says so before it sizes anything).
+    QString systemNotice;
+    FindProjectTubeSystem(st, last.PipeType, &systemNotice, nullptr);
     TakeIntroSnapshot(st);
 
     LoadOutcome out;
     out.ok = true;
     out.converted = read.ConvertedInPlace;
-    SetResultsState(st, last, out);
+    SetResultsState(st, read.Records, out);
+    if (!systemNotice.isEmpty())
+        out.resultsNotice = systemNotice + (out.resultsNotice.isEmpty() ? QString() : QLatin1Char('\r') + out.resultsNotice);
     MarkProjectPresent(st, int(read.Records.size()));
     return out;
 }

@@ -41,6 +41,9 @@ struct LoadOutcome
     bool hasResults = false;       // results button and its frame shown, problem label hidden
     bool converted = false;        // an older-layout file was rewritten in the current layout
     QString error;
+    // What the user is told on opening: the project's tube system found under another number,
+    // results dropped because the tube table changed since they were worked out.
+    QString resultsNotice;
 };
 
 // The failure message of a road (Greek for the list and recent roads, English for the

@@ -1,5 +1,7 @@
 #include "project/projectstate.h"
 
+#include <QDir>
+
 #include "common/helpers.h"
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
@@ -242,6 +244,55 @@ void TakeProjectValues(ProjectState& st, const SectionRecord& rec)
     st.PartialCondTemp = rec.MinCondTemp;
 }
 
+bool FindProjectTubeSystem(ProjectState& st, const QString& storedName, QString* notice, QString* problem)
+{
+    const QString name = storedName.trimmed();
+    if (name.isEmpty())
+        return true; // a project that holds no name goes by its number
+    RefreshAppFolder(st);
+    auto systemOf = [](const QString& path) {
+        QVector<TubeRecord> tubes;
+        return !path.isEmpty() && ReadTubeTable(path, tubes) && !tubes.isEmpty() ? tubes.first().PipeType.trimmed()
+                                                                                 : QString();
+    };
+    const QString ownFile = TubeTableFileName(st.PipeFileNumber);
+    const QString ownPath = FindFileNoCase(st.AppFolder + ownFile);
+    const QString ownName = systemOf(ownPath);
+    if (ownName == name)
+        return true;
+    const QStringList files = QDir(st.AppFolder).entryList({QStringLiteral("[0-9][0-9][0-9][0-9].[Rr][Pp][Tt]")},
+                                                           QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const int number = file.left(4).toInt();
+        if (number == st.PipeFileNumber || systemOf(st.AppFolder + file) != name)
+            continue;
+        if (notice)
+            *notice = QStringLiteral("The project's tube system \"%1\" is now number %2 (number %3 %4): the "
+                                     "project goes with number %2.")
+                          .arg(name)
+                          .arg(number)
+                          .arg(st.PipeFileNumber)
+                          .arg(ownName.isEmpty() ? QStringLiteral("is missing")
+                                                 : QStringLiteral("holds \"%1\"").arg(ownName));
+        st.PipeFileNumber = qint16(number);
+        st.PipeTypeTitle = name;
+        return true;
+    }
+    if (problem)
+        *problem = ownPath.isEmpty()
+                       ? QStringLiteral("The tube table \"%1\" of the project's tube system \"%2\" (number %3) is "
+                                        "missing from the program folder, and no other tube table holds that system.")
+                             .arg(ownFile, name)
+                             .arg(st.PipeFileNumber)
+                       : QStringLiteral("The project was made on the tube system \"%1\", but tube system %2 is now "
+                                        "\"%3\" and no tube table of the program folder holds \"%1\". Choose the "
+                                        "project's tube system again in the introductory data.")
+                             .arg(name)
+                             .arg(st.PipeFileNumber)
+                             .arg(ownName.isEmpty() ? QStringLiteral("unreadable") : ownName);
+    return false;
+}
+
 void FillPipeTypeTitle(ProjectState& st)
 {
     if (!st.PipeTypeTitle.isEmpty())
@@ -350,10 +401,13 @@ ReviveOutcome ReviveStudy(ProjectState& st)
         return out;
     }
 
-    if (WorkFileResultsCurrent(recs)) {
+    const ResultsCheck check = CheckWorkFileResults(recs);
+    if (check.state == ResultsCheck::Current) {
         st.CalcState = CalcDone;
         out.hasResults = true;
     } else {
+        if (check.state == ResultsCheck::TablesChanged)
+            out.resultsNotice = TableChangedText(check.table);
         // Never calculated, left before a calculation sized it, or changed after its last
         // calculation: it must be calculated. Results that no longer belong to the data are
         // dropped, so that no screen, print or export shows them.

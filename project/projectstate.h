@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 
 // Values of the status word.
@@ -91,6 +92,12 @@ struct ProjectState
     float DesignTempDrop = 0;
     qint16 CapacityUnit = 0; // 1 RT, 2 Kcal/h, 3 Kw, 4 Btu/h
     qint16 SavedCapacityUnit = 0; // the user's unit kept while a calculation runs in kW
+    // The capacities as the user's unit held them, kept while a calculation runs in kW with
+    // the kW figures they became: a capacity the run leaves alone goes back as it was.
+    QVector<float> KeptCapacities, KeptCapacitiesKw;
+    float KeptTotalCapacity = 0, KeptTotalCapacityKw = 0;
+    // The tables the last calculation read (names in the program folder), for its stamp.
+    QStringList CalcTablesRead;
     qint16 EvapTempUnit = 0; // 1 °C, 2 °F
     qint16 CondTempUnit = 0;
     qint16 TempDropUnit = 0;
@@ -187,6 +194,13 @@ void TakeProjectValues(ProjectState& st, const SectionRecord& rec);
 // (left empty when the table is missing or unreadable).
 void FillPipeTypeTitle(ProjectState& st);
 
+// The project's tube system found by the name its records hold (`storedName`) rather than by
+// number alone. True when the table of st.PipeFileNumber holds that system (or no name is
+// stored); true too when another tube table of the program folder holds it: st.PipeFileNumber
+// and the title become that system's, and *notice says so. False when no table holds it: *problem
+// names the system and what its number now holds (or that its table is missing).
+bool FindProjectTubeSystem(ProjectState& st, const QString& storedName, QString* notice, QString* problem);
+
 // What the menu form must show after a revival.
 struct ReviveOutcome
 {
@@ -198,6 +212,8 @@ struct ReviveOutcome
     // there; `notice` says what is there and what is missing.
     int entryGoesOnWith = 0;
     QString notice;
+    // Results dropped because a table they were calculated with changed since: what to say.
+    QString resultsNotice;
 };
 
 // The liquid sections a new project's stopped entry keeps: the leading liquid records after

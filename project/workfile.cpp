@@ -7,8 +7,8 @@
 #include "project/sectionfile.h"
 
 #include "platform/filelookup.h"
-
 #include "platform/regularfile.h"
+
 #include "platform/savefile.h"
 
 #include <QCryptographicHash>
@@ -101,36 +101,97 @@ QByteArray DataDigest(const QVector<SectionRecord>& recs)
     return DataDigest(stored);
 }
 
+// The stamp holds the data's digest on its first line, then one line per table the
+// calculation read: its name and the digest of its bytes ("-" when it could not be read).
+// It is a few hundred bytes; anything larger is no stamp of this program's.
+constexpr qint64 kMaxStampBytes = 16 * 1024;
+// A table larger than any the calculation accepts is not read for its digest.
+constexpr qint64 kMaxTableBytes = 64 * 1024 * 1024;
+
+QByteArray TableDigest(const QString& name)
+{
+    RegularFile f(AppFile(name));
+    if (f.size() > kMaxTableBytes || !f.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("-");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return QByteArrayLiteral("-");
+    return hash.result().toHex();
+}
+
+QByteArray StampText(const QByteArray& stored, const QStringList& tables)
+{
+    QByteArray text = DataDigest(stored) + '\n';
+    for (const QString& name : tables)
+        text += name.toUtf8() + '\t' + TableDigest(name) + '\n';
+    return text;
+}
+
 } // namespace
 
-bool StampCalculatedWorkFile(QString* error)
+bool StampCalculatedWorkFile(QString* error, const QStringList& tables)
 {
     // The work file as the calculation has just written it, read whole and digested as stored.
+    QString why;
     RegularFile f(WorkFilePath());
     if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
+        why = f.errorString();
+    } else {
+        const QByteArray stored = f.readAll();
+        if (stored.isEmpty() || stored.size() % SectionRecord::Size != 0)
+            why = QStringLiteral("The work file is damaged: its length (%1 bytes) is not a whole number of section "
+                                 "records.")
+                      .arg(stored.size());
+        else if (WriteFileAtomically(CalcStampPath(), StampText(stored, tables), &why))
+            return true;
     }
-    const QByteArray stored = f.readAll();
-    if (stored.isEmpty() || stored.size() % SectionRecord::Size != 0) {
-        if (error)
-            *error = QStringLiteral("The work file is damaged: its length (%1 bytes) is not a whole number of section "
-                                    "records.")
-                         .arg(stored.size());
-        return false;
+    // A stamp of an earlier run must not vouch for these results.
+    QFile::remove(CalcStampPath());
+    if (error)
+        *error = why;
+    return false;
+}
+
+ResultsCheck CheckWorkFileResults(const QVector<SectionRecord>& recs)
+{
+    ResultsCheck out;
+    if (recs.isEmpty() || !recs.last().hasResult()) {
+        out.state = ResultsCheck::NoResults;
+        return out;
     }
-    return WriteFileAtomically(CalcStampPath(), DataDigest(stored), error);
+    out.state = ResultsCheck::DataChanged;
+    RegularFile stamp(CalcStampPath());
+    if (stamp.size() > kMaxStampBytes || !stamp.open(QIODevice::ReadOnly))
+        return out;
+    const QList<QByteArray> lines = stamp.read(kMaxStampBytes).split('\n');
+    if (lines.value(0) != DataDigest(recs))
+        return out;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> cells = lines[i].split('\t');
+        if (lines[i].isEmpty())
+            continue;
+        const QString name = QString::fromUtf8(cells.value(0));
+        // A table the run found missing ("-") is unchanged while it stays missing.
+        if (cells.size() != 2 || TableDigest(name) != cells[1]) {
+            out.state = ResultsCheck::TablesChanged;
+            out.table = name;
+            return out;
+        }
+    }
+    out.state = ResultsCheck::Current;
+    return out;
 }
 
 bool WorkFileResultsCurrent(const QVector<SectionRecord>& recs)
 {
-    if (recs.isEmpty() || !recs.last().hasResult())
-        return false;
-    QFile stamp(CalcStampPath());
-    if (!stamp.open(QIODevice::ReadOnly))
-        return false;
-    return stamp.readAll() == DataDigest(recs);
+    return CheckWorkFileResults(recs).state == ResultsCheck::Current;
+}
+
+QString TableChangedText(const QString& table, const QString& detail)
+{
+    return QStringLiteral("The table \"%1\" changed since the project was calculated%2: its results no longer "
+                          "belong to the tables and are not shown. Calculate the project again (Calc, Ctrl+F9).")
+        .arg(table, detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail));
 }
 
 void DeleteWorkFiles(ProjectState& st)

@@ -3,6 +3,7 @@
 // records 1..S suction, S+1 discharge, S+2..2S+1 liquid (liquid i twin of suction i).
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct ProjectState;
@@ -17,12 +18,26 @@ QString WorkFilePath();
 // matches, even when the program ends before the next calculation. Titles, the owner line,
 // the air coolers' numbering and the result fields are left out of the digest.
 QString CalcStampPath();
-// Records the digest of the work file as it now stands; false (message in *error) when the
-// work file cannot be read or the stamp cannot be written.
-bool StampCalculatedWorkFile(QString* error = nullptr);
-// True when `recs` hold results (the last record names a tube) and their data are the ones
-// the stamp recorded.
+// Records the digest of the work file as it now stands, with the digest of each table of
+// `tables` (names of the program folder's files the calculation read): a table changed
+// afterwards makes the results stale too. False (message in *error, the old stamp
+// removed) when the work file cannot be read or the stamp cannot be written.
+bool StampCalculatedWorkFile(QString* error = nullptr, const QStringList& tables = {});
+
+// What the stamp says of the results of `recs`. The stamp is read as a regular file of a
+// few kilobytes at most: anything else (a pipe, a device, a huge file) matches nothing.
+struct ResultsCheck
+{
+    enum State { NoResults, Current, DataChanged, TablesChanged } state = NoResults;
+    QString table; // TablesChanged: the first table found changed
+};
+ResultsCheck CheckWorkFileResults(const QVector<SectionRecord>& recs);
+// True when `recs` hold results (the last record names a tube) and their data and tables
+// are the ones the stamp recorded.
 bool WorkFileResultsCurrent(const QVector<SectionRecord>& recs);
+// What the user is told when a table changed under calculated results (`detail`: what
+// was found changed, when known).
+QString TableChangedText(const QString& table, const QString& detail = QString());
 
 // Deletes the work files of the program folder (the open project, the calculation's
 // files and reports), ignoring every failure. The network error list is not among them.

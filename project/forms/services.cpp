@@ -34,4 +34,6 @@ void ApplyLoadOutcome(ShellView& shell, const LoadOutcome& outcome)
     shell.setResultsButtonVisible(outcome.hasResults);
     // The red label tells how a calculation ended; a project just opened has had none.
     shell.setProblemLabelVisible(false);
+    if (!outcome.resultsNotice.isEmpty())
+        MsgBox(outcome.resultsNotice, MsgExclamation, QStringLiteral("!! ATTENTION !!"));
 }

@@ -19,7 +19,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -142,4 +144,31 @@ inline FrmBsMnu* BringUpRevivedProject()
     answer.arm();
     ClickBackground(main);
     return Forms().Menu;
+}
+
+// Runs duvalon-calc with `args` in a program folder of its own holding the files of `folder`
+// but its work files: the run's work file is not the open project's. Its exit code (-1 when
+// it did not end normally), standard output and standard error.
+inline int RunCalcBeside(const TempProgramFolder& folder, const QStringList& args, QString* output = nullptr,
+                         QString* errors = nullptr)
+{
+    QTemporaryDir own;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+        if (!name.startsWith(QLatin1String("PRNFILE"), Qt::CaseInsensitive))
+            QFile::copy(folder.file(name), own.filePath(name));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), own.path() + QLatin1Char('/'));
+    env.insert(QStringLiteral("DUVALON_SHIPPED_FOLDER"), own.path() + QLatin1Char('/')); // nothing seeded
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(DUVALON_PROGRAM_DIR) + QStringLiteral("/duvalon-calc"), args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
+    if (errors)
+        *errors = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }

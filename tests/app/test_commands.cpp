@@ -697,8 +697,9 @@ private Q_SLOTS:
 
         MessageCapture capture;
         QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
-        // Sized: the button goes; no tube large enough: it stays for a run after a correction.
-        QCOMPARE(menu->SSCmdCalc->isHidden(), sized);
+        // The button stays for another run; its frame, the mark of a project to calculate,
+        // goes once the project is sized.
+        QVERIFY(!menu->SSCmdCalc->isHidden());
         QCOMPARE(menu->Shape1->isHidden(), sized);
         QCOMPARE(TheState().CalcState, qint16(sized ? 10 : -1));
         for (QLabel* l : {menu->Label3, menu->Label4, menu->Label5, menu->Label6})

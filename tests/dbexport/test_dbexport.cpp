@@ -137,6 +137,10 @@ private slots:
         QVector<SectionRecord> work;
         QVERIFY(ReadSectionFile(f.folder.file("PRNFILE.TMP"), work));
         QVERIFY(work.first().CondRecNomi.trimmed().isEmpty());
+        // Sized as a calculation that predates the condenser-to-receiver line left it.
+        for (SectionRecord& r : work)
+            r.NomiDiameter = QStringLiteral("7/8");
+        QVERIFY(f.writeWork(work));
 
         // What an export cut short left behind goes with the next one.
         QVERIFY(f.folder.write("PRNFILE.a1B2c3.part", "half a database"));

@@ -142,7 +142,7 @@ inline SectionRecord record(const Project& p, const Section& s, const QString& l
     r.Corners90 = s.Corners90;
     r.GlobeValve = s.GlobeValve;
     r.RefKind = p.Refrigerant;
-    r.PipeType = QStringLiteral("Synthetic copper tubes");
+    r.PipeType = QString(); // no system name stored: the project goes by its system number
     r.PipeFileNo = p.PipeFile;
     r.EvapTemp = p.Evap;
     r.CondTemp = p.Cond;

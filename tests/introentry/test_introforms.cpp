@@ -178,17 +178,11 @@ FrmBsMnu* OpenSample(const TempProgramFolder& folder)
 // What duvalon-calc prints for a project: the tube of each line, by line and section.
 QStringList CalcTubes(const TempProgramFolder& folder, const QString& project)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(DUVALON_PROGRAM_DIR) + QStringLiteral("/duvalon-calc"), {project});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    QString printed;
+    if (RunCalcBeside(folder, {project}, &printed) != 0)
         return {QStringLiteral("duvalon-calc failed")};
     QStringList out;
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList lines = printed.split(QLatin1Char('\n'));
     for (const QString& l : lines) {
         const QStringList cols = l.split(QLatin1Char('\t'));
         if (cols.size() >= 8 && (cols[0] == QLatin1String("SUCTION") || cols[0] == QLatin1String("DISCHARGE")
@@ -827,7 +821,7 @@ private Q_SLOTS:
         QCOMPARE(Boxes(capture), QStringList());
         QCOMPARE(st.CondTemperature, 50.0f);
         QCOMPARE(st.CalcState, qint16(10));
-        QVERIFY(menu->SSCmdCalc->isHidden());
+        QVERIFY(menu->Shape1->isHidden());
         QVERIFY(!menu->SSCmdResPres->isHidden());
         QCOMPARE(WorkRecords().at(0).CondTemp, 50.0f);
         const QStringList at50 = WorkTubes();

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +94,29 @@ inline bool StartNewEntry(const TempProgramFolder& folder)
     return true;
 }
 
+// The files of the program folder, as a killed program leaves them for the next start.
+inline QMap<QString, QByteArray> FilesLeft(const TempProgramFolder& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) {
+        QFile f(folder.file(name));
+        if (f.open(QIODevice::ReadOnly))
+            out.insert(name, f.readAll());
+    }
+    return out;
+}
+
+// The next start after a kill -9: no forms, a fresh state, the files as the kill left them.
+inline void RestartAfterKill(const TempProgramFolder& folder, const QMap<QString, QByteArray>& files)
+{
+    ResetShell();
+    TheEntryState() = EntryState{};
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+        QFile::remove(folder.file(name));
+    for (auto it = files.begin(); it != files.end(); ++it)
+        QVERIFY(folder.write(it.key(), it.value()));
+}
+
 inline QVector<SectionRecord> WorkRecords()
 {
     QVector<SectionRecord> recs;
@@ -104,6 +128,15 @@ inline QByteArray WorkBytes()
 {
     QFile f(WorkFilePath());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The open project calculated through the menu's Calc (Ctrl+F9): sized, with results.
+inline void CalculateByKeys(FrmBsMnu* menu)
+{
+    MessageCapture capture;
+    QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
+    QCOMPARE(TheState().CalcState, qint16(CalcDone));
+    QVERIFY(!WorkRecords().isEmpty() && WorkRecords().last().hasResult());
 }
 
 // The state the correction commands leave before the editor opens.

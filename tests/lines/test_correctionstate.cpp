@@ -18,29 +18,6 @@
 
 using namespace linesfx;
 
-namespace {
-
-// The files a killed program leaves for the next start.
-QMap<QString, QByteArray> FilesLeft(const TempProgramFolder& folder)
-{
-    QMap<QString, QByteArray> out;
-    for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) {
-        QFile f(folder.file(name));
-        if (f.open(QIODevice::ReadOnly))
-            out.insert(name, f.readAll());
-    }
-    return out;
-}
-
-void PutBack(const TempProgramFolder& folder, const QMap<QString, QByteArray>& files)
-{
-    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
-        QFile::remove(folder.file(name));
-    for (auto it = files.begin(); it != files.end(); ++it)
-        QVERIFY(folder.write(it.key(), it.value()));
-}
-
-} // namespace
 
 class TestCorrectionState : public QObject
 {
@@ -51,13 +28,7 @@ private:
     FrmBsMnu* m_menu = nullptr;
 
     // The sample calculated through the menu's Calc (Ctrl+F9).
-    void calculate()
-    {
-        MessageCapture capture;
-        QTest::keyClick(m_menu, Qt::Key_F9, Qt::ControlModifier);
-        QCOMPARE(TheState().CalcState, qint16(10));
-        QVERIFY(WorkRecords().last().hasResult());
-    }
+    void calculate() { CalculateByKeys(m_menu); }
 
 private Q_SLOTS:
     void init()
@@ -104,14 +75,13 @@ private Q_SLOTS:
         QCOMPARE(left.contains(QStringLiteral("PRNFILE.TMP")), true);
 
         // The next start: the files as the kill left them, Yes to the revival.
-        ResetShell();
-        TheEntryState() = EntryState{};
-        PutBack(*m_folder, left);
+        RestartAfterKill(*m_folder, left);
         FrmBsMnu* menu = BringUpRevivedProject();
         QVERIFY(menu);
         QCOMPARE(TheState().CalcState, qint16(resultsKept ? 10 : -1));
         QCOMPARE(menu->SSCmdResPres->isHidden(), !resultsKept);
-        QCOMPARE(menu->SSCmdCalc->isHidden(), resultsKept);
+        QVERIFY(!menu->SSCmdCalc->isHidden()); // offered with any open project
+        QCOMPARE(menu->Shape1->isHidden(), resultsKept);
         // Stale results are not left for a print or an export to show.
         const QVector<SectionRecord> recs = WorkRecords();
         QCOMPARE(recs.last().hasResult(), resultsKept);
@@ -381,10 +351,8 @@ private Q_SLOTS:
         QVERIFY(left.contains(QStringLiteral("PRNFILE.TMP")));
         QCOMPARE(left.value(QStringLiteral("PRNFILE.TMP")).size(), (inLiquid ? 6 : 3) * SectionRecord::Size);
 
-        ResetShell();
-        TheEntryState() = EntryState{};
         TheEntryShell() = EntryShell{};
-        PutBack(*m_folder, left);
+        RestartAfterKill(*m_folder, left);
         MessageCapture capture;
         ModalDriver driver;
         QString offered; // the first air cooler's box as the revived walk shows it

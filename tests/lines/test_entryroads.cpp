@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(recs[2].Capacity, 4.0f);
         QCOMPARE(recs[9].Capacity, 4.0f);
         QVERIFY(!m_menu->SSCmdResPres->isHidden());
-        QVERIFY(m_menu->SSCmdCalc->isHidden());
+        QVERIFY(m_menu->Shape1->isHidden());
 
         // A later run sizes it again.
         capture.clear();
@@ -251,7 +251,7 @@ private Q_SLOTS:
     {
         m_menu->SSCmdCalc->click(); // the sample sized first
         QCOMPARE(TheState().StatusCode, qint16(0));
-        QVERIFY(m_menu->SSCmdCalc->isHidden());
+        QVERIFY(m_menu->Shape1->isHidden());
         MessageCapture capture;
         ModalDriver driver;
         driver.on(QStringLiteral("FrmLines"), [](QWidget* w) {

@@ -395,6 +395,8 @@ void TestResultsPrint::blankCondenserLineIsSizedFirst()
     QVector<SectionRecord> work = enginefx::workRecords(p);
     // 0.3 m³/h at 0.5 m/s needs 166.67 mm²: the fixture's 20 mm tube (314 mm²), "7/8".
     work[3].VolumeFlow = 0.3f;
+    for (SectionRecord& r : work)
+        r.NomiDiameter = QStringLiteral("7/8"); // sized, before the line was
     QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
     ProjectState st = enginefx::stateFor(p);
     RecordingSheet sheet(57);

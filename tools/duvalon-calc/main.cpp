@@ -171,6 +171,15 @@ int main(int argc, char** argv)
 
     // The load core: work files cleared, state reset, the project into "PRNFILE.TMP".
     DeleteWorkFiles(st);
+    // However the run ends, it leaves no work file behind: the next Duvalon start would take
+    // it for a project that Duvalon left unfinished. (The reports of the run stay.)
+    struct WorkFileGoesAtTheEnd {
+        ~WorkFileGoesAtTheEnd()
+        {
+            QFile::remove(WorkFilePath());
+            QFile::remove(CalcStampPath());
+        }
+    } workFileGoes;
     ResetProjectGlobals(st);
     st.FilePattern = QStringLiteral("*.DVF");
     st.ProjectPath = QFileInfo(project).absoluteFilePath();
@@ -184,6 +193,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // What the load found (the project's tube system under another number, say): one line each.
+    for (const QString& notice : loaded.resultsNotice.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+        out << notice << "\n";
+
     // The calculation as the data-entry commands run it.
     HeadlessEngineUi ui;
     const RecalcOutcome recalc = RecalculateNetwork(st, ui);
@@ -195,6 +208,9 @@ int main(int argc, char** argv)
         err << "duvalon-calc: " << recalc.error << "\n";
         return 1;
     }
+    // The capacities not put back, or results that could not be stamped: said, the run goes on.
+    if (!recalc.ok())
+        err << "duvalon-calc: " << QString(recalc.error).replace(QLatin1Char('\r'), QLatin1Char('\n')) << "\n";
 
     if (st.StatusCode == -300) {
         out << "Network errors:\n";
