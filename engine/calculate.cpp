@@ -78,10 +78,11 @@ bool ClearResults(ProjectState& st, QString* error)
     return WriteSectionFile(path, recs, error);
 }
 
-bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error)
+bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error, const QByteArray* written)
 {
     QString why;
-    if (StampCalculatedWorkFile(&why, st.CalcTablesRead))
+    if (written ? StampWrittenWorkFile(*written, &why, st.CalcTablesRead)
+                : StampCalculatedWorkFile(&why, st.CalcTablesRead))
         return true;
     st.CalcState = CalcNeeded;
     st.setResultsFlags(0);
@@ -196,7 +197,7 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         QFile::remove(CalcStampPath());
         if (st.SavedCapacityUnit == 0) {
             QString why;
-            if (!StampCalculation(st, &ui, &why))
+            if (!StampCalculation(st, &ui, &why, ctx.WorkBytes.isEmpty() ? nullptr : &ctx.WorkBytes))
                 ui.showMessage(why, MsgExclamation, QString::fromLatin1(kFailureTitle));
         }
         ui.setWaitLabelsVisible(false);

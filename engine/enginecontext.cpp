@@ -275,7 +275,8 @@ void EngineContext::writeStoppedRun()
 void EngineContext::writeWorkFile()
 {
     QString err;
-    if (!WriteSectionFile(path(QLatin1String(calcfiles::Work)), Work, &err))
+    WorkBytes.clear();
+    if (!WriteSectionFile(path(QLatin1String(calcfiles::Work)), Work, &err, &WorkBytes))
         ThrowCalcFailure(QStringLiteral("The work file PRNFILE.TMP cannot be written: %1").arg(err));
 }
 

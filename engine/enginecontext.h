@@ -245,8 +245,9 @@ public:
     // Writes the six calculation files and the two index files to disk.
     void writeCalcFilesToDisk();
     void writeIndexFilesToDisk();
-    // Writes the work file (atomically).
+    // Writes the work file (atomically); its bytes are kept in WorkBytes.
     void writeWorkFile();
+    QByteArray WorkBytes;
     // A run that stops before the merge (error list, no tube large enough, failure) leaves
     // its "DATAFILE.IDR", staged work file, calculation files, index files and "INDEXFL.@@@"
     // on disk.

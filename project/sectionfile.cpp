@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 QString describe(const QString& path)
@@ -47,7 +49,7 @@ bool ReadSectionFile(const QString& path, QVector<SectionRecord>& out, QString* 
     return true;
 }
 
-bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, QString* error)
+bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, QString* error, QByteArray* written)
 {
     QByteArray bytes(qsizetype(recs.size()) * SectionRecord::Size, Qt::Uninitialized);
     char* out = bytes.data();
@@ -58,7 +60,11 @@ bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, Q
         else
             recs[i].writeTo(at, at - SectionRecord::Size, &recs[i - 1]);
     }
-    return WriteFileAtomically(path, bytes, error);
+    if (!WriteFileAtomically(path, bytes, error))
+        return false;
+    if (written)
+        *written = std::move(bytes);
+    return true;
 }
 
 bool ReadSectionRecord(const QString& path, int n, SectionRecord& rec)

@@ -11,7 +11,9 @@
 // and a length that is not a whole multiple of 470; `out` is left unchanged then.
 bool ReadSectionFile(const QString& path, QVector<SectionRecord>& out, QString* error = nullptr);
 // Writes the records as a new file through a temporary file renamed over the old one.
-bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, QString* error = nullptr);
+// `written`, when given, receives the bytes written.
+bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, QString* error = nullptr,
+                      QByteArray* written = nullptr);
 // Record n (from 1). False when the file or the record is not there.
 bool ReadSectionRecord(const QString& path, int n, SectionRecord& rec);
 // Writes record n (from 1) in place; n may be one past the last record (append).

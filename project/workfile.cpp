@@ -129,20 +129,17 @@ QByteArray StampText(const QByteArray& stored, const QStringList& tables)
 
 } // namespace
 
-bool StampCalculatedWorkFile(QString* error, const QStringList& tables)
+namespace {
+
+// Writes the stamp of the work file `stored`; `why` holds what went wrong before.
+bool WriteStamp(const QByteArray* stored, QString why, QString* error, const QStringList& tables)
 {
-    // The work file as the calculation has just written it, read whole and digested as stored.
-    QString why;
-    RegularFile f(WorkFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
-        why = f.errorString();
-    } else {
-        const QByteArray stored = f.readAll();
-        if (stored.isEmpty() || stored.size() % SectionRecord::Size != 0)
+    if (stored) {
+        if (stored->isEmpty() || stored->size() % SectionRecord::Size != 0)
             why = QStringLiteral("The work file is damaged: its length (%1 bytes) is not a whole number of section "
                                  "records.")
-                      .arg(stored.size());
-        else if (WriteFileAtomically(CalcStampPath(), StampText(stored, tables), &why))
+                      .arg(stored->size());
+        else if (WriteFileAtomically(CalcStampPath(), StampText(*stored, tables), &why))
             return true;
     }
     // A stamp of an earlier run must not vouch for these results.
@@ -150,6 +147,23 @@ bool StampCalculatedWorkFile(QString* error, const QStringList& tables)
     if (error)
         *error = why;
     return false;
+}
+
+} // namespace
+
+bool StampCalculatedWorkFile(QString* error, const QStringList& tables)
+{
+    // The work file as the calculation has just written it, read whole and digested as stored.
+    RegularFile f(WorkFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return WriteStamp(nullptr, f.errorString(), error, tables);
+    const QByteArray stored = f.readAll();
+    return WriteStamp(&stored, QString(), error, tables);
+}
+
+bool StampWrittenWorkFile(const QByteArray& stored, QString* error, const QStringList& tables)
+{
+    return WriteStamp(&stored, QString(), error, tables);
 }
 
 ResultsCheck CheckWorkFileResults(const QVector<SectionRecord>& recs)
