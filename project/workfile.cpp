@@ -79,17 +79,24 @@ QByteArray DataDigest(const QByteArray& stored)
     int width = 0;
     for (const auto& r : ranges)
         width += r.second;
+    // The stamped bytes go to the digest a few hundred records at a time.
     const qsizetype n = stored.size() / SectionRecord::Size;
-    QByteArray kept(n * width, Qt::Uninitialized);
-    char* out = kept.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char* rec = stored.constData() + i * SectionRecord::Size;
-        for (const auto& r : ranges) {
-            std::memcpy(out, rec + r.first, size_t(r.second));
-            out += r.second;
+    constexpr qsizetype kBatch = 256;
+    QByteArray kept(qMin(n, kBatch) * width, Qt::Uninitialized);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    for (qsizetype first = 0; first < n; first += kBatch) {
+        const qsizetype last = qMin(n, first + kBatch);
+        char* out = kept.data();
+        for (qsizetype i = first; i < last; ++i) {
+            const char* rec = stored.constData() + i * SectionRecord::Size;
+            for (const auto& r : ranges) {
+                std::memcpy(out, rec + r.first, size_t(r.second));
+                out += r.second;
+            }
         }
+        hash.addData(QByteArrayView(kept.constData(), out - kept.constData()));
     }
-    return QCryptographicHash::hash(kept, QCryptographicHash::Blake2b_256).toHex();
+    return hash.result().toHex();
 }
 
 QByteArray DataDigest(const QVector<SectionRecord>& recs)
