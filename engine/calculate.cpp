@@ -78,10 +78,10 @@ bool ClearResults(ProjectState& st, QString* error)
     return WriteSectionFile(path, recs, error);
 }
 
-bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error, const QByteArray* written)
+bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error, const QByteArray* stamp)
 {
     QString why;
-    if (written ? StampWrittenWorkFile(*written, &why, st.CalcTablesRead)
+    if (stamp ? StampWrittenWorkFile(*stamp, &why)
                 : StampCalculatedWorkFile(&why, st.CalcTablesRead))
         return true;
     st.CalcState = CalcNeeded;
@@ -197,7 +197,7 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         QFile::remove(CalcStampPath());
         if (st.SavedCapacityUnit == 0) {
             QString why;
-            if (!StampCalculation(st, &ui, &why, ctx.WorkBytes.isEmpty() ? nullptr : &ctx.WorkBytes))
+            if (!StampCalculation(st, &ui, &why, ctx.WorkStamp.isEmpty() ? nullptr : &ctx.WorkStamp))
                 ui.showMessage(why, MsgExclamation, QString::fromLatin1(kFailureTitle));
         }
         ui.setWaitLabelsVisible(false);

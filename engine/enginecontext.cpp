@@ -7,7 +7,9 @@
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
+#include "platform/savefile.h"
 #include "project/sectionfile.h"
+#include "project/workfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 
 void ThrowCalcFailure(const QString& message, qint16 status)
 {
@@ -272,11 +275,19 @@ void EngineContext::writeStoppedRun()
         WriteIndexFlFile(*this);
 }
 
-void EngineContext::writeWorkFile()
+void EngineContext::writeWorkFile(bool stamp)
 {
     QString err;
-    WorkBytes.clear();
-    if (!WriteSectionFile(path(QLatin1String(calcfiles::Work)), Work, &err, &WorkBytes))
+    WorkStamp.clear();
+    const QByteArray bytes = SectionFileBytes(Work);
+    // The digests do not wait for the file to reach the disk.
+    std::future<QByteArray> stamping;
+    if (stamp)
+        stamping = std::async(std::launch::async, [&bytes, tables = TablesRead] { return WorkFileStamp(bytes, tables); });
+    const bool written = WriteFileAtomically(path(QLatin1String(calcfiles::Work)), bytes, &err);
+    if (stamp)
+        WorkStamp = stamping.get();
+    if (!written)
         ThrowCalcFailure(QStringLiteral("The work file PRNFILE.TMP cannot be written: %1").arg(err));
 }
 

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <utility>
-
 namespace {
 
 QString describe(const QString& path)
@@ -49,7 +47,7 @@ bool ReadSectionFile(const QString& path, QVector<SectionRecord>& out, QString* 
     return true;
 }
 
-bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, QString* error, QByteArray* written)
+QByteArray SectionFileBytes(const QVector<SectionRecord>& recs)
 {
     QByteArray bytes(qsizetype(recs.size()) * SectionRecord::Size, Qt::Uninitialized);
     char* out = bytes.data();
@@ -60,11 +58,12 @@ bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, Q
         else
             recs[i].writeTo(at, at - SectionRecord::Size, &recs[i - 1]);
     }
-    if (!WriteFileAtomically(path, bytes, error))
-        return false;
-    if (written)
-        *written = std::move(bytes);
-    return true;
+    return bytes;
+}
+
+bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, QString* error)
+{
+    return WriteFileAtomically(path, SectionFileBytes(recs), error);
 }
 
 bool ReadSectionRecord(const QString& path, int n, SectionRecord& rec)

@@ -126,9 +126,9 @@ QByteArray TableDigest(const QString& name)
     return hash.result().toHex();
 }
 
-QByteArray StampText(const QByteArray& stored, const QStringList& tables)
+QByteArray StampText(const QByteArray& dataDigest, const QStringList& tables)
 {
-    QByteArray text = DataDigest(stored) + '\n';
+    QByteArray text = dataDigest + '\n';
     for (const QString& name : tables)
         text += name.toUtf8() + '\t' + TableDigest(name) + '\n';
     return text;
@@ -138,17 +138,17 @@ QByteArray StampText(const QByteArray& stored, const QStringList& tables)
 
 namespace {
 
-// Writes the stamp of the work file `stored`; `why` holds what went wrong before.
-bool WriteStamp(const QByteArray* stored, QString why, QString* error, const QStringList& tables)
+QString DamagedWorkFileText(qsizetype size)
 {
-    if (stored) {
-        if (stored->isEmpty() || stored->size() % SectionRecord::Size != 0)
-            why = QStringLiteral("The work file is damaged: its length (%1 bytes) is not a whole number of section "
-                                 "records.")
-                      .arg(stored->size());
-        else if (WriteFileAtomically(CalcStampPath(), StampText(*stored, tables), &why))
-            return true;
-    }
+    return QStringLiteral("The work file is damaged: its length (%1 bytes) is not a whole number of section records.")
+        .arg(size);
+}
+
+// Writes `stamp` (empty: none, `why` says why).
+bool WriteStamp(const QByteArray& stamp, QString why, QString* error)
+{
+    if (!stamp.isEmpty() && WriteFileAtomically(CalcStampPath(), stamp, &why))
+        return true;
     // A stamp of an earlier run must not vouch for these results.
     QFile::remove(CalcStampPath());
     if (error)
@@ -163,14 +163,21 @@ bool StampCalculatedWorkFile(QString* error, const QStringList& tables)
     // The work file as the calculation has just written it, read whole and digested as stored.
     RegularFile f(WorkFilePath());
     if (!f.open(QIODevice::ReadOnly))
-        return WriteStamp(nullptr, f.errorString(), error, tables);
+        return WriteStamp({}, f.errorString(), error);
     const QByteArray stored = f.readAll();
-    return WriteStamp(&stored, QString(), error, tables);
+    return WriteStamp(WorkFileStamp(stored, tables), DamagedWorkFileText(stored.size()), error);
 }
 
-bool StampWrittenWorkFile(const QByteArray& stored, QString* error, const QStringList& tables)
+QByteArray WorkFileStamp(const QByteArray& stored, const QStringList& tables)
 {
-    return WriteStamp(&stored, QString(), error, tables);
+    if (stored.isEmpty() || stored.size() % SectionRecord::Size != 0)
+        return {};
+    return StampText(DataDigest(stored), tables);
+}
+
+bool StampWrittenWorkFile(const QByteArray& stamp, QString* error)
+{
+    return WriteStamp(stamp, QStringLiteral("The work file as written has no stamp."), error);
 }
 
 ResultsCheck CheckWorkFileResults(const QVector<SectionRecord>& recs)
