@@ -147,7 +147,8 @@ QString DamagedWorkFileText(qsizetype size)
 // Writes `stamp` (empty: none, `why` says why).
 bool WriteStamp(const QByteArray& stamp, QString why, QString* error)
 {
-    if (!stamp.isEmpty() && WriteFileAtomically(CalcStampPath(), stamp, &why))
+    // A stamp that holds these very bytes already is left as it is.
+    if (!stamp.isEmpty() && WriteFileAtomicallyIfChanged(CalcStampPath(), stamp, &why))
         return true;
     // A stamp of an earlier run must not vouch for these results.
     QFile::remove(CalcStampPath());
