@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <future>
+#include <system_error>
 
 void ThrowCalcFailure(const QString& message, qint16 status)
 {
@@ -282,11 +283,16 @@ void EngineContext::writeWorkFile(bool stamp)
     const QByteArray bytes = SectionFileBytes(Work);
     // The digests do not wait for the file to reach the disk.
     std::future<QByteArray> stamping;
-    if (stamp)
-        stamping = std::async(std::launch::async, [&bytes, tables = TablesRead] { return WorkFileStamp(bytes, tables); });
+    if (stamp) {
+        try {
+            stamping = std::async(std::launch::async, [&bytes, tables = TablesRead] { return WorkFileStamp(bytes, tables); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the digests are worked out here, after the write.
+        }
+    }
     const bool written = WriteFileAtomically(path(QLatin1String(calcfiles::Work)), bytes, &err);
     if (stamp)
-        WorkStamp = stamping.get();
+        WorkStamp = stamping.valid() ? stamping.get() : WorkFileStamp(bytes, TablesRead);
     if (!written)
         ThrowCalcFailure(QStringLiteral("The work file PRNFILE.TMP cannot be written: %1").arg(err));
 }
