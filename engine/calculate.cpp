@@ -78,10 +78,11 @@ bool ClearResults(ProjectState& st, QString* error)
     return WriteSectionFile(path, recs, error);
 }
 
-bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error)
+bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error, const QByteArray* stamp)
 {
     QString why;
-    if (StampCalculatedWorkFile(&why, st.CalcTablesRead))
+    if (stamp ? StampWrittenWorkFile(*stamp, &why)
+                : StampCalculatedWorkFile(&why, st.CalcTablesRead))
         return true;
     st.CalcState = CalcNeeded;
     st.setResultsFlags(0);
@@ -193,11 +194,14 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         // calculate again. Under a recalculation the stamp waits for the capacities to be
         // back in the user's unit, as the work file is kept.
         st.CalcTablesRead = ctx.TablesRead;
-        QFile::remove(CalcStampPath());
         if (st.SavedCapacityUnit == 0) {
+            // A stamp that already says the same (the same data over the same tables) is left
+            // as it is; any other is replaced, or removed when it cannot be.
             QString why;
-            if (!StampCalculation(st, &ui, &why))
+            if (!StampCalculation(st, &ui, &why, ctx.WorkStamp.isEmpty() ? nullptr : &ctx.WorkStamp))
                 ui.showMessage(why, MsgExclamation, QString::fromLatin1(kFailureTitle));
+        } else {
+            QFile::remove(CalcStampPath());
         }
         ui.setWaitLabelsVisible(false);
         ui.processEvents();

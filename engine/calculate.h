@@ -21,4 +21,6 @@ bool ClearResults(ProjectState& st, QString* error = nullptr);
 // now stands and to the tables the run read (st.CalcTablesRead). When the stamp cannot be
 // written the results count as not current (CalcState CalcNeeded, the results button
 // hidden): false, and what to tell the user in *error.
-bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error);
+// `stamp`, when given, is the stamp (WorkFileStamp) of the work file as the run has just
+// written it, over those tables.
+bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error, const QByteArray* stamp = nullptr);

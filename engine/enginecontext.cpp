@@ -7,7 +7,9 @@
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
+#include "platform/savefile.h"
 #include "project/sectionfile.h"
+#include "project/workfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
+#include <system_error>
 
 void ThrowCalcFailure(const QString& message, qint16 status)
 {
@@ -272,10 +276,24 @@ void EngineContext::writeStoppedRun()
         WriteIndexFlFile(*this);
 }
 
-void EngineContext::writeWorkFile()
+void EngineContext::writeWorkFile(bool stamp)
 {
     QString err;
-    if (!WriteSectionFile(path(QLatin1String(calcfiles::Work)), Work, &err))
+    WorkStamp.clear();
+    const QByteArray bytes = SectionFileBytes(Work);
+    // The digests do not wait for the file to reach the disk.
+    std::future<QByteArray> stamping;
+    if (stamp) {
+        try {
+            stamping = std::async(std::launch::async, [&bytes, tables = TablesRead] { return WorkFileStamp(bytes, tables); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the digests are worked out here, after the write.
+        }
+    }
+    const bool written = WriteFileAtomically(path(QLatin1String(calcfiles::Work)), bytes, &err);
+    if (stamp)
+        WorkStamp = stamping.valid() ? stamping.get() : WorkFileStamp(bytes, TablesRead);
+    if (!written)
         ThrowCalcFailure(QStringLiteral("The work file PRNFILE.TMP cannot be written: %1").arg(err));
 }
 

@@ -245,8 +245,10 @@ public:
     // Writes the six calculation files and the two index files to disk.
     void writeCalcFilesToDisk();
     void writeIndexFilesToDisk();
-    // Writes the work file (atomically).
-    void writeWorkFile();
+    // Writes the work file (atomically). With `stamp` its results stamp over the tables
+    // read (WorkFileStamp) is worked out meanwhile and kept in WorkStamp.
+    void writeWorkFile(bool stamp = false);
+    QByteArray WorkStamp;
     // A run that stops before the merge (error list, no tube large enough, failure) leaves
     // its "DATAFILE.IDR", staged work file, calculation files, index files and "INDEXFL.@@@"
     // on disk.

@@ -88,7 +88,7 @@ void MergeResults(EngineContext& ctx)
         w.TOTALKRYONWEIGHT = st.NetworkWeight;
     // The line from the condenser to the receiver, so that every calculated project carries it.
     SizeCondenserReceiverLine(ctx);
-    ctx.writeWorkFile();
+    ctx.writeWorkFile(true);
 
     RemoveWorkFiles(ctx, {calcfiles::IndexFl, calcfiles::Tmp});
 }

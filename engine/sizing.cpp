@@ -1210,7 +1210,9 @@ void sizeSuctionLine(EngineContext& ctx)
     ctx.PartialEvapTempC = partial.EvapTemp;
     ctx.PartialRatio = 0;
     const SectionIndexTable index = ctx.Index;
-    const QVector<CalcRecord> unsized = ctx.Sdr;
+    // The records as staged, for the partial load's own riser sizing (kept only when there
+    // is one: a copy kept makes the first change of ctx.Sdr copy every record).
+    const QVector<CalcRecord> unsized = ratio > 0 ? ctx.Sdr : QVector<CalcRecord>();
     sizeSuctionRisers(ctx);
     QVector<CalcRecord> staged = ctx.Sdr;
     QVector<EngineContext::SuctionRiser> risers = ctx.SuctionRisers;

@@ -1,6 +1,7 @@
 #include "project/projectcheck.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -61,10 +62,17 @@ bool isNumber(QStringView text, int& value)
 {
     if (text.isEmpty())
         return false;
-    for (QChar c : text)
-        if (!c.isDigit() || c.unicode() > 127)
+    // Read here rather than by toInt (the checks read thousands of names): a number too
+    // large for an int reads as 0, as toInt gives it.
+    qint64 v = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
             return false;
-    value = text.toInt();
+        if (v <= std::numeric_limits<int>::max())
+            v = v * 10 + (u - u'0');
+    }
+    value = v <= std::numeric_limits<int>::max() ? int(v) : 0;
     return true;
 }
 

@@ -47,7 +47,7 @@ bool ReadSectionFile(const QString& path, QVector<SectionRecord>& out, QString* 
     return true;
 }
 
-bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, QString* error)
+QByteArray SectionFileBytes(const QVector<SectionRecord>& recs)
 {
     QByteArray bytes(qsizetype(recs.size()) * SectionRecord::Size, Qt::Uninitialized);
     char* out = bytes.data();
@@ -58,7 +58,12 @@ bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, Q
         else
             recs[i].writeTo(at, at - SectionRecord::Size, &recs[i - 1]);
     }
-    return WriteFileAtomically(path, bytes, error);
+    return bytes;
+}
+
+bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, QString* error)
+{
+    return WriteFileAtomically(path, SectionFileBytes(recs), error);
 }
 
 bool ReadSectionRecord(const QString& path, int n, SectionRecord& rec)

@@ -10,6 +10,8 @@
 // Reads every record. Refuses (false, message in *error) a missing or unreadable file
 // and a length that is not a whole multiple of 470; `out` is left unchanged then.
 bool ReadSectionFile(const QString& path, QVector<SectionRecord>& out, QString* error = nullptr);
+// The bytes of a file of `recs`.
+QByteArray SectionFileBytes(const QVector<SectionRecord>& recs);
 // Writes the records as a new file through a temporary file renamed over the old one.
 bool WriteSectionFile(const QString& path, const QVector<SectionRecord>& recs, QString* error = nullptr);
 // Record n (from 1). False when the file or the record is not there.

@@ -79,17 +79,24 @@ QByteArray DataDigest(const QByteArray& stored)
     int width = 0;
     for (const auto& r : ranges)
         width += r.second;
+    // The stamped bytes go to the digest a few hundred records at a time.
     const qsizetype n = stored.size() / SectionRecord::Size;
-    QByteArray kept(n * width, Qt::Uninitialized);
-    char* out = kept.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char* rec = stored.constData() + i * SectionRecord::Size;
-        for (const auto& r : ranges) {
-            std::memcpy(out, rec + r.first, size_t(r.second));
-            out += r.second;
+    constexpr qsizetype kBatch = 256;
+    QByteArray kept(qMin(n, kBatch) * width, Qt::Uninitialized);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    for (qsizetype first = 0; first < n; first += kBatch) {
+        const qsizetype last = qMin(n, first + kBatch);
+        char* out = kept.data();
+        for (qsizetype i = first; i < last; ++i) {
+            const char* rec = stored.constData() + i * SectionRecord::Size;
+            for (const auto& r : ranges) {
+                std::memcpy(out, rec + r.first, size_t(r.second));
+                out += r.second;
+            }
         }
+        hash.addData(QByteArrayView(kept.constData(), out - kept.constData()));
     }
-    return QCryptographicHash::hash(kept, QCryptographicHash::Blake2b_256).toHex();
+    return hash.result().toHex();
 }
 
 QByteArray DataDigest(const QVector<SectionRecord>& recs)
@@ -119,9 +126,9 @@ QByteArray TableDigest(const QString& name)
     return hash.result().toHex();
 }
 
-QByteArray StampText(const QByteArray& stored, const QStringList& tables)
+QByteArray StampText(const QByteArray& dataDigest, const QStringList& tables)
 {
-    QByteArray text = DataDigest(stored) + '\n';
+    QByteArray text = dataDigest + '\n';
     for (const QString& name : tables)
         text += name.toUtf8() + '\t' + TableDigest(name) + '\n';
     return text;
@@ -129,27 +136,49 @@ QByteArray StampText(const QByteArray& stored, const QStringList& tables)
 
 } // namespace
 
-bool StampCalculatedWorkFile(QString* error, const QStringList& tables)
+namespace {
+
+QString DamagedWorkFileText(qsizetype size)
 {
-    // The work file as the calculation has just written it, read whole and digested as stored.
-    QString why;
-    RegularFile f(WorkFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
-        why = f.errorString();
-    } else {
-        const QByteArray stored = f.readAll();
-        if (stored.isEmpty() || stored.size() % SectionRecord::Size != 0)
-            why = QStringLiteral("The work file is damaged: its length (%1 bytes) is not a whole number of section "
-                                 "records.")
-                      .arg(stored.size());
-        else if (WriteFileAtomically(CalcStampPath(), StampText(stored, tables), &why))
-            return true;
-    }
+    return QStringLiteral("The work file is damaged: its length (%1 bytes) is not a whole number of section records.")
+        .arg(size);
+}
+
+// Writes `stamp` (empty: none, `why` says why).
+bool WriteStamp(const QByteArray& stamp, QString why, QString* error)
+{
+    // A stamp that holds these very bytes already is left as it is.
+    if (!stamp.isEmpty() && WriteFileAtomicallyIfChanged(CalcStampPath(), stamp, &why))
+        return true;
     // A stamp of an earlier run must not vouch for these results.
     QFile::remove(CalcStampPath());
     if (error)
         *error = why;
     return false;
+}
+
+} // namespace
+
+bool StampCalculatedWorkFile(QString* error, const QStringList& tables)
+{
+    // The work file as the calculation has just written it, read whole and digested as stored.
+    RegularFile f(WorkFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return WriteStamp({}, f.errorString(), error);
+    const QByteArray stored = f.readAll();
+    return WriteStamp(WorkFileStamp(stored, tables), DamagedWorkFileText(stored.size()), error);
+}
+
+QByteArray WorkFileStamp(const QByteArray& stored, const QStringList& tables)
+{
+    if (stored.isEmpty() || stored.size() % SectionRecord::Size != 0)
+        return {};
+    return StampText(DataDigest(stored), tables);
+}
+
+bool StampWrittenWorkFile(const QByteArray& stamp, QString* error)
+{
+    return WriteStamp(stamp, QStringLiteral("The work file as written has no stamp."), error);
 }
 
 ResultsCheck CheckWorkFileResults(const QVector<SectionRecord>& recs)

@@ -23,6 +23,12 @@ QString CalcStampPath();
 // afterwards makes the results stale too. False (message in *error, the old stamp
 // removed) when the work file cannot be read or the stamp cannot be written.
 bool StampCalculatedWorkFile(QString* error = nullptr, const QStringList& tables = {});
+// The stamp of a work file whose bytes are `stored`, with the digests of `tables` as they
+// now stand; empty when the bytes are not a whole number of section records.
+QByteArray WorkFileStamp(const QByteArray& stored, const QStringList& tables);
+// StampCalculatedWorkFile for a work file this process has just written whole: `stamp` is
+// WorkFileStamp of the bytes written, instead of the file read back.
+bool StampWrittenWorkFile(const QByteArray& stamp, QString* error = nullptr);
 
 // What the stamp says of the results of `recs`. The stamp is read as a regular file of a
 // few kilobytes at most: anything else (a pipe, a device, a huge file) matches nothing.
