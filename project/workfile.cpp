@@ -30,41 +30,31 @@ QString CalcStampPath()
 
 namespace {
 
-// The fields a stamp leaves out of a record: its results (the fields ClearResultFields
-// empties), and what does not change the sizing (the title, the client, the units text and
-// the air coolers' numbering, made again before every calculation).
-bool LeftOutOfStamp(const char* field)
-{
-    static const char* const names[] = {
-        "Client",      "Thema",        "Units",           "Coolers",         "SecondRiserNomi",
-        "NomiDiameter", "RiserNomiDiameter", "CondRecNomi", "RiserInDiameter", "MassFlow",
-        "VolumeFlow",  "SecondRiserIn", "OutDiameter",    "Indiameter",      "PipeArea",
-        "PipeWeight",  "Roughness",    "Velocity",        "Reynolds",        "LamdaCoef",
-        "RCoef",       "PresDrop",     "AvaiTemp",        "KryonWeight",     "SubCooling",
-        "TotalPenalty", "TotalPresDrop", "TOTALKRYONWEIGHT"};
-    for (const char* name : names)
-        if (qstrcmp(name, field) == 0)
-            return true;
-    return false;
-}
-
-// The byte ranges (offset, length) of a stored record that a stamp covers, in record order,
-// neighbouring fields joined.
+// The byte ranges (offset, length) of a stored record that a stamp covers, in record order:
+// all but its results (what ClearResultFields empties) and what does not change the sizing
+// (the title, the client, the units text and the air coolers' numbering, made again before
+// every calculation). Found once, as the bytes that emptying those fields leaves alone in a
+// record whose every byte is set.
 const QVector<QPair<int, int>>& StampedRanges()
 {
     static const QVector<QPair<int, int>> ranges = [] {
+        const QByteArray full(SectionRecord::Size, char(0xAA));
+        SectionRecord r = SectionRecord::fromBytes(full);
+        ClearResultFields(r);
+        r.Client.clear();
+        r.Thema.clear();
+        r.Units.clear();
+        r.Coolers = 0;
+        const QByteArray left = r.toBytes();
         QVector<QPair<int, int>> out;
-        const auto add = [&out](const char* name, int off, int width) {
-            if (LeftOutOfStamp(name))
-                return;
-            if (!out.isEmpty() && out.last().first + out.last().second == off)
-                out.last().second += width;
+        for (int i = 0; i < SectionRecord::Size; ++i) {
+            if (left[i] != full[i])
+                continue;
+            if (!out.isEmpty() && out.last().first + out.last().second == i)
+                ++out.last().second;
             else
-                out.append({off, width});
-        };
-#define DV_STAMPED(kind, name, off, oldOff, width) add(#name, off, width);
-        DV_SECTION_FIELDS(DV_STAMPED)
-#undef DV_STAMPED
+                out.append({i, 1});
+        }
         return out;
     }();
     return ranges;
