@@ -33,11 +33,6 @@ int ProjectCapacityUnit(const ProjectState& st)
     return st.CapacityUnit;
 }
 
-bool CapacitiesHeldInKw(const ProjectState& st)
-{
-    return st.SavedCapacityUnit >= 1 && st.SavedCapacityUnit <= 4 && st.SavedCapacityUnit != st.CapacityUnit;
-}
-
 namespace {
 
 // A capacity worked out by the run (a carried sum) in the user's unit: single precision

@@ -23,7 +23,3 @@ int ProjectCapacityUnit(const ProjectState& st);
 // The factor that turns a capacity of one unit code into another (single precision);
 // 0 when either code is outside 1..4, 1 for equal codes.
 float CapacityFactor(int fromUnit, int toUnit);
-
-// True while ConvertCapacitiesToKw holds a project of another unit in kW: the work file is
-// not as the user keeps it, and its results are stamped once the capacities are back.
-bool CapacitiesHeldInKw(const ProjectState& st);

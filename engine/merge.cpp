@@ -88,7 +88,9 @@ void MergeResults(EngineContext& ctx)
         w.TOTALKRYONWEIGHT = st.NetworkWeight;
     // The line from the condenser to the receiver, so that every calculated project carries it.
     SizeCondenserReceiverLine(ctx);
-    ctx.writeWorkFile(true);
+    // The results stamp is worked out beside the write, except under a recalculation, which
+    // stamps the work file once its capacities are back in the user's unit.
+    ctx.writeWorkFile(st.SavedCapacityUnit == 0);
 
     RemoveWorkFiles(ctx, {calcfiles::IndexFl, calcfiles::Tmp});
 }

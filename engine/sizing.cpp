@@ -1094,7 +1094,6 @@ void noteRisersWithoutOilReturn(EngineContext& ctx, const QStringList& coolers)
 void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
 {
     const QString unit = ctx.St.TempDropUnit == 2 ? QStringLiteral("[ °F ]") : QStringLiteral("[ °C ]");
-    auto text = [&](double kelvin) { return userDropText(ctx, kelvin); };
     float design = 0;
     BudgetFromDesignDrop(1, ctx.St, design);
     const float widest = ctx.Tables.Tubes.isEmpty() ? 0.0f : ctx.Tables.Tubes.last().Indiameter;
@@ -1116,12 +1115,12 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
             if (ctx.hasSecondRiser(p))
                 line += QStringLiteral(" + ") + ctx.SuctionRisers[p].SecondNominal.trimmed();
             line += QStringLiteral(" of %1 m loses %2 on its own").arg(QString::number(r.RiserLength, 'f', 1),
-                                                                    text(riserDrop));
+                                                                    userDropText(ctx, riserDrop));
             if (!noTube)
                 line += QStringLiteral(", and ");
         }
         if (!noTube)
-            line += QStringLiteral("the route exceeds the design drop by %1").arg(text(-double(r.AvaiTemp)));
+            line += QStringLiteral("the route exceeds the design drop by %1").arg(userDropText(ctx, -double(r.AvaiTemp)));
         (noTube || r.AvaiTemp < -slightly ? lines : slight) << line;
     }
     const QString designText = QString::number(ctx.Units.DesignTempDrop, 'f', 2) + QLatin1Char(' ') + unit;

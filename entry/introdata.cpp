@@ -19,22 +19,6 @@ namespace {
 const QString kCelsius = QStringLiteral("[ °C ]");
 const QString kFahrenheit = QStringLiteral("[ °F ]");
 
-// The table number of a tube table's file name: "0003.RPT" gives 3; 0 for any name
-// that is not four digits and ".RPT".
-int TubeTableNumber(const QString& name)
-{
-    if (name.size() != 8 || name.right(4).compare(QLatin1String(".RPT"), Qt::CaseInsensitive) != 0)
-        return 0;
-    int n = 0;
-    for (int i = 0; i < 4; ++i) {
-        const QChar c = name.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-        n = n * 10 + (c.unicode() - '0');
-    }
-    return n;
-}
-
 bool InRange(double v, double low, double high)
 {
     return v >= low && v <= high;
@@ -66,28 +50,7 @@ QVector<TableListEntry> ListTubeSystems(ProjectState& st)
 {
     RefreshAppFolder(st);
     st.FilePattern = QStringLiteral("*.RPT");
-    QVector<TableListEntry> out;
-    for (const QString& name : ListFilesNoCase(st.AppFolder, st.FilePattern)) {
-        const int number = TubeTableNumber(name);
-        if (number <= 0)
-            continue; // "0000.RPT" (any letter case) and names that are no table number
-        bool seen = false;
-        for (const TableListEntry& e : out)
-            seen = seen || e.number == number;
-        if (seen)
-            continue; // the same number in another letter case: the first spelling is opened
-        QVector<TubeRecord> tubes;
-        if (!ReadTubeTable(st.AppFolder + name, tubes) || tubes.isEmpty())
-            continue;
-        TableListEntry e;
-        e.number = number;
-        e.fileName = name;
-        e.title = tubes.first().PipeType.trimmed();
-        e.material = tubes.first().Material.trimmed();
-        out << e;
-    }
-    std::sort(out.begin(), out.end(), [](const TableListEntry& a, const TableListEntry& b) { return a.number < b.number; });
-    return out;
+    return TubeSystemsIn(st.AppFolder);
 }
 
 bool IsCopperSystem(const TableListEntry& tubes)

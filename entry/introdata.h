@@ -4,31 +4,19 @@
 // from an unchanged form, storing the values into every record of the work file and
 // changing the capacity or temperature unit.
 
+#include "project/projectstate.h"
+
 #include <QString>
 #include <QVector>
 
 #include <array>
-
-struct ProjectState;
-
-// One entry of the refrigerant or tube-system list.
-struct TableListEntry
-{
-    int number = 0;   // refrigerant: position among the valid tables; tube system: table number
-    QString fileName; // name in the program folder, as found
-    QString title;    // refrigerant name or tube-system title, trimmed
-    QString material; // tube systems only: the material of the first tube, trimmed
-};
 
 // The refrigerant tables "*.TBL" of the program folder that hold whole 133-byte records,
 // in the order of their names, each by its refrigerant name. Fills RefrigerantFiles with
 // every listed name and leaves FilePattern at "*.TBL".
 QVector<TableListEntry> ListRefrigerantTables(ProjectState& st);
 
-// The tube tables of the program folder named by a four-digit number ("0003.RPT",
-// letter case aside) that hold whole 146-byte records, in rising number, each by its
-// system title. "0000.RPT" and names that are not a number are left out. Leaves
-// FilePattern at "*.RPT".
+// The tube systems of the program folder (TubeSystemsIn). Leaves FilePattern at "*.RPT".
 QVector<TableListEntry> ListTubeSystems(ProjectState& st);
 
 // True when the material of a tube-system entry is copper (TubeMaterialKind), which ammonia

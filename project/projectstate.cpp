@@ -1,7 +1,5 @@
 #include "project/projectstate.h"
 
-#include <QDir>
-
 #include "common/helpers.h"
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
@@ -12,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 ProjectState& TheState()
 {
@@ -244,37 +244,77 @@ void TakeProjectValues(ProjectState& st, const SectionRecord& rec)
     st.PartialCondTemp = rec.MinCondTemp;
 }
 
+namespace {
+
+// The table number of a tube table's file name: "0003.RPT" gives 3; 0 for any name
+// that is not four digits and ".RPT".
+int TubeTableNumber(const QString& name)
+{
+    if (name.size() != 8 || name.right(4).compare(QLatin1String(".RPT"), Qt::CaseInsensitive) != 0)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QChar c = name.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+QVector<TableListEntry> TubeSystemsIn(const QString& folder)
+{
+    QVector<TableListEntry> out;
+    for (const QString& name : ListFilesNoCase(folder, QStringLiteral("*.RPT"))) {
+        const int number = TubeTableNumber(name);
+        if (number <= 0)
+            continue; // "0000.RPT" (any letter case) and names that are no table number
+        bool seen = false;
+        for (const TableListEntry& e : out)
+            seen = seen || e.number == number;
+        if (seen)
+            continue; // the same number in another letter case: the first spelling is opened
+        QVector<TubeRecord> tubes;
+        if (!ReadTubeTable(folder + name, tubes) || tubes.isEmpty())
+            continue;
+        TableListEntry e;
+        e.number = number;
+        e.fileName = name;
+        e.title = tubes.first().PipeType.trimmed();
+        e.material = tubes.first().Material.trimmed();
+        out << e;
+    }
+    std::sort(out.begin(), out.end(), [](const TableListEntry& a, const TableListEntry& b) { return a.number < b.number; });
+    return out;
+}
+
 bool FindProjectTubeSystem(ProjectState& st, const QString& storedName, QString* notice, QString* problem)
 {
     const QString name = storedName.trimmed();
     if (name.isEmpty())
         return true; // a project that holds no name goes by its number
     RefreshAppFolder(st);
-    auto systemOf = [](const QString& path) {
-        QVector<TubeRecord> tubes;
-        return !path.isEmpty() && ReadTubeTable(path, tubes) && !tubes.isEmpty() ? tubes.first().PipeType.trimmed()
-                                                                                 : QString();
-    };
     const QString ownFile = TubeTableFileName(st.PipeFileNumber);
     const QString ownPath = FindFileNoCase(st.AppFolder + ownFile);
-    const QString ownName = systemOf(ownPath);
+    QString ownName;
+    if (QVector<TubeRecord> tubes; !ownPath.isEmpty() && ReadTubeTable(ownPath, tubes) && !tubes.isEmpty())
+        ownName = tubes.first().PipeType.trimmed();
     if (ownName == name)
         return true;
-    const QStringList files = QDir(st.AppFolder).entryList({QStringLiteral("[0-9][0-9][0-9][0-9].[Rr][Pp][Tt]")},
-                                                           QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        const int number = file.left(4).toInt();
-        if (number == st.PipeFileNumber || systemOf(st.AppFolder + file) != name)
+    for (const TableListEntry& e : TubeSystemsIn(st.AppFolder)) {
+        if (e.number == st.PipeFileNumber || e.title != name)
             continue;
         if (notice)
             *notice = QStringLiteral("The project's tube system \"%1\" is now number %2 (number %3 %4): the "
                                      "project goes with number %2.")
                           .arg(name)
-                          .arg(number)
+                          .arg(e.number)
                           .arg(st.PipeFileNumber)
                           .arg(ownName.isEmpty() ? QStringLiteral("is missing")
                                                  : QStringLiteral("holds \"%1\"").arg(ownName));
-        st.PipeFileNumber = qint16(number);
+        st.PipeFileNumber = qint16(e.number);
         st.PipeTypeTitle = name;
         return true;
     }

@@ -194,6 +194,21 @@ void TakeProjectValues(ProjectState& st, const SectionRecord& rec);
 // (left empty when the table is missing or unreadable).
 void FillPipeTypeTitle(ProjectState& st);
 
+// One entry of the refrigerant or tube-system list.
+struct TableListEntry
+{
+    int number = 0;   // refrigerant: position among the valid tables; tube system: table number
+    QString fileName; // name in the program folder, as found
+    QString title;    // refrigerant name or tube-system title, trimmed
+    QString material; // tube systems only: the material of the first tube, trimmed
+};
+
+// The tube tables of `folder` (a path ending in a separator) named by a four-digit number
+// ("0003.RPT", letter case aside) that hold whole 146-byte records, in rising number, each
+// by its system title. "0000.RPT" and names that are not a number are left out; of one
+// number in two letter cases the first spelling is listed.
+QVector<TableListEntry> TubeSystemsIn(const QString& folder);
+
 // The project's tube system found by the name its records hold (`storedName`) rather than by
 // number alone. True when the table of st.PipeFileNumber holds that system (or no name is
 // stored); true too when another tube table of the program folder holds it: st.PipeFileNumber

@@ -124,10 +124,6 @@ QByteArray StampText(const QByteArray& dataDigest, const QStringList& tables)
     return text;
 }
 
-} // namespace
-
-namespace {
-
 QString DamagedWorkFileText(qsizetype size)
 {
     return QStringLiteral("The work file is damaged: its length (%1 bytes) is not a whole number of section records.")

@@ -601,11 +601,7 @@ void FrmTube::endPendingInsertion()
 
 bool FrmTube::insertionUntouched() const
 {
-    const TubeFormTexts now = formTexts();
-    const TubeFormTexts& then = m_insertedTexts;
-    return m_pending.isPending() && now.Nominal == then.Nominal && now.Outer == then.Outer && now.Inner == then.Inner
-        && now.Area == then.Area && now.Weight == then.Weight && now.Roughness == then.Roughness
-        && now.Density == then.Density;
+    return m_pending.isPending() && formTexts() == m_insertedTexts;
 }
 
 // A pending insertion whose record was left: kept when the record was stored, else taken back

@@ -13,6 +13,7 @@
 // The texts of Text2, Text4, Text6, Text8, Text10, Text12 and TxtSpecGrav.
 struct TubeFormTexts {
     QString Nominal, Outer, Inner, Area, Weight, Roughness, Density;
+    bool operator==(const TubeFormTexts&) const = default;
 };
 
 // What the boxes show for a record: the trimmed nominal diameter; NumberToText of the
