@@ -13,6 +13,8 @@ namespace {
 
 constexpr double kInch = 25.4;            // mm
 constexpr double kFpm = 0.3048 / 60.0;    // ft/min → m/s
+// The derivation's own kW per TR (data/derive), kept so that the cells worked out here equal
+// the shipped tables'; the capacities compared with them are converted by capacityunits.h.
 constexpr double kKwPerTr = 3.51685;
 constexpr double kLiquidTempC = 32.0;     // the liquid feeding the expansion valves
 constexpr double kPi = 3.14159265358979;
