@@ -1011,6 +1011,8 @@ void FrmRefri::onNewKryon()
     if (a == AnswerYes) {
         XL_Read_From();
         listTables();
+        if (!m_importedFile.isEmpty() && !NewRefrigerantMode)
+            showImportedTable();
         return;
     }
     if (NewRefrigerantMode) {
@@ -1076,25 +1078,45 @@ void FrmRefri::XL_Read_From()
     m_importedFile = result.FileName;
     // The name the list and the main program go by: the first 7 characters.
     const QString listed = result.Name.left(7).trimmed();
-    LblWait->setText(QStringLiteral(" Καταχωρήθηκε το Ψυκτικό Μέσον : ") + listed);
+    const QString registered = QStringLiteral(" Καταχωρήθηκε το Ψυκτικό Μέσον : ") + listed;
+    LblWait->setText(registered);
     SetColors(LblWait, BgrColor(kYellow), BgrColor(0x00004000));
     LblWait->repaint();
-    // The notice stays for a moment, during which the window takes nothing.
-    setEnabled(false);
-    WaitSeconds(3);
-    setEnabled(true);
-    LblWait->hide();
+    // Said in a box, which the message log keeps, with what else there is to know.
+    QStringList lines{registered.trimmed(),
+                      QStringLiteral("The workbook %1 was read into the new refrigerant table %2 (%3 rows).")
+                          .arg(QFileInfo(path).fileName(), result.FileName)
+                          .arg(result.Rows)};
     if (listed != result.Name)
-        MsgBox(QStringLiteral("The refrigerant is listed as < %1 >: a refrigerant's name keeps 7 characters, and the "
-                              "workbook names it \"%2\".")
-                   .arg(listed, result.Name),
-               MsgInformation, QStringLiteral("NEW REFRIGERANT DATA"));
+        lines << QStringLiteral("The refrigerant is listed as < %1 >: a refrigerant's name keeps 7 characters, and "
+                                "the workbook names it \"%2\".")
+                     .arg(listed, result.Name);
     if (result.FilledOut)
-        MsgBox(QStringLiteral("The temperatures of the workbook were more than 1 °C apart: the table of < %1 > was filled "
-                              "out to every whole degree (%2 rows).")
-                   .arg(listed)
-                   .arg(result.Rows),
-               MsgInformation, QStringLiteral("NEW REFRIGERANT DATA"));
+        lines << QStringLiteral("The temperatures of the workbook were more than 1 °C apart: the table of < %1 > was "
+                                "filled out to every whole degree (%2 rows).")
+                     .arg(listed)
+                     .arg(result.Rows);
+    MsgBox(lines.join(QStringLiteral("\n\n")), MsgInformation, QStringLiteral("NEW REFRIGERANT DATA"));
+    LblWait->hide();
+}
+
+// After an import: the new refrigerant chosen in the list and its table shown, once the row
+// shown before is dealt with; when it may not be left, the list keeps the table still shown.
+void FrmRefri::showImportedTable()
+{
+    const int index = RefNameIndexOfFile(m_listing, m_importedFile);
+    if (index < 0)
+        return;
+    m_listing_by_code = true;
+    if (!leaveTable()) {
+        CboKryon->setCurrentIndex(RefFileName.isEmpty() ? -1 : RefNameIndexOfFile(m_listing, RefFileName));
+        m_listing_by_code = false;
+        return;
+    }
+    CboKryon->setCurrentIndex(index);
+    m_listing_by_code = false;
+    ChosenRefName = CboKryon->itemText(index).trimmed();
+    openTable(m_importedFile);
 }
 
 void FrmRefri::startEntry(bool existing, const QString& name, const QString& newFile, bool volumes)

@@ -85,6 +85,7 @@ private:
     void build();
     void removeWorkFiles();
     void listTables();
+    void showImportedTable();
     RefBoxTexts boxTexts() const;
     void setBoxTexts(const RefBoxTexts& texts);
     void clearBoxes();

@@ -75,6 +75,9 @@ bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVecto
         rows.clear();
         return false;
     };
+    // The name is taken only as the window's box could have taken it.
+    if (const QString why = UntypableTextRefusal(CellText(g.cell(0, 0))); !why.isEmpty())
+        return fail(QStringLiteral("A1"), why);
     if (g.cell(0, 0).date)
         return fail(QStringLiteral("A1"), DateCellRefusal(g.cell(0, 0)) + QStringLiteral(": type it as text and save again"));
     const QString name = CellText(g.cell(0, 0)).trimmed();
@@ -143,6 +146,14 @@ bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVecto
         QString rule = m.section(QStringLiteral(": "), 1);
         if (rule.endsWith(QLatin1Char('.')))
             rule.chop(1);
+        // A volume and a density that do not agree: either may be the wrong one, so both
+        // cells are named (the density two columns to the right of its volume).
+        if (column == QLatin1String("LiqSpecVol") || column == QLatin1String("VapSpecVol")) {
+            const qsizetype at = rule.indexOf(QLatin1String(" (1/"));
+            if (at >= 0)
+                rule.insert(at, QStringLiteral(" in cell %1").arg(CellName(kFirstRow + i, col + 2)));
+            rule += QStringLiteral(": correct the volume or the density, whichever is wrong");
+        }
         return fail(CellName(kFirstRow + i, col),
                     QStringLiteral("gives %1, which %2").arg(rule.section(QLatin1Char(' '), 0, 0),
                                                             rule.section(QLatin1Char(' '), 1)));

@@ -479,13 +479,16 @@ void FrmTube::showRecordAt(int position)
 
 // Leaving the record on the form: false when it may not be left (its store was refused or
 // failed), and a pending insertion then stays pending with its undo. Otherwise a pending
-// insertion is settled: completed when its record was stored, taken back when it was not.
-bool FrmTube::leaveRecord(bool ask)
+// insertion is settled: completed when its record was stored, taken back when it was not
+// (*takenBack then says so: the record that followed the new one is back at its place).
+bool FrmTube::leaveRecord(bool ask, bool* takenBack)
 {
     bool stored = false;
     if (!storeLeftRecord(ask, stored))
         return false;
-    settleInsertion(stored);
+    const bool back = settleInsertion(stored);
+    if (takenBack)
+        *takenBack = back;
     return true;
 }
 
@@ -605,11 +608,13 @@ bool FrmTube::insertionUntouched() const
 }
 
 // A pending insertion whose record was left: kept when the record was stored, else taken back
-// (the table as it was, the record the user was on shown again).
-void FrmTube::settleInsertion(bool stored)
+// (the table as it was, the record that followed the new one shown at its place again). True
+// when it was taken back.
+bool FrmTube::settleInsertion(bool stored)
 {
     if (!m_pending.isPending())
-        return;
+        return false;
+    bool takenBack = false;
     if (stored) {
         KeepTubeInsertion(m_folder, m_pending);
     } else {
@@ -617,11 +622,14 @@ void FrmTube::settleInsertion(bool stored)
         if (!CancelTubeInsertion(m_folder, entryPath(), m_pending, &error)) {
             MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
             KeepTubeInsertion(m_folder, m_pending);
+        } else {
+            takenBack = true;
         }
         showRecordAt(CurrentTubeRecord);
         fillGoTo();
     }
     insertionChanged();
+    return takenBack;
 }
 
 // The caption of CmdIns follows whether an insertion is pending.
@@ -641,7 +649,8 @@ void FrmTube::move(Move m)
     }
     if (m == Move::Last && CurrentTubeRecord == TubeRecordCount && !m_pending.isPending())
         return;
-    if (!leaveRecord(true))
+    bool takenBack = false;
+    if (!leaveRecord(true, &takenBack))
         return;
     switch (m) {
     case Move::First:
@@ -658,6 +667,9 @@ void FrmTube::move(Move m)
         CurrentTubeRecord = TubeRecordCount;
         break;
     case Move::Next:
+        // A new record taken back: the record that followed it, shown at its place, is the next.
+        if (takenBack)
+            break;
         if (CurrentTubeRecord >= TubeRecordCount) {
             offerNewRecords();
             return;
@@ -701,12 +713,13 @@ void FrmTube::moveInEntry(Move m)
             stored = true;
         }
     }
-    settleInsertion(stored);
+    const bool takenBack = settleInsertion(stored);
     switch (m) {
     case Move::First: CurrentTubeRecord = 1; break;
     case Move::Prev: CurrentTubeRecord = std::max(1, CurrentTubeRecord - 1); break;
     case Move::Last: CurrentTubeRecord = std::max(1, TubeRecordCount); break;
-    case Move::Next: ++CurrentTubeRecord; break;
+    // A new record taken back: the record that followed it is back at its place.
+    case Move::Next: CurrentTubeRecord += takenBack ? 0 : 1; break;
     }
     if (CurrentTubeRecord > TubeRecordCount)
         openFreshRecord();

@@ -110,12 +110,12 @@ private:
     // The save-on-leave step: stores a changed record (after the change dialog unless
     // `ask` is false or the automatic saving is on). False when the record stays on the
     // form (the store was refused).
-    bool leaveRecord(bool ask);
+    bool leaveRecord(bool ask, bool* takenBack = nullptr);
     bool storeFormRecord(const TubeRecord& rec, int code, bool nameChanged);
     bool checkBeforeStore(const TubeRecord& rec);
     void refuse(const TubeCheck& check);
     void endPendingInsertion();
-    void settleInsertion(bool stored);
+    bool settleInsertion(bool stored);
     void insertionChanged();
     bool storeLeftRecord(bool ask, bool& stored);
     QStringList changeLines(const TubeRecord& rec) const;

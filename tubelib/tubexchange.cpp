@@ -170,6 +170,10 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         return false;
     };
 
+    // A text is taken only as the window's box could have taken it.
+    for (const auto& [row, col] : {std::pair{0, 0}, std::pair{1, 2}})
+        if (const QString why = UntypableTextRefusal(CellText(g.cell(row, col))); !why.isEmpty())
+            return fail(CellName(row, col), why);
     if (g.cell(0, 0).date)
         return fail(QStringLiteral("A1"), DateCellRefusal(g.cell(0, 0)) + QStringLiteral(": type it as text and save again"));
     const QString name = CellText(g.cell(0, 0)).trimmed();
@@ -196,9 +200,13 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         double f2 = 0;
         if (!numberAt(g, 1, 5, label, std::nullopt, f2, error))
             return false;
-        if (f2 < -0.5 || f2 >= kMaxTubes + 0.5)
+        if (f2 < 0 || f2 > kMaxTubes)
             return fail(QStringLiteral("F2"), QStringLiteral("must give the number of tubes, 0 to %1").arg(kMaxTubes));
-        count = int(std::nearbyint(f2));
+        // 2.5 tubes would take two and leave the third out without a word.
+        if (f2 != std::floor(f2))
+            return fail(QStringLiteral("F2"), QStringLiteral("gives %1, which is not a whole number of tubes")
+                                                  .arg(QString::number(f2, 'g', QLocale::FloatingPointShortest)));
+        count = int(f2);
     }
 
     for (int i = 0; i < count; ++i) {
@@ -241,6 +249,8 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         // A size longer than the record holds is refused, never cut: two sizes cut alike
         // would name two tubes alike.
         const QString sizeText = CellText(g.cell(row, 1));
+        if (const QString why = UntypableTextRefusal(sizeText); !why.isEmpty())
+            return fail(CellName(row, 1), why);
         if (const QString trimmed = sizeText.trimmed(); trimmed.size() > kNominalWidth)
             return fail(CellName(row, 1), QStringLiteral("holds the nominal diameter \"%1\" of %2 characters: a "
                                                          "nominal diameter has at most %3 characters, as the "

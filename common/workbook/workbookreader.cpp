@@ -197,6 +197,32 @@ bool readText(QXmlStreamReader& r, QString& out, int depth = 1)
     return true; // damaged XML: the reader's error ends the caller's loop and is reported there
 }
 
+// A text as a workbook part holds it, with the characters XML cannot carry written as
+// "_xHHHH_" (a NUL as "_x0000_", a tab may be "_x0009_"), and "_x005F_" for an underscore
+// that would otherwise start such a code: the text as it was typed into the cell.
+QString decodedText(const QString& text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    auto hexDigit = [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+               || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('_') && i + 6 < text.size() && text[i + 1] == QLatin1Char('x')
+            && text[i + 6] == QLatin1Char('_') && hexDigit(text[i + 2]) && hexDigit(text[i + 3])
+            && hexDigit(text[i + 4]) && hexDigit(text[i + 5])) {
+            out += QChar(char16_t(QStringView(text).mid(i + 2, 4).toUInt(nullptr, 16)));
+            i += 6;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 // The texts of the <t> elements inside the current element (a shared string or an inline
 // one), runs joined; phonetic hints (<rPh>) left out. The reader ends on the element's end.
 // False when the elements nest too deep.
@@ -216,7 +242,7 @@ bool readStringItem(QXmlStreamReader& r, QString& text)
                 QString run;
                 if (!readText(r, run, 1))
                     return false;
-                text += run;
+                text += decodedText(run);
                 --depth;
             }
             break;
@@ -469,7 +495,7 @@ bool readSheet(const QByteArray& xml, const QStringList& shared, const QVector<b
             c.text = shared[idx];
         } else if (type == QLatin1String("str") || type == QLatin1String("d")) {
             c.kind = WorkbookCell::Kind::Text;
-            c.text = value;
+            c.text = decodedText(value);
         } else if (type == QLatin1String("b")) {
             c.kind = WorkbookCell::Kind::Boolean;
             c.number = value.trimmed() == QLatin1String("1") ? 1 : 0;
@@ -653,6 +679,7 @@ QString unescaped(QStringView text)
         out += next == QLatin1Char('t') ? QChar(QLatin1Char('\t'))
              : next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
              : next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
+             : next == QLatin1Char('0') ? QChar(u'\0')
                                         : next;
     }
     return out;
@@ -935,6 +962,28 @@ QString DateCellRefusal(const WorkbookCell& c)
 bool CellIsBlank(const WorkbookCell& c)
 {
     return c.isEmpty() || (c.kind == WorkbookCell::Kind::Text && c.text.trimmed().isEmpty());
+}
+
+QString UntypableTextRefusal(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x20 && !(u >= 0x7F && u <= 0x9F))
+            continue;
+        const QString what = u == 0      ? QStringLiteral("a NUL character")
+                             : u == '\t' ? QStringLiteral("a tab")
+                             : u == '\n' ? QStringLiteral("a line break")
+                             : u == '\r' ? QStringLiteral("a carriage return")
+                                         : QStringLiteral("the control character U+%1")
+                                               .arg(QString::number(uint(u), 16).toUpper().rightJustified(4, u'0'));
+        const QString before = text.left(i).trimmed();
+        const QString where = before.isEmpty() ? QStringLiteral("at the start of its text")
+                                               : QStringLiteral("after \"%1\"").arg(before);
+        return QStringLiteral("holds %1 %2, which cannot be typed into the window's box: delete it and save the "
+                              "workbook again")
+            .arg(what, where);
+    }
+    return QString();
 }
 
 QString WorkbookRefusal(const QString& label, const QString& cell, const QString& what)

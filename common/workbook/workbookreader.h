@@ -77,6 +77,12 @@ QString DateCellRefusal(const WorkbookCell& c);
 // A cell with nothing in it, or only blanks.
 bool CellIsBlank(const WorkbookCell& c);
 
+// Why a cell's text could not have been typed into a box of the editors: it holds a control
+// character (a NUL, a tab, a line break, U+0001 ...), which a workbook keeps but no box takes.
+// The words follow "cell B6 ": "holds a tab after \"Cu 8\", which cannot be typed ...".
+// Empty when every character can be typed.
+QString UntypableTextRefusal(const QString& text);
+
 // "The workbook "<label>" cannot be taken: cell <cell> <what>.": why an import refuses a workbook.
 QString WorkbookRefusal(const QString& label, const QString& cell, const QString& what);
 

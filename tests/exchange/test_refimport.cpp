@@ -13,6 +13,7 @@
 #include "support/testsupport.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -153,7 +154,7 @@ private Q_SLOTS:
         QTest::newRow("latent heat not the difference")
             << 5 << 9 << QVariant(188.6) << "cell J6 gives 188.6, which is not the difference 188.5";
         QTest::newRow("volume not the density's inverse")
-            << 5 << 5 << QVariant(1250.0) << "cell D6 gives 0.000777605, which is not the inverse of the liquid's density 1250";
+            << 5 << 5 << QVariant(1250.0) << "cell D6 gives 0.000777605, which is not the inverse of the liquid's density 1250 in cell F6";
     }
 
     void cellsThatCannotBeTaken()
@@ -296,8 +297,28 @@ private Q_SLOTS:
                  qPrintable(refusals[0]));
     }
 
+    // A name holding a NUL (a formula's text) is refused by its cell alike from both kinds,
+    // never cut to "R-404A" (tests/data/workbook/make_text_cells.py).
+    void aNameNoBoxTakesIsRefusedFromBothKinds()
+    {
+        TempProgramFolder folder;
+        QStringList refusals;
+        for (const char* book : {"refrigerant-nul.xls", "refrigerant-nul.xlsx"}) {
+            RefImport res;
+            QString why;
+            QVERIFY(!ImportRefrigerantWorkbook(folder.path(), QStringLiteral(DUVALON_TEST_DATA "/workbook/") + book,
+                                               ListRefrigerantTables(folder.path()), res, &why));
+            QVERIFY(folderFiles(folder.path()).isEmpty());
+            refusals << why.replace(QLatin1String(book), QStringLiteral("BOOK"));
+        }
+        QCOMPARE(refusals[0], refusals[1]);
+        QVERIFY2(refusals[0].contains(QStringLiteral("cell A1 holds a NUL character after \"R-404A\"")),
+                 qPrintable(refusals[0]));
+    }
+
     // Yes to the question of the new-refrigerant button: the file dialog, the import, the
-    // notice, and the list that offers the new refrigerant with nothing chosen.
+    // notice in a box (which the message log keeps), and the new refrigerant chosen in the
+    // list and shown in the window.
     void theWindowImportsAWorkbook()
     {
         TempProgramFolder folder;
@@ -312,36 +333,38 @@ private Q_SLOTS:
         FrmRefri w;
         w.show();
         QCOMPARE(w.CboKryon->count(), 0);
-        QString notice;
-        QTimer::singleShot(1000, [&] {
-            notice = w.LblWait->isVisible() ? w.LblWait->text() : QString();
-            const QByteArray dir = qgetenv("DUVALON_GRAB_DIR");
-            if (!dir.isEmpty())
-                w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/FrmRefri_import.png"));
-        });
         messages.answerNext(AnswerYes);
         QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
         QCOMPARE(start, folder.path() + QStringLiteral("XLFiles/"));
-        QCOMPARE(messages.boxes().size(), 1); // the question only
-        QCOMPARE(notice, QStringLiteral(" Καταχωρήθηκε το Ψυκτικό Μέσον : R-404A"));
+        QCOMPARE(messages.boxes().size(), 2); // the question and the notice
+        QVERIFY2(messages.boxes()[1].text.startsWith(QStringLiteral("Καταχωρήθηκε το Ψυκτικό Μέσον : R-404A\n\nThe "
+                                                                    "workbook refrigerant.xls was read into the new "
+                                                                    "refrigerant table R0001.tbl (3 rows).")),
+                 qPrintable(messages.boxes()[1].text));
         QVERIFY(w.LblWait->isHidden());
         QCOMPARE(w.importedFile(), QStringLiteral("R0001.tbl"));
         QCOMPARE(w.CboKryon->count(), 1);
         QCOMPARE(w.CboKryon->itemText(0), QStringLiteral("R-404A"));
-        QCOMPARE(w.CboKryon->currentIndex(), -1);
+        QCOMPARE(w.CboKryon->currentIndex(), 0);
+        QCOMPARE(w.currentRecord(), 1);
+        QCOMPARE(w.LblTotal->text(), QStringLiteral("3"));
+        QVERIFY2(w.FrameTTL->title().contains(QStringLiteral("R-404A")), qPrintable(w.FrameTTL->title()));
+        const QByteArray dir = qgetenv("DUVALON_GRAB_DIR");
+        if (!dir.isEmpty())
+            w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/FrmRefri_import.png"));
 
         // The same again: refused with a message, nothing written.
         messages.answerNext(AnswerYes);
         QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
-        QCOMPARE(messages.boxes().size(), 3);
-        QVERIFY(messages.boxes()[2].text.contains(QStringLiteral("in the library already")));
+        QCOMPARE(messages.boxes().size(), 4);
+        QVERIFY(messages.boxes()[3].text.contains(QStringLiteral("in the library already")));
         QVERIFY(!QFile::exists(folder.file("R0002.tbl")));
 
         // A cancelled dialog: nothing more happens.
         SetWorkbookChooser([](WorkbookDialogKind, const QString&, const QString&) { return QString(); });
         messages.answerNext(AnswerYes);
         QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
-        QCOMPARE(messages.boxes().size(), 4);
+        QCOMPARE(messages.boxes().size(), 5);
         QVERIFY(w.LblWait->isHidden());
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.tbl")}, QDir::Files),
                  (QStringList{QStringLiteral("R0001.tbl")}));

@@ -262,6 +262,61 @@ private Q_SLOTS:
                  qPrintable(refusals[0]));
     }
 
+    // Texts no box of the window takes (a NUL, a tab, a line break, a control character) and
+    // a count of tubes that is not whole: refused by their cell with the same words from an
+    // .xls as from an .xlsx, nothing written (tests/data/workbook/make_text_cells.py).
+    void cellsNoBoxTakesAreRefusedFromBothKinds_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("NUL in a formula's text")
+            << "text-nul" << "cell B7 holds a NUL character after \"Cu 10\", which cannot be typed into the window's box";
+        QTest::newRow("tab in a size") << "text-tab" << "cell B6 holds a tab after \"Cu 8\"";
+        QTest::newRow("line break in the name") << "text-newline" << "cell A1 holds a line break after \"METRIC\"";
+        QTest::newRow("control character as the material")
+            << "text-control" << "cell C2 holds the control character U+0001 at the start of its text";
+        QTest::newRow("2.5 tubes") << "count-half" << "cell F2 gives 2.5, which is not a whole number of tubes";
+    }
+
+    void cellsNoBoxTakesAreRefusedFromBothKinds()
+    {
+        QFETCH(QString, book);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        const QStringList before = folderFiles(folder.path());
+        QStringList refusals;
+        for (const QString& name : {book + QStringLiteral(".xls"), book + QStringLiteral(".xlsx")}) {
+            QString why, file;
+            QVERIFY(!ImportTubeWorkbook(folder.path(), QStringLiteral(DUVALON_TEST_DATA "/workbook/") + name, &file, &why));
+            QVERIFY(file.isEmpty());
+            QCOMPARE(folderFiles(folder.path()), before);
+            refusals << why.replace(name, QStringLiteral("BOOK"));
+        }
+        QCOMPARE(refusals[0], refusals[1]);
+        QVERIFY2(refusals[0].contains(message), qPrintable(refusals[0]));
+    }
+
+    // The values an .xls saved with its formula cells, as saved: a text flagged as a rich text
+    // (with phonetic data too) is its characters alone; a value of no kind a workbook holds
+    // makes the cell unreadable, never an empty cell whose area would be worked out.
+    void legacyFormulaValuesAreTakenAsSaved()
+    {
+        TempProgramFolder folder;
+        const QString data = QStringLiteral(DUVALON_TEST_DATA "/workbook/");
+        QString why, file;
+        QVERIFY2(ImportTubeWorkbook(folder.path(), data + "text-rich.xls", &file, &why), qPrintable(why));
+        QVector<TubeRecord> recs;
+        QVERIFY(LoadTubeFile(folder.file(file), recs));
+        QCOMPARE(recs.size(), 3);
+        QCOMPARE(recs[0].PipeType.trimmed(), QStringLiteral("METRIC COPPER"));
+        QCOMPARE(recs[2].Material.trimmed(), QStringLiteral("ΧΑΛΚΟΣ"));
+
+        const QStringList before = folderFiles(folder.path());
+        QVERIFY(!ImportTubeWorkbook(folder.path(), data + "formula-unknown.xls", &file, &why));
+        QVERIFY2(why.contains(QStringLiteral("cell F6 cannot be read")), qPrintable(why));
+        QCOMPARE(folderFiles(folder.path()), before);
+    }
+
     void cellsThatCannotBeTaken_data()
     {
         QTest::addColumn<QVariantList>("row2");

@@ -242,7 +242,7 @@ private slots:
         QVERIFY(temper.contains(QByteArray("[ \xb0" "C ]")));
         const struct { const char* file; int rows; float second; } files[] = {
             {"Temper.dat", 2, 2},         {"Pressa.dat", 4, 98.0665f}, {"Pressg.dat", 4, 98.0665f},
-            {"SpecVol.dat", 2, 0.062428f}, {"Densit.dat", 2, 16.018463f},  {"Enthalp.dat", 3, 4.186833f},
+            {"SpecVol.dat", 2, 0.06242796f}, {"Densit.dat", 2, 16.018463f},  {"Enthalp.dat", 3, 4.186833f},
             {"Entrop.dat", 3, 4.186833f}};
         for (const auto& f : files) {
             QVector<UnitRecord> units;

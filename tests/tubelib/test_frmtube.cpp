@@ -388,7 +388,7 @@ void TestFrmTube::insertThenMoveCompletesOrTakesBack()
     Q_EMIT w.CboGoTo->activated(1); // record 2, "1/2"
 
     // Insert, then PgDn with nothing typed: taken back unasked (no change dialog, no box),
-    // and the move goes on from the record the insertion was made at.
+    // and the move lands on the tube that followed the new one, back at its place.
     QTest::mouseClick(w.CmdIns, Qt::LeftButton);
     QCOMPARE(w.CmdIns->text(), QStringLiteral("ΑΚΥΡΩΣΗ"));
     f.messages.clear();
@@ -405,9 +405,24 @@ void TestFrmTube::insertThenMoveCompletesOrTakesBack()
     QCOMPARE(FileBytes(table), before);
     QCOMPARE(w.CmdIns->text(), QStringLiteral("Παρεμβολή"));
     QVERIFY(!QFile::exists(f.dir.file(TubeUndoFileName())));
-    QCOMPARE(w.CurrentTubeRecord, 3);
+    QCOMPARE(w.CurrentTubeRecord, 2);
+    QCOMPARE(w.Text2->text(), QStringLiteral("1/2"));
     QCOMPARE(w.LblTotal->text(), QStringLiteral("5"));
+    // The same from record 3 by the button; then Previous from an insertion at record 2:
+    // the tube before it.
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 3);
+    QCOMPARE(w.Text2->text(), QStringLiteral("5/8"));
+    QCOMPARE(w.Lblaa->text(), QStringLiteral("3"));
     QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+    QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+    QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 1);
+    QCOMPARE(w.Text2->text(), QStringLiteral("3/8"));
+    QCOMPARE(FileBytes(table), before);
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
     QCOMPARE(w.CurrentTubeRecord, 2);
 
     // Insert, type an outer diameter only, Next, SAVE: refused, still pending, the undo
@@ -445,13 +460,15 @@ void TestFrmTube::insertThenMoveCompletesOrTakesBack()
     QCOMPARE(FileBytes(table), before);
     QCOMPARE(w.CmdIns->text(), QStringLiteral("Παρεμβολή"));
     QVERIFY(!QFile::exists(f.dir.file(TubeUndoFileName())));
-    QCOMPARE(w.CurrentTubeRecord, 3);
-    QCOMPARE(w.Text2->text(), QStringLiteral("5/8"));
+    // Next shows the tube that followed the new one, nothing skipped.
+    QCOMPARE(w.CurrentTubeRecord, 2);
+    QCOMPARE(w.Text2->text(), QStringLiteral("1/2"));
+    QCOMPARE(w.Lblaa->text(), QStringLiteral("2"));
+    grab(&w, "FrmTube-after-ignore");
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
     // A whole tube between 3/8 and 1/2, stored by Next with auto-save: completed.
-    QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
     QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
     QTest::mouseClick(w.CmdIns, Qt::LeftButton);
     const struct {

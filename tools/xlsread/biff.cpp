@@ -239,6 +239,9 @@ void appendUtf8(std::string& out, uint32_t c)
 
 // The text of a STRING record (the text a formula gave) at `pos`, with the CONTINUE records
 // that carry its rest; each CONTINUE starts with its own flag of one or two bytes a character.
+// The flags of the first say what stands around the characters: the count of formatting runs
+// before them (a rich text) and the length of the phonetic data (an East Asian reading);
+// the runs and that data follow the characters and are no part of the text.
 bool readFormulaString(const Bytes& s, size_t pos, bool biff8, std::string& out)
 {
     Record r;
@@ -248,17 +251,28 @@ bool readFormulaString(const Bytes& s, size_t pos, bool biff8, std::string& out)
     size_t at = r.at + 2;
     size_t end = r.at + r.size;
     bool wide = false;
+    out.clear();
     if (biff8) {
         if (at >= end)
             return left == 0;
-        wide = s[at++] & 1;
+        const unsigned flags = s[at++];
+        wide = flags & 0x01;
+        if (flags & 0x08) { // rich text: the count of its runs
+            if (at + 2 > end)
+                return false;
+            at += 2;
+        }
+        if (flags & 0x04) { // phonetic data: its length
+            if (at + 4 > end)
+                return false;
+            at += 4;
+        }
     }
-    out.clear();
     while (left > 0) {
         const size_t width = wide ? 2 : 1;
         if (at + width > end) {
             // The rest is in a CONTINUE record.
-            if (!recordAt(s, end, r) || r.id != 0x003C || r.size < 1)
+            if (at != end || !recordAt(s, end, r) || r.id != 0x003C || r.size < 1)
                 return false;
             at = r.at;
             end = r.at + r.size;
@@ -406,8 +420,11 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
                     v.kind = BiffFormulaResult::Kind::Error;
                     v.text = errorText(s[a + 8]);
                     break;
-                default:
+                case 3: // an empty text
                     v.kind = BiffFormulaResult::Kind::Empty;
+                    break;
+                default:
+                    v.kind = BiffFormulaResult::Kind::Unknown;
                     break;
                 }
             }

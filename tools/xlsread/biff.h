@@ -11,7 +11,8 @@
 #include <utility>
 
 struct BiffFormulaResult {
-    enum class Kind { Number, Text, Boolean, Error, Empty };
+    // Empty: an empty text; Unknown: a saved value of no kind a workbook holds (damaged).
+    enum class Kind { Number, Text, Boolean, Error, Empty, Unknown };
     Kind kind = Kind::Empty;
     double number = 0;  // Number; Boolean as 1 or 0
     std::string text;   // Text (UTF-8); Error as the sheet shows it ("#DIV/0!")

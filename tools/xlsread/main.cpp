@@ -11,13 +11,14 @@
 //   D      ROW  COL  NUMBER          (a number the sheet shows as a date or a time)
 //   B      ROW  COL  0 or 1          (a formula's value TRUE or FALSE)
 //   E      ROW  COL  TEXT            (a formula's error value, "#DIV/0!")
-//   T      ROW  COL  TEXT            (a text; "\\", tab, newline and return written as
-//                                     \\ \t \n \r)
+//   T      ROW  COL  TEXT            (a text; "\\", tab, newline, return and NUL written as
+//                                     \\ \t \n \r \0)
 //   end                              (the whole sheet was written; exit status 0)
 // or, when the workbook is refused, one line "refused  REASON [ROW COL]" alone and exit
 // status 2: the cells are held back until the whole sheet is read, so a refusal in the middle
 // of a sheet is still the first and only line.
 // REASON: password, noworkbook, noworksheet, unreadable, toolarge, cell, number, damaged.
+// "cell" also names a formula cell saved with a value of no kind a workbook holds.
 // Rows and columns count from 0. Any other ending (a crash, exit status 1) means damaged.
 
 #include "biff.h"
@@ -40,16 +41,19 @@ int refuse(const char* reason, long row = -1, long col = -1)
     return std::fflush(stdout) == 0 ? 2 : 1;
 }
 
-std::string escaped(const char* text)
+// The whole text, NUL characters included: a text cut at its first NUL would be taken as a
+// shorter one.
+std::string escaped(const std::string& text)
 {
     std::string out;
-    for (const char* p = text ? text : ""; *p; ++p) {
-        switch (*p) {
+    for (const char c : text) {
+        switch (c) {
         case '\\': out += "\\\\"; break;
         case '\t': out += "\\t"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
-        default: out += *p;
+        case '\0': out += "\\0"; break;
+        default: out += c;
         }
     }
     return out;
@@ -102,7 +106,7 @@ int main(int argc, char** argv)
     BiffSheetValues values;
     if (!ReadBiffSheetValues(argv[1], values, 64LL * 1024 * 1024))
         return refuse("damaged");
-    std::string out = "sheet\t" + escaped(sheetName) + "\n";
+    std::string out = "sheet\t" + escaped(sheetName ? sheetName : "") + "\n";
     char line[128];
     for (unsigned int r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < cols; ++c) {
@@ -123,7 +127,7 @@ int main(int argc, char** argv)
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
                 std::snprintf(line, sizeof line, "T\t%u\t%u\t", r, unsigned(c));
-                out += line + escaped(v.value.text_value) + "\n";
+                out += line + escaped(v.value.text_value ? v.value.text_value : "") + "\n";
                 break;
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
@@ -158,10 +162,14 @@ int main(int argc, char** argv)
                 case BiffFormulaResult::Kind::Error:
                     std::snprintf(line, sizeof line, "%s\t%u\t%u\t",
                                   f.kind == BiffFormulaResult::Kind::Text ? "T" : "E", r, unsigned(c));
-                    out += line + escaped(f.text.c_str()) + "\n";
+                    out += line + escaped(f.text) + "\n";
                     break;
                 case BiffFormulaResult::Kind::Empty:
                     break;
+                case BiffFormulaResult::Kind::Unknown:
+                    // Neither a number, a text, a truth value, an error nor an empty text: the
+                    // cell is damaged, never taken for an empty one.
+                    return refuse("cell", long(r), long(c));
                 }
                 break;
             }
