@@ -126,6 +126,7 @@ private Q_SLOTS:
     void routesThatCannotHoldTheDesignDrop();
     void steelRisersByTheirOwnBores_data();
     void steelRisersByTheirOwnBores();
+    void steelDoubleRisersByTheirOwnBores();
     void hotGasRiserAlikeInEveryUnit_data();
     void hotGasRiserAlikeInEveryUnit();
 
@@ -1132,6 +1133,53 @@ void TestRiserRuns::steelRisersByTheirOwnBores()
     const int next = kSteelRiserSizes.indexOf(expected) + 1;
     QVERIFY(next < kSteelRiserSizes.size());
     QVERIFY2(tr < 0.98 * oilMinimumOfBoreAt(steel, steel.bore(kSteelRiserSizes[next]), tF), qPrintable(where));
+}
+
+void TestRiserRuns::steelDoubleRisersByTheirOwnBores()
+{
+    // R-507A in steel, −40/95 °F, four air coolers of 10 TR on one header with risers of 5 to
+    // 10 m, a partial load of 14 TR at −45/90 °F: each air cooler's riser is doubled. Each tube
+    // lifts the oil by its own bore: the small one at the partial load, the other at its share
+    // of the full load (the pair sharing the flow at equal drop).
+    // (The table of copper bores is not read here: the minimums are those of the steel bores.)
+    const RiserFigures steel(QStringLiteral("R-507A"), QStringLiteral("refrigerant_R0004_R507A.csv"),
+                             QStringLiteral("oilreturn_MTOESVRF_507.csv"), QStringLiteral("tube_0003_steel_sch40.csv"),
+                             QStringLiteral("fittings_steel.csv"));
+    const double tr = 10, partial = 14.0 / 40;
+    Project p;
+    p.Refrigerant = QStringLiteral("R-507A");
+    p.PipeFile = 3;
+    p.TempUnit = 2;
+    p.Evap = -40;
+    p.Cond = 95;
+    p.Drop = 0.9f;
+    p.CapacityUnit = 1;
+    p.DischargeLength = 15;
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, 30, 0},
+                 {2, QStringLiteral("1"), float(tr), true, 20, 6},
+                 {3, QStringLiteral("1"), float(tr), true, 25, 8},
+                 {4, QStringLiteral("1"), float(tr), true, 15, 5},
+                 {5, QStringLiteral("1"), float(tr), true, 30, 10}};
+    const Output out = run(riserRecords(p, 14, -45, 90));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const double kw = tr * (12000 / 3.968) / 859.8554965;
+    const double heights[] = {6, 8, 5, 10};
+    int pairs = 0;
+    for (int cooler = 2; cooler <= 5; ++cooler) {
+        const Printed& c = out.Suction.at(QStringLiteral("%1/1").arg(cooler));
+        const QString where = QStringLiteral("%1/1: %2 + %3").arg(cooler).arg(c.Riser, c.Second);
+        QVERIFY2(steel.tubeRow(c.Riser) >= 0, qPrintable(where));
+        QVERIFY2(tr * partial >= oilMinimumOfBoreAt(steel, steel.bore(c.Riser), -45), qPrintable(where));
+        if (c.Second.isEmpty())
+            continue;
+        ++pairs;
+        double share = 0;
+        steel.riserDrop(steel.flow(kw, -40, 35), c.Riser, c.Second, heights[cooler - 2], 0, -40, &share);
+        const double carried = tr * (1 - share), needed = oilMinimumOfBoreAt(steel, steel.bore(c.Second), -40);
+        QVERIFY2(carried >= needed,
+                 qPrintable(where + QStringLiteral(": the second carries %1 TR of the %2 it needs").arg(carried).arg(needed)));
+    }
+    QVERIFY(pairs > 0);
 }
 
 void TestRiserRuns::hotGasRiserAlikeInEveryUnit_data()
