@@ -32,34 +32,72 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
-const QByteArray kUndoMagic = QByteArrayLiteral("DUVALON INSERTION UNDO 1");
+// The form written now carries the digest and length of its own copy; the earlier form (1)
+// carried neither, so its copy cannot be checked and is never written back.
+const QByteArray kUndoMagic = QByteArrayLiteral("DUVALON INSERTION UNDO 2");
+const QByteArray kUndoMagicUnchecked = QByteArrayLiteral("DUVALON INSERTION UNDO 1");
 
 // The undo file of an insertion into `tableName`: its header, then the table from before.
 QByteArray undoBytes(const QString& tableName, const QByteArray& insertedDigest, const QByteArray& before)
 {
-    return kUndoMagic + '\n' + tableName.toUtf8() + '\n' + insertedDigest.toHex() + '\n' + before;
+    return kUndoMagic + '\n' + tableName.toUtf8() + '\n' + insertedDigest.toHex() + '\n' + digestOf(before).toHex()
+        + '\n' + QByteArray::number(before.size()) + '\n' + before;
 }
 
 struct UndoCopy {
+    enum Form { Unknown, Unchecked, Checked } form = Unknown;
     QString TableName;
     QByteArray InsertedDigest; // empty: the table was not yet written when the copy was made
     QByteArray Before;
+    bool copyWhole = false;    // the copy has the length and digest the header gives it
 };
 
-// False for a file of another form (an older copy without header included).
-bool parseUndo(const QByteArray& bytes, UndoCopy& copy)
+// The lines of the header after the first, and what follows them.
+bool headerLines(const QByteArray& bytes, int count, QList<QByteArray>& lines, QByteArray& rest)
 {
-    const int a = bytes.indexOf('\n');
-    if (a < 0 || bytes.left(a) != kUndoMagic)
-        return false;
-    const int b = bytes.indexOf('\n', a + 1);
-    const int c = b < 0 ? -1 : bytes.indexOf('\n', b + 1);
-    if (c < 0)
-        return false;
-    copy.TableName = QString::fromUtf8(bytes.mid(a + 1, b - a - 1));
-    copy.InsertedDigest = QByteArray::fromHex(bytes.mid(b + 1, c - b - 1));
-    copy.Before = bytes.mid(c + 1);
-    return !copy.TableName.isEmpty() && !copy.TableName.contains(QLatin1Char('/'));
+    int at = bytes.indexOf('\n') + 1;
+    for (int i = 0; i < count; ++i) {
+        const int end = bytes.indexOf('\n', at);
+        if (end < 0)
+            return false;
+        lines << bytes.mid(at, end - at);
+        at = end + 1;
+    }
+    rest = bytes.mid(at);
+    return true;
+}
+
+UndoCopy parseUndo(const QByteArray& bytes)
+{
+    UndoCopy copy;
+    const QByteArray magic = bytes.left(bytes.indexOf('\n'));
+    const bool checked = magic == kUndoMagic;
+    if (!checked && magic != kUndoMagicUnchecked)
+        return copy;
+    QList<QByteArray> lines;
+    if (!headerLines(bytes, checked ? 4 : 2, lines, copy.Before))
+        return copy;
+    copy.form = checked ? UndoCopy::Checked : UndoCopy::Unchecked;
+    copy.TableName = QString::fromUtf8(lines[0]);
+    copy.InsertedDigest = QByteArray::fromHex(lines[1]);
+    if (checked) {
+        bool ok = false;
+        const qint64 length = lines[3].toLongLong(&ok);
+        copy.copyWhole = ok && length == copy.Before.size() && digestOf(copy.Before).toHex() == lines[2];
+    }
+    return copy;
+}
+
+// The undo file moved out of the way for the user to look at: "KANALDEX.UND.kept" (or
+// ".kept2", … when that is taken). "" when it cannot be moved.
+QString setAside(const QString& path)
+{
+    for (int n = 1; n < 100; ++n) {
+        const QString aside = path + QStringLiteral(".kept") + (n == 1 ? QString() : QString::number(n));
+        if (!QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink() && QFile::rename(path, aside))
+            return QFileInfo(aside).fileName();
+    }
+    return QString();
 }
 
 QString undoPath(const QString& folder, const QString& undoName)
@@ -109,8 +147,9 @@ bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, con
                                .arg(QFileInfo(tablePath).fileName()));
     QByteArray bytes;
     UndoCopy copy;
-    if (!readBytes(undoPath(folder, undoName), bytes) || !parseUndo(bytes, copy)
-        || digestOf(copy.Before) != pending.UndoDigest)
+    if (readBytes(undoPath(folder, undoName), bytes))
+        copy = parseUndo(bytes);
+    if (copy.form != UndoCopy::Checked || !copy.copyWhole || digestOf(copy.Before) != pending.UndoDigest)
         return fail(error, QStringLiteral("The insertion cannot be taken back: its copy of the table (\"%1\") is "
                                           "missing or changed, so the table keeps the inserted row.")
                                .arg(undoName));
@@ -128,39 +167,67 @@ void KeepInsertionWithUndo(const QString& folder, const QString& undoName, Pendi
     pending = PendingInsertion();
 }
 
-QString RecoverPendingInsertion(const QString& folder, const QString& undoName, const QString& program)
+QString RecoverPendingInsertion(const QString& folder, const QString& undoName, const QString& program,
+                                const std::function<bool(const QString&)>& isOwnTable, const QString& tableKind)
 {
     const QString path = undoPath(folder, undoName);
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return QString();
     QByteArray bytes;
-    UndoCopy copy;
-    const bool known = readBytes(path, bytes) && parseUndo(bytes, copy);
+    const UndoCopy copy = readBytes(path, bytes) ? parseUndo(bytes) : UndoCopy();
+    const QString shownUndo = QFileInfo(path).fileName();
+    // Whatever cannot be trusted is never written into a table: it is said, and the undo file
+    // is kept aside for the user.
+    auto refuse = [&](const QString& what) {
+        const QString aside = setAside(path);
+        return what + QLatin1Char(' ')
+            + (aside.isEmpty()
+                   ? QStringLiteral("The undo file \"%1\" cannot be moved aside; remove it once you have looked at it.")
+                         .arg(shownUndo)
+                   : QStringLiteral("The undo file is kept as \"%1\" for you to look at.").arg(aside));
+    };
+    if (copy.form == UndoCopy::Unknown)
+        return refuse(QStringLiteral("The undo file \"%1\" left by %2 is of no form %2 knows (damaged, or written by "
+                                     "hand): no table was changed.")
+                          .arg(shownUndo, program));
+    if (copy.TableName.isEmpty() || !isOwnTable(copy.TableName))
+        return refuse(QStringLiteral("The undo file \"%1\" left by %2 names \"%3\", which is no %4: nothing was "
+                                     "written.")
+                          .arg(shownUndo, program, copy.TableName, tableKind));
+    const QString found = FindFileNoCase(QDir(folder).filePath(copy.TableName));
+    const QString tablePath = found.isEmpty() ? QDir(folder).filePath(copy.TableName) : found;
+    const QString shownName = QFileInfo(tablePath).fileName();
+    QByteArray now;
+    const bool tableRead = readBytes(tablePath, now);
+    const QString unfinished = QStringLiteral("An insertion into the table \"%1\" was left unfinished when %2 last stopped")
+                                   .arg(shownName, program);
+    if (copy.form == UndoCopy::Unchecked)
+        return refuse(unfinished + QStringLiteral(", but its undo file \"%1\" is of an earlier form whose copy of the "
+                                                  "table cannot be checked: the table is left as it is. Check it for "
+                                                  "a repeated row.")
+                                        .arg(shownUndo));
+    if (!copy.copyWhole)
+        return refuse(unfinished + QStringLiteral(", but the copy of the table in its undo file \"%1\" is damaged (not "
+                                                  "the copy that was taken): the table is left as it is. Check it for "
+                                                  "a repeated row.")
+                                        .arg(shownUndo));
     QString text;
-    if (known) {
-        const QString found = FindFileNoCase(QDir(folder).filePath(copy.TableName));
-        const QString tablePath = found.isEmpty() ? QDir(folder).filePath(copy.TableName) : found;
-        const QString shownName = QFileInfo(tablePath).fileName();
-        QByteArray now;
-        if (readBytes(tablePath, now) && now != copy.Before) {
-            const QByteArray digest = digestOf(now);
-            const bool asInserted = copy.InsertedDigest.isEmpty() || digest == copy.InsertedDigest;
-            QString why;
-            if (!asInserted)
-                text = QStringLiteral("An insertion into the table \"%1\" was left unfinished when %2 last stopped, "
-                                      "but the table has been changed since: it is left as it is. Check it for a "
-                                      "repeated row.")
-                           .arg(shownName, program);
-            else if (WriteFileAtomically(tablePath, copy.Before, &why))
-                text = QStringLiteral("An insertion into the table \"%1\" was left unfinished when %2 last stopped: "
-                                      "the table is as it was before the insertion.")
-                           .arg(shownName, program);
-            else
-                return QStringLiteral("An insertion into the table \"%1\" was left unfinished when %2 last stopped, "
-                                      "and the table cannot be put back as it was: %3 The copy \"%4\" is kept for "
-                                      "the next start.")
-                    .arg(shownName, program, why, undoName);
-        }
+    if (tableRead && now != copy.Before) {
+        // The table is put back only while it holds what that insertion wrote; an insertion
+        // never recorded as written leaves nothing to compare with.
+        if (copy.InsertedDigest.isEmpty())
+            return refuse(unfinished + QStringLiteral(", before its undo file \"%1\" recorded the table as written: the "
+                                                      "table is left as it is. Check it for a repeated row.")
+                                            .arg(shownUndo));
+        if (digestOf(now) != copy.InsertedDigest)
+            text = unfinished + QStringLiteral(", but the table has been changed since: it is left as it is. Check it "
+                                               "for a repeated row.");
+        else if (QString why; WriteFileAtomically(tablePath, copy.Before, &why))
+            text = unfinished + QStringLiteral(": the table is as it was before the insertion.");
+        else
+            return unfinished + QStringLiteral(", and the table cannot be put back as it was: %1 The copy \"%2\" is "
+                                               "kept for the next start.")
+                                    .arg(why, shownUndo);
     }
     QFile::remove(path);
     return text;

@@ -10,9 +10,11 @@
 //
 // The undo file names its table, so that an insertion still pending when the editor stopped
 // without ending it (a crash, a power cut) is taken back at the editor's next start
-// (RecoverPendingInsertion): a first line "DUVALON INSERTION UNDO 1", the table's file name,
+// (RecoverPendingInsertion): a first line "DUVALON INSERTION UNDO 2", the table's file name,
 // the digest (hex) of the table as written with the inserted row ("" until it is written),
-// each line ending in LF, then the table's bytes from before the insertion.
+// the digest (hex) and the length of the copy, each line ending in LF, then the copy: the
+// table's bytes from before the insertion. (The earlier form "DUVALON INSERTION UNDO 1" had
+// neither the copy's digest nor its length.)
 
 #include <QByteArray>
 #include <QString>
@@ -43,7 +45,13 @@ void KeepInsertionWithUndo(const QString& folder, const QString& undoName, Pendi
 
 // At an editor's start (its single-instance lock held): an undo file left by a run that
 // stopped during an insertion puts its table back as it was before the insertion, when the
-// table still holds what that insertion wrote; a table changed since is left as it is. The
-// undo file is removed in every case. What to tell the user ("" when nothing was pending);
-// `program` names the editor in it.
-QString RecoverPendingInsertion(const QString& folder, const QString& undoName, const QString& program);
+// table still holds what that insertion wrote; a table changed since is left as it is, and
+// the undo file is removed. Nothing is ever written from an undo file that cannot be
+// trusted: one of no known form or of the earlier form (its copy cannot be checked), a copy
+// whose length or digest is not the header's, an insertion never recorded as written, or a
+// table name that `isOwnTable` refuses (another kind of file, a name with a folder); each is
+// said and the undo file is moved aside ("KANALDEX.UND.kept") for the user. What to tell the
+// user ("" when nothing was pending); `program` names the editor in it, `tableKind` its
+// tables ("tube table of KANALDEX").
+QString RecoverPendingInsertion(const QString& folder, const QString& undoName, const QString& program,
+                                const std::function<bool(const QString&)>& isOwnTable, const QString& tableKind);

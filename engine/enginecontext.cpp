@@ -7,14 +7,17 @@
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <future>
@@ -177,9 +180,31 @@ QString EngineContext::tablePath(const QString& name)
 {
     const QString spelling = existingSpelling(name);
     const QString file = spelling.isEmpty() ? name : spelling;
-    if (!TablesRead.contains(file))
-        TablesRead << file;
+    const auto known = std::find_if(TablesRead.cbegin(), TablesRead.cend(), [&](const TableRead& t) { return t.Name == file; });
+    if (known == TablesRead.cend()) {
+        // The digest is taken before the table is read: a table written afterwards (during the
+        // read, or while the run waits on a message) no longer matches the stamp.
+        TablesRead << TableRead{file, TableFileDigest(Folder + file)};
+        m_tableFiles << fileIdentity(Folder + file);
+    }
     return Folder + file;
+}
+
+QString EngineContext::fileIdentity(const QString& path)
+{
+    // A table is replaced whole (a new file renamed over it): a new status-change time.
+    const QFileInfo info(path);
+    return info.exists() ? QStringLiteral("%1 %2").arg(info.metadataChangeTime().toMSecsSinceEpoch()).arg(info.size())
+                         : QString();
+}
+
+void EngineContext::confirmTablesRead()
+{
+    // A table replaced between its digest and its read may have been read in another form
+    // than the one digested (and been put back since): it matches no stamp.
+    for (qsizetype i = 0; i < TablesRead.size() && i < m_tableFiles.size(); ++i)
+        if (fileIdentity(Folder + TablesRead[i].Name) != m_tableFiles[i])
+            TablesRead[i].Digest = QByteArrayLiteral("*");
 }
 
 QVector<CalcRecord>& EngineContext::lineFile(int kind)
@@ -218,12 +243,25 @@ CalcRecord& EngineContext::lineRecord(int kind, int n)
 void EngineContext::loadProjectTables()
 {
     FindRefrigerantFile(St);
-    if (St.RefrigerantFile.isEmpty())
+    if (St.RefrigerantFile.isEmpty()) {
+        // A table that cannot be read may be the one: it is named, and nothing stands in for it.
+        QStringList unread;
+        for (const QString& name : std::as_const(St.RefrigerantFiles)) {
+            RegularFile f(Folder + name);
+            if (!name.isEmpty() && QFileInfo::exists(Folder + name) && !f.open(QIODevice::ReadOnly))
+                unread << QStringLiteral("\"%1\" (%2)").arg(name, f.errorString());
+        }
         ThrowCalcFailure(QStringLiteral("No refrigerant table of the program folder holds the refrigerant \"%1\".")
-                             .arg(St.RefrigerantName));
+                             .arg(St.RefrigerantName)
+                         + (unread.isEmpty() ? QString()
+                                             : QStringLiteral(" These tables cannot be read, and one of them may hold it: "
+                                                              "%1.")
+                                                   .arg(unread.join(QStringLiteral(", ")))));
+    }
     QString err;
     if (!LoadCalcTables(St, Tables, &err, [this](const QString& name) { return tablePath(name); }))
         ThrowCalcFailure(err);
+    confirmTablesRead();
     // Typical viscosities instead of the refrigerant's own: said once per run.
     if (!Tables.ViscosityNotice.isEmpty() && Ui)
         Ui->showMessage(Tables.ViscosityNotice, MsgInformation, QStringLiteral("Friction factor"));

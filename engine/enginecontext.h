@@ -98,9 +98,14 @@ struct EngineContext {
     QString existingSpelling(const QString& name);
     // Path of a table of the program folder (a file the run reads and never makes): its
     // spelling as existingSpelling finds it, else the name as given.
-    // Every table asked for is kept in TablesRead: the stamp of the results covers them.
+    // Every table asked for is kept in TablesRead with the digest of its bytes as the run
+    // reads them (taken as it is asked for, just before it is read; confirmTablesRead, once
+    // the tables are read, marks one replaced in between): the stamp of the results covers
+    // them, and a table written afterwards (while the run waits on a message, say) no longer
+    // matches it.
     QString tablePath(const QString& name);
-    QStringList TablesRead;
+    void confirmTablesRead();
+    TableDigests TablesRead;
 
     // The work file, read once per run and written back where the run changes it.
     QVector<SectionRecord> Work;
@@ -228,6 +233,8 @@ struct EngineContext {
 
 private:
     QStringList m_folderEntries;       // the program folder as listed once per run
+    QStringList m_tableFiles;          // for each of TablesRead, its file as it was digested
+    static QString fileIdentity(const QString& path);
     bool m_folderListed = false;
     QHash<int, int> m_sectionPos[4];
     bool m_sectionPosBuilt[4] = {false, false, false, false};

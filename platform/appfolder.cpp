@@ -148,6 +148,14 @@ SeedReport SeedProgramFolder(const QString& from, const QString& target)
 
 namespace {
 
+// What seeding the per-user folder did when it was first resolved: told at the start
+// (PrepareProgramFolder).
+SeedReport& ResolvedFolderSeed()
+{
+    static SeedReport report;
+    return report;
+}
+
 QString ResolveWithoutOverride()
 {
     const QString exeFolder = ExecutableFolder();
@@ -157,7 +165,7 @@ QString ResolveWithoutOverride()
     QString data = SuiteDataFolder();
     QDir().mkpath(data);
     data = WithSlash(QDir(data).absolutePath());
-    SeedProgramFolder(InstallationDataFolder(), data);
+    ResolvedFolderSeed() = SeedProgramFolder(InstallationDataFolder(), data);
     return data;
 }
 
@@ -208,6 +216,12 @@ ProgramFolderReport PrepareProgramFolder()
     report.writable = FolderIsWritable(folder, &report.cause);
     if (report.writable)
         report.seed = SeedProgramFolder(InstallationDataFolder(), folder);
+    // Copied in when the folder was resolved: reported all the same (a restored table among
+    // them is found by KeepShippedTablesAvailable).
+    SeedReport& resolved = ResolvedFolderSeed();
+    report.seed.copied = resolved.copied + report.seed.copied;
+    report.seed.failed = resolved.failed + report.seed.failed;
+    resolved = SeedReport();
     done.insert(folder, report);
     return report;
 }

@@ -45,6 +45,11 @@ struct SeedReport
     QStringList copied; // names copied in
     QStringList failed; // "name: reason" of the files that could not be copied
     QStringList skipped; // "name cause" of the folder's files under a table's name left unread
+    // What a start must say it copied in (KeepShippedTablesAvailable): shipped tube and
+    // refrigerant tables the folder had been given before and that were deleted since
+    // ("R0003.tbl"), and shipped tables copied under a free number. A first seeding says
+    // nothing.
+    QStringList restored;
 };
 
 // Copies every shipped data file of `shippedFolder` that `target` lacks into `target`,

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -25,6 +26,18 @@ QString firstNumber(int first, Try tryNumber)
 }
 
 } // namespace
+
+bool IsTubeTableName(const QString& name)
+{
+    static const QRegularExpression tube(QRegularExpression::anchoredPattern(QStringLiteral("\\d{4}\\.rpt")), QRegularExpression::CaseInsensitiveOption);
+    return tube.match(name).hasMatch();
+}
+
+bool IsRefrigerantTableName(const QString& name)
+{
+    static const QRegularExpression ref(QRegularExpression::anchoredPattern(QStringLiteral("R\\d{4}\\.tbl")), QRegularExpression::CaseInsensitiveOption);
+    return ref.match(name).hasMatch();
+}
 
 QString TableFileName(const QString& prefix, int number, const QString& suffix)
 {

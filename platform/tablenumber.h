@@ -4,6 +4,11 @@
 
 #include <QString>
 
+// Whether `name` (a bare file name, no folder) is a tube table's ("0004.rpt") or a
+// refrigerant table's ("R0009.tbl"), without regard to case.
+bool IsTubeTableName(const QString& name);
+bool IsRefrigerantTableName(const QString& name);
+
 // prefix + the number in four digits + suffix: ("R", 9, ".tbl") gives "R0009.tbl".
 QString TableFileName(const QString& prefix, int number, const QString& suffix);
 

@@ -21,11 +21,9 @@ enum class TableKind { None, Tube, Refrigerant };
 
 TableKind KindOf(const QString& name)
 {
-    static const QRegularExpression tube(QStringLiteral("^\\d{4}\\.rpt$"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression ref(QStringLiteral("^R\\d{4}\\.tbl$"), QRegularExpression::CaseInsensitiveOption);
-    if (tube.match(name).hasMatch())
+    if (IsTubeTableName(name))
         return TableKind::Tube;
-    if (ref.match(name).hasMatch())
+    if (IsRefrigerantTableName(name))
         return TableKind::Refrigerant;
     return TableKind::None;
 }
@@ -65,6 +63,43 @@ QByteArray BytesOf(const QString& path)
     return f.read(kMaxTableBytes);
 }
 
+// Why the table file at `path` cannot be opened ("" when it can): a table of the user's
+// that this process may not read (its permissions, another user's file).
+QString CannotOpenCause(const QString& path)
+{
+    RegularFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        return QString();
+    return QStringLiteral("cannot be read (%1)").arg(f.errorString());
+}
+
+// The record of the shipped tables this folder has been given: one file name a line. A
+// shipped table recorded here that the folder holds under its name in another form was
+// changed by the user there (edited, its system renamed), and is not given again.
+const QString kSeededRecord = QStringLiteral("Seeded.lst");
+
+QSet<QString> ReadSeededRecord(const QString& folder)
+{
+    QSet<QString> names;
+    const QString path = FindFileNoCase(folder + kSeededRecord);
+    RegularFile f(path);
+    if (path.isEmpty() || QFileInfo(path).size() > 64 * 1024 || !f.open(QIODevice::ReadOnly))
+        return names;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (const QString name = QString::fromUtf8(line.trimmed()).toUpper(); !name.isEmpty())
+            names.insert(name);
+    return names;
+}
+
+void WriteSeededRecord(const QString& folder, const QSet<QString>& names)
+{
+    QStringList sorted(names.cbegin(), names.cend());
+    sorted.sort();
+    const QString found = FindFileNoCase(folder + kSeededRecord);
+    WriteFileAtomicallyIfChanged(found.isEmpty() ? folder + kSeededRecord : found,
+                                 sorted.isEmpty() ? QByteArray() : sorted.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+
 } // namespace
 
 void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& target, SeedReport& report)
@@ -73,6 +108,8 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
     const QString to = QDir(target).absolutePath() + QLatin1Char('/');
     if (from == to)
         return;
+    QSet<QString> given = ReadSeededRecord(to);
+    const QSet<QString> givenBefore = given;
     for (const QString& name : ShippedDataFiles(from)) {
         const TableKind kind = KindOf(name);
         const QString there = FindFileNoCase(to + name);
@@ -81,36 +118,79 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
         const QByteArray shipped = BytesOf(from + name);
         if (shipped.isEmpty())
             continue;
+        // A table of the user's that cannot be read is named, and never stood in for: it may
+        // be the user's own version of this very table.
+        if (const QString cause = UnreadableTableCause(there).isEmpty() ? CannotOpenCause(there) : QString();
+            !cause.isEmpty()) {
+            report.skipped << QFileInfo(there).fileName() + QLatin1Char(' ') + cause;
+            continue;
+        }
         // A file under a table's name that is no file to read is left alone, and said; the
         // shipped table is still kept available under a free number.
         if (const QString cause = UnreadableTableCause(there); !cause.isEmpty())
             report.skipped << QFileInfo(there).fileName() + QLatin1Char(' ') + cause;
-        else if (BytesOf(there) == shipped)
+        else if (BytesOf(there) == shipped) {
+            given.insert(name.toUpper());
             continue;
+        } else if (givenBefore.contains(name.toUpper())) {
+            continue; // given before: the user's own version of it now
+        }
         const QString identity = IdentityOf(kind, from + name);
         if (identity.isEmpty())
             continue;
-        // The folder's own tables of this kind: is the shipped one among them already?
+        // The folder's own tables of this kind: is the shipped one among them already? One
+        // that cannot be read may be it: nothing is copied then, and it is named.
         bool present = false;
+        QStringList unknown;
         const QString pattern = kind == TableKind::Tube ? QStringLiteral("*.rpt") : QStringLiteral("R*.tbl");
-        for (const QString& file : ListFilesNoCase(to, pattern))
-            if (KindOf(file) == kind && UnreadableTableCause(to + file).isEmpty() && IdentityOf(kind, to + file) == identity) {
+        for (const QString& file : ListFilesNoCase(to, pattern)) {
+            if (KindOf(file) != kind || !UnreadableTableCause(to + file).isEmpty())
+                continue;
+            if (const QString cause = CannotOpenCause(to + file); !cause.isEmpty()) {
+                unknown << file + QLatin1Char(' ') + cause;
+            } else if (IdentityOf(kind, to + file) == identity) {
                 present = true;
                 break;
             }
-        if (present)
+        }
+        if (present) {
+            given.insert(name.toUpper());
             continue;
+        }
+        if (!unknown.isEmpty()) {
+            for (const QString& u : std::as_const(unknown))
+                if (!report.skipped.contains(u))
+                    report.skipped << u;
+            continue;
+        }
         QString why;
         const QString free = kind == TableKind::Tube ? ClaimFreeTableName(to, QString(), QStringLiteral(".rpt"), 1, &why)
                                                      : ClaimFreeTableName(to, QStringLiteral("R"), QStringLiteral(".tbl"), 1, &why);
         if (!free.isEmpty() && WriteFileAtomically(to + free, shipped, &why)) {
             report.copied << QStringLiteral("%1 (shipped as %2)").arg(free, name);
+            report.restored << QStringLiteral("%1: the shipped %2 \"%3\" (shipped as %4, a name a table of yours holds); "
+                                              "projects of \"%3\" are sized on it")
+                                   .arg(free, kind == TableKind::Tube ? QStringLiteral("tube system")
+                                                                      : QStringLiteral("refrigerant"),
+                                        identity, name);
+            given.insert(name.toUpper());
             continue;
         }
         if (!free.isEmpty())
             ReleaseClaimedTable(to + free);
         report.failed << name + QLatin1String(": ") + why;
     }
+    // A table copied in by name is given too; one given before was deleted since, and the
+    // start says that it is back as shipped.
+    for (const QString& name : std::as_const(report.copied)) {
+        if (KindOf(name) == TableKind::None)
+            continue;
+        if (givenBefore.contains(name.toUpper()))
+            report.restored.prepend(name);
+        given.insert(name.toUpper());
+    }
+    if (given != givenBefore)
+        WriteSeededRecord(to, given);
 }
 
 ProgramFolderReport PrepareSuiteProgramFolder()
@@ -131,11 +211,21 @@ void TellProgramFolderProblems(const ProgramFolderReport& report)
     if (!report.writable)
         MsgBox(ProgramFolderNotWritableText(report), MsgExclamation, ProgramFolderMessageTitle());
     else if (!report.seed.skipped.isEmpty())
-        MsgBox(QStringLiteral("!! Files of the Program's Folder that are no Tables were left unread !!") + QLatin1Char('\r')
+        MsgBox(QStringLiteral("!! Files of the Program's Folder under a Table's Name were left unread !!") + QLatin1Char('\r')
                    + report.seed.skipped.join(QLatin1Char('\r')),
                MsgExclamation, ProgramFolderMessageTitle());
+    if (report.writable && !report.seed.restored.isEmpty())
+        MsgBox(ShippedTablesCopiedText(report.seed), MsgInformation, ProgramFolderMessageTitle());
     if (report.writable && !report.seed.failed.isEmpty())
         MsgBox(QStringLiteral("!! Shipped Tables could not be copied into the Program's Folder !!") + QLatin1Char('\r')
                    + report.seed.failed.join(QLatin1Char('\r')),
                MsgExclamation, ProgramFolderMessageTitle());
+}
+
+QString ShippedTablesCopiedText(const SeedReport& seed)
+{
+    return QStringLiteral("!! Shipped Tables were copied into the Program's Folder, with their values as shipped !!")
+        + QLatin1Char('\r') + seed.restored.join(QLatin1Char('\r')) + QLatin1Char('\r')
+        + QStringLiteral("... A shipped table you had changed and deleted comes back as shipped: enter your changes "
+                         "again if you need them ...");
 }

@@ -9,14 +9,21 @@
 // folder has), then the shipped tube and refrigerant tables kept available: a shipped table
 // whose file name a table of the user holds is copied in under the first free number of its
 // kind ("0004.rpt", "R0009.tbl"), unless a table of the folder already holds that tube system
-// (its name) or that refrigerant. Such copies are listed in report.seed.copied as
-// "R0009.tbl (shipped as R0001.tbl)".
+// (its name) or that refrigerant, or the folder was given that shipped table before (the
+// record "Seeded.lst": the table under its name is the user's version of it, edited or
+// renamed), or a table of the folder cannot be read (it may be that one: it is named in
+// report.seed.skipped). Such copies are listed in report.seed.copied as
+// "R0009.tbl (shipped as R0001.tbl)" and said at start (report.seed.restored).
 ProgramFolderReport PrepareSuiteProgramFolder();
 
 // Copies of the shipped tables of `shippedFolder` displaced in `target` (see above); what was
 // copied and what failed are added to `report`.
 void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& target, SeedReport& report);
 
-// The messages of a start: the program folder cannot be written, or shipped files could not
-// be copied into it. Nothing is shown when all went well.
+// The messages of a start: the program folder cannot be written, files under a table's name
+// were left unread, shipped files could not be copied into it, or shipped tables were copied
+// back (or under a free number). Nothing is shown when all went well.
 void TellProgramFolderProblems(const ProgramFolderReport& report);
+
+// What a start says of the shipped tables it copied in (SeedReport::restored).
+QString ShippedTablesCopiedText(const SeedReport& seed);

@@ -404,7 +404,7 @@ void SetResultsState(ProjectState& st, const QVector<SectionRecord>& recs, LoadO
     // The results came with the file: they belong to the data as loaded and to the tube
     // table as it now stands.
     if (out.hasResults)
-        StampCalculatedWorkFile(nullptr, {QFileInfo(FindFileNoCase(st.AppFolder + tubeFile)).fileName()});
+        StampCalculatedWorkFile(nullptr, {TableAsItStands(QFileInfo(FindFileNoCase(st.AppFolder + tubeFile)).fileName())});
 }
 
 // A project is open; the suction line has half the records (rounded down).

@@ -7,6 +7,7 @@
 #include "project/refrigerantrecord.h"
 #include "project/sectionrecord.h"
 #include "project/tuberecord.h"
+#include "project/workfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -96,8 +97,9 @@ struct ProjectState
     // the kW figures they became: a capacity the run leaves alone goes back as it was.
     QVector<float> KeptCapacities, KeptCapacitiesKw;
     float KeptTotalCapacity = 0, KeptTotalCapacityKw = 0;
-    // The tables the last calculation read (names in the program folder), for its stamp.
-    QStringList CalcTablesRead;
+    // The tables the last calculation read (names in the program folder and the digests of
+    // the bytes read), for its stamp.
+    TableDigests CalcTablesRead;
     qint16 EvapTempUnit = 0; // 1 °C, 2 °F
     qint16 CondTempUnit = 0;
     qint16 TempDropUnit = 0;

@@ -98,30 +98,21 @@ QByteArray DataDigest(const QVector<SectionRecord>& recs)
     return DataDigest(stored);
 }
 
-// The stamp holds the data's digest on its first line, then one line per table the
-// calculation read: its name and the digest of its bytes ("-" when it could not be read).
-// It is a few hundred bytes; anything larger is no stamp of this program's.
+// The stamp: its form, the data's digest, the number of tables, one line per table the
+// calculation read (its name and the digest of the bytes read), then the end line. It is a
+// few hundred bytes; anything larger is no stamp of this program's.
+const QByteArray kStampForm = QByteArrayLiteral("DUVALON RESULTS STAMP 2");
+const QByteArray kStampEnd = QByteArrayLiteral("END");
 constexpr qint64 kMaxStampBytes = 16 * 1024;
 // A table larger than any the calculation accepts is not read for its digest.
 constexpr qint64 kMaxTableBytes = 64 * 1024 * 1024;
 
-QByteArray TableDigest(const QString& name)
+QByteArray StampText(const QByteArray& dataDigest, const TableDigests& tables)
 {
-    RegularFile f(AppFile(name));
-    if (f.size() > kMaxTableBytes || !f.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("-");
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
-        return QByteArrayLiteral("-");
-    return hash.result().toHex();
-}
-
-QByteArray StampText(const QByteArray& dataDigest, const QStringList& tables)
-{
-    QByteArray text = dataDigest + '\n';
-    for (const QString& name : tables)
-        text += name.toUtf8() + '\t' + TableDigest(name) + '\n';
-    return text;
+    QByteArray text = kStampForm + '\n' + dataDigest + '\n' + QByteArray::number(tables.size()) + '\n';
+    for (const TableRead& t : tables)
+        text += t.Name.toUtf8() + '\t' + t.Digest + '\n';
+    return text + kStampEnd + '\n';
 }
 
 QString DamagedWorkFileText(qsizetype size)
@@ -145,7 +136,23 @@ bool WriteStamp(const QByteArray& stamp, QString why, QString* error)
 
 } // namespace
 
-bool StampCalculatedWorkFile(QString* error, const QStringList& tables)
+QByteArray TableFileDigest(const QString& path)
+{
+    RegularFile f(path);
+    if (f.size() > kMaxTableBytes || !f.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("-");
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    if (!hash.addData(&f))
+        return QByteArrayLiteral("-");
+    return hash.result().toHex();
+}
+
+TableRead TableAsItStands(const QString& name)
+{
+    return {name, TableFileDigest(AppFile(name))};
+}
+
+bool StampCalculatedWorkFile(QString* error, const TableDigests& tables)
 {
     // The work file as the calculation has just written it, read whole and digested as stored.
     RegularFile f(WorkFilePath());
@@ -155,7 +162,7 @@ bool StampCalculatedWorkFile(QString* error, const QStringList& tables)
     return WriteStamp(WorkFileStamp(stored, tables), DamagedWorkFileText(stored.size()), error);
 }
 
-QByteArray WorkFileStamp(const QByteArray& stored, const QStringList& tables)
+QByteArray WorkFileStamp(const QByteArray& stored, const TableDigests& tables)
 {
     if (stored.isEmpty() || stored.size() % SectionRecord::Size != 0)
         return {};
@@ -178,16 +185,20 @@ ResultsCheck CheckWorkFileResults(const QVector<SectionRecord>& recs)
     RegularFile stamp(CalcStampPath());
     if (stamp.size() > kMaxStampBytes || !stamp.open(QIODevice::ReadOnly))
         return out;
+    // Whole, or nothing: its form, the data, the count of table lines, those lines, the end.
     const QList<QByteArray> lines = stamp.read(kMaxStampBytes).split('\n');
-    if (lines.value(0) != DataDigest(recs))
+    bool counted = false;
+    const int tables = lines.value(2).toInt(&counted);
+    if (lines.value(0) != kStampForm || !counted || tables < 0 || tables > lines.size() || lines.size() != tables + 5
+        || lines[tables + 3] != kStampEnd || !lines.last().isEmpty())
         return out;
-    for (int i = 1; i < lines.size(); ++i) {
+    if (lines[1] != DataDigest(recs))
+        return out;
+    for (int i = 3; i < tables + 3; ++i) {
         const QList<QByteArray> cells = lines[i].split('\t');
-        if (lines[i].isEmpty())
-            continue;
         const QString name = QString::fromUtf8(cells.value(0));
         // A table the run found missing ("-") is unchanged while it stays missing.
-        if (cells.size() != 2 || TableDigest(name) != cells[1]) {
+        if (cells.size() != 2 || name.isEmpty() || name.contains(QLatin1Char('/')) || TableAsItStands(name).Digest != cells[1]) {
             out.state = ResultsCheck::TablesChanged;
             out.table = name;
             return out;

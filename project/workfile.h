@@ -3,6 +3,8 @@
 // records 1..S suction, S+1 discharge, S+2..2S+1 liquid (liquid i twin of suction i).
 
 #include <QString>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <QVector>
 
@@ -18,14 +20,30 @@ QString WorkFilePath();
 // matches, even when the program ends before the next calculation. Titles, the owner line,
 // the air coolers' numbering and the result fields are left out of the digest.
 QString CalcStampPath();
-// Records the digest of the work file as it now stands, with the digest of each table of
-// `tables` (names of the program folder's files the calculation read): a table changed
-// afterwards makes the results stale too. False (message in *error, the old stamp
-// removed) when the work file cannot be read or the stamp cannot be written.
-bool StampCalculatedWorkFile(QString* error = nullptr, const QStringList& tables = {});
-// The stamp of a work file whose bytes are `stored`, with the digests of `tables` as they
-// now stand; empty when the bytes are not a whole number of section records.
-QByteArray WorkFileStamp(const QByteArray& stored, const QStringList& tables);
+
+// A table the calculation read: its file name in the program folder and the digest (hex)
+// of the bytes as they were read; "-" when it could not be read, "*" when it changed while
+// it was being read (a stamp with it matches nothing).
+struct TableRead {
+    QString Name;
+    QByteArray Digest;
+};
+using TableDigests = QList<TableRead>;
+// The digest of the file at `path` as it now stands, in the form above.
+QByteArray TableFileDigest(const QString& path);
+// The table `name` of the program folder as it now stands.
+TableRead TableAsItStands(const QString& name);
+
+// Records the digest of the work file as it now stands, with the digests of the tables the
+// calculation read: a table changed afterwards makes the results stale too. False (message
+// in *error, the old stamp removed) when the work file cannot be read or the stamp cannot
+// be written.
+bool StampCalculatedWorkFile(QString* error = nullptr, const TableDigests& tables = {});
+// The stamp of a work file whose bytes are `stored`, with the digests of `tables`; empty
+// when the bytes are not a whole number of section records. The stamp says it is whole:
+// a first line of its form, the data's digest, the count of table lines, the table lines
+// (name TAB digest) and an end line; a stamp of an earlier form or cut short matches nothing.
+QByteArray WorkFileStamp(const QByteArray& stored, const TableDigests& tables);
 // StampCalculatedWorkFile for a work file this process has just written whole: `stamp` is
 // WorkFileStamp of the bytes written, instead of the file read back.
 bool StampWrittenWorkFile(const QByteArray& stamp, QString* error = nullptr);

@@ -5,6 +5,7 @@
 #include "common/ui/workbookdialog.h"
 #include "platform/appfolder.h"
 #include "platform/messages.h"
+#include "platform/tablenumber.h"
 #include "reflib/frmunits.h"
 #include "reflib/refimport.h"
 #include "reflib/refq1.h"
@@ -93,7 +94,9 @@ FrmRefri::FrmRefri(QWidget* parent)
     // Start-up: the separators, the work files, empty locked boxes, the list of tables.
     LearnSeparators();
     // An insertion left pending by a run that stopped without ending it is taken back first.
-    if (const QString text = RecoverPendingInsertion(m_folder, RefUndoFileName(), QStringLiteral("Kryons"));
+    if (const QString text = RecoverPendingInsertion(m_folder, RefUndoFileName(), QStringLiteral("Kryons"),
+                                                             IsRefrigerantTableName,
+                                                             QStringLiteral("refrigerant table of Kryons"));
         !text.isEmpty())
         MsgBox(text, MsgInformation, windowTitle());
     removeWorkFiles();

@@ -6,6 +6,7 @@
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
+#include "platform/tablenumber.h"
 #include "common/ui/formbase.h"
 #include "tubelib/frmchangename.h"
 #include "tubelib/frmnewmat.h"
@@ -69,7 +70,8 @@ FrmTube::FrmTube(QWidget* parent)
     LearnSeparators();
     buildControls();
     // An insertion left pending by a run that stopped without ending it is taken back first.
-    if (const QString text = RecoverPendingInsertion(m_folder, TubeUndoFileName(), QStringLiteral("KANALDEX"));
+    if (const QString text = RecoverPendingInsertion(m_folder, TubeUndoFileName(), QStringLiteral("KANALDEX"),
+                                                             IsTubeTableName, QStringLiteral("tube table of KANALDEX"));
         !text.isEmpty())
         MsgBox(text, MsgInformation, QStringLiteral("! ATTENTION !"));
 

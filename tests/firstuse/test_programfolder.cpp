@@ -6,6 +6,7 @@
 #include "project/defaultfolder.h"
 #include "project/projectlist.h"
 #include "project/refrigerantrecord.h"
+#include "project/tuberecord.h"
 #include "../app/shellfixture.h"
 #include "support/testsupport.h"
 
@@ -13,8 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -27,8 +31,9 @@ bool Write(const QString& path, const QByteArray& data)
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-// duvalon-calc on the sample project with `folder` as the program folder.
-int RunCalc(const QString& folder, QString* output)
+// duvalon-calc on the sample project with `folder` as the program folder; started through
+// `asUser` (a command and its arguments that run it as another user) when given.
+int RunCalc(const QString& folder, QString* output, const QStringList& asUser = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -38,12 +43,20 @@ int RunCalc(const QString& folder, QString* output)
     env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(kProgramDir + QStringLiteral("/duvalon-calc"),
-            {QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf")});
+    const QStringList run{kProgramDir + QStringLiteral("/duvalon-calc"),
+                          QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf")};
+    const QStringList command = asUser + run;
+    p.start(command.first(), command.mid(1));
     if (!p.waitForFinished(60000))
         return -1;
     *output = QString::fromUtf8(p.readAll());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The tables of `folder` by name.
+QStringList Tables(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.rpt"), QStringLiteral("R*.tbl")}, QDir::Files, QDir::Name);
 }
 
 } // namespace
@@ -136,6 +149,73 @@ private Q_SLOTS:
         // Once available, the shipped table is not copied again.
         QCOMPARE(RunCalc(folder.path(), &output), 0);
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("R0010.tbl")));
+    }
+
+    // A table of the user's that the run may not read (another user's file, mode 000): it is
+    // named and the run refused; the shipped table never stands in for it under a new number.
+    void anUnreadableTableIsNamedAndNeverStoodInFor()
+    {
+        QTemporaryDir folder;
+        const QString dir = folder.path() + QLatin1Char('/');
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QStringList asUser;
+        if (::geteuid() == 0) {
+            // Root reads any file: the run goes as the user "nobody", the table stays root's.
+            if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()
+                || QProcess::execute(QStringLiteral("id"), {QStringLiteral("nobody")}) != 0)
+                QSKIP("run as root, without setpriv or the user nobody to run the calculation as another user");
+            asUser = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                                 QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"), QStringLiteral("--")};
+            if (QProcess::execute(QStringLiteral("getent"), {QStringLiteral("group"), QStringLiteral("nogroup")}) != 0)
+                asUser[2] = QStringLiteral("--regid=65534");
+            QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534"), folder.path()}) == 0);
+            QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("0"), dir + QStringLiteral("R0003.tbl")}) == 0);
+        }
+        QVERIFY(QFile::setPermissions(dir + QStringLiteral("R0003.tbl"), QFileDevice::Permissions()));
+        const QStringList before = Tables(dir);
+
+        QVERIFY(RunCalc(folder.path(), &output, asUser) != 0);
+        QFile::setPermissions(dir + QStringLiteral("R0003.tbl"), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY2(output.contains(QStringLiteral("R0003.tbl cannot be read")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("No refrigerant table of the program folder holds the refrigerant "
+                                                "\"R-404A\"")),
+                 qPrintable(output));
+        QCOMPARE(Tables(dir), before);
+    }
+
+    // A shipped tube system renamed in the tube library editor is the user's table now: the
+    // next start makes no fresh copy of the shipped one beside it, and the project made on the
+    // old name is not sized on a copy behind the user's back. A shipped table deleted since
+    // comes back, and the start says so.
+    void aRenamedShippedSystemGetsNoTwinAndARestoredTableIsSaid()
+    {
+        QTemporaryDir folder;
+        const QString dir = folder.path() + QLatin1Char('/');
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QVERIFY2(!output.contains(QStringLiteral("copied into the program folder")), qPrintable(output));
+        QVector<TubeRecord> tubes;
+        QVERIFY(ReadTubeTable(dir + QStringLiteral("0001.RPT"), tubes));
+        const QString shippedName = tubes.first().PipeType.trimmed();
+        for (TubeRecord& t : tubes)
+            t.PipeType = QStringLiteral("OUR OWN COPPER L");
+        QVERIFY(WriteTubeTable(dir + QStringLiteral("0001.RPT"), tubes));
+        const QByteArray renamed = FileBytes(dir + QStringLiteral("0001.RPT"));
+        const QStringList before = Tables(dir);
+
+        QVERIFY(RunCalc(folder.path(), &output) != 0);
+        QCOMPARE(Tables(dir), before);
+        QCOMPARE(FileBytes(dir + QStringLiteral("0001.RPT")), renamed);
+        QVERIFY2(output.contains(shippedName), qPrintable(output));
+
+        QVERIFY(QFile::remove(dir + QStringLiteral("R0003.tbl")));
+        RunCalc(folder.path(), &output);
+        QCOMPARE(FileBytes(dir + QStringLiteral("R0003.tbl")), FileBytes(kProgramDir + QStringLiteral("/R0003.tbl")));
+        QVERIFY2(output.contains(QStringLiteral("a shipped table was copied into the program folder, with its values as "
+                                                "shipped: R0003.tbl")),
+                 qPrintable(output));
+        QCOMPARE(Tables(dir), before);
     }
 
     // A tube table whose tubes run largest first: the calculation tries the tubes in table

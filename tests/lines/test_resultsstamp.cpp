@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -128,6 +129,20 @@ void BackToTheProgram()
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
     QApplication::processEvents();
 }
+
+// Records every box like MessageCapture and runs `onBox` with each box's title first, while
+// the box is up.
+class BoxHook : public MessageCapture
+{
+public:
+    std::function<void(const QString& title)> onBox;
+    int show(const QString& text, int style, const QString& title) override
+    {
+        if (onBox)
+            onBox(title);
+        return MessageCapture::show(text, style, title);
+    }
+};
 
 QString Sqlite3(const QString& db, const QString& sql)
 {
@@ -309,6 +324,76 @@ private Q_SLOTS:
         m_menu = menu;
         calculate();
         QCOMPARE(WorkTubes(WorkRecords()).value(QStringLiteral("SUCTION 1/COM")), QStringLiteral("2 1/8"));
+    }
+
+    // The tube table saved (in the tube library editor) while the run waits on its "Friction
+    // factor" message, after it has read its tables: the results were worked out with the
+    // table as it was, so they are not current; back in the program they are dropped and
+    // said, and Calc sizes with the table as it now stands.
+    void tableSavedWhileTheRunWaitsOnAMessage()
+    {
+        // Without viscosities of its own the run says it takes typical ones.
+        QVERIFY(QFile::remove(AppFile(QStringLiteral("Viscosity.csv"))));
+        {
+            BoxHook hook;
+            bool saved = false;
+            hook.onBox = [&saved](const QString& title) {
+                if (title == QLatin1String("Friction factor") && !saved)
+                    saved = ChangeBore(QStringLiteral("1 5/8"), 33.5f);
+            };
+            QTest::keyClick(m_menu, Qt::Key_F9, Qt::ControlModifier); // Calc, with this hook on the boxes
+            QVERIFY(saved);
+            QCOMPARE(TheState().CalcState, qint16(CalcDone));
+        }
+        QCOMPARE(WorkTubes(WorkRecords()).value(QStringLiteral("SUCTION 1/COM")), QStringLiteral("1 5/8"));
+        const ResultsCheck check = CheckWorkFileResults(WorkRecords());
+        QCOMPARE(check.state, ResultsCheck::TablesChanged);
+        QCOMPARE(check.table, TubeTableFileName(TheState().PipeFileNumber));
+
+        MessageCapture capture;
+        BackToTheProgram();
+        QCOMPARE(TheState().CalcState, qint16(CalcNeeded));
+        QVERIFY(m_menu->SSCmdResPres->isHidden());
+        QVERIFY(!WorkRecords().last().hasResult());
+        const QString said = BoxTexts(capture).join(QLatin1Char('\n'));
+        QVERIFY2(said.contains(QStringLiteral("changed since the project was calculated")), qPrintable(said));
+        calculate();
+        QCOMPARE(WorkTubes(WorkRecords()).value(QStringLiteral("SUCTION 1/COM")), QStringLiteral("2 1/8"));
+    }
+
+    // A stamp cut short (after its first line, before its end line) or of an earlier form
+    // vouches for nothing: after a table change the revived project is one to calculate.
+    void stampThatIsNotWholeMatchesNothing_data()
+    {
+        QTest::addColumn<int>("keep"); // lines kept; -1: the earlier form (data digest, then tables)
+        QTest::newRow("first line") << 1;
+        QTest::newRow("all but the end line") << -2;
+        QTest::newRow("earlier form") << -1;
+    }
+    void stampThatIsNotWholeMatchesNothing()
+    {
+        QFETCH(int, keep);
+        calculate();
+        const QString stamp = m_folder->file(QStringLiteral("PRNFILE.CLC"));
+        QList<QByteArray> lines = FileBytes(stamp).split('\n');
+        QVERIFY(lines.size() > 3);
+        lines.removeLast(); // after the last LF
+        if (keep == -1)
+            lines = lines.mid(1, lines.size() - 2); // no form line, no count, no end line
+        if (keep == -1 && lines.size() > 1)
+            lines.removeAt(1);
+        else if (keep == -2)
+            lines.removeLast();
+        else
+            lines = lines.mid(0, keep);
+        QVERIFY(m_folder->write(QStringLiteral("PRNFILE.CLC"), lines.join('\n') + '\n'));
+        QVERIFY(ChangeBore(QStringLiteral("1 5/8"), 33.5f));
+        RestartAfterKill(*m_folder, FilesLeft(*m_folder));
+        FrmBsMnu* menu = BringUpRevivedProject();
+        QVERIFY(menu);
+        QCOMPARE(TheState().CalcState, qint16(CalcNeeded));
+        QVERIFY(menu->SSCmdResPres->isHidden());
+        m_menu = menu;
     }
 
     // The sample's tube system 1 ("COPPER TUBE ASTM B88 TYPE L …") given another number, and a

@@ -2,7 +2,8 @@
 // tables: a tube system whose material KANALDEX renames sizes as before (duvalon-calc's output
 // unchanged); a material of no known kind is refused by the calculation; an insertion still
 // pending when an editor is killed (its table and undo file as the kill leaves them) is named
-// by the calculation as a repeated row and taken back at the editor's next start.
+// by the calculation as a repeated row and taken back at the editor's next start; an undo file
+// made by hand or damaged is never written into a table: the start names it and keeps it aside.
 
 #include "reflib/frmrefri.h"
 #include "reflib/refedits.h"
@@ -13,6 +14,8 @@
 #include "tubelib/tubetables.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -125,6 +128,21 @@ void killedDuringInsertion(const TempProgramFolder& folder, const QString& table
     QVERIFY2(after.exitCode == 0, qPrintable(after.err));
 }
 
+QByteArray sha256Hex(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// Every file of the folder but those named, with its bytes.
+QMap<QString, QByteArray> folderFiles(const TempProgramFolder& folder, const QStringList& except)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+        if (!except.contains(name))
+            files.insert(name, FileBytes(folder.file(name)));
+    return files;
+}
+
 } // namespace
 
 class TestLibraryChanges : public QObject
@@ -225,6 +243,64 @@ private Q_SLOTS:
         killedDuringInsertion<FrmRefri>(folder, QStringLiteral("R0003.tbl"), original, leftTable, RefUndoFileName(),
                                         leftUndo, QStringLiteral("of the refrigerant table \"R0003.tbl\" both hold"),
                                         QStringLiteral("Kryons"));
+    }
+
+    // Undo files left by hand or damaged, in the form written before the copy carried its own
+    // digest ("1") and in today's ("2"): the editor's start writes none of them into a table,
+    // names the undo file and keeps it aside.
+    void untrustedUndoFilesAreNeverWrittenBack_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("named");  // the table the header names
+        QTest::addColumn<QString>("source"); // the table the copy is taken from
+        QTest::addColumn<int>("cut");        // the copy's length (-1 whole)
+        QTest::addColumn<bool>("inserted");  // the header holds the digest of the named table
+        QTest::addColumn<int>("form");
+        QTest::newRow("tube copy cut") << "KANALDEX" << "0001.RPT" << "0001.RPT" << 1000 << true << 1;
+        QTest::newRow("tube copy empty") << "KANALDEX" << "0001.RPT" << "0001.RPT" << 0 << true << 1;
+        QTest::newRow("another file named") << "KANALDEX" << "Viscosity.csv" << "0001.RPT" << 1 << false << 1;
+        QTest::newRow("another table's copy") << "KANALDEX" << "0002.RPT" << "0001.RPT" << -1 << false << 1;
+        QTest::newRow("a name with a folder") << "KANALDEX" << "../0001.RPT" << "0001.RPT" << -1 << true << 2;
+        QTest::newRow("today's form, copy cut") << "KANALDEX" << "0001.RPT" << "0001.RPT" << 1000 << true << 2;
+        QTest::newRow("refrigerant copy cut") << "Kryons" << "R0003.tbl" << "R0003.tbl" << 500 << true << 1;
+        QTest::newRow("refrigerant, another file") << "Kryons" << "0001.RPT" << "0001.RPT" << 10 << true << 2;
+    }
+
+    void untrustedUndoFilesAreNeverWrittenBack()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, named);
+        QFETCH(QString, source);
+        QFETCH(int, cut);
+        QFETCH(bool, inserted);
+        QFETCH(int, form);
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        const bool tubes = program == QLatin1String("KANALDEX");
+        const QString undoName = tubes ? TubeUndoFileName() : RefUndoFileName();
+        const QByteArray whole = FileBytes(folder.file(source));
+        QVERIFY(!whole.isEmpty());
+        const QByteArray copy = cut < 0 ? whole : whole.left(cut);
+        const QByteArray insertedDigest = inserted ? sha256Hex(FileBytes(folder.file(QFileInfo(named).fileName()))) : "";
+        // A header as the editor writes it; today's form vouches for the whole copy.
+        QByteArray undo = "DUVALON INSERTION UNDO " + QByteArray::number(form) + '\n' + named.toUtf8() + '\n'
+            + insertedDigest + '\n';
+        if (form == 2)
+            undo += sha256Hex(whole) + '\n' + QByteArray::number(whole.size()) + '\n';
+        undo += copy;
+        QVERIFY(folder.write(undoName, undo));
+        const QMap<QString, QByteArray> before = folderFiles(folder, {undoName});
+
+        MessageCapture messages;
+        if (tubes)
+            FrmTube w;
+        else
+            FrmRefri w;
+        QCOMPARE(folderFiles(folder, {undoName, undoName + ".kept"}), before);
+        QCOMPARE(messages.boxes().size(), 1);
+        QVERIFY2(messages.boxes()[0].text.contains(undoName), qPrintable(messages.boxes()[0].text));
+        QVERIFY(!QFile::exists(folder.file(undoName)));
+        QCOMPARE(FileBytes(folder.file(undoName + ".kept")), undo);
     }
 };
 

@@ -2,6 +2,7 @@
 // insertion with its undo, deletion, the entry checks, the change lines and the materials.
 #include "common/helpers.h"
 #include "platform/codepage.h"
+#include "platform/tablenumber.h"
 #include "support/testsupport.h"
 #include "tubelib/materials.h"
 #include "tubelib/tubeedits.h"
@@ -164,19 +165,27 @@ void TestTubeTables::cancelNeedsItsOwnUndoCopy()
 }
 
 // An undo file left by a run that stopped during an insertion: the table is put back when it
-// still holds what the insertion wrote, left as it is when it was changed since; an undo file
-// of another form is dropped without a word. Each time the undo file goes.
+// still holds what the insertion wrote, left as it is when it was changed since (the undo
+// file goes); an undo file of no known form is said and kept aside, never written back.
+namespace {
+QString recover(const TempProgramFolder& dir)
+{
+    return RecoverPendingInsertion(dir.path(), TubeUndoFileName(), QStringLiteral("KANALDEX"), IsTubeTableName,
+                                   QStringLiteral("tube table of KANALDEX"));
+}
+} // namespace
+
 void TestTubeTables::undoLeftAtAStopIsSettledAtTheNextStart()
 {
     TempProgramFolder dir;
     const QString table = dir.file("0001.rpt");
     QVERIFY(SaveTubeFile(table, fiveTubes()));
     const QByteArray before = FileBytes(table);
-    QCOMPARE(RecoverPendingInsertion(dir.path(), TubeUndoFileName(), QStringLiteral("KANALDEX")), QString());
+    QCOMPARE(recover(dir), QString());
 
     PendingTubeInsertion pending;
     QVERIFY(InsertTubeRecord(dir.path(), table, 2, pending));
-    QCOMPARE(RecoverPendingInsertion(dir.path(), TubeUndoFileName(), QStringLiteral("KANALDEX")),
+    QCOMPARE(recover(dir),
              QStringLiteral("An insertion into the table \"0001.rpt\" was left unfinished when KANALDEX last stopped: "
                             "the table is as it was before the insertion."));
     QCOMPARE(FileBytes(table), before);
@@ -185,16 +194,19 @@ void TestTubeTables::undoLeftAtAStopIsSettledAtTheNextStart()
     QVERIFY(InsertTubeRecord(dir.path(), table, 2, pending));
     QVERIFY(DeleteTubeRecord(table, 5));
     const QByteArray changed = FileBytes(table);
-    QCOMPARE(RecoverPendingInsertion(dir.path(), TubeUndoFileName(), QStringLiteral("KANALDEX")),
+    QCOMPARE(recover(dir),
              QStringLiteral("An insertion into the table \"0001.rpt\" was left unfinished when KANALDEX last stopped, "
                             "but the table has been changed since: it is left as it is. Check it for a repeated row."));
     QCOMPARE(FileBytes(table), changed);
     QVERIFY(!QFile::exists(dir.file(TubeUndoFileName())));
 
     QVERIFY(dir.write(TubeUndoFileName(), before)); // a bare copy names no table
-    QCOMPARE(RecoverPendingInsertion(dir.path(), TubeUndoFileName(), QStringLiteral("KANALDEX")), QString());
+    QCOMPARE(recover(dir), QStringLiteral("The undo file \"KANALDEX.UND\" left by KANALDEX is of no form KANALDEX "
+                                          "knows (damaged, or written by hand): no table was changed. The undo file "
+                                          "is kept as \"KANALDEX.UND.kept\" for you to look at."));
     QCOMPARE(FileBytes(table), changed);
     QVERIFY(!QFile::exists(dir.file(TubeUndoFileName())));
+    QCOMPARE(FileBytes(dir.file("KANALDEX.UND.kept")), before);
 }
 
 void TestTubeTables::cancelSurvivesTheRefrigerantEditorsCleanUp()

@@ -167,6 +167,9 @@ int main(int argc, char** argv)
         err << "duvalon-calc: a file of the program folder under a table's name was left unread: " << skipped << ".\n";
     for (const QString& failed : folder.seed.failed)
         err << "duvalon-calc: a shipped table could not be copied into the program folder: " << failed << "\n";
+    for (const QString& restored : folder.seed.restored)
+        err << "duvalon-calc: a shipped table was copied into the program folder, with its values as shipped: "
+            << restored << "\n";
     ProjectState st;
     RefreshAppFolder(st);
 
