@@ -23,28 +23,17 @@ void requireIndexRows(EngineContext& ctx, int n)
 
 } // namespace
 
-void ComputeLiquidTotals(EngineContext& ctx)
+LiquidTotals LiquidTotalsOfRoutes(const RefrigerantTable& table, const ProjectState& st,
+                                  const QVector<LiquidRoute>& routes)
 {
-    ProjectState& st = ctx.St;
-    st.NetworkSubCooling = 0;
-    st.NetworkPresDrop = 0;
-    const int n = int(ctx.Ldr.size());
-    requireIndexRows(ctx, n);
-    const RefrigerantTable& table = ctx.Tables.Refrigerant;
-
-    int k = 0;
+    LiquidTotals out;
+    bool first = true;
     double G = 0, F = 1;
-    for (int r = 1; r <= n; ++r) {
-        if (!IndexIsEndSection(ctx.IndexFl, r))
-            continue;
-        ++k;
-        double D = 0, R = 0;
-        for (int m : SplitRoute(IndexCell(ctx.IndexFl, r, 7))) {
-            const CalcRecord& rec = ctx.lineRecord(3, m);
-            D += rec.PresDrop;
-            R += rec.RiserLength;
-        }
-        if (k == 1) {
+    for (const LiquidRoute& route : routes) {
+        const double D = route.PresDrop;
+        double R = route.RiserLength;
+        if (first) {
+            first = false;
             float rho = 0, pc = 0;
             QString err;
             if (!InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, st.CondTemperature, rho, &err)
@@ -69,11 +58,37 @@ void ComputeLiquidTotals(EngineContext& ctx)
         double sub = round3(double(st.CondTemperature) - T2);
         if (st.CondTempUnit == 2)
             sub = sub * 9.0 / 5.0;
-        if (st.NetworkSubCooling < float(sub))
-            st.NetworkSubCooling = float(sub);
-        if (st.NetworkPresDrop < float(D))
-            st.NetworkPresDrop = float(D);
+        if (out.SubCooling < float(sub))
+            out.SubCooling = float(sub);
+        if (out.PresDrop < float(D))
+            out.PresDrop = float(D);
     }
+    return out;
+}
+
+void ComputeLiquidTotals(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    st.NetworkSubCooling = 0;
+    st.NetworkPresDrop = 0;
+    const int n = int(ctx.Ldr.size());
+    requireIndexRows(ctx, n);
+
+    QVector<LiquidRoute> routes;
+    for (int r = 1; r <= n; ++r) {
+        if (!IndexIsEndSection(ctx.IndexFl, r))
+            continue;
+        LiquidRoute route;
+        for (int m : SplitRoute(IndexCell(ctx.IndexFl, r, 7))) {
+            const CalcRecord& rec = ctx.lineRecord(3, m);
+            route.PresDrop += rec.PresDrop;
+            route.RiserLength += rec.RiserLength;
+        }
+        routes << route;
+    }
+    const LiquidTotals totals = LiquidTotalsOfRoutes(ctx.Tables.Refrigerant, st, routes);
+    st.NetworkSubCooling = totals.SubCooling;
+    st.NetworkPresDrop = totals.PresDrop;
     WriteIdrFile(ctx, ctx.SecondRiserInside);
 }
 
