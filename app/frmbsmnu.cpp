@@ -23,6 +23,7 @@
 #include "project/forms/services.h"
 #include "project/forms/shellview.h"
 #include "project/projectstate.h"
+#include "project/recentfiles.h"
 #include "project/workfile.h"
 #include "platform/regularfile.h"
 
@@ -43,6 +44,28 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+
+namespace {
+
+// The project file, among the recent ones, whose bytes are those of the work file; empty
+// when none is.
+QString ProjectFileHoldingWorkFile()
+{
+    QFile work(WorkFilePath());
+    if (!work.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = work.readAll();
+    if (bytes.isEmpty())
+        return QString();
+    for (const QString& path : ReadRecentFiles()) {
+        QFile f(path);
+        if (QFileInfo(path).size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
+            return path;
+    }
+    return QString();
+}
+
+} // namespace
 
 namespace {
 
@@ -392,18 +415,26 @@ void FrmBsMnu::Form_Load()
             SetResultsButtonVisible(outcome.hasResults);
             // The red label tells how a calculation ended; none has run in this session.
             SetProblemLabelVisible(false);
+            // A work file that holds what a recent project file holds is that project, saved.
+            const QString savedAs = outcome.entryGoesOnWith == 0 ? ProjectFileHoldingWorkFile() : QString();
+            if (!savedAs.isEmpty()) {
+                st.ProjectPath = savedAs;
+                st.ProjectPathCopy = savedAs;
+            }
             // Its title, and the Calc button when it must be calculated.
             ShowProjectState();
-            // The revived project lives only in the work file: it counts as unsaved, so
-            // that leaving the program asks before the work file goes.
-            st.DataModified = -1;
+            // A revived project that lives only in the work file counts as unsaved, so that
+            // leaving the program asks before the work file goes.
+            st.DataModified = savedAs.isEmpty() ? qint16(-1) : qint16(0);
             // Whichever way the menu form was asked for (Ctrl+G or the background), the
             // user learns what is now open.
             const QString title = st.ProjectTitle.trimmed();
             MsgBox(QStringLiteral("The unfinished Project has been restored :") + QLatin1Char('\r')
                        + (title.isEmpty() ? QStringLiteral("(without a Subject-Title)") : title) + QLatin1Char('\r')
-                       + (outcome.entryGoesOnWith != 0
-                              ? outcome.notice
+                       + (outcome.entryGoesOnWith != 0 ? outcome.notice
+                          : !savedAs.isEmpty()
+                              ? QStringLiteral("... It is the same as its Project File : ")
+                                    + QDir::toNativeSeparators(savedAs) + QStringLiteral(" ...")
                               : QStringLiteral("... It is not saved yet : < Save As > keeps it in a Project File ..."))
                        + (outcome.resultsNotice.isEmpty() ? QString() : QLatin1Char('\r') + outcome.resultsNotice),
                    MsgInformation, QStringLiteral("Unfinished Project"));

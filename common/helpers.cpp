@@ -360,6 +360,16 @@ QString WithLeadingZero(QString text)
 
 } // namespace
 
+double ShownDecimal(float value)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double d = value;
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, d);
+    return d;
+}
+
 QString BoxNumberText(double value)
 {
     return WithLeadingZero(NumberToText(value));

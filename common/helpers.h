@@ -40,6 +40,20 @@ double TextToNumber(const QString& text);
 // locale, 3 -> "3", -0.25 -> "-,25".
 QString NumberToText(double value);
 QString NumberToText(float value);
+// The shortest decimal that reads back as the float, as a double: the figure as the user
+// typed it (2.4f -> 2.4, not 2.4000000953674316). Sums and unit changes of typed figures
+// start from it, so that 40 000 + 28 500 is 68 500 and 2.4 RT is 28 800 Btu/h.
+double ShownDecimal(float value);
+// Typed figures added as the user adds them: their decimals summed, made a float once.
+template <typename Range>
+float SumAsTyped(const Range& values)
+{
+    double total = 0;
+    for (float v : values)
+        total += ShownDecimal(v);
+    return float(total);
+}
+
 // NumberToText as the value boxes of the forms show it: a "0" before the separator of a
 // magnitude below 1 (0.5 -> "0.5", -0.25 -> "-0.25").
 QString BoxNumberText(double value);

@@ -122,6 +122,9 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
     // Normal calculations never skip tubes for liquid-hammer protection.
     st.HammerMode = 0;
 
+    // Set once the work file's results are cleared in memory: a refusal from then on writes
+    // the file back without them, whether or not the run got as far as staging it.
+    bool resultsCleared = false;
     try {
         // Side files a run appends to or exchanges through start empty.
         RemoveWorkFiles(ctx, {calcfiles::ErrFile, calcfiles::Roads, calcfiles::Tmp, calcfiles::CalcFile,
@@ -131,6 +134,7 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         readWorkFile(ctx);
         for (SectionRecord& r : ctx.Work)
             ClearResultFields(r);
+        resultsCleared = !ctx.Work.isEmpty();
         // Every number finite and in its range before anything is sized from it.
         const QString unusable = CheckProjectValues(ctx.Work, ProjectCheck::Calculation);
         if (!unusable.isEmpty())
@@ -208,6 +212,8 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
     } catch (const CalcFailure& failure) {
         try {
             ctx.writeStoppedRun(); // the staged work file: results cleared, as the run left it
+            if (!ctx.WorkStaged && resultsCleared)
+                ctx.writeWorkFile();
         } catch (const CalcFailure&) {
         }
         if (ctx.Units.Converted) {

@@ -4,12 +4,16 @@
 #include "engine/calcfiles.h"
 #include "engine/charge.h"
 #include "engine/enginecontext.h"
+#include "engine/totals.h"
 #include "engine/tubeselect.h"
+#include "engine/units.h"
 #include "platform/appfolder.h"
 #include "project/projectcheck.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
+
+#include <QHash>
 
 namespace {
 
@@ -111,6 +115,56 @@ QVector<SectionRecord> LiquidHammerRecords(EngineContext& ctx, const QVector<Sec
     return out;
 }
 
+namespace {
+
+bool joinsReceiver(const QString& sectionName)
+{
+    return QStringView(sectionName).right(3).trimmed().compare(QLatin1String("REC"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void SetProtectedLiquidTotals(EngineContext& ctx, QVector<SectionRecord>& records)
+{
+    // The liquid sections by their own number; each air-cooler section's route follows the
+    // section it feeds down to the one joined to the receiver.
+    QHash<int, int> byNumber;
+    QVector<int> coolers;
+    for (int i = 0; i < records.size(); ++i) {
+        const SectionRecord& r = records[i];
+        if (r.LineName.trimmed() != QLatin1String("LIQUID"))
+            continue;
+        const int own = OwnSectionNumber(r.SectionName);
+        if (!byNumber.contains(own))
+            byNumber.insert(own, i);
+        if (r.AeroCooler == 1)
+            coolers << i;
+    }
+    QVector<LiquidRoute> routes;
+    for (int at : coolers) {
+        LiquidRoute route;
+        for (int steps = 0; steps <= records.size(); ++steps) {
+            const SectionRecord& r = records[at];
+            route.PresDrop += r.PresDrop;
+            route.RiserLength += r.RiserLength;
+            route.Names << r.SectionName.trimmed();
+            if (joinsReceiver(r.SectionName))
+                break;
+            const int next = byNumber.value(LinkedSectionNumber(r.SectionName), -1);
+            if (next < 0)
+                ThrowCalcFailure(QStringLiteral("The liquid section %1 feeds no section of the line.")
+                                     .arg(r.SectionName.trimmed()));
+            at = next;
+        }
+        routes << route;
+    }
+    const LiquidTotals totals = LiquidTotalsOfRoutes(ctx.Tables.Refrigerant, ctx.St, routes);
+    for (SectionRecord& r : records) {
+        r.TotalPresDrop = totals.PresDrop;
+        r.SubCooling = totals.SubCooling;
+    }
+}
+
 bool CalculateLiquidHammer(ProjectState& st, QString* error)
 {
     HammerModeReset reset{st};
@@ -139,6 +193,8 @@ bool CalculateLiquidHammer(ProjectState& st, QString* error)
         if (NeedsLiquidHammerTables(work))
             ctx.loadProjectTables();
         out = LiquidHammerRecords(ctx, work);
+        if (NeedsLiquidHammerTables(work))
+            SetProtectedLiquidTotals(ctx, out);
     } catch (const CalcFailure& failure) {
         st.RefrigerantFile = run.RefrigerantFile;
         return fail(QStringLiteral("The results with liquid-hammer protection cannot be worked out: %1")

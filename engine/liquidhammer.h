@@ -37,6 +37,11 @@ void SelectNextLargerTube(EngineContext& ctx, CalcRecord& rec, int tubeIndex, in
 // (loaded by the caller when the work holds a sized liquid air-cooler section).
 QVector<SectionRecord> LiquidHammerRecords(EngineContext& ctx, const QVector<SectionRecord>& work);
 
+// TotalPresDrop and SubCooling of every record set to the totals of the liquid line as the
+// records size it (the protected line's own), over the routes from each air cooler to the
+// receiver. Needs the run's refrigerant table; throws CalcFailure when a section feeds none.
+void SetProtectedLiquidTotals(EngineContext& ctx, QVector<SectionRecord>& records);
+
 // Whether any record needs the resizing (a sized liquid section with an air cooler).
 bool NeedsLiquidHammerTables(const QVector<SectionRecord>& work);
 

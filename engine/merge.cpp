@@ -3,6 +3,45 @@
 #include "engine/calcfiles.h"
 #include "engine/condreceiver.h"
 #include "engine/engineui.h"
+#include "engine/flows.h"
+
+namespace {
+
+// The capacities the suction sections carry towards section 1, summed from the capacities
+// as the user typed them (by suction row; the liquid rows carry the same). The kW figures
+// the sizing carried would come back off by a float step (40 000 + 28 500 Btu/h as
+// 68 499.992). Empty when the typed capacities cannot be told.
+QVector<float> TypedCarriedCapacities(const EngineContext& ctx)
+{
+    const ProjectState& st = ctx.St;
+    const QVector<float>& staged = ctx.StagedCapacity[1];
+    const int n = int(ctx.Sdr.size());
+    if (staged.size() != n || ctx.IndexFl.size() != n)
+        return {};
+    QVector<CalcRecord> line = ctx.Sdr;
+    for (int r = 0; r < n; ++r) {
+        float typed = staged[r];
+        if (st.SavedCapacityUnit != 0) {
+            // A recalculation staged the work file in kW; the user's figures are kept aside
+            // by work-file position (the suction sections come first).
+            if (r >= st.KeptCapacities.size() || st.KeptCapacitiesKw[r] != staged[r])
+                return {};
+            typed = st.KeptCapacities[r];
+        }
+        line[r].Capacity = typed;
+    }
+    SectionIndexTable index = ctx.IndexFl;
+    QString ignored;
+    if (!SumCarriedCapacities(1, index, line, line, &ignored))
+        return {};
+    QVector<float> out;
+    out.reserve(n);
+    for (const CalcRecord& c : line)
+        out << c.Capacity;
+    return out;
+}
+
+} // namespace
 
 void MergeResults(EngineContext& ctx)
 {
@@ -11,6 +50,7 @@ void MergeResults(EngineContext& ctx)
     WriteIdrFileToDisk(ctx);
 
     const QString& blank12 = BlankSizeText();
+    const QVector<float> typedCarried = TypedCarriedCapacities(ctx);
     int p = 0;
     for (int kind : {1, 2, 3}) {
         const QVector<CalcRecord>& a = ctx.lineFile(kind);
@@ -27,10 +67,23 @@ void MergeResults(EngineContext& ctx)
             // was, a carried one is converted into the record's own unit.
             const QVector<float>& orig = ctx.StagedCapacity[kind];
             const QVector<float>& kw = ctx.StagedCapacityKw[kind];
-            if (r - 1 < kw.size() && A.Capacity == kw[r - 1])
+            if (r - 1 < kw.size() && A.Capacity == kw[r - 1]) {
                 w.Capacity = orig[r - 1];
-            else
+            } else if (kind != 2 && r - 1 < typedCarried.size()) {
+                // A carried capacity is the sum of the typed ones. Under a recalculation the
+                // record stays in kW and the sum waits beside it for the way back.
+                if (st.SavedCapacityUnit == 0) {
+                    w.Capacity = typedCarried[r - 1];
+                } else {
+                    w.Capacity = A.Capacity;
+                    if (p - 1 < st.KeptCapacities.size() && p - 1 < st.KeptCapacitiesKw.size()) {
+                        st.KeptCapacities[p - 1] = typedCarried[r - 1];
+                        st.KeptCapacitiesKw[p - 1] = A.Capacity;
+                    }
+                }
+            } else {
                 w.Capacity = float(double(A.Capacity) / CapacityToKwFactor(w.UnitsC));
+            }
             w.Length = A.Length;
             w.RiserLength = A.RiserLength;
             w.MassFlow = A.MassFlow;

@@ -128,11 +128,12 @@ QStringList OldGeneralsTexts(const ProjectState& st)
     out << FormatGrouped(kg, 2);
     double p = double(st.NetworkPresDrop);
     bool known = true;
+    // The exact factors: 1 kg/cm² = 98.0665 kPa, 1 psi = 6.894757293168 kPa.
     switch (st.CapacityUnit) {
     case 1:
-    case 2: p = p / 98.1; break;
+    case 2: p = p / 98.0665; break;
     case 3: break;
-    case 4: p = p * 14.2 / 98.1; break;
+    case 4: p = p / 6.894757293168; break;
     default: known = false;
     }
     if (known)

@@ -25,30 +25,18 @@ void requireIndexRows(EngineContext& ctx, int n)
 
 } // namespace
 
-void ComputeLiquidTotals(EngineContext& ctx)
+LiquidTotals LiquidTotalsOfRoutes(const RefrigerantTable& table, const ProjectState& st,
+                                  const QVector<LiquidRoute>& routes)
 {
-    ProjectState& st = ctx.St;
-    st.NetworkSubCooling = 0;
-    st.NetworkPresDrop = 0;
-    const int n = int(ctx.Ldr.size());
-    requireIndexRows(ctx, n);
-    const RefrigerantTable& table = ctx.Tables.Refrigerant;
-
-    int k = 0;
+    LiquidTotals out;
+    bool first = true;
     double G = 0, F = 1, available = 0;
     QStringList overLines;
-    for (int r = 1; r <= n; ++r) {
-        if (!IndexIsEndSection(ctx.IndexFl, r))
-            continue;
-        ++k;
-        double D = 0, R = 0;
-        const QVector<int> route = SplitRoute(IndexCell(ctx.IndexFl, r, 7));
-        for (int m : route) {
-            const CalcRecord& rec = ctx.lineRecord(3, m);
-            D += rec.PresDrop;
-            R += rec.RiserLength;
-        }
-        if (k == 1) {
+    for (const LiquidRoute& route : routes) {
+        const double D = route.PresDrop;
+        double R = route.RiserLength;
+        if (first) {
+            first = false;
             float rho = 0, pc = 0, pe = 0;
             QString err;
             if (!InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, st.CondTemperature, rho, &err)
@@ -68,13 +56,10 @@ void ComputeLiquidTotals(EngineContext& ctx)
         if (R != 0)
             R = R / F;
         if (!(D + R <= available)) {
-            QStringList names;
-            for (int m : route)
-                names << ctx.lineRecord(3, m).SectionName.trimmed();
             overLines << QStringLiteral("Air cooler %1 (sections %2): the liquid loses %3 kPa, %4 kPa of it the "
                                         "static head of its risers")
-                             .arg(names.value(0), names.join(QStringLiteral(", ")), QString::number(D + R, 'f', 1),
-                                  QString::number(R, 'f', 1));
+                             .arg(route.Names.value(0), route.Names.join(QStringLiteral(", ")),
+                                  QString::number(D + R, 'f', 1), QString::number(R, 'f', 1));
             continue;
         }
         const double p2 = G - (D + R);
@@ -87,10 +72,10 @@ void ComputeLiquidTotals(EngineContext& ctx)
         double sub = round3(double(st.CondTemperature) - T2);
         if (st.CondTempUnit == 2)
             sub = sub * 9.0 / 5.0;
-        if (st.NetworkSubCooling < float(sub))
-            st.NetworkSubCooling = float(sub);
-        if (st.NetworkPresDrop < float(D))
-            st.NetworkPresDrop = float(D);
+        if (out.SubCooling < float(sub))
+            out.SubCooling = float(sub);
+        if (out.PresDrop < float(D))
+            out.PresDrop = float(D);
     }
     if (!overLines.isEmpty()) {
         // No expansion is left at the air cooler: the line is not sized.
@@ -101,6 +86,33 @@ void ComputeLiquidTotals(EngineContext& ctx)
         overLines << QStringLiteral("Shorter liquid lines or lower liquid risers would let the project be sized.");
         ThrowCalcFailure(overLines.join(QLatin1Char('\n')), StatusNoTubeLargeEnough);
     }
+    return out;
+}
+
+void ComputeLiquidTotals(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    st.NetworkSubCooling = 0;
+    st.NetworkPresDrop = 0;
+    const int n = int(ctx.Ldr.size());
+    requireIndexRows(ctx, n);
+
+    QVector<LiquidRoute> routes;
+    for (int r = 1; r <= n; ++r) {
+        if (!IndexIsEndSection(ctx.IndexFl, r))
+            continue;
+        LiquidRoute route;
+        for (int m : SplitRoute(IndexCell(ctx.IndexFl, r, 7))) {
+            const CalcRecord& rec = ctx.lineRecord(3, m);
+            route.PresDrop += rec.PresDrop;
+            route.RiserLength += rec.RiserLength;
+            route.Names << rec.SectionName.trimmed();
+        }
+        routes << route;
+    }
+    const LiquidTotals totals = LiquidTotalsOfRoutes(ctx.Tables.Refrigerant, st, routes);
+    st.NetworkSubCooling = totals.SubCooling;
+    st.NetworkPresDrop = totals.PresDrop;
     WriteIdrFile(ctx, ctx.SecondRiserInside);
 }
 

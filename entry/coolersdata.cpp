@@ -118,7 +118,7 @@ bool MakeCoilsFile(ProjectState& st, QVector<CoilRecord>& coils, QString* error)
         c.Capacity = j.Capacity;
         coils << c;
         st.CoolerCount = qint16(coils.size());
-        st.TotalCoolerCapacity += c.Capacity;
+        st.TotalCoolerCapacity = float(ShownDecimal(st.TotalCoolerCapacity) + ShownDecimal(c.Capacity));
     }
     return WriteCoilsFile(coils, error);
 }
@@ -130,14 +130,14 @@ bool StoreCoolerCapacities(ProjectState& st, const QVector<CoilRecord>& coils, Q
         return false;
     const int n = int(recs.size());
     QVector<bool> cooler(n, false);
-    float design = 0;
+    double design = 0; // the capacities added as typed
     for (const CoilRecord& c : coils) {
         const int p = c.RecordNumber;
         if (p < 1 || p > n || Name7(recs[p - 1].SectionName) != Name7(c.SectionName))
             continue; // a record whose name differs is left alone
         recs[p - 1].Capacity = c.Capacity;
         cooler[p - 1] = true;
-        design += c.Capacity;
+        design += ShownDecimal(c.Capacity);
     }
     // The marks: 1 on the air coolers, 0 on the other suction sections and the discharge
     // section; a liquid section follows its suction twin (the section of its own number).
@@ -160,13 +160,14 @@ bool StoreCoolerCapacities(ProjectState& st, const QVector<CoilRecord>& coils, Q
             r.AeroCooler = 0;
         }
     }
+    const float total = float(design);
     for (SectionRecord& r : recs)
-        r.TotalCapacity = design;
+        r.TotalCapacity = total;
     if (!WriteSectionFile(WorkFilePath(), recs, error))
         return false;
-    st.DesignCapacity = design;
-    st.DesignCapacityText = NumberToText(design);
-    st.TotalCoolerCapacity = design;
+    st.DesignCapacity = total;
+    st.DesignCapacityText = NumberToText(total);
+    st.TotalCoolerCapacity = total;
     return true;
 }
 

@@ -184,7 +184,7 @@ void FrmCoolers::nextClicked()
         st.RecalcNeeded = -1;
     }
     c.Capacity = float(v);
-    st.TotalCoolerCapacity += c.Capacity;
+    st.TotalCoolerCapacity = float(ShownDecimal(st.TotalCoolerCapacity) + ShownDecimal(c.Capacity));
     QString error;
     if (!WriteCoilsFile(m_coils, &error))
         WorkFileProblem(error);

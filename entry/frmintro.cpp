@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <cmath>
+
 namespace {
 
 std::function<void()>& HandOver()
@@ -245,13 +247,33 @@ void FrmIntro::loadValues()
     } else {
         CboKryon->setCurrentIndex(CboKryon->findText(st.RefrigerantName.trimmed(), Qt::MatchExactly));
         selectPipeNumber(st.PipeFileNumber);
-        Text8->setText(BoxNumberText(st.EvapTemperature));
-        CboUnits1->setCurrentIndex(st.EvapTempUnit >= 1 && st.EvapTempUnit <= CboUnits1->count() ? st.EvapTempUnit - 1 : -1);
-        Text9->setText(BoxNumberText(st.CondTemperature));
+        // The form works in °C alone: a project stored in °F is shown in °C, and an accepted
+        // change stores every temperature in °C with the unit codes set to °C.
+        auto show = [](QLineEdit* box, float stored, int unit, bool difference, std::optional<ShownCelsius>& shown) {
+            if (unit != 2) {
+                box->setText(BoxNumberText(stored));
+                return;
+            }
+            const double c = CelsiusOf(stored, unit, difference);
+            shown = ShownCelsius{BoxNumberText(std::round(c * 100.0) / 100.0), c};
+            box->setText(shown->text);
+        };
+        show(Text8, st.EvapTemperature, st.EvapTempUnit, false, m_evapC);
+        show(Text9, st.CondTemperature, st.CondTempUnit, false, m_condC);
+        show(Text10, st.DesignTempDrop, st.TempDropUnit, true, m_dropC);
+        const bool fahrenheit = m_evapC || m_condC || m_dropC;
+        const int unitPos = fahrenheit ? 1 : st.EvapTempUnit;
+        CboUnits1->setCurrentIndex(unitPos >= 1 && unitPos <= CboUnits1->count() ? unitPos - 1 : -1);
         TxtUnits2->setText(CboUnits1->currentText());
         CboUnits3->setCurrentIndex(st.CapacityUnit >= 1 && st.CapacityUnit <= 4 ? st.CapacityUnit - 1 : -1);
-        Text10->setText(BoxNumberText(st.DesignTempDrop));
         TxtUnits4->setText(CboUnits1->currentText());
+        if (fahrenheit) {
+            // The same temperatures in °C are no change: the snapshot takes them as shown.
+            const IntroInput in = input();
+            const std::array<float, 10> shownNow = IntroSnapshotOf(in);
+            for (size_t i : {3, 4, 5, 6, 8, 9})
+                st.IntroCheckArray[i] = shownNow[i];
+        }
     }
     m_loading = false;
     showCapacityLine();
@@ -397,6 +419,14 @@ IntroInput FrmIntro::input() const
     in.condUnitText = TxtUnits2->text();
     in.dropUnitText = TxtUnits4->text();
     in.capacityUnit = CboUnits3->currentIndex() + 1;
+    auto exact = [](const QLineEdit* box, const std::optional<ShownCelsius>& shown) -> std::optional<double> {
+        if (shown && box->text() == shown->text)
+            return shown->value;
+        return std::nullopt;
+    };
+    in.evapExact = exact(Text8, m_evapC);
+    in.condExact = exact(Text9, m_condC);
+    in.dropExact = exact(Text10, m_dropC);
     return in;
 }
 

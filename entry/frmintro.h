@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -82,6 +83,14 @@ private:
     bool m_inAmmoniaTest = false;
     bool m_activated = false;
     int m_tempUnitPos = 1;
+    // The temperatures of a project stored in °F, shown in °C (the form's only scale):
+    // the text each box was given and the exact value it stands for while it shows it.
+    struct ShownCelsius
+    {
+        QString text;
+        double value = 0;
+    };
+    std::optional<ShownCelsius> m_evapC, m_condC, m_dropC;
     QVector<TableListEntry> m_refrigerants;
     QVector<TableListEntry> m_tubes;
 };

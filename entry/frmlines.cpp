@@ -267,6 +267,10 @@ void FrmLines::buildControls()
     connect(SSCmd4, &QPushButton::clicked, this, &FrmLines::SSCmd4_Click);
     connect(SSCmd5, &QPushButton::clicked, this, &FrmLines::SSCmd5_Click);
     connect(SSCmd6, &QPushButton::clicked, this, &FrmLines::SSCmd6_Click);
+    connect(Text6, &QLineEdit::textChanged, this, [this] {
+        if (TheState().EntryMode == -1 && TheState().CurrentLineKind == 2)
+            updateRiserButton();
+    });
     connect(SSCmdIns, &QPushButton::clicked, this, &FrmLines::SSCmdIns_Click);
     connect(SSCmdDel, &QPushButton::clicked, this, &FrmLines::SSCmdDel_Click);
     connect(SSCmdOK, &QPushButton::clicked, this, &FrmLines::SSCmdOK_Click);
@@ -555,7 +559,7 @@ void FrmLines::activate()
     st.SectionCount = qint16(qMax(0, n) / 2);
     st.SectionCount2 = st.SectionCount;
     UpdateCheckArray();
-    SSCmd6->setEnabled(st.CurrentLineKind != 2);
+    updateRiserButton();
     lockFedBoxByOwnNumber();
 }
 
@@ -572,7 +576,7 @@ void FrmLines::setCorrectionLook()
     SSCmd5->setEnabled(true);
     SSCmd5->setDefault(false);
     SSCmd5->setText(QStringLiteral("Return to Menu"));
-    SSCmd6->setEnabled(kind != 2);
+    updateRiserButton();
     SSCmdIns->show();
     SSCmdDel->show();
     SSCmdIns->setEnabled(kind == 1);
@@ -1212,6 +1216,14 @@ void FrmLines::SSCmd5_Click()
     st.CurrentRecord = 0;
     st.EntryMode = 0;
     closeWith(Outcome::LeftCorrection);
+}
+
+void FrmLines::updateRiserButton()
+{
+    // In correction the discharge section's riser fittings can be corrected when it has a
+    // riser; the other kinds always offer the button.
+    const ProjectState& st = TheState();
+    SSCmd6->setEnabled(st.CurrentLineKind != 2 || TextToNumber(Text6->text()) != 0);
 }
 
 void FrmLines::SSCmd6_Click()

@@ -84,6 +84,8 @@ public:
     void SSCmd4_Click();
     void SSCmd5_Click();
     void SSCmd6_Click();
+    // The riser button's state in correction (kind and riser length).
+    void updateRiserButton();
     void SSCmdIns_Click();
     void SSCmdDel_Click();
     void SSCmdOK_Click();

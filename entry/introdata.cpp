@@ -84,13 +84,28 @@ qint16 TemperatureUnitCode(const QString& unitText)
     return unitText.contains(QLatin1Char('C')) ? 1 : 2;
 }
 
+double IntroEvapValue(const IntroInput& in)
+{
+    return in.evapExact ? *in.evapExact : TextToNumber(in.evapText);
+}
+
+double IntroCondValue(const IntroInput& in)
+{
+    return in.condExact ? *in.condExact : TextToNumber(in.condText);
+}
+
+double IntroDropValue(const IntroInput& in)
+{
+    return in.dropExact ? *in.dropExact : TextToNumber(in.dropText);
+}
+
 IntroCheckResult CheckIntroInput(const IntroInput& in)
 {
     using R = IntroCheckResult;
     const int unit = TemperatureUnitCode(in.tempUnitText);
-    const double evap = TextToNumber(in.evapText);
-    const double cond = TextToNumber(in.condText);
-    const double drop = TextToNumber(in.dropText);
+    const double evap = IntroEvapValue(in);
+    const double cond = IntroCondValue(in);
+    const double drop = IntroDropValue(in);
     if (!(unit == 1 ? InRange(evap, -60, 10) : InRange(evap, -76, 50)))
         return {6, R::FocusEvap};
     if (!(unit == 1 ? InRange(cond, 25, 60) : InRange(cond, 77, 140)))
@@ -175,16 +190,16 @@ void AcceptIntroInput(ProjectState& st, const IntroInput& in)
     st.PipeTypeTitle = in.pipeTitle;
     st.PipeFileNumber = qint16(in.pipeFileNumber);
     st.EvapTempUnit = TemperatureUnitCode(in.tempUnitText);
-    st.EvapTemperature = float(TextToNumber(in.evapText));
+    st.EvapTemperature = float(IntroEvapValue(in));
     st.EvapTemperatureText = NumberToText(st.EvapTemperature);
-    st.CondTemperature = float(TextToNumber(in.condText));
+    st.CondTemperature = float(IntroCondValue(in));
     st.CondTemperatureText = NumberToText(st.CondTemperature);
     if (in.condUnitText == kCelsius)
         st.CondTempUnit = 1;
     else if (in.condUnitText == kFahrenheit)
         st.CondTempUnit = 2;
     st.CapacityUnit = qint16(in.capacityUnit);
-    st.DesignTempDrop = float(TextToNumber(in.dropText));
+    st.DesignTempDrop = float(IntroDropValue(in));
     if (in.dropUnitText == kCelsius)
         st.TempDropUnit = 1;
     else if (in.dropUnitText == kFahrenheit)
@@ -196,12 +211,12 @@ std::array<float, 10> IntroSnapshotOf(const IntroInput& in)
     std::array<float, 10> a{};
     a[1] = float(in.refrigerantPos);
     a[2] = float(in.pipeFileNumber);
-    a[3] = float(TextToNumber(in.evapText));
+    a[3] = float(IntroEvapValue(in));
     a[4] = float(in.tempUnitPos);
-    a[5] = float(TextToNumber(in.condText));
+    a[5] = float(IntroCondValue(in));
     a[6] = a[4];
     a[7] = float(in.capacityUnit);
-    a[8] = float(TextToNumber(in.dropText));
+    a[8] = float(IntroDropValue(in));
     a[9] = a[4];
     return a;
 }
@@ -232,6 +247,13 @@ bool UpdateSections(ProjectState& st, QString* error)
     if (!ReadSectionFile(path, recs, error))
         return false;
     for (SectionRecord& r : recs) {
+        // The partial-load temperatures are held in the unit of the design ones: a change of
+        // that unit carries them into it (a °F project corrected in °C).
+        const bool partial = r.MinCapacity != 0 || r.MinEvapTemp != 0 || r.MinCondTemp != 0;
+        if (partial && r.GradEv != st.EvapTempUnit)
+            r.MinEvapTemp = float(TemperatureFromCelsius(CelsiusOf(r.MinEvapTemp, r.GradEv, false), st.EvapTempUnit));
+        if (partial && r.GradCon != st.CondTempUnit)
+            r.MinCondTemp = float(TemperatureFromCelsius(CelsiusOf(r.MinCondTemp, r.GradCon, false), st.CondTempUnit));
         r.RefKind = st.RefrigerantName;
         r.EvapTemp = st.EvapTemperature;
         r.CondTemp = st.CondTemperature;
@@ -244,7 +266,13 @@ bool UpdateSections(ProjectState& st, QString* error)
         r.PipeFileNo = st.PipeFileNumber;
         r.PipeType = st.PipeTypeTitle.trimmed();
     }
-    return WriteSectionFile(path, recs, error);
+    if (!WriteSectionFile(path, recs, error))
+        return false;
+    if (!recs.isEmpty()) {
+        st.PartialEvapTemp = recs.first().MinEvapTemp;
+        st.PartialCondTemp = recs.first().MinCondTemp;
+    }
+    return true;
 }
 
 bool ChangeCapacityUnit(ProjectState& st, qint16 newUnit, QString* error)
@@ -253,7 +281,9 @@ bool ChangeCapacityUnit(ProjectState& st, qint16 newUnit, QString* error)
     if (newUnit == oldUnit || newUnit < 1 || newUnit > 4 || oldUnit < 1 || oldUnit > 4)
         return true;
     const double factor = double(CapacityFactor(oldUnit, newUnit));
-    auto conv = [factor](float v) { return float(double(v) * factor); };
+    // Each capacity is converted from the decimal figure it shows, as the user typed it: 2.4 RT
+    // is 28 800 Btu/h, where its nearest float would give 28 800.002.
+    auto conv = [factor](float v) { return float(ShownDecimal(v) * factor); };
 
     RefreshAppFolder(st);
     const QString path = WorkFilePath();
@@ -286,6 +316,18 @@ double ConvertTemperature(double value, int fromUnit, int toUnit, bool differenc
     else if (fromUnit == 1 && toUnit == 2)
         x = difference ? value * 9.0 / 5.0 : value * 9.0 / 5.0 + 32.0;
     return std::floor(x * 10.0 + 0.5) / 10.0;
+}
+
+double CelsiusOf(double value, int unit, bool difference)
+{
+    if (unit != 2)
+        return value;
+    return difference ? value * 5.0 / 9.0 : (value - 32.0) * 5.0 / 9.0;
+}
+
+double TemperatureFromCelsius(double celsius, int unit)
+{
+    return unit == 2 ? celsius * 9.0 / 5.0 + 32.0 : celsius;
 }
 
 QString FahrenheitLabel(const QString& boxText, bool difference)

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <array>
+#include <optional>
 
 // The refrigerant tables "*.TBL" of the program folder that hold whole 133-byte records,
 // in the order of their names, each by its refrigerant name. Fills RefrigerantFiles with
@@ -40,7 +41,17 @@ struct IntroInput
     QString condUnitText;     // the condensing temperature's unit box
     QString dropUnitText;     // the drop's unit box
     int capacityUnit = 0;     // position in the capacity-unit list, 1 to 4
+    // A value of a °F project turned into °C when the form loaded, kept whole while its
+    // box still shows its rounded text (the box then stands for it).
+    std::optional<double> evapExact;
+    std::optional<double> condExact;
+    std::optional<double> dropExact;
 };
+
+// The values the form stands for: the exact ones above, else the boxes read as numbers.
+double IntroEvapValue(const IntroInput& in);
+double IntroCondValue(const IntroInput& in);
+double IntroDropValue(const IntroInput& in);
 
 // The unit texts of the lists.
 QString TemperatureUnitText(int code); // 1 "[ °C ]", 2 "[ °F ]"
@@ -81,7 +92,7 @@ void UpdateIntroCheckArray(ProjectState& st, const IntroInput& in);
 bool CheckIntroForChanges(ProjectState& st, const IntroInput& in);
 
 // UpdateSections: the introductory values of the program state into every record of the
-// work file. False (message in *error) when the work file cannot be read or written;
+// work file (a record's partial-load temperatures follow a change of their unit). False (message in *error) when the work file cannot be read or written;
 // nothing is changed then.
 bool UpdateSections(ProjectState& st, QString* error = nullptr);
 
@@ -96,6 +107,10 @@ bool ChangeCapacityUnit(ProjectState& st, qint16 newUnit, QString* error = nullp
 // A temperature (or, with difference, a temperature difference) from one unit code to the
 // other, rounded to one decimal as whole part of (x × 10 + 0.5) / 10.
 double ConvertTemperature(double value, int fromUnit, int toUnit, bool difference);
+// The same in °C, not rounded: a value stored under unit code `unit` (2 °F, else °C).
+double CelsiusOf(double value, int unit, bool difference);
+// A temperature in °C into unit code `unit` (2 °F, else °C), not rounded.
+double TemperatureFromCelsius(double celsius, int unit);
 
 // The °F reading of a box read as °C: "#,##0.00" followed by "  [°F]"; empty for a
 // blank box (and, for a temperature, a lone "-"). A difference has no offset.

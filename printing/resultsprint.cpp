@@ -192,16 +192,16 @@ void ResultsFiller::writeRecord(ReportSheet& sheet, int, int, const SectionRecor
         if (m_liquid % SectionsPerPage == 1)
             newPage();
         line(kHeadingRow, kLiquidHeading);
-        writeLiquidTotals(sheet, rec);
+        writeLiquidTotals(sheet, rec, m_subcoolingC);
         writeSectionRow(sheet, m_liquid, rec);
     }
 }
 
-void ResultsFiller::writeLiquidTotals(ReportSheet& sheet, const SectionRecord& rec)
+void ResultsFiller::writeLiquidTotals(ReportSheet& sheet, const SectionRecord& rec, double subcoolingC)
 {
     sheet.setText(SheetRow(m_page, kTotalsRow1), 1, kPressureDrop + Grouped(double(rec.TotalPresDrop), 2));
     sheet.setText(SheetRow(m_page, kTotalsRow2), 1,
-                  kSubcooling + Grouped(m_subcoolingC, 2) + QStringLiteral(" [ °C ]"));
+                  kSubcooling + Grouped(subcoolingC, 2) + QStringLiteral(" [ °C ]"));
 }
 
 void ResultsFiller::writeSectionRow(ReportSheet& sheet, int number, const SectionRecord& rec)
@@ -259,7 +259,8 @@ bool ResultsFiller::finishPages(ReportSheet& sheet, int recordCount, QString* er
         }
         sheet.setText(SheetRow(m_page, kChargeRow), 1, ChargeLine(total));
         sheet.setText(SheetRow(m_page, kHeadingRow), 1, kHammerHeading);
-        writeLiquidTotals(sheet, rec);
+        // The protected line's own drop and subcooling, which its records carry.
+        writeLiquidTotals(sheet, rec, results::DifferenceInUnit(rec.SubCooling, rec.GradCon == 2 ? 2 : 1, 1));
         writeSectionRow(sheet, m_liquid, rec);
     }
     return true;

@@ -56,7 +56,7 @@ public:
 
 private:
     void writeSectionRow(ReportSheet& sheet, int number, const SectionRecord& rec);
-    void writeLiquidTotals(ReportSheet& sheet, const SectionRecord& rec);
+    void writeLiquidTotals(ReportSheet& sheet, const SectionRecord& rec, double subcoolingC);
 
     ProjectState& m_st;
     qint16 m_hammerMode = 0;

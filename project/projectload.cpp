@@ -319,7 +319,7 @@ void TallyRecords(ProjectState& st, const QVector<SectionRecord>& recs)
         const QString line = rec.LineName.trimmed();
         if (line == QLatin1String("SUCTION") && rec.AeroCooler != 0) {
             st.CoolerCount = qint16(st.CoolerCount + 1);
-            st.TotalCoolerCapacity += rec.Capacity;
+            st.TotalCoolerCapacity = float(ShownDecimal(st.TotalCoolerCapacity) + ShownDecimal(rec.Capacity));
         } else if (line == QLatin1String("LIQUID")) {
             st.NetworkSubCooling = rec.SubCooling;
         }

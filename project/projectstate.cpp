@@ -83,11 +83,17 @@ void ResetProjectGlobals(ProjectState& st)
 
 void ConfirmDiscardData(ProjectState& st)
 {
-    for (int i = 0; i < 4; ++i)
-        Beep();
-    const QString text = QStringLiteral("             !! There are some Data !!             ") + QChar(13)
-        + QStringLiteral("Do you want to eliminate them and Open a New File ?") + QChar(13);
-    const int answer = MsgBox(text, MsgStopYesNo, QStringLiteral("!! ATTENTION !!"));
+    // A project kept unchanged in its file loses nothing when it is closed: nothing to ask.
+    const bool saved = st.DataModified == 0 && !st.ProjectPath.trimmed().isEmpty()
+        && QFileInfo(st.ProjectPath.trimmed()).isFile();
+    int answer = AnswerYes;
+    if (!saved) {
+        for (int i = 0; i < 4; ++i)
+            Beep();
+        const QString text = QStringLiteral("             !! There are some Data !!             ") + QChar(13)
+            + QStringLiteral("Do you want to eliminate them and Open a New File ?") + QChar(13);
+        answer = MsgBox(text, MsgStopYesNo, QStringLiteral("!! ATTENTION !!"));
+    }
     if (answer == AnswerYes) {
         ClearProjectData(st);
         st.DataPresent = 0;
@@ -378,7 +384,8 @@ ReviveOutcome ReviveStudy(ProjectState& st)
         const QString line = r.LineName.trimmed();
         if (line == QLatin1String("SUCTION") && r.AeroCooler != 0) {
             ++st.CoolerCount;
-            st.TotalCoolerCapacity += r.Capacity; // as a project load sums it
+            // as a project load sums it: the figures as typed
+            st.TotalCoolerCapacity = float(ShownDecimal(st.TotalCoolerCapacity) + ShownDecimal(r.Capacity));
         }
         if (line == QLatin1String("LIQUID"))
             st.NetworkSubCooling = r.SubCooling;

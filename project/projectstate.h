@@ -169,7 +169,9 @@ QString RefreshAppFolder(ProjectState& st);
 void ResetProjectGlobals(ProjectState& st);
 
 // Asks whether to drop the data present. Yes: ClearProjectData, DataPresent 0,
-// StatusCode 0, ProjectPath empty. No: StatusCode -1 and nothing else changes.
+// StatusCode 0, ProjectPath empty. No: StatusCode -1 and nothing else changes. A project
+// unchanged since it was opened or saved (DataModified 0, its file there) is dropped as by
+// Yes without asking: its file keeps it.
 void ConfirmDiscardData(ProjectState& st);
 
 // Deletes the work file (unless StatusCode is -12345) and clears the section part of

@@ -407,5 +407,10 @@ void FrmCopy::endCopy()
                 + m_skipped.join(cr) + cr;
         BeepTwice();
         MsgBox(text, m_failed.isEmpty() ? MsgInformation : MsgStop, QStringLiteral("!! ATTENTION : FILES' COPY !!"));
+    } else if (!m_copied.isEmpty()) {
+        // A copy that went through says so, and where the files are now.
+        MsgBox(QStringLiteral("... %1 Project File(s) copied into : ...").arg(m_copied.size()) + QChar(13)
+                   + QDir::toNativeSeparators(m_destinationPath) + QChar(13) + m_copied.join(QChar(13)),
+               MsgInformation, QStringLiteral("FILES' COPY"));
     }
 }

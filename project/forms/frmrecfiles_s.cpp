@@ -145,6 +145,18 @@ void FrmRecFiles_S::showEvent(QShowEvent* e)
 
 void FrmRecFiles_S::recall()
 {
+    const int row = activeRow();
+    if (row < 1 || row > m_entries.size())
+        return;
+    const QString path = m_entries.at(row - 1);
+
+    // A file that is not there (or cannot be a project) is refused before anything is asked
+    // or cleared: the open project stays as it is.
+    if (const ProjectFileProbe probe = ProbeProjectFile(path); probe.layout == ProjectFileLayout::Invalid) {
+        ShowLoadFailure(OpenRoad::Recent, path, probe.error);
+        m_st.StatusCode = StatusFailed;
+        return;
+    }
     if (m_st.DataModified == -1) {
         Beep();
         Beep();
@@ -155,17 +167,6 @@ void FrmRecFiles_S::recall()
             return;
     }
     m_st.OpenedFromRecent = -1;
-    const int row = activeRow();
-    if (row < 1 || row > m_entries.size())
-        return;
-    const QString path = m_entries.at(row - 1);
-
-    // A file that is not there (or cannot be a project) is refused before anything is cleared.
-    if (const ProjectFileProbe probe = ProbeProjectFile(path); probe.layout == ProjectFileLayout::Invalid) {
-        ShowLoadFailure(OpenRoad::Recent, path, probe.error);
-        m_st.StatusCode = StatusFailed;
-        return;
-    }
 
     m_st.ProjectPath = path;
     DeleteWorkFiles(m_st);

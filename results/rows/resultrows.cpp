@@ -351,10 +351,11 @@ SuctionResults SuctionRows(const ProjectState& stIn, const QVector<SectionRecord
 {
     SuctionResults out;
     // Any non-zero air-cooler mark counts, as on every other road of the program.
-    float capacity = 0;
+    QVector<float> coolers;
     for (const SectionRecord& r : work)
         if (IsLine(r, "SUCTION") && r.isAirCooler())
-            capacity += r.Capacity;
+            coolers << r.Capacity;
+    const float capacity = SumAsTyped(coolers); // as the user adds them
     ProjectState st = stIn;
     st.DesignCapacity = capacity;
     st.DesignCapacityText = NumberToText(capacity);

@@ -3,9 +3,11 @@
 
 #include "app/frmoldstudy.h"
 #include "app/commandlayer.h"
+#include "project/recentfiles.h"
 #include "shellfixture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -91,6 +93,31 @@ private Q_SLOTS:
         ClickBackground(main);
         QCOMPARE(Forms().Menu, menu);
         QCOMPARE(answer.asked, 0);
+    }
+
+    // A revived work file that holds what a recent project file holds is that project: the
+    // word says so, and it counts as saved (New Project and Open then ask nothing).
+    void revivedProjectThatIsItsSavedFile()
+    {
+        TempProgramFolder folder;
+        MessageCapture capture;
+        QVERIFY(WriteSections(folder, 7));
+        const QString saved = folder.file(QStringLiteral("KEPT.DVF"));
+        QVERIFY(QFile::copy(folder.file(QStringLiteral("PRNFILE.TMP")), saved));
+        QVERIFY(WriteRecentFiles({folder.file(QStringLiteral("GONE.DVF")), saved}));
+        MDIFrm* main = BringUpMainWindow();
+        ReviveAnswer answer;
+        answer.yes = true;
+        answer.arm();
+        ClickBackground(main);
+        QCOMPARE(answer.asked, 1);
+        QCOMPARE(BoxTexts(capture), QStringList{QStringLiteral("Unfinished Project|The unfinished Project has been restored :"
+                                                               "\rCold store\r... It is the same as its Project File : ")
+                                                + QDir::toNativeSeparators(saved) + QStringLiteral(" ...")});
+        QCOMPARE(TheState().DataModified, qint16(0));
+        QCOMPARE(TheState().ProjectPath, saved);
+        QVERIFY(NewProjectCommand());
+        QCOMPARE(BoxTexts(capture).size(), 1);
     }
 
     // Ctrl+G on the start form takes the background click's road: the question, then the

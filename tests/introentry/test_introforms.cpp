@@ -164,11 +164,24 @@ bool WriteSmallProject(const TempProgramFolder& folder)
 }
 
 // The sample project with the shipped tables, opened under the menu form; null when it
-// cannot be.
-FrmBsMnu* OpenSample(const TempProgramFolder& folder)
+// cannot be. With `fahrenheit` its temperatures are stored in °F (a file from elsewhere).
+FrmBsMnu* OpenSample(const TempProgramFolder& folder, bool fahrenheit = false)
 {
     if (!CopyShippedTables(folder) || !QFile::copy(kData + QStringLiteral("sample404a.dvf"), folder.file(QStringLiteral("SAMPLE.DVF"))))
         return nullptr;
+    if (fahrenheit) {
+        QVector<SectionRecord> recs;
+        if (!ReadSectionFile(folder.file(QStringLiteral("SAMPLE.DVF")), recs))
+            return nullptr;
+        for (SectionRecord& r : recs) {
+            for (float* t : {&r.EvapTemp, &r.CondTemp, &r.MinEvapTemp, &r.MinCondTemp})
+                *t = *t * 9 / 5 + 32;
+            r.DesignDrop *= 1.8f;
+            r.GradEv = r.GradCon = r.GradDrop = 2;
+        }
+        if (!WriteSectionFile(folder.file(QStringLiteral("SAMPLE.DVF")), recs))
+            return nullptr;
+    }
     FrmBsMnu* menu = BringUpMenuForm();
     ProjectState& st = TheState();
     st.ProjectPath = folder.file(QStringLiteral("SAMPLE.DVF"));
@@ -855,6 +868,49 @@ private Q_SLOTS:
         menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Intro"))->trigger();
         QCOMPARE(WorkRecords().at(0).Indiameter, inside);
         QCOMPARE(WorkTubes(), at50);
+    }
+
+    // A project stored in °F is shown in °C, the form's one scale; a corrected evaporating
+    // temperature stores every temperature in °C and sizes the project as the same project
+    // typed in °C.
+    void fahrenheitProjectCorrectedAsInCelsius()
+    {
+        QStringList tubes[2];
+        QVector<SectionRecord> stored[2];
+        for (int fahrenheit = 0; fahrenheit < 2; ++fahrenheit) {
+            init();
+            TempProgramFolder folder;
+            FrmBsMnu* menu = OpenSample(folder, fahrenheit);
+            QVERIFY2(menu, "the sample cannot be opened with the shipped tables");
+            MessageCapture capture;
+            QStringList shown;
+            WhenModal(QStringLiteral("FrmIntro"), [&shown, fahrenheit](QWidget* w) {
+                auto* f = static_cast<FrmIntro*>(w);
+                shown << f->Text8->text() << f->Text9->text() << f->Text10->text() << f->CboUnits1->currentText()
+                      << f->TxtUnits2->text() << f->TxtUnits4->text() << f->LblEvaT->text();
+                if (fahrenheit)
+                    Grab(f, QStringLiteral("FrmIntro-fahrenheit.png"));
+                Retype(f->Text8, QStringLiteral("-5"));
+                f->SSCmd2->click();
+            });
+            menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Intro"))->trigger();
+            QCOMPARE(shown, (QStringList{QStringLiteral("-10"), QStringLiteral("40"), QStringLiteral("1"),
+                                         QStringLiteral("[ °C ]"), QStringLiteral("[ °C ]"), QStringLiteral("[ °C ]"),
+                                         QStringLiteral("14.00  [°F]")}));
+            QCOMPARE(Boxes(capture), QStringList());
+            QCOMPARE(TheState().CalcState, qint16(10));
+            tubes[fahrenheit] = WorkTubes();
+            stored[fahrenheit] = WorkRecords();
+        }
+        QCOMPARE(tubes[1], tubes[0]);
+        QCOMPARE(stored[1].size(), stored[0].size());
+        for (int i = 0; i < stored[0].size(); ++i) {
+            const SectionRecord &c = stored[0][i], &f = stored[1][i];
+            QCOMPARE(f.EvapTemp, -5.0f);
+            QCOMPARE((QList<float>{f.CondTemp, f.DesignDrop, f.MinEvapTemp, f.MinCondTemp, f.KryonWeight}),
+                     (QList<float>{c.CondTemp, c.DesignDrop, c.MinEvapTemp, c.MinCondTemp, c.KryonWeight}));
+            QCOMPARE((QList<qint16>{f.GradEv, f.GradCon, f.GradDrop}), (QList<qint16>{1, 1, 1}));
+        }
     }
 
     // The air-cooler command on the sample: a changed capacity recalculates after the

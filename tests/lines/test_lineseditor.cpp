@@ -126,11 +126,30 @@ private Q_SLOTS:
         QCOMPARE(TheState().DataModified, qint16(0));
     }
 
+    // The discharge section alone: no navigation; its riser's fittings can be corrected while
+    // it has a riser (the sample's has one).
     void dischargeHasNoNavigation()
     {
         auto f = openEditor(2, 6);
-        for (QPushButton* b : {f->SSCmd1, f->SSCmd2, f->SSCmd3, f->SSCmd4, f->SSCmdIns, f->SSCmdDel, f->SSCmd6})
+        for (QPushButton* b : {f->SSCmd1, f->SSCmd2, f->SSCmd3, f->SSCmd4, f->SSCmdIns, f->SSCmdDel})
             QVERIFY(!b->isEnabled());
+        QVERIFY(WorkRecords()[5].RiserLength != 0);
+        QVERIFY(f->SSCmd6->isEnabled());
+        Grab(f.get(), QStringLiteral("FrmLines-discharge.png"));
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmRiser"), [](QWidget* w) {
+            auto* r = static_cast<FrmRiser*>(w);
+            TypeInto(r->CountBoxes[4], QStringLiteral("2"));
+            Click(r->SSCmd1);
+        });
+        Click(f->SSCmd6);
+        QVERIFY(driver.ran(QStringLiteral("FrmRiser")));
+        QCOMPARE(WorkRecords()[5].RGlobeValve, qint16(2));
+        TypeInto(f->Text6, QStringLiteral("0"));
+        QVERIFY(!f->SSCmd6->isEnabled());
+        TypeInto(f->Text6, QStringLiteral("4"));
+        QVERIFY(f->SSCmd6->isEnabled());
+        TheState().DataModified = 0;
         QCOMPARE(f->SSCmd5->text(), QStringLiteral("Return to Menu"));
         QCOMPARE(f->windowTitle(), QStringLiteral("Data Correction for Discharge Line"));
         f->Text4->setFocus();

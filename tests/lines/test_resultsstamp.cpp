@@ -8,11 +8,14 @@
 #include "app/commandlayer.h"
 #include "engine/conversions.h"
 #include "entry/frmintro.h"
+#include "entry/introdata.h"
 #include "entry/frmwhatuwannado.h"
 #include "printing/dbexport.h"
 #include "project/forms/services.h"
 #include "project/forms/shellview.h"
 #include "project/tuberecord.h"
+#include "results/frmsres.h"
+#include "results/resultsscreen.h"
 
 #include <QGuiApplication>
 #include <QMap>
@@ -92,6 +95,25 @@ QString SampleInUnit(const TempProgramFolder& folder, int unit, bool fahrenheit)
         }
     }
     const QString path = folder.file(QStringLiteral("UNIT.DVF"));
+    return WriteSectionFile(path, recs) ? path : QString();
+}
+
+// The sample in Btu/h with the air coolers 4 and 5 (which feed section 2) at 40 000 and
+// 28 500 Btu/h and the cooler 3 at 11 500 Btu/h: section 2 carries 68 500, section 1 80 000.
+QString SampleWithTypedSums(const TempProgramFolder& folder)
+{
+    const QString path = SampleInUnit(folder, 4, false);
+    QVector<SectionRecord> recs;
+    if (path.isEmpty() || !ReadSectionFile(path, recs))
+        return QString();
+    const QMap<int, float> coolers{{3, 11500}, {4, 40000}, {5, 28500}};
+    for (SectionRecord& r : recs) {
+        const int own = r.SectionName.section(QLatin1Char('/'), 0, 0).trimmed().toInt();
+        if (r.LineName.trimmed() != QLatin1String("DISCHARGE") && coolers.contains(own))
+            r.Capacity = coolers.value(own);
+        r.TotalCapacity = 80000;
+    }
+    recs[recs.size() / 2].Capacity = 80000;
     return WriteSectionFile(path, recs) ? path : QString();
 }
 
@@ -205,9 +227,10 @@ private Q_SLOTS:
         // The condensing temperature corrected: the correction recalculates the project.
         MessageCapture capture;
         ModalDriver driver;
-        driver.on(QStringLiteral("FrmIntro"), [fahrenheit](QWidget* w) {
+        // The form shows a °F project in °C too.
+        driver.on(QStringLiteral("FrmIntro"), [](QWidget* w) {
             auto* f = static_cast<FrmIntro*>(w);
-            TypeInto(f->Text9, fahrenheit ? QStringLiteral("110") : QStringLiteral("43"));
+            TypeInto(f->Text9, QStringLiteral("43"));
             f->SSCmd2->click();
         });
         m_menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Intro"))->trigger();
@@ -444,6 +467,94 @@ private Q_SLOTS:
         QVERIFY2(BoxTexts(capture).join(QLatin1Char('\n')).contains(said), qPrintable(BoxTexts(capture).join('\n')));
         if (exitCode == 0)
             QCOMPARE(WorkTubes(WorkRecords()), PrintedTubes(asShipped));
+    }
+
+    // A Calc refused because the project's tube system is gone from its table (renamed in
+    // KANALDEX) leaves no result: no size in the work file, nothing for Print Results, and
+    // none offered after a kill and the revival.
+    void refusedRunForAGoneTubeSystemLeavesNoResult()
+    {
+        calculate();
+        const QString table = m_folder->file(QStringLiteral("0001.RPT"));
+        QVector<TubeRecord> tubes;
+        QVERIFY(ReadTubeTable(table, tubes));
+        for (TubeRecord& t : tubes)
+            t.PipeType = t.PipeType.trimmed() + QStringLiteral(" RENAMED");
+        QVERIFY(WriteTubeTable(table, tubes));
+
+        MessageCapture capture;
+        QTest::keyClick(m_menu, Qt::Key_F9, Qt::ControlModifier);
+        QCOMPARE(TheState().CalcState, qint16(CalcNeeded));
+        QVERIFY2(BoxTexts(capture).join(QLatin1Char('\n')).contains(QStringLiteral("The project cannot be calculated")),
+                 qPrintable(BoxTexts(capture).join(QLatin1Char('\n'))));
+        QVERIFY(m_menu->SSCmdResPres->isHidden());
+        for (const SectionRecord& r : WorkRecords()) {
+            QVERIFY2(r.NomiDiameter.trimmed().isEmpty(), qPrintable(r.SectionName + r.NomiDiameter));
+            QVERIFY(r.CondRecNomi.trimmed().isEmpty());
+        }
+        MessageCapture printing;
+        m_menu->Mnu_Prn_Results->trigger();
+        QCOMPARE(BoxTexts(printing), QStringList{QStringLiteral("! ATTENTION !|! NO RESULTS !")});
+
+        RestartAfterKill(*m_folder, FilesLeft(*m_folder));
+        FrmBsMnu* menu = BringUpRevivedProject();
+        QVERIFY(menu);
+        QVERIFY(menu->SSCmdResPres->isHidden());
+        QCOMPARE(TheState().CalcState, qint16(CalcNeeded));
+    }
+
+    // Capacities a section carries are the sums of the typed ones, after Calc in Duvalon, in
+    // the work file, on the suction screen, in the results print and in the database export;
+    // the saved file keeps them; a unit change RT -> Btu/h converts the figures as shown.
+    void carriedCapacitiesAreTheTypedSums()
+    {
+        const QString project = SampleWithTypedSums(*m_folder);
+        QVERIFY(!project.isEmpty());
+        QVERIFY(OpenProject(project));
+        calculate();
+        // Sections 1 and 2 of the suction and the liquid line, by their own numbers, as Duvalon
+        // and as duvalon-calc --save leave them.
+        const QString saved = m_folder->file(QStringLiteral("SAVED.DVF"));
+        QCOMPARE(RunCalcBeside(*m_folder, {project, QStringLiteral("--save"), saved}), 0);
+        QVector<SectionRecord> fromCalc;
+        QVERIFY(ReadSectionFile(saved, fromCalc));
+        for (const QVector<SectionRecord>& recs : {WorkRecords(), fromCalc}) {
+            for (const SectionRecord& r : recs) {
+                const int own = r.SectionName.section(QLatin1Char('/'), 0, 0).trimmed().toInt();
+                if (r.LineName.trimmed() != QLatin1String("DISCHARGE") && (own == 1 || own == 2))
+                    QCOMPARE(r.Capacity, own == 1 ? 80000.0f : 68500.0f);
+                QCOMPARE(r.TotalCapacity, 80000.0f);
+            }
+        }
+
+        MessageCapture capture;
+        m_menu->SSCmdResPres->click();
+        FrmSRes* screen = LoadedResultsScreens().S;
+        QVERIFY(screen);
+        QCOMPARE(screen->Text4->text(), QStringLiteral("80,000.0"));
+
+        if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+            QVERIFY(QFile::copy(QStringLiteral(DUVALON_PROGRAM_DIR "/DVLNMSTR.sqlite"),
+                                m_folder->file(QStringLiteral("DVLNMSTR.sqlite"))));
+            const PrintExportResult exported = ExportPrintDatabase(TheState(), QStringLiteral("Ann"), {});
+            QVERIFY2(exported.ok, qPrintable(exported.error));
+            QCOMPARE(Sqlite3(exported.file, QStringLiteral("select group_concat(Capacity, ' ') from \"My_Table Data\" "
+                                                           "where trim(SectionName) = '2/1'")),
+                     QStringLiteral("68500.0 68500.0"));
+        }
+
+        // The unit of the typed figures changed: 2.4 RT become 28 800 Btu/h.
+        ProjectState& st = TheState();
+        QVector<SectionRecord> recs = WorkRecords();
+        for (SectionRecord& r : recs) {
+            r.UnitsC = 1;
+            r.Capacity = 2.4f;
+        }
+        QVERIFY(WriteSectionFile(WorkFilePath(), recs));
+        st.CapacityUnit = 1;
+        QVERIFY(ChangeCapacityUnit(st, 4));
+        for (const SectionRecord& r : WorkRecords())
+            QCOMPARE(r.Capacity, 28800.0f);
     }
 
     // A results stamp that is no small regular file matches nothing: the revival goes on at

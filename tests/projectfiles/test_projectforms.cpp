@@ -519,10 +519,15 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(list.at(1))); // never created
             QCOMPARE(ReadRecentFiles(), list);       // never thrown away
 
-            // A missing entry cannot be recalled: the message, nothing cleared.
+            // A missing entry cannot be recalled: the message alone (no question about the
+            // open project's unsaved data, which stay), nothing cleared.
             s.app.write(QStringLiteral("PRNFILE.TMP"), fixture(QStringLiteral("noresults.DVF")));
+            st.DataModified = -1;
+            const int boxesBefore = int(s.messages.boxes().size());
             form.setActiveRow(2);
             form.recall();
+            QCOMPARE(int(s.messages.boxes().size()), boxesBefore + 1);
+            st.DataModified = 0;
             QVERIFY(s.messages.boxes().last().text.startsWith(QStringLiteral("... Ελλιπές Σύνολο Αρχείων Μελέτης ...")));
             QVERIFY(s.messages.boxes().last().text.contains(QStringLiteral("file not found")));
             QVERIFY(QFileInfo::exists(WorkFilePath()));
@@ -618,6 +623,9 @@ private Q_SLOTS:
         QCOMPARE(form.copiedFiles(), (QStringList{QStringLiteral("A.DVF"), QStringLiteral("B.DVF")}));
         QCOMPARE(FileBytes(target + QStringLiteral("B.DVF")), QByteArray(3000, 'b'));
         QVERIFY(form.failedFiles().isEmpty());
+        // The copy that went through says so.
+        QCOMPARE(s.messages.boxes().last().title, QStringLiteral("FILES' COPY"));
+        QVERIFY(s.messages.boxes().last().text.startsWith(QStringLiteral("... 2 Project File(s) copied into : ...")));
         QVERIFY(child<QPushButton>(&form, "CmdGo")->isEnabled());
         QVERIFY(child<QPushButton>(&form, "CmdCancel")->isEnabled());
         grab(&form, "FrmCopy");

@@ -447,6 +447,26 @@ void TestResultsPrint::protectedPagesFromACalculation()
                                             + results::FormatFixed(protectedCharge / 1000, 1) + " [ Kg ]");
     QCOMPARE(sheet.text(Row(3, 15), 1), QStringLiteral("TOTAL REFRIGERANT CONTENT OF NETWORK : ")
                                             + results::FormatFixed(work[0].TOTALKRYONWEIGHT / 1000.0, 1) + " [ Kg ]");
+
+    // Each page prints its own line's drop: the largest over the routes from the air coolers
+    // 2 and 3 through section 1 to the receiver, added up from that line's sections.
+    auto routeDrop = [](const QVector<SectionRecord>& line) {
+        return std::max(double(line[4].PresDrop) + double(line[5].PresDrop),
+                        double(line[4].PresDrop) + double(line[6].PresDrop));
+    };
+    const QString dropLine = QStringLiteral("Total Pressure Drop, in [ KPa ] : ");
+    QCOMPARE(sheet.text(Row(3, 17), 1), dropLine + QString::number(float(routeDrop(work)), 'f', 2));
+    QCOMPARE(sheet.text(Row(4, 17), 1), dropLine + QString::number(float(routeDrop(hammer)), 'f', 2));
+    QVERIFY(routeDrop(hammer) < routeDrop(work) - 0.01);
+    // Less drop, less subcooling needed.
+    const QString subcooling = QStringLiteral("Necessary < Minimum > Liquid Subcooling : ");
+    const auto printedSubcooling = [&](int page) {
+        const QString t = sheet.text(Row(page, 18), 1);
+        return t.startsWith(subcooling) ? t.mid(subcooling.size()).section(QLatin1Char(' '), 0, 0).toDouble() : -1.0;
+    };
+    QVERIFY(printedSubcooling(4) >= 0);
+    QVERIFY2(printedSubcooling(4) < printedSubcooling(3),
+             qPrintable(sheet.text(Row(3, 18), 1) + " / " + sheet.text(Row(4, 18), 1)));
 }
 
 void TestResultsPrint::refusals()
