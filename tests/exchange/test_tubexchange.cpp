@@ -271,6 +271,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("NUL in a formula's text")
             << "text-nul" << "cell B7 holds a NUL character after \"Cu 10\", which cannot be typed into the window's box";
+        QTest::newRow("NUL in a text") << "text-nul-shared" << "cell B6 holds a NUL character after \"Cu 8\"";
         QTest::newRow("tab in a size") << "text-tab" << "cell B6 holds a tab after \"Cu 8\"";
         QTest::newRow("line break in the name") << "text-newline" << "cell A1 holds a line break after \"METRIC\"";
         QTest::newRow("control character as the material")

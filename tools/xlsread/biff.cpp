@@ -290,6 +290,108 @@ bool readFormulaString(const Bytes& s, size_t pos, bool biff8, std::string& out)
     return true;
 }
 
+// The table of shared texts: the SST record at `pos` and the CONTINUE records that carry
+// its rest. A text's characters may run on into the next record, which then starts with its
+// own flag of one or two bytes a character; its header, formatting runs and phonetic data
+// are read across the records as they stand. False when the table is damaged.
+class SharedTextReader
+{
+public:
+    SharedTextReader(const Bytes& s, size_t pos) : m_s(s)
+    {
+        for (Record r; recordAt(s, pos, r) && (m_parts.empty() ? r.id == 0x00FC : r.id == 0x003C);
+             pos = r.at + r.size)
+            m_parts.push_back({r.at, r.at + r.size});
+        m_at = m_parts.empty() ? 0 : m_parts[0].first;
+    }
+
+    bool read(std::vector<std::string>& out)
+    {
+        uint32_t total = 0, unique = 0;
+        if (m_parts.empty() || !u32At(total) || !u32At(unique))
+            return false;
+        for (uint32_t i = 0; i < unique; ++i) {
+            uint16_t count = 0;
+            unsigned char flags = 0;
+            if (!u16At(count) || !byte(flags))
+                return false;
+            uint16_t runs = 0;
+            uint32_t phonetic = 0;
+            if (((flags & 0x08) && !u16At(runs)) || ((flags & 0x04) && !u32At(phonetic)))
+                return false;
+            std::string text;
+            bool wide = flags & 0x01;
+            for (size_t left = count; left > 0; --left) {
+                if (m_at == m_parts[m_part].second) {
+                    // The characters run on in the next record, after its flag.
+                    unsigned char f = 0;
+                    if (!next() || !byte(f))
+                        return false;
+                    wide = f & 0x01;
+                }
+                unsigned char lo = 0, hi = 0;
+                if (!byte(lo) || (wide && !byte(hi)))
+                    return false;
+                uint32_t c = uint32_t(lo) | (uint32_t(hi) << 8);
+                if (c >= 0xD800 && c <= 0xDFFF)
+                    c = 0xFFFD;
+                appendUtf8(text, c);
+            }
+            if (!skip(size_t(runs) * 4 + phonetic))
+                return false;
+            out.push_back(std::move(text));
+        }
+        return true;
+    }
+
+private:
+    bool next()
+    {
+        if (m_part + 1 >= m_parts.size())
+            return false;
+        m_at = m_parts[++m_part].first;
+        return true;
+    }
+    bool byte(unsigned char& b)
+    {
+        if (m_parts.empty())
+            return false;
+        while (m_at == m_parts[m_part].second)
+            if (!next())
+                return false;
+        b = m_s[m_at++];
+        return true;
+    }
+    bool u16At(uint16_t& v)
+    {
+        unsigned char a = 0, b = 0;
+        if (!byte(a) || !byte(b))
+            return false;
+        v = uint16_t(a | (b << 8));
+        return true;
+    }
+    bool u32At(uint32_t& v)
+    {
+        uint16_t a = 0, b = 0;
+        if (!u16At(a) || !u16At(b))
+            return false;
+        v = uint32_t(a) | (uint32_t(b) << 16);
+        return true;
+    }
+    bool skip(size_t n)
+    {
+        for (unsigned char b = 0; n > 0; --n)
+            if (!byte(b))
+                return false;
+        return true;
+    }
+
+    const Bytes& m_s;
+    std::vector<std::pair<size_t, size_t>> m_parts; // each record's data: first byte, end
+    size_t m_part = 0;
+    size_t m_at = 0;
+};
+
 const char* errorText(unsigned code)
 {
     switch (code) {
@@ -344,6 +446,11 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
             sheetAt = u32(s, r.at);
             found = true;
         }
+        if (r.id == 0x00FC && out.sharedTexts.empty()) {
+            // A table that cannot be read leaves the texts to libfreexl.
+            if (!SharedTextReader(s, pos).read(out.sharedTexts))
+                out.sharedTexts.clear();
+        }
         pos = r.at + r.size;
         if (r.id == 0x000A)
             break;
@@ -390,6 +497,11 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
                 out.numbers[{row, uint32_t(first + i)}] = rkNumber(u32(s, a + 4 + i * 6 + 2));
             break;
         }
+        case 0x00FD: // LABELSST: row, column, format, the number of its shared text
+            if (r.size < 10)
+                return false;
+            out.sharedTextOf[{u16(s, a), u16(s, a + 2)}] = u32(s, a + 6);
+            break;
         case 0x0006: { // FORMULA: row, column, format, the saved value, ...
             if (r.size < 20)
                 return false;

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct BiffFormulaResult {
     // Empty: an empty text; Unknown: a saved value of no kind a workbook holds (damaged).
@@ -22,6 +23,11 @@ struct BiffSheetValues {
     using Cell = std::pair<uint32_t, uint32_t>; // row, column from 0
     std::map<Cell, double> numbers;             // the number of every number cell
     std::map<Cell, BiffFormulaResult> formulas; // the saved value of every formula cell
+    // The shared texts (UTF-8, whole: a NUL stays in) and the one each text cell names. Empty
+    // when the table of shared texts cannot be read; the cells' texts then come from libfreexl
+    // alone.
+    std::vector<std::string> sharedTexts;
+    std::map<Cell, uint32_t> sharedTextOf;
 };
 
 // Reads the workbook file at `path` (at most `maxBytes` long). False when the file is no

@@ -125,10 +125,21 @@ int main(int argc, char** argv)
                 out += line;
                 break;
             case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_SST_TEXT: {
+                std::string text = v.value.text_value ? v.value.text_value : "";
+                // libfreexl gives a text as far as its first NUL: the whole of a shared text
+                // that goes on after it, from the records.
+                const auto it = values.sharedTextOf.find({r, c});
+                if (v.type == FREEXL_CELL_SST_TEXT && it != values.sharedTextOf.end()
+                    && it->second < values.sharedTexts.size()) {
+                    const std::string& whole = values.sharedTexts[it->second];
+                    if (whole.find('\0') == text.size() && whole.compare(0, text.size(), text) == 0)
+                        text = whole;
+                }
                 std::snprintf(line, sizeof line, "T\t%u\t%u\t", r, unsigned(c));
-                out += line + escaped(v.value.text_value ? v.value.text_value : "") + "\n";
+                out += line + escaped(text) + "\n";
                 break;
+            }
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME: {

@@ -11,6 +11,7 @@ density, tubes from row 6; three metric copper tubes, test values):
 
 text-nul.xls/.xlsx        B7 a formula whose text "Cu 10\\0 x 1" holds a NUL (in an .xlsx
                           written "_x0000_", as XML cannot carry it)
+text-nul-shared.xls/.xlsx B6 the text "Cu 8\\0 x 1" holding a NUL (in an .xls a shared text)
 text-tab.xls/.xlsx        B6 the text "Cu 8\\tx 1" holding a tab
 text-newline.xls/.xlsx    A1 the text "METRIC\\nCOPPER" holding a line break
 text-control.xls/.xlsx    C2 the material "\\x01" (in an .xlsx "_x0001_")
@@ -265,6 +266,7 @@ def both(name, cells):
 
 
 both("text-nul", tube_cells(B7=("f", "Cu 10\0 x 1", False, False)))
+both("text-nul-shared", tube_cells(B6=("s", "Cu 8\0 x 1")))
 both("text-tab", tube_cells(B6=("s", "Cu 8\tx 1")))
 both("text-newline", tube_cells(A1=("s", "METRIC\nCOPPER")))
 both("text-control", tube_cells(C2=("s", "\x01")))
