@@ -163,8 +163,21 @@ void TestLiquidHammer::othersCopiedUnchanged()
     QVERIFY(CalculateLiquidHammer(p.st));
     const QVector<SectionRecord> out = p.results();
     QCOMPARE(out.size(), p.work.size());
-    for (int i : {0, 1, 2, 3, 4})
-        QCOMPARE(out[i].toBytes(), p.work[i].toBytes());
+    // Every record carries the protected line's own totals: its largest route drop (air
+    // coolers 2 and 3 through section 1), and the subcooling that drop needs.
+    const float drop = float(std::max(double(out[4].PresDrop) + double(out[5].PresDrop),
+                                      double(out[4].PresDrop) + double(out[6].PresDrop)));
+    for (const SectionRecord& r : out) {
+        QVERIFY(fuzzy(r.TotalPresDrop, drop));
+        QCOMPARE(r.SubCooling, out[0].SubCooling);
+    }
+    QVERIFY(out[0].SubCooling > 0);
+    for (int i : {0, 1, 2, 3, 4}) {
+        SectionRecord r = out[i];
+        r.TotalPresDrop = p.work[i].TotalPresDrop;
+        r.SubCooling = p.work[i].SubCooling;
+        QCOMPARE(r.toBytes(), p.work[i].toBytes());
+    }
     // The resized section differs only in its results.
     SectionRecord r = out[5];
     const SectionRecord& w = p.work[5];
@@ -182,6 +195,8 @@ void TestLiquidHammer::othersCopiedUnchanged()
     r.RiserNomiDiameter = w.RiserNomiDiameter;
     r.RiserInDiameter = w.RiserInDiameter;
     r.KryonWeight = w.KryonWeight;
+    r.TotalPresDrop = w.TotalPresDrop;
+    r.SubCooling = w.SubCooling;
     QCOMPARE(r.toBytes(), w.toBytes());
     // The work file itself is not changed.
     QVector<SectionRecord> again;
@@ -220,7 +235,12 @@ void TestLiquidHammer::fahrenheitCondensing()
     f.st.EvapTempUnit = 2;
     QString error;
     QVERIFY2(CalculateLiquidHammer(f.st, &error), qPrintable(error));
-    QCOMPARE(f.results()[5].toBytes(), c.results()[5].toBytes());
+    // The same sizes; the subcooling in the condensing temperature's unit.
+    SectionRecord fr = f.results()[5];
+    const SectionRecord cr = c.results()[5];
+    QVERIFY(fuzzy(fr.SubCooling, cr.SubCooling * 9 / 5));
+    fr.SubCooling = cr.SubCooling;
+    QCOMPARE(fr.toBytes(), cr.toBytes());
     // The project's own values are left in its units.
     QCOMPARE(f.st.CondTemperature, 104.0f);
 }

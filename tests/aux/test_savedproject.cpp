@@ -4,6 +4,7 @@
 // command-line runner in a process of its own, then opened through the load core into a
 // fresh project state, with no calculation in this process.
 #include "engine/condreceiver.h"
+#include "engine/enginecontext.h"
 #include "engine/liquidhammer.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
@@ -93,10 +94,27 @@ void TestSavedProject::auxiliaryResultsOfAnOpenedProject()
     QVector<SectionRecord> hammer;
     QVERIFY(ReadSectionFile(folder.file(QLatin1String(LiquidHammerFileName)), hammer));
     QCOMPARE(hammer.size(), work.size());
+    // The protected line's own totals: less drop, less subcooling than the calculated line.
+    QVERIFY(hammer[0].TotalPresDrop > 0 && hammer[0].TotalPresDrop < work[0].TotalPresDrop);
+    QVERIFY(hammer[0].SubCooling > 0 && hammer[0].SubCooling < work[0].SubCooling);
+    // Worked out over the calculated line, the same routes give the calculation's own totals.
+    {
+        ProjectState run = st;
+        EngineContext ctx(run);
+        ctx.loadProjectTables();
+        QVector<SectionRecord> again = work;
+        SetProtectedLiquidTotals(ctx, again);
+        QCOMPARE(again[0].TotalPresDrop, work[0].TotalPresDrop);
+        QCOMPARE(again[0].SubCooling, work[0].SubCooling);
+    }
     int resized = 0;
     for (int i = 0; i < work.size(); ++i) {
         const SectionRecord& w = work[i];
-        const SectionRecord& h = hammer[i];
+        SectionRecord h = hammer[i];
+        QCOMPARE(h.TotalPresDrop, hammer[0].TotalPresDrop);
+        QCOMPARE(h.SubCooling, hammer[0].SubCooling);
+        h.TotalPresDrop = w.TotalPresDrop;
+        h.SubCooling = w.SubCooling;
         if (w.LineName.trimmed() != QLatin1String("LIQUID") || w.AeroCooler == 0) {
             QCOMPARE(h.toBytes(), w.toBytes());
             continue;

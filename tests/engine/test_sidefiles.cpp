@@ -205,7 +205,8 @@ void TestSideFiles::oldGeneralsFile()
     st.NetworkWeight = 1234567;
     st.CapacityUnit = 4;
     st.NetworkPresDrop = 98.1f;
-    QCOMPARE(OldGeneralsTexts(st).mid(0, 2), (QStringList{"1.234,57", "14,200"}));
+    // 1 psi = 6.894757 kPa: 98.1 kPa is 14.228 psi.
+    QCOMPARE(OldGeneralsTexts(st).mid(0, 2), (QStringList{"1.234,57", "14,228"}));
     st.CapacityUnit = 7;
     QCOMPARE(OldGeneralsTexts(st)[1], QString());
     QVERIFY(MakeOldGeneralsFile(st));

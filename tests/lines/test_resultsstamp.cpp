@@ -525,8 +525,8 @@ private Q_SLOTS:
             for (const SectionRecord& r : recs) {
                 const int own = r.SectionName.section(QLatin1Char('/'), 0, 0).trimmed().toInt();
                 if (r.LineName.trimmed() != QLatin1String("DISCHARGE") && (own == 1 || own == 2))
-                    QCOMPARE(r.Capacity, own == 1 ? 80000.0f : 68500.0f);
-                QCOMPARE(r.TotalCapacity, 80000.0f);
+                    QCOMPARE(double(r.Capacity), own == 1 ? 80000.0 : 68500.0); // exact, not fuzzy
+                QCOMPARE(double(r.TotalCapacity), 80000.0);
             }
         }
 
@@ -557,7 +557,7 @@ private Q_SLOTS:
         st.CapacityUnit = 1;
         QVERIFY(ChangeCapacityUnit(st, 4));
         for (const SectionRecord& r : WorkRecords())
-            QCOMPARE(r.Capacity, 28800.0f);
+            QCOMPARE(double(r.Capacity), 28800.0);
     }
 
     // A results stamp that is no small regular file matches nothing: the revival goes on at

@@ -198,6 +198,17 @@ private Q_SLOTS:
         st.DataPresent = -1;
         st.ProjectPath = app.file(QStringLiteral("DVFILES/ALPHA.DVF"));
 
+        // Unchanged since it was opened: it stays in its file, nothing to ask.
+        {
+            ProjectState saved = st;
+            CheckBeforeOpen(saved);
+            QVERIFY(messages.boxes().isEmpty());
+            QCOMPARE(saved.StatusCode, qint16(0));
+            QVERIFY(QFileInfo::exists(app.file(QStringLiteral("DVFILES/ALPHA.DVF"))));
+            app.write(QStringLiteral("PRNFILE.TMP"), fixture(QStringLiteral("current.DVF")));
+        }
+
+        st.DataModified = -1;
         messages.answerNext(AnswerNo);
         CheckBeforeOpen(st);
         QCOMPARE(st.StatusCode, qint16(StatusFailed));

@@ -378,10 +378,11 @@ void TestResultRows::oldRefrigerantTotals()
     ProjectState st = State();
     st.NetworkPresDrop = 123.4567f;
     st.NetworkWeight = 999.0f;
-    const QList<std::pair<int, QString>> cases{{1, QStringLiteral("1.258 [ Kg/cm² ] ")},
-                                               {2, QStringLiteral("1.258 [ Kg/cm² ] ")},
+    // 1 kg/cm² = 98.0665 kPa, 1 psi = 6.894757 kPa.
+    const QList<std::pair<int, QString>> cases{{1, QStringLiteral("1.259 [ Kg/cm² ] ")},
+                                               {2, QStringLiteral("1.259 [ Kg/cm² ] ")},
                                                {3, QStringLiteral("123.457 [ KPa ] ")},
-                                               {4, QStringLiteral("17.870 [ psi ] ")}};
+                                               {4, QStringLiteral("17.906 [ psi ] ")}};
     for (const auto& [unit, text] : cases) {
         st.CapacityUnit = qint16(unit);
         QCOMPARE(OldLiquidRows(st, work).Drop, QStringLiteral("TOTAL PRESSURE DROP IN NETWORK : ") + text);
