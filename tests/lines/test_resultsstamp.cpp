@@ -365,13 +365,21 @@ private Q_SLOTS:
             bool saved = false;
             hook.onBox = [&saved](const QString& title) {
                 if (title == QLatin1String("Friction factor") && !saved)
-                    saved = ChangeBore(QStringLiteral("1 5/8"), 33.5f);
+                    saved = ChangeBore(QStringLiteral("2 1/8"), 40.0f);
             };
             QTest::keyClick(m_menu, Qt::Key_F9, Qt::ControlModifier); // Calc, with this hook on the boxes
             QVERIFY(saved);
             QCOMPARE(TheState().CalcState, qint16(CalcDone));
         }
-        QCOMPARE(WorkTubes(WorkRecords()).value(QStringLiteral("SUCTION 1/COM")), QStringLiteral("1 5/8"));
+        // Sized with the table as the run read it: the main's 2 1/8 of its old bore.
+        const auto mainSection = [] {
+            for (const SectionRecord& r : WorkRecords())
+                if (r.LineName.trimmed() == QLatin1String("SUCTION") && r.SectionName.trimmed() == QLatin1String("1/COM"))
+                    return r;
+            return SectionRecord();
+        };
+        QCOMPARE(mainSection().NomiDiameter.trimmed(), QStringLiteral("2 1/8"));
+        QVERIFY(mainSection().Indiameter != 40.0f);
         const ResultsCheck check = CheckWorkFileResults(WorkRecords());
         QCOMPARE(check.state, ResultsCheck::TablesChanged);
         QCOMPARE(check.table, TubeTableFileName(TheState().PipeFileNumber));
@@ -384,7 +392,9 @@ private Q_SLOTS:
         const QString said = BoxTexts(capture).join(QLatin1Char('\n'));
         QVERIFY2(said.contains(QStringLiteral("changed since the project was calculated")), qPrintable(said));
         calculate();
-        QCOMPARE(WorkTubes(WorkRecords()).value(QStringLiteral("SUCTION 1/COM")), QStringLiteral("2 1/8"));
+        const SectionRecord now = mainSection();
+        QVERIFY2(now.NomiDiameter.trimmed() != QLatin1String("2 1/8") || now.Indiameter == 40.0f,
+                 qPrintable(now.NomiDiameter + QStringLiteral(" ") + QString::number(now.Indiameter)));
     }
 
     // A stamp cut short (after its first line, before its end line) or of an earlier form
