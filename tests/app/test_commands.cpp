@@ -678,17 +678,7 @@ private Q_SLOTS:
         QFETCH(float, capacityFactor);
         QFETCH(bool, sized);
         TempProgramFolder folder;
-        QVERIFY(enginefx::writeProgramFolder(folder, SmallNetwork(capacityFactor)));
-        MDIFrm* main = BringUpMainWindow();
-        ReviveAnswer answer;
-        answer.yes = true;
-        answer.arm();
-        {
-            MessageCapture restored; // the word that the project was restored
-            ClickBackground(main);
-        }
-        QCOMPARE(answer.asked, 1);
-        FrmBsMnu* menu = Forms().Menu;
+        FrmBsMnu* menu = ReviveProject(folder, SmallNetwork(capacityFactor));
         QVERIFY(menu);
         // Not calculated yet: the Calc button is offered.
         QCOMPARE(TheState().CalcState, qint16(-1));
@@ -739,20 +729,9 @@ private Q_SLOTS:
         enginefx::Project p = SmallNetwork(1.0f);
         p.Liquid = {Section{1, QStringLiteral("REC"), 0, false, 20}, Section{2, QStringLiteral("1"), 10, true, 10},
                     Section{3, QStringLiteral("1"), 5, true, 70, 60}};
-        QVERIFY(enginefx::writeProgramFolder(folder, p));
-        MDIFrm* main = BringUpMainWindow();
-        ReviveAnswer answer;
-        answer.yes = true;
-        answer.arm();
-        {
-            MessageCapture restored;
-            ClickBackground(main);
-        }
-        FrmBsMnu* menu = Forms().Menu;
+        FrmBsMnu* menu = ReviveProject(folder, p);
         QVERIFY(menu);
-        MessageCapture capture;
-        QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
-        const QStringList boxes = BoxTexts(capture);
+        const QStringList boxes = CalcBoxes(menu);
         QCOMPARE(boxes.size(), 2);
         QVERIFY2(boxes[0].startsWith(QStringLiteral("!! ATTENTION !!|The liquid line cannot be sized")), qPrintable(boxes[0]));
         QVERIFY2(boxes[0].contains(QStringLiteral("Air cooler 3/1 (sections 3/1, 1/REC)")), qPrintable(boxes[0]));
@@ -770,20 +749,9 @@ private Q_SLOTS:
         TempProgramFolder folder;
         enginefx::Project p = SmallNetwork(1.0f);
         p.Refrigerant = QStringLiteral("R-717");
-        QVERIFY(enginefx::writeProgramFolder(folder, p));
-        MDIFrm* main = BringUpMainWindow();
-        ReviveAnswer answer;
-        answer.yes = true;
-        answer.arm();
-        {
-            MessageCapture restored;
-            ClickBackground(main);
-        }
-        FrmBsMnu* menu = Forms().Menu;
+        FrmBsMnu* menu = ReviveProject(folder, p);
         QVERIFY(menu);
-        MessageCapture capture;
-        QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
-        const QStringList boxes = BoxTexts(capture);
+        const QStringList boxes = CalcBoxes(menu);
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].contains(QStringLiteral("No Copper Tubes are permitted with Ammonia")), qPrintable(boxes[0]));
         QVERIFY2(boxes[0].contains(QStringLiteral("\"R-717\"")), qPrintable(boxes[0]));
@@ -924,6 +892,31 @@ private Q_SLOTS:
     }
 
 private:
+    // The project `p` written as the work file of `folder` and revived from the start form:
+    // the menu form, or nullptr.
+    static FrmBsMnu* ReviveProject(TempProgramFolder& folder, const enginefx::Project& p)
+    {
+        if (!enginefx::writeProgramFolder(folder, p))
+            return nullptr;
+        MDIFrm* main = BringUpMainWindow();
+        ReviveAnswer answer;
+        answer.yes = true;
+        answer.arm();
+        {
+            MessageCapture restored; // the word that the project was restored
+            ClickBackground(main);
+        }
+        return answer.asked == 1 ? Forms().Menu : nullptr;
+    }
+
+    // Calc (Ctrl+F9) on the menu form: the boxes it showed.
+    static QStringList CalcBoxes(FrmBsMnu* menu)
+    {
+        MessageCapture capture;
+        QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
+        return BoxTexts(capture);
+    }
+
     int m_endCalls = 0;
 };
 
