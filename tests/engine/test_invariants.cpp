@@ -843,7 +843,7 @@ public:
     // The least drop (K) route `own` can have with the widest tube on every section and a riser
     // that lifts the oil: one tube at both loads, or a pair whose large tube lifts the oil at
     // its share of the full load and whose small one at the partial load.
-    double bestRoute(const Plant& p, int own) const
+    double bestRoute(const Plant& p, int own, QString* witness = nullptr) const
     {
         const QString widest = Ph.Tubes.last().Name;
         double total = 0;
@@ -856,8 +856,12 @@ public:
             for (const auto& a : Ph.Tubes) {
                 const bool fullOk = oilLifted(s->Kw, a.Name, p.Evap, true);
                 const bool partOk = p.Partial <= 0 || oilLifted(s->Kw * p.Partial, a.Name, p.PartialEvap, true);
-                if (fullOk && partOk)
-                    best = std::min(best, Ph.riserDrop(q, a.Name, QString(), s->Riser, s->RiserBends, p.Evap));
+                if (fullOk && partOk) {
+                    const double drop = Ph.riserDrop(q, a.Name, QString(), s->Riser, s->RiserBends, p.Evap);
+                    if (drop < best && witness)
+                        *witness = QStringLiteral("riser ") + a.Name;
+                    best = std::min(best, drop);
+                }
                 if (!(p.Partial > 0 ? partOk : fullOk))
                     continue;
                 for (const auto& b : Ph.Tubes) {
@@ -866,8 +870,11 @@ public:
                     double share = 0;
                     const double drop = Ph.riserDrop(q, a.Name, b.Name, s->Riser, s->RiserBends, p.Evap, &share);
                     if (drop < best && oilLifted(s->Kw * (1 - share), b.Name, p.Evap, true)
-                        && (p.Partial > 0 || oilLifted(s->Kw * share, a.Name, p.Evap, true)))
+                        && (p.Partial > 0 || oilLifted(s->Kw * share, a.Name, p.Evap, true))) {
                         best = drop;
+                        if (witness)
+                            *witness = QStringLiteral("riser %1 + %2").arg(a.Name, b.Name);
+                    }
                 }
             }
             total += best;
@@ -901,15 +908,17 @@ public:
             while (it.hasNext()) {
                 any = true;
                 const int own = it.next().captured(1).toInt();
-                const double best = bestRoute(p, own);
+                QString witness;
+                const double best = bestRoute(p, own, &witness);
                 if (best < margin)
                     fail(QStringLiteral("refusal names a route that cannot be held"),
                          QStringLiteral("%1 refused air cooler %2, whose route loses %3 K of %4 K with the widest tubes "
-                                        "and a riser that lifts the oil")
+                                        "and a riser that lifts the oil (%5)")
                              .arg(tag)
                              .arg(own)
                              .arg(best, 0, 'f', 4)
-                             .arg(p.Drop));
+                             .arg(p.Drop)
+                             .arg(witness.isEmpty() ? QStringLiteral("no riser") : witness));
             }
             if (!any && a.Message.contains(QLatin1String("Hot-gas riser"), Qt::CaseInsensitive)) {
                 const double best = bestDischarge(p);
@@ -1115,14 +1124,17 @@ void TestInvariants::generatedPlants()
             if (c.Failures.size() > before)
                 keep(q, QStringLiteral("-renumbered"));
         }
-        // Another capacity unit and the other temperature scale.
+        // Another capacity unit (odd seeds) or the other temperature scale (even seeds).
         {
             Plant q = p;
-            q.Unit = 1 + p.Unit % 4;
-            q.Fahrenheit = !p.Fahrenheit;
+            if (seed % 2)
+                q.Unit = 1 + (p.Unit + int(seed / 2 % 3)) % 4;
+            else
+                q.Fahrenheit = !p.Fahrenheit;
             const int before = c.Failures.size();
             c.checkSame(QStringLiteral("sizes independent of the units"), p, a, run(q), {},
-                        QStringLiteral("in unit %1%2").arg(q.Unit).arg(q.Fahrenheit ? QStringLiteral(" and F") : QString()));
+                        seed % 2 ? QStringLiteral("in unit %1").arg(q.Unit)
+                                 : QStringLiteral("in %1").arg(q.Fahrenheit ? QStringLiteral("F") : QStringLiteral("C")));
             if (c.Failures.size() > before)
                 keep(q, QStringLiteral("-units"));
         }
