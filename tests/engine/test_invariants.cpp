@@ -16,7 +16,9 @@
 //  - an air cooler added to one header leaves the other header's branches as they were.
 //
 // A failing plant is printed (its seed and description) and written as a project file into
-// the folder of DUVALON_KEEP_PLANTS (default: "failing-plants" in the working folder).
+// the folder of DUVALON_KEEP_PLANTS (default: "failing-plants" in the working folder), with
+// the variant that disagrees with it and, for "R-404X", the user's refrigerant table
+// "R0021.TBL" (a copy of R-404A) to put into the program folder that sizes it again.
 // DUVALON_PLANTS sets how many plants are generated, DUVALON_PLANT_SEED the first seed.
 
 #include "calcruns.h"
@@ -1044,6 +1046,10 @@ private:
     void keep(const Plant& p, const QString& suffix)
     {
         QDir().mkpath(m_keep);
+        // The refrigerant of the user goes beside the plants that use it: its table, for the
+        // program folder that sizes them again.
+        if (p.refrigerant().Number == 0 && !QFile::exists(m_keep + QStringLiteral("/R0021.TBL")))
+            QFile::copy(m_folder.file(QStringLiteral("R0021.TBL")), m_keep + QStringLiteral("/R0021.TBL"));
         WriteSectionFile(m_keep + QStringLiteral("/plant-%1%2.dvf").arg(p.Seed).arg(suffix), recordsOf(p));
     }
 };
