@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/regularfile.h"
+#include "project/capacityunits.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -121,11 +122,11 @@ void EmptyProcedure(qint16)
 
 void GetCapacityFactor(qint16 fromUnit, qint16 toUnit, float& factor)
 {
-    const double btuPerRt = 12000.0;
-    const double btuPerKcal = 3.968;
-    const double kcalPerKw = 859.8554965;
-    const double btuPerKw = 3411.9066101119997;
-    const double kcalhPerRt = btuPerRt / btuPerKcal;
+    const double btuPerRt = capacityunits::BtuPerTr;
+    const double btuPerKcal = capacityunits::BtuPerKcal;
+    const double kcalPerKw = capacityunits::KcalPerKw;
+    const double btuPerKw = capacityunits::BtuPerKw;
+    const double kcalhPerRt = capacityunits::KcalPerTr;
     double f = 0.0;
     switch (fromUnit * 10 + toUnit) {
     case 12: f = kcalhPerRt; break;

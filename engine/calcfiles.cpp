@@ -1,6 +1,7 @@
 #include "engine/calcfiles.h"
 
 #include "engine/textfiles.h"
+#include "project/capacityunits.h"
 #include "platform/savefile.h"
 
 #include <QFile>
@@ -64,12 +65,12 @@ void RemoveWorkFiles(EngineContext& ctx, std::initializer_list<const char*> name
 
 double CapacityToKwFactor(int unitCode)
 {
-    // Kcal/h in one RT, kcal/h in one kW, Btu in one kcal: 12000 / 3.968, 859.8554965, 3.968.
+    using namespace capacityunits;
     switch (unitCode) {
-    case 1: return double(float(12000.0 / 3.968 / 859.8554965));
-    case 2: return double(float(1.0 / 859.8554965));
+    case 1: return double(float(KwPerTr));
+    case 2: return double(float(1.0 / KcalPerKw));
     case 3: return 1.0;
-    case 4: return double(float(1.0 / 3.968 / 859.8554965));
+    case 4: return double(float(1.0 / BtuPerKcal / KcalPerKw));
     default:
         ThrowCalcFailure(QStringLiteral("The capacity unit code %1 of the project is not one of 1 (RT), 2 (Kcal/h), "
                                         "3 (Kw) or 4 (Btu/h); the calculation cannot run.")

@@ -1,9 +1,11 @@
 #include "engine/calctables.h"
 
 #include "engine/oilminimum.h"
+#include "engine/risers.h"
 #include "platform/appfolder.h"
 #include "project/projectstate.h"
 #include "project/tablecheck.h"
+#include "project/tubematerial.h"
 
 #include <QFileInfo>
 
@@ -44,13 +46,26 @@ bool LoadCalcTables(const ProjectState& st, CalcTables& tables, QString* error, 
     if (TubeSystemKind(t.Tubes) == TubeKind::Unknown)
         return fail(UnknownTubeMaterialText(t.Tubes.first().PipeType, t.Tubes.first().Material));
     const bool copper = IsCopperTubeSystem(t.Tubes);
+    // As the introductory form refuses it: a project file can still pair them (a system whose
+    // material was renamed since, a file written elsewhere).
+    if (copper && IsAmmonia(st.RefrigerantName))
+        return fail(AmmoniaOnCopperText(st.RefrigerantName,
+                                        t.Tubes.first().PipeType.trimmed().isEmpty() ? t.TubeFile : t.Tubes.first().PipeType,
+                                        t.Tubes.first().Material));
     const QString fittings = FittingsTableFileName(copper);
     if (!LoadFittingsTable(tableFile(fittings), !copper, t.Fittings, error))
         return false;
 
     const QString suctionOil = OilTableFileName(st.RefrigerantName, 1, copper);
-    if (!suctionOil.isEmpty())
+    if (!copper && !suctionOil.isEmpty() && !OilTableOfSteelBores(suctionOil)) {
+        // A table derived for copper bores says nothing of a steel riser, whose bore is
+        // another than the copper size of the same code: the minimum capacities are worked
+        // out for the bores of the system's own tubes, by the rule the table was derived with.
+        if (WorkOutOilTable(t.Refrigerant, t.Tubes, t.SuctionOil))
+            t.SuctionOil.FileName = QStringLiteral("%1 for the bores of %2, worked out").arg(suctionOil, t.TubeFile);
+    } else if (!suctionOil.isEmpty()) {
         LoadOilTable(tableFile(suctionOil), suctionOil, t.SuctionOil);
+    }
     const QString dischargeOil = OilTableFileName(st.RefrigerantName, 2, copper);
     if (!dischargeOil.isEmpty())
         LoadOilTable(tableFile(dischargeOil), dischargeOil, t.DischargeOil);

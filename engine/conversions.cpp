@@ -1,5 +1,6 @@
 #include "engine/conversions.h"
 
+#include "project/capacityunits.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
@@ -14,14 +15,14 @@ float CapacityFactor(int from, int to)
         return 0;
     if (from == to)
         return 1;
-    const double kcalPerRt = 12000.0 / 3.968;
-    const double kcalPerKw = 859.8554965;
+    using namespace capacityunits;
+    // A few factors are the single-precision constants themselves.
     static const double table[5][5] = {
         {0, 0, 0, 0, 0},
-        {0, 1, kcalPerRt, kcalPerRt / kcalPerKw, kcalPerRt * 3.968},
-        {0, 1.0 / kcalPerRt, 1, 1.0 / kcalPerKw, double(3.968f)},
-        {0, kcalPerKw / kcalPerRt, double(859.8554965f), 1, 3411.9066101119997},
-        {0, 1.0 / 12000.0, 1.0 / 3.968, 1.0 / 3.968 / kcalPerKw, 1},
+        {0, 1, KcalPerTr, KwPerTr, KcalPerTr * BtuPerKcal},
+        {0, 1.0 / KcalPerTr, 1, 1.0 / KcalPerKw, double(float(BtuPerKcal))},
+        {0, KcalPerKw / KcalPerTr, double(float(KcalPerKw)), 1, BtuPerKw},
+        {0, 1.0 / BtuPerTr, 1.0 / BtuPerKcal, 1.0 / BtuPerKcal / KcalPerKw, 1},
     };
     return float(table[from][to]);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/calcrecord.h"
 #include "engine/properties.h"
+#include "engine/risers.h"
 #include "project/tuberecord.h"
 
 #include <algorithm>

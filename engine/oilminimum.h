@@ -4,11 +4,10 @@
 // saturation table by the rule the shipped tables were derived with (data/README.md,
 // "Oil-return tables"), and the minimum riser velocities those rules are made of.
 
-#include "engine/risers.h"
-
 #include <QString>
 #include <QVector>
 
+struct OilEntrainmentTable;
 struct RefrigerantTable;
 struct TubeRecord;
 struct CalcRecord;

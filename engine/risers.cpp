@@ -127,6 +127,11 @@ QString OilTableFileName(const QString& refrigerantName, int kind, bool copper)
     return QString();
 }
 
+bool OilTableOfSteelBores(const QString& fileName)
+{
+    return fileName == QLatin1String("MTOESVRF.022") || fileName == QLatin1String("MTOESVRF.717");
+}
+
 void LoadOilTable(const QString& path, const QString& fileName, OilEntrainmentTable& table)
 {
     table = OilEntrainmentTable();

@@ -29,6 +29,10 @@ struct OilEntrainmentTable {
 // "R-404A" "MTOESVRF.404"; "R-507A" "MTOESVRF.507"; "R-410A" "MTOESVRF.410"; "R-407C" "MTOESVRF.407".
 // `copper`: the tube system is copper (IsCopperTubeSystem).
 QString OilTableFileName(const QString& refrigerantName, int kind, bool copper);
+// The suction tables derived for the schedule 40 bores of a steel tube system
+// ("MTOESVRF.022", "MTOESVRF.717"); the others stand for the copper Type L bores, and a steel
+// system works the minimums of its own bores out instead (WorkOutOilTable).
+bool OilTableOfSteelBores(const QString& fileName);
 
 // Reads a table (never outside the file); sets LoadError, naming the file, when it is
 // missing, unreadable, empty or not a whole number of 104-byte rows.

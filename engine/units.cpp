@@ -1,5 +1,6 @@
 #include "engine/units.h"
 
+#include "project/capacityunits.h"
 #include "project/projectstate.h"
 
 #include <QRegularExpression>
@@ -69,14 +70,13 @@ bool ConvertUnitsForCalc(ProjectState& st, int mode, CalcUnits& units, QString* 
             const float d = static_cast<float>(double(st.DesignTempDrop) * 5.0 / 9.0);
             st.DesignTempDrop = roundHalfUp(d, 1);
         }
-        double c = st.DesignCapacity;
-        switch (units.ProjectUnit) {
-        case 2: c = c / 3000.0; break;
-        case 3: c = c / 3.517; break;
-        case 4: c = c / 12000.0; break;
-        default: return true; // RT: unchanged, not rounded
+        // In TR by the factors every other capacity of the run is converted with, and not
+        // rounded, so that a plant sizes alike in every unit.
+        if (units.ProjectUnit != 1) {
+            double c = 0;
+            CapacityToTr(st.DesignCapacity, units.ProjectUnit, c);
+            st.DesignCapacity = static_cast<float>(c);
         }
-        st.DesignCapacity = roundHalfUp(static_cast<float>(c), 2);
         return true;
     }
     if (mode < 0 && units.Converted) {
@@ -95,12 +95,12 @@ bool ConvertUnitsForCalc(ProjectState& st, int mode, CalcUnits& units, QString* 
 
 bool CapacityToTr(double capacity, int unitCode, double& tr)
 {
-    const double kcalPerTr = 12000.0 / 3.968;
+    using namespace capacityunits;
     switch (unitCode) {
     case 1: tr = capacity; return true;
-    case 2: tr = capacity / kcalPerTr; return true;
-    case 3: tr = capacity * 859.8554965 / kcalPerTr; return true;
-    case 4: tr = capacity / 12000.0; return true;
+    case 2: tr = capacity / KcalPerTr; return true;
+    case 3: tr = capacity * KcalPerKw / KcalPerTr; return true;
+    case 4: tr = capacity / BtuPerTr; return true;
     default: tr = 0; return false;
     }
 }

@@ -31,16 +31,15 @@ QString CapacityUnitMessage(int unitCode);
 
 // Mode > 0: EvapTemperature and CondTemperature given in °F become °C, a DesignTempDrop
 // given in °F becomes kelvin (each rounded half up to 0.1), DesignCapacity becomes TR
-// from units.ProjectUnit (Kcal/h / 3000, Kw / 3.517, Btu/h / 12000, rounded half up to
-// 0.01). Values already in the calculation's unit stay exactly as they are. The values
+// from units.ProjectUnit by CapacityToTr, not rounded. Values already in the calculation's unit stay exactly as they are. The values
 // before the change are kept in `units`. A unit code left 0 in `units` is taken from
 // st.CapacityUnit. A capacity unit code (SectionUnit or ProjectUnit) outside 1..4 is
 // refused: false, st.StatusCode = -1, the message in *error, nothing changed.
 // Mode < 0: puts back the values that mode 1 changed (never zero). Mode 0: nothing.
 bool ConvertUnitsForCalc(ProjectState& st, int mode, CalcUnits& units, QString* error = nullptr);
 
-// A capacity in TR from its unit code, with the factors of the flows and of the riser
-// sizing: Kcal/h / (12000 / 3.968), Kw × 859.8554965 / (12000 / 3.968), Btu/h / 12000.
+// A capacity in TR from its unit code, by the factors of project/capacityunits.h:
+// Kcal/h / (12000 / 3.968), Kw × 859.8554965 / (12000 / 3.968), Btu/h / 12000.
 // False for a code outside 1..4 (tr is then 0).
 bool CapacityToTr(double capacity, int unitCode, double& tr);
 // A capacity of the calculation (TR) as the user reads it in the unit `unitCode` (1 RT,

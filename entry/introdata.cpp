@@ -58,11 +58,6 @@ bool IsCopperSystem(const TableListEntry& tubes)
     return TubeMaterialKind(tubes.material) == TubeKind::Copper;
 }
 
-bool IsAmmonia(const QString& refrigerantName)
-{
-    return refrigerantName.contains(QLatin1String("717"));
-}
-
 QString TemperatureUnitText(int code)
 {
     return code == 2 ? kFahrenheit : kCelsius;

@@ -5,6 +5,7 @@
 // changing the capacity or temperature unit.
 
 #include "project/projectstate.h"
+#include "project/tubematerial.h"
 
 #include <QString>
 #include <QVector>
@@ -22,8 +23,7 @@ QVector<TableListEntry> ListTubeSystems(ProjectState& st);
 // True when the material of a tube-system entry is copper (TubeMaterialKind), which ammonia
 // must not meet.
 bool IsCopperSystem(const TableListEntry& tubes);
-// True when the refrigerant name is ammonia ("717" in the name).
-bool IsAmmonia(const QString& refrigerantName);
+// IsAmmonia: project/tubematerial.h, shared with the calculation.
 
 // What the form holds at an accept.
 struct IntroInput

@@ -1,5 +1,7 @@
 #include "project/projectcheck.h"
 
+#include "project/capacityunits.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -100,13 +102,12 @@ QStringView ownNumber(const SectionRecord& r)
 // Kilowatts per unit of capacity code 1 (TR), 2 (kcal/h), 3 (kW), 4 (Btu/h); 0 for none.
 double kwPerUnit(int code)
 {
-    constexpr double kcalPerKw = 859.8554965;
-    constexpr double kwPerTr = 12000.0 / 3.968 / kcalPerKw;
+    using namespace capacityunits;
     switch (code) {
-    case 1: return kwPerTr;
-    case 2: return 1.0 / kcalPerKw;
+    case 1: return KwPerTr;
+    case 2: return 1.0 / KcalPerKw;
     case 3: return 1.0;
-    case 4: return kwPerTr / 12000.0;
+    case 4: return KwPerTr / BtuPerTr;
     default: return 0.0;
     }
 }

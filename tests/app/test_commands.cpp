@@ -728,6 +728,37 @@ private Q_SLOTS:
         }
     }
 
+    // Calc on a project of ammonia over a copper tube system (its material renamed since the
+    // project was entered): refused with the introductory form's words, nothing sized.
+    void calcRefusesAmmoniaOnCopper()
+    {
+        TempProgramFolder folder;
+        enginefx::Project p = SmallNetwork(1.0f);
+        p.Refrigerant = QStringLiteral("R-717");
+        QVERIFY(enginefx::writeProgramFolder(folder, p));
+        MDIFrm* main = BringUpMainWindow();
+        ReviveAnswer answer;
+        answer.yes = true;
+        answer.arm();
+        {
+            MessageCapture restored;
+            ClickBackground(main);
+        }
+        FrmBsMnu* menu = Forms().Menu;
+        QVERIFY(menu);
+        MessageCapture capture;
+        QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
+        const QStringList boxes = BoxTexts(capture);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(QStringLiteral("No Copper Tubes are permitted with Ammonia")), qPrintable(boxes[0]));
+        QVERIFY2(boxes[0].contains(QStringLiteral("\"R-717\"")), qPrintable(boxes[0]));
+        QCOMPARE(TheState().CalcState, qint16(-1));
+        QVERIFY(menu->SSCmdResPres->isHidden());
+        QVector<SectionRecord> recs;
+        QVERIFY(ReadSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), recs));
+        QVERIFY(recs.first().NomiDiameter.trimmed().isEmpty());
+    }
+
     void calcButtonFollowsAProjectLoad()
     {
         TempProgramFolder folder;

@@ -79,9 +79,12 @@ void TestUnits::designCapacityToTr_data()
     QTest::addColumn<int>("unit");
     QTest::addColumn<float>("capacity");
     QTest::addColumn<float>("tr");
-    QTest::newRow("100 Kw") << 3 << 100.0f << 28.43f;
-    QTest::newRow("12000 Kcal/h") << 2 << 12000.0f << 4.0f;
-    QTest::newRow("50000 Kcal/h") << 2 << 50000.0f << 16.67f;
+    // By the factors of every other capacity of the run (12000 Btu/h, 12000 / 3.968 kcal/h,
+    // 12000 / 3.968 / 859.8554965 kW in one TR), not rounded.
+    QTest::newRow("100 Kw") << 3 << 100.0f << float(100 * 859.8554965 * 3.968 / 12000);
+    QTest::newRow("12000 Kcal/h") << 2 << 12000.0f << 3.968f;
+    QTest::newRow("50000 Kcal/h") << 2 << 50000.0f << float(50000 * 3.968 / 12000);
+    QTest::newRow("26371 Kcal/h, 8.72 TR") << 2 << 26371.0f << float(26371 * 3.968 / 12000);
     QTest::newRow("36000 Btu/h") << 4 << 36000.0f << 3.0f;
 }
 
@@ -146,7 +149,7 @@ void TestUnits::modeMinusOneRestoresValues()
     QVERIFY(st.EvapTemperature < 0);
     // Converting twice in a row changes nothing more.
     QVERIFY(ConvertUnitsForCalc(st, 1, units));
-    QCOMPARE(st.DesignCapacity, 16.67f);
+    QCOMPARE(st.DesignCapacity, float(50000 * 3.968 / 12000));
     QVERIFY(ConvertUnitsForCalc(st, -1, units));
     QCOMPARE(st.EvapTemperature, 14.3f);
     QCOMPARE(st.CondTemperature, 104.9f);

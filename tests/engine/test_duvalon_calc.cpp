@@ -85,6 +85,7 @@ private Q_SLOTS:
     void sampleProjectWithShippedTables();
     void typicalViscositiesAreSaid();
     void exitStatuses();
+    void ammoniaOnCopperIsNotSized();
     void dischargeCapacityIsTheOneSized();
     void fahrenheitVelocitiesFollowTheRowsAroundTheTemperatures();
     void noFlowNoDrop_data();
@@ -165,6 +166,32 @@ void TestDuvalonCalc::exitStatuses()
     r = runCalc(folder, {folder.file(QStringLiteral("FINE.DVF"))});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("0001.RPT")), qPrintable(r.err));
+}
+
+void TestDuvalonCalc::ammoniaOnCopperIsNotSized()
+{
+    // A project file can pair ammonia with a copper tube system (its material renamed since
+    // the project was entered): the run refuses it as the introductory form does, and the same
+    // plant in steel is sized.
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    Project p;
+    p.Refrigerant = QStringLiteral("R-717");
+    p.Suction = {{1, "COM"}, {2, "1", 20, true}, {3, "1", 20, true}};
+    for (qint16 system : {1, 3}) {
+        p.PipeFile = system;
+        const QString project = folder.file(QStringLiteral("NH3-%1.DVF").arg(system));
+        QVERIFY(WriteSectionFile(project, workRecords(p)));
+        const Run r = runCalc(folder, {project});
+        if (system == 3) {
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+            continue;
+        }
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("No Copper Tubes are permitted with Ammonia")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("\"R-717\"")), qPrintable(r.err));
+        QVERIFY2(!r.out.contains(QStringLiteral("SUCTION")), qPrintable(r.out));
+    }
 }
 
 void TestDuvalonCalc::dischargeCapacityIsTheOneSized()

@@ -155,6 +155,10 @@ private Q_SLOTS:
     void publishedDoubleRiser();
     void routesThatCannotHoldTheDesignDrop_data();
     void routesThatCannotHoldTheDesignDrop();
+    void steelRisersByTheirOwnBores_data();
+    void steelRisersByTheirOwnBores();
+    void hotGasRiserAlikeInEveryUnit_data();
+    void hotGasRiserAlikeInEveryUnit();
 
 private:
     TempProgramFolder m_folder;
@@ -584,24 +588,27 @@ void TestRiserRuns::routesThatCannotHoldTheDesignDrop()
 
 namespace {
 
-// The least velocity (m/s) at which hot gas lifts the oil up a riser of bore `boreMm`: the
-// published minimum hot-gas riser velocities (data/sources/oilreturn) at the Type L bores of
-// their sizes, straight lines between them, with the square root of the bore beyond.
-double hotGasMinimumVelocity(double boreMm)
+// The least velocity (m/s) at which gas lifts the oil up a riser of bore `boreMm`: the
+// published minimum riser velocities (data/sources/oilreturn, the column `column`) at the
+// Type L bores of their sizes, straight lines between them, with the square root of the bore
+// beyond.
+double minimumRiserVelocity(const QString& column, double boreMm)
 {
-    static const QVector<std::pair<double, double>> points = [] {
+    static QHash<QString, QVector<std::pair<double, double>>> read;
+    if (!read.contains(column)) {
         const Csv velocities(QStringLiteral("../sources/oilreturn/trane_min_riser_velocity_fpm.csv"));
         const Csv typeL(QStringLiteral("tube_0001_copper_typeL.csv"));
-        QVector<std::pair<double, double>> out;
+        QVector<std::pair<double, double>>& out = read[column];
         for (int r = 0; r < velocities.Rows.size(); ++r) {
-            const QString size = velocities.text(r, QStringLiteral("tube_od_in")).replace(QLatin1Char('-'), QLatin1Char(' '));
-            const double fpm = velocities.num(r, QStringLiteral("discharge_riser_min_fpm"));
+            const QString size =
+                velocities.text(r, QStringLiteral("tube_od_in")).replace(QLatin1Char('-'), QLatin1Char(' '));
+            const double fpm = velocities.num(r, column);
             for (int t = 0; t < typeL.Rows.size(); ++t)
                 if (typeL.text(t, QStringLiteral("NomiDiameter")) == size && fpm > 0)
                     out.append({typeL.num(t, QStringLiteral("Indiameter_mm")), fpm * 0.3048 / 60});
         }
-        return out;
-    }();
+    }
+    const QVector<std::pair<double, double>>& points = read[column];
     if (points.isEmpty())
         return NAN;
     if (boreMm <= points.first().first)
@@ -612,6 +619,11 @@ double hotGasMinimumVelocity(double boreMm)
                 + (points[i].second - points[i - 1].second) * (boreMm - points[i - 1].first)
                 / (points[i].first - points[i - 1].first);
     return points.last().second * std::sqrt(boreMm / points.last().first);
+}
+
+double hotGasMinimumVelocity(double boreMm)
+{
+    return minimumRiserVelocity(QStringLiteral("discharge_riser_min_fpm"), boreMm);
 }
 
 // A discharge line of `kw` at −`e`/+`c` °C: `length` m, of which a riser of `height` m with
@@ -1052,6 +1064,156 @@ void TestRiserRuns::fullLoadRiserWithinItsSection()
         QVERIFY(c.Second.isEmpty());
         QVERIFY2(c.DropLeft >= -0.0005, qPrintable(describe(c.Riser, c.DropLeft)));
     }
+}
+
+namespace {
+
+// The riser sizes of a steel tube system from 3/4, where the minimum capacities begin.
+const QStringList kSteelRiserSizes = {"3/4", "1", "1 1/4", "1 1/2", "2", "2 1/2", "3", "4", "5", "6", "8"};
+
+// A property of the refrigerant at t °C, straight between its whole-degree rows.
+double propertyAt(const Figures& fig, double t, const char* column)
+{
+    const double lo = std::floor(t);
+    const double a = fig.at(int(lo), column), b = fig.at(int(lo) + 1, column);
+    return a + (b - a) * (t - lo);
+}
+
+// The least capacity (TR) at which a suction riser of bore `boreMm` returns the oil at `rowF`
+// °F: the saturated gas moving at the published minimum velocity of that bore, each kilogram
+// worth the vapour enthalpy at the row less the liquid's at 32 °C.
+double oilMinimumOfBore(const Figures& fig, double boreMm, double rowF)
+{
+    const double t = (rowF - 32) * 5 / 9, d = boreMm / 1000;
+    const double kgPerS = minimumRiserVelocity(QStringLiteral("suction_riser_min_fpm"), boreMm) * d * d * kPi / 4
+        * propertyAt(fig, t, "VapDensity_kg_m3");
+    return kgPerS * (propertyAt(fig, t, "VapEnthalpy_kJ_kg") - fig.at(32, "LiqEnthalpy_kJ_kg")) / 3.51685;
+}
+
+// The same at tF °F, straight between the rows of every 5 °F the calculation reads.
+double oilMinimumOfBoreAt(const Figures& fig, double boreMm, double tF)
+{
+    const double lo = 5 * std::floor(tF / 5);
+    const double a = oilMinimumOfBore(fig, boreMm, lo), b = oilMinimumOfBore(fig, boreMm, lo + 5);
+    return a + (b - a) * (tF - lo) / 5;
+}
+
+} // namespace
+
+void TestRiserRuns::steelRisersByTheirOwnBores_data()
+{
+    QTest::addColumn<QString>("refrigerant");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<double>("evap");     // °C
+    QTest::addColumn<double>("cond");     // °C
+    QTest::addColumn<double>("kw");       // 0: 1.2 × the minimum of a copper 3 5/8 riser
+    QTest::addColumn<bool>("fahrenheit"); // entered in °F and TR
+    // The plant measured: a steel 4 judged as a copper 3 5/8 took 5.8 m/s where its bore needs 7.0.
+    QTest::newRow("R-404A, -30/+40 °C, 45 kW") << "R-404A" << "refrigerant_R0003_R404A.csv" << -30.0 << 40.0 << 45.0
+                                                << false;
+    // A load a copper 3 5/8 would lift and a steel 4 would not.
+    QTest::newRow("R-507A, -40/95 °F in TR") << "R-507A" << "refrigerant_R0004_R507A.csv" << -40.0 << 35.0 << 0.0
+                                              << true;
+    QTest::newRow("R-134a, -10/+40 °C") << "R-134a" << "refrigerant_R0002_R134a.csv" << -10.0 << 40.0 << 0.0 << false;
+    QTest::newRow("R-410A, -30/+40 °C") << "R-410A" << "refrigerant_R0005_R410A.csv" << -30.0 << 40.0 << 0.0 << false;
+    QTest::newRow("R-407C, -20/+40 °C") << "R-407C" << "refrigerant_R0006_R407C.csv" << -20.0 << 40.0 << 0.0 << false;
+    QTest::newRow("R-502, -30/+40 °C") << "R-502" << "refrigerant_R0008_R502.csv" << -30.0 << 40.0 << 0.0 << false;
+    // R-22, whose steel table was derived for steel bores.
+    QTest::newRow("R-22, -30/+40 °C") << "R-22" << "refrigerant_R0001_R22.csv" << -30.0 << 40.0 << 0.0 << false;
+}
+
+void TestRiserRuns::steelRisersByTheirOwnBores()
+{
+    // One air cooler on 60 m of steel line with a 10 m riser, 0.5 K: the riser is the largest
+    // steel size no wider than its section whose own bore returns the oil at the load (the
+    // published minimum velocity at that bore), whatever copper size shares its size code.
+    QFETCH(QString, refrigerant);
+    QFETCH(QString, table);
+    QFETCH(double, evap);
+    QFETCH(double, cond);
+    QFETCH(double, kw);
+    QFETCH(bool, fahrenheit);
+    const Figures steel(refrigerant, table, QStringLiteral("tube_0003_steel_sch40.csv"),
+                        QStringLiteral("fittings_steel.csv"));
+    const Figures copper(refrigerant, table);
+    const double tF = evap * 9 / 5 + 32;
+    const double tr = kw > 0 ? trOf(kw) : 1.2 * oilMinimumOfBoreAt(steel, copper.bore(QStringLiteral("3 5/8")), tF);
+    Project p;
+    p.Refrigerant = refrigerant;
+    p.PipeFile = 3;
+    p.Evap = float(fahrenheit ? tF : evap);
+    p.Cond = float(fahrenheit ? cond * 9 / 5 + 32 : cond);
+    p.TempUnit = fahrenheit ? 2 : 1;
+    p.Drop = float(fahrenheit ? 0.9 : 0.5);
+    p.CapacityUnit = fahrenheit ? 1 : 3;
+    const double capacity = fahrenheit ? tr : (kw > 0 ? kw : tr * (12000 / 3.968) / 859.8554965);
+    p.Suction = {{1, QStringLiteral("COM"), float(capacity), true, 60, 10}};
+    const Output out = run(workRecords(p));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const Printed& c = out.Suction.at(QStringLiteral("1/COM"));
+    // A section of at least 4 leaves the oil alone to choose between 3 and 4.
+    QVERIFY2(steel.bore(c.Tube) >= steel.bore(QStringLiteral("4")), qPrintable(c.Tube));
+    QString expected;
+    for (const QString& size : kSteelRiserSizes)
+        if (steel.bore(size) <= steel.bore(c.Tube) && tr >= oilMinimumOfBoreAt(steel, steel.bore(size), tF))
+            expected = size;
+    const QString where = QStringLiteral("%1 TR: riser %2 in %3").arg(tr).arg(c.Riser, c.Tube);
+    QVERIFY2(c.Riser == expected, qPrintable(where + QStringLiteral(", expected ") + expected));
+    // Not at the edge of the next size: the case tells the bores apart.
+    const int next = kSteelRiserSizes.indexOf(expected) + 1;
+    QVERIFY(next < kSteelRiserSizes.size());
+    QVERIFY2(tr < 0.98 * oilMinimumOfBoreAt(steel, steel.bore(kSteelRiserSizes[next]), tF), qPrintable(where));
+}
+
+void TestRiserRuns::hotGasRiserAlikeInEveryUnit_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("perTr"); // the unit's capacity in one TR
+    QTest::newRow("RT") << 1 << 1.0;
+    QTest::newRow("kcal/h") << 2 << 12000 / 3.968;
+    QTest::newRow("kW") << 3 << 12000 / 3.968 / 859.8554965;
+    QTest::newRow("Btu/h") << 4 << 12000.0;
+}
+
+void TestRiserRuns::hotGasRiserAlikeInEveryUnit()
+{
+    // R-22 in copper, 8.72 TR at −20/+100 °F: the hot-gas table puts the 1 5/8 minimum at
+    // 8.79 TR, so the riser is a 1 3/8 whatever unit the plant is entered in. At half the load
+    // (−25/+95 °F) it does not lift the oil, and the message gives the half it carries in the
+    // plant's unit.
+    QFETCH(int, unit);
+    QFETCH(double, perTr);
+    const RiserFigures fig(QStringLiteral("R-22"), QStringLiteral("refrigerant_R0001_R22.csv"),
+                           QStringLiteral("oilreturn_MTOEDVRC_022.csv"));
+    const double tr = 8.72;
+    QString expected;
+    for (const QString& size : kRiserSizes)
+        if (fig.tubeRow(size) >= 0 && tr >= fig.oilMinimum(size, -20.0))
+            expected = size;
+    QCOMPARE(expected, QStringLiteral("1 3/8"));
+    Project p;
+    p.Refrigerant = QStringLiteral("R-22");
+    p.TempUnit = 2;
+    p.Evap = -20;
+    p.Cond = 100;
+    p.Drop = 0.9f;
+    p.CapacityUnit = qint16(unit);
+    p.DischargeLength = 100;
+    const double capacity = tr * perTr;
+    p.Suction = {{1, QStringLiteral("COM"), float(capacity), true, 10, 0}};
+    QVector<SectionRecord> recs = riserRecords(p, capacity / 2, -25, 95);
+    setDischargeRiser(recs, 3);
+    const Output out = run(recs);
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    QVERIFY2(fig.bore(out.Discharge.Tube) > fig.bore(expected), qPrintable(out.Discharge.Tube));
+    QCOMPARE(out.Discharge.Riser, expected);
+    static const char* const names[] = {"", "TR", "kcal/h", "kW", "Btu/h"};
+    const double half = capacity / 2;
+    const QString carried = QStringLiteral("it carries %1 %2,")
+                                .arg(QString::number(half, 'f', half >= 1000 ? 0 : 2), QLatin1String(names[unit]));
+    const QStringList named = out.Texts.filter(QStringLiteral("does not lift the oil at the partial load"));
+    QCOMPARE(named.size(), 1);
+    QVERIFY2(named[0].contains(carried), qPrintable(named[0] + QStringLiteral(" -- expected ") + carried));
 }
 
 QTEST_GUILESS_MAIN(TestRiserRuns)

@@ -7,6 +7,7 @@
 #include "calcruns.h"
 
 #include "engine/oilminimum.h"
+#include "engine/risers.h"
 #include "engine/properties.h"
 #include "project/refrigerantrecord.h"
 #include "project/tuberecord.h"
@@ -83,6 +84,7 @@ void TestSizingData::workedOutMinimumsMatchTheDerivedTables_data()
     QTest::newRow("R-507A, copper") << "R0004.tbl" << "0001.RPT" << "oilreturn_MTOESVRF_507.csv";
     QTest::newRow("R-22, copper") << "R0001.tbl" << "0001.RPT" << "oilreturn_MTOESVRC_022.csv";
     QTest::newRow("R-717, steel") << "R0007.tbl" << "0003.RPT" << "oilreturn_MTOESVRF_717.csv";
+    QTest::newRow("R-22, steel") << "R0001.tbl" << "0003.RPT" << "oilreturn_MTOESVRF_022.csv";
 }
 
 void TestSizingData::workedOutMinimumsMatchTheDerivedTables()

@@ -4,7 +4,8 @@
 // the data-entry commands of the main program do, writes the results into the work file
 // and prints one tab-separated line per section and the network totals.
 // Exit status: 0 sized, 2 network errors (their list printed), 3 no tube of the table
-// large enough, 1 any other failure (with its message).
+// large enough, 4 the design drop cannot be held, 1 any other failure (with its message: a
+// table missing or of no known tube material, ammonia on a copper tube system, …).
 
 #include "common/helpers.h"
 #include "engine/calculate.h"
