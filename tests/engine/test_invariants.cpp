@@ -271,6 +271,10 @@ Plant generate(quint64 seed)
     p.Drop = std::round(uni(0.1, 2.0) * 100) / 100;
     p.Unit = pick(1, 4);
     p.Fahrenheit = chance(0.25);
+    // A drop given in °F is taken in kelvin rounded to 0.1 K: a plant stated in °F, or
+    // compared with itself in °F, has a drop that is a whole number of tenths of a kelvin.
+    if (p.Fahrenheit || seed % 2 == 0)
+        p.Drop = std::max(0.1, std::round(p.Drop * 10) / 10);
     if (chance(0.75)) {
         p.Partial = std::round(uni(0.05, 0.9) * 1000) / 1000;
         p.PartialEvap = p.Evap - pick(1, 10);
