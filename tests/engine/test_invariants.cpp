@@ -811,7 +811,7 @@ public:
                 continue;
             const double drop = routeDrop(p, a, s.Own);
             if (drop > p.Drop * (1 + kBudgetTolerance) + 0.002)
-                fail(QStringLiteral("route within the design drop"),
+                fail(QStringLiteral("lines within their budgets and physics"),
                      QStringLiteral("%1 route of %2: %3 K over a design drop of %4 K (%5)")
                          .arg(tag)
                          .arg(s.Own)
@@ -820,7 +820,7 @@ public:
                          .arg(routeText(p, a, s.Own)));
             const double liquid = liquidRoute(p, a.Liquid, s.Own);
             if (liquid > pressureAvailable(p) * (1 + kBudgetTolerance))
-                fail(QStringLiteral("liquid line within physics"),
+                fail(QStringLiteral("lines within their budgets and physics"),
                      QStringLiteral("%1 liquid route of %2: %3 kPa with static heads, the plant has %4 kPa")
                          .arg(tag)
                          .arg(s.Own)
@@ -829,7 +829,7 @@ public:
         }
         const double d = dischargeDrop(p, a.Discharge);
         if (d > p.Drop * (1 + kBudgetTolerance) + 0.002)
-            fail(QStringLiteral("discharge within the design drop"),
+            fail(QStringLiteral("lines within their budgets and physics"),
                  QStringLiteral("%1 discharge %2 riser %3: %4 K over %5 K")
                      .arg(tag, a.Discharge.Tube, a.Discharge.Riser)
                      .arg(d, 0, 'f', 4)
