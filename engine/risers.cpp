@@ -612,7 +612,7 @@ PairAim PartialLoadPairAim(float fullInside, float fullSecondInside, float small
 }
 
 bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext& ctx, float allowedDrop,
-                     SecondRiser& out, QString* error, double targetArea)
+                     SecondRiser& out, QString* error, double targetArea, float widestInside)
 {
     out = SecondRiser();
     if (rec.RiserLength == 0 || !ctx.Tables || !(rec.RiserInDiameter > 0))
@@ -645,7 +645,8 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
     QVector<int> candidates;
     for (int code : RiserSizeCodes()) {
         const int tube = tables.riserTubeOfSize(code);
-        if (tube >= 0 && RiserCodeFromNominal(tables.Tubes[tube].NomiDiameter, tables.Tubes) == code)
+        if (tube >= 0 && RiserCodeFromNominal(tables.Tubes[tube].NomiDiameter, tables.Tubes) == code
+            && !(widestInside > 0 && tables.Tubes[tube].Indiameter > widestInside))
             candidates << code;
     }
     if (targetArea > 0) {

@@ -163,9 +163,10 @@ struct SecondRiser {
 // a partial load (ctx.PartialRatio 0) the first tube must return the oil at its share of the
 // full load as well; with one it is the pair's small riser, which returns the oil at the
 // partial load, and so is a first tube that is the smallest riser tube of the table.
+// With `widestInside` (mm) no second tube wider than that bore is tried.
 // out.Code 0 when none returns the oil or the riser is unsized. False (message) as SizeRiser.
 bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext& ctx, float allowedDrop,
-                     SecondRiser& out, QString* error = nullptr, double targetArea = 0);
+                     SecondRiser& out, QString* error = nullptr, double targetArea = 0, float widestInside = 0);
 // The cross-section (mm²) of a bore (mm).
 double BoreArea(double insideMm);
 

@@ -111,13 +111,12 @@ void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec, bool* oilNotAss
 // ---------------------------------------------------------------------------
 // Route recheck
 
-bool RouteGoverns(int kind, int routeNumber, float keptDrop, float keptBore, float d, float b)
+bool RouteGoverns(int, int routeNumber, float keptDrop, float keptBore, float d, float b)
 {
+    // The route that needs the widest tube governs, and of those that need the same tube the
+    // one with the least drop left: the same route whatever order the routes come in.
     if (routeNumber <= 1)
         return true;
-    const bool candidate = kind == 1 ? keptDrop > d : keptDrop < d;
-    if (!candidate)
-        return false;
     return b > keptBore || (b == keptBore && d < keptDrop);
 }
 
@@ -1036,17 +1035,21 @@ bool pairPartialLoadRisers(EngineContext& ctx, const QVector<CalcRecord>& full,
 // has no run of its own to size a tube for: every tube passes its empty run, and the smallest
 // of the table would show as its tube, with a velocity it never has. Its tube is its riser's
 // (a double riser's first tube), and its velocity the flow's mean velocity in the riser.
+bool isAllRiser(const CalcRecord& r)
+{
+    if (r.AeroCooler != 1 || !(r.RiserLength > 0) || double(r.Length) - double(r.RiserLength) > 0)
+        return false;
+    for (int i = 0; i < 12; ++i)
+        if (r.fitting(i) != 0)
+            return false;
+    return true;
+}
+
 void allRiserSectionsTakeTheirRiser(EngineContext& ctx)
 {
     for (int p = 1; p <= ctx.Sdr.size(); ++p) {
         CalcRecord& r = ctx.Sdr[p - 1];
-        if (r.AeroCooler != 1 || !(r.RiserLength > 0) || double(r.Length) - double(r.RiserLength) > 0
-            || !(r.RiserInDiameter > 0))
-            continue;
-        bool ownFittings = false;
-        for (int i = 0; i < 12; ++i)
-            ownFittings |= r.fitting(i) != 0;
-        if (ownFittings)
+        if (!isAllRiser(r) || !(r.RiserInDiameter > 0))
             continue;
         const int row = FindSectionTube(ctx.Tables.Tubes, r.RiserNomiDiameter, r.RiserInDiameter);
         if (row < 0)
@@ -1099,9 +1102,24 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
     const float widest = ctx.Tables.Tubes.isEmpty() ? 0.0f : ctx.Tables.Tubes.last().Indiameter;
     const float slightly = std::max(0.0005f, 0.01f * design);
     QStringList lines, slight;
+    // A route over its budget that has no riser, or whose risers together lose less than the
+    // route is over (no shorter riser would bring it within the design drop), is over because
+    // no tube of the table is large enough for it, whatever risers other routes have.
+    bool tubeTooSmall = false;
+    const EngineContext::LineTree& tree = ctx.lineTree(1);
     for (int p = 1; p <= ctx.Sdr.size(); ++p) {
         const CalcRecord& r = ctx.Sdr[p - 1];
         const float riserDrop = ctx.suctionRiserDrop(p);
+        if (!noTube && r.AeroCooler != 0 && r.AvaiTemp < -slightly) {
+            double risersOnRoute = 0;
+            int steps = 0;
+            for (int pos = p; pos >= 1 && pos < tree.Parent.size() && steps <= ctx.Sdr.size();
+                 pos = tree.Parent[pos], ++steps)
+                if (ctx.Sdr[pos - 1].RiserLength > 0)
+                    risersOnRoute += ctx.suctionRiserDrop(pos);
+            if (!(risersOnRoute > 0) || risersOnRoute + double(r.AvaiTemp) < -double(slightly))
+                tubeTooSmall = true;
+        }
         // Without a tube for section 1, a riser is to blame where it alone loses more than the
         // miss the tube selection allows (1 K over the budget) and the table holds a wider
         // tube; else the table itself is too small.
@@ -1124,10 +1142,7 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
         (noTube || r.AvaiTemp < -slightly ? lines : slight) << line;
     }
     const QString designText = QString::number(ctx.Units.DesignTempDrop, 'f', 2) + QLatin1Char(' ') + unit;
-    bool risers = false;
-    for (const CalcRecord& r : ctx.Sdr)
-        risers |= r.RiserLength > 0;
-    if (!lines.isEmpty() && !risers) {
+    if (!lines.isEmpty() && tubeTooSmall) {
         // No riser to blame: no tube of the table is large enough for the line.
         ctx.St.StatusCode = StatusNoTubeLargeEnough;
         return;
@@ -1181,7 +1196,7 @@ void sizeWithDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
 // The suction line sized at full load from the first risers `staged` and `risers`: the records
 // and risers it gives each section (the staged ones where no tube was large enough). The run's
 // working values are as they were before once it is done.
-void sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const SectionIndexTable& index,
+bool sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const SectionIndexTable& index,
                     const QVector<EngineContext::SuctionRiser>& risers, QVector<CalcRecord>& full,
                     QVector<EngineContext::SuctionRiser>& fullRisers)
 {
@@ -1195,6 +1210,102 @@ void sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const
     const bool any = st.StatusCode != StatusNoTubeLargeEnough;
     full = any ? ctx.Sdr : staged;
     fullRisers = any ? ctx.SuctionRisers : sized;
+    return any;
+}
+
+// The double riser of air cooler p whose partial-load riser (`atPartial`) is narrower than its
+// riser on the line sized at full load (`full`, `fullRisers`): the small tube returns the oil
+// at the partial load (the partial-load riser, or a narrower tube where only a narrower one
+// finds a partner), the large one at its share of the full load, neither wider than the
+// section's tube, and the pair loses about what the full-load riser lost, else no more than the
+// route has left for it. The first small tube (widest first) whose pair keeps within that is
+// taken; else the pair of the partial-load riser that loses least (the route is then over its budget and the run names it). With a
+// larger partial load every pair of a smaller one is still a candidate: a plant sized at one
+// partial load is sized at every larger one. False when no second tube returns the oil.
+bool partialLoadPair(EngineContext& ctx, const CalcRecord& atPartial, const CalcRecord& full,
+                     const EngineContext::SuctionRiser& fullRiser, CalcRecord& first, SecondRiser& pair)
+{
+    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
+    const RiserContext rc = RiserContextOf(ctx, ctx.IndexFl);
+    const PairAim aim = PartialLoadPairAim(full.RiserInDiameter, fullRiser.SecondInside, atPartial.RiserInDiameter,
+                                           fullRiser.Drop, full.AvaiTemp);
+    // A section that is all riser has the tube of its riser: its pair is no wider than the
+    // widest tube of its full-load riser.
+    const float widest = isAllRiser(full) ? std::max(full.RiserInDiameter, fullRiser.SecondInside) : full.Indiameter;
+    const float routeAllowed = static_cast<float>(double(fullRiser.Drop) + std::max(0.0, double(full.AvaiTemp)));
+    const QVector<int> codes = RiserSizeCodes();
+    const int partialRank = RiserSizeRank(RiserCodeFromNominal(atPartial.RiserNomiDiameter, tubes));
+    bool found = false;
+    int lastTube = -1;
+    for (int i = std::min(partialRank, int(codes.size()) - 1); i >= 0; --i) {
+        const int tube = ctx.Tables.riserTubeOfSize(codes[i]);
+        if (tube < 0 || tube == lastTube || tubes[tube].Indiameter > atPartial.RiserInDiameter)
+            continue;
+        lastTube = tube;
+        CalcRecord small = atPartial;
+        small.RiserNomiDiameter = tubes[tube].NomiDiameter;
+        small.RiserInDiameter = tubes[tube].Indiameter;
+        const double area =
+            BoreArea(full.RiserInDiameter) + BoreArea(fullRiser.SecondInside) - BoreArea(small.RiserInDiameter);
+        // About what the full-load riser lost first; else what the route has left for it.
+        SecondRiser second;
+        bool within = false;
+        for (const float allowed : {aim.Allowed, routeAllowed}) {
+            QString err;
+            if (!SizeSecondRiser(small, ctx.St, rc, allowed, second, &err, area, widest))
+                ThrowCalcFailure(err);
+            within = second.Code != 0 && second.Drop <= allowed;
+            if (within || second.Code == 0)
+                break;
+        }
+        if (second.Code == 0)
+            continue;
+        if (!found || within) {
+            // The partial-load riser's own pair stays unless a narrower tube's keeps within.
+            found = true;
+            first = small;
+            pair = second;
+        }
+        if (within)
+            break;
+    }
+    return found;
+}
+
+// With a partial load the line keeps the sizes it has at full load (`full`, `fullRisers`): only
+// the risers change. An air cooler whose riser must be narrower to return the oil at the
+// partial load (`atPartial`, `partialRisers`) gets a double riser (partialLoadPair), its drop
+// left moving by what its riser loses more or less than the full-load riser.
+void keepTheFullLoadLine(EngineContext& ctx, const QVector<CalcRecord>& full,
+                         const QVector<EngineContext::SuctionRiser>& fullRisers, const QVector<CalcRecord>& atPartial,
+                         const QVector<EngineContext::SuctionRiser>& partialRisers)
+{
+    ctx.Sdr = full;
+    ctx.SuctionRisers = fullRisers;
+    for (int p = 1; p <= full.size() && p <= atPartial.size() && p < fullRisers.size(); ++p) {
+        const CalcRecord& section = full[p - 1];
+        const CalcRecord& partial = atPartial[p - 1];
+        if (section.AeroCooler == 0 || section.RiserLength == 0 || !(partial.RiserInDiameter > 0)
+            || !(section.RiserInDiameter > 0) || !(partial.RiserInDiameter < section.RiserInDiameter))
+            continue;
+        CalcRecord first;
+        SecondRiser second;
+        EngineContext::SuctionRiser riser;
+        if (partialLoadPair(ctx, partial, section, fullRisers[p], first, second)) {
+            riser.Drop = second.Drop;
+            riser.SecondNominal = second.Nominal;
+            riser.SecondInside = second.Inside;
+        } else {
+            // No tube returns the oil beside it: the partial-load riser alone.
+            first = partial;
+            riser.Drop = p < partialRisers.size() ? partialRisers[p].Drop : 0.0f;
+        }
+        CalcRecord& line = ctx.Sdr[p - 1];
+        line.RiserNomiDiameter = first.RiserNomiDiameter;
+        line.RiserInDiameter = first.RiserInDiameter;
+        line.AvaiTemp = static_cast<float>(double(section.AvaiTemp) + fullRisers[p].Drop - riser.Drop);
+        ctx.SuctionRisers[p] = riser;
+    }
 }
 
 // The suction line: its first risers (at full load, and at the partial load where one was
@@ -1234,12 +1345,20 @@ void sizeSuctionLine(EngineContext& ctx)
         staged = atPartial;
         risers = partialRisers;
     } else if (ratio > 0) {
-        // The line as it is sized at full load gives each section the riser it would have
-        // then (the largest that returns the oil, never wider than the section's tube, with
-        // the second tube its route needs) and that riser's drop.
+        // The line as it is sized at full load gives each section its tube and the riser it
+        // would have then (the largest that returns the oil, never wider than the section's
+        // tube, with the second tube its route needs) and that riser's drop; the partial load
+        // changes only the risers.
         QVector<CalcRecord> full;
         QVector<EngineContext::SuctionRiser> fullRisers;
-        sizeAtFullLoad(ctx, staged, index, risers, full, fullRisers);
+        if (sizeAtFullLoad(ctx, staged, index, risers, full, fullRisers)) {
+            keepTheFullLoadLine(ctx, full, fullRisers, atPartial, partialRisers);
+            st.TubeAccepted = -1; // the line has its tubes
+            refuseRoutesOverTheDesignDrop(ctx, false);
+            allRiserSectionsTakeTheirRiser(ctx);
+            noteRisersWithoutOilReturn(ctx, notAssured);
+            return;
+        }
         staged = atPartial;
         risers = partialRisers;
         pairPartialLoadRisers(ctx, full, fullRisers, staged, risers);

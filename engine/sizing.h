@@ -22,7 +22,8 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q);
 
 // The keep rule of the route recheck: whether a route sized with remaining drop d on a
 // tube of inside diameter b governs over the kept drop and bore; routeNumber counts from 1
-// (the first route always governs).
+// (the first route always governs). The widest tube governs, then the least drop left, on
+// every line kind, so the route kept does not depend on the order the routes are met in.
 bool RouteGoverns(int kind, int routeNumber, float keptDrop, float keptBore, float d, float b);
 
 // The route lookups of a line kind (each section's share of a route, the air coolers under

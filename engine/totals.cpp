@@ -4,6 +4,8 @@
 #include "engine/properties.h"
 #include "engine/routes.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
@@ -33,22 +35,26 @@ void ComputeLiquidTotals(EngineContext& ctx)
     const RefrigerantTable& table = ctx.Tables.Refrigerant;
 
     int k = 0;
-    double G = 0, F = 1;
+    double G = 0, F = 1, available = 0;
+    QStringList overLines;
     for (int r = 1; r <= n; ++r) {
         if (!IndexIsEndSection(ctx.IndexFl, r))
             continue;
         ++k;
         double D = 0, R = 0;
+        QStringList names;
         for (int m : SplitRoute(IndexCell(ctx.IndexFl, r, 7))) {
             const CalcRecord& rec = ctx.lineRecord(3, m);
             D += rec.PresDrop;
             R += rec.RiserLength;
+            names << rec.SectionName.trimmed();
         }
         if (k == 1) {
-            float rho = 0, pc = 0;
+            float rho = 0, pc = 0, pe = 0;
             QString err;
             if (!InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, st.CondTemperature, rho, &err)
-                || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.CondTemperature, pc, &err))
+                || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.CondTemperature, pc, &err)
+                || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.EvapTemperature, pe, &err))
                 ThrowCalcFailure(err);
             if (rho <= 0)
                 ThrowCalcFailure(QStringLiteral("The refrigerant table %1 gives no liquid density at %2 °C.")
@@ -56,9 +62,19 @@ void ComputeLiquidTotals(EngineContext& ctx)
                                      .arg(double(st.CondTemperature)));
             G = double(pc) - 98.0665;
             F = 100.0 / double(rho);
+            // What the liquid line may lose at most: the liquid must still reach the expansion
+            // valve above the evaporating pressure.
+            available = double(pc) - double(pe);
         }
         if (R != 0)
             R = R / F;
+        if (!(D + R <= available)) {
+            overLines << QStringLiteral("Air cooler %1 (sections %2): the liquid loses %3 kPa, %4 kPa of it the "
+                                        "static head of its risers")
+                             .arg(names.value(0), names.join(QStringLiteral(", ")), QString::number(D + R, 'f', 1),
+                                  QString::number(R, 'f', 1));
+            continue;
+        }
         const double p2 = G - (D + R);
         const double pa = p2 + 98.0665;
         float t2 = 0;
@@ -73,6 +89,15 @@ void ComputeLiquidTotals(EngineContext& ctx)
             st.NetworkSubCooling = float(sub);
         if (st.NetworkPresDrop < float(D))
             st.NetworkPresDrop = float(D);
+    }
+    if (!overLines.isEmpty()) {
+        // No expansion is left at the air cooler: the line is not sized.
+        overLines.prepend(QStringLiteral("The liquid line cannot be sized: these liquid routes lose more than the "
+                                         "%1 kPa between the condensing and the evaporating pressure, and no pressure "
+                                         "is left for the expansion:")
+                              .arg(QString::number(available, 'f', 1)));
+        overLines << QStringLiteral("Shorter liquid lines or lower liquid risers would let the project be sized.");
+        ThrowCalcFailure(overLines.join(QLatin1Char('\n')), StatusNoTubeLargeEnough);
     }
     WriteIdrFile(ctx, ctx.SecondRiserInside);
 }

@@ -178,6 +178,39 @@ struct Figures {
     }
 };
 
+// The figures of one refrigerant with its oil-return table, in the copper tubes of tube
+// system 1 unless others are named.
+struct RiserFigures : Figures {
+    Csv Oil;
+    RiserFigures(const QString& name, const QString& refFile, const QString& oilFile,
+                 const QString& tubeFile = QStringLiteral("tube_0001_copper_typeL.csv"),
+                 const QString& fittingsFile = QStringLiteral("fittings_copper.csv"))
+        : Figures(name, refFile, tubeFile, fittingsFile), Oil(oilFile)
+    {
+    }
+
+    // The riser of `flowM3h` over height h with `bends`: one tube, or two in parallel with
+    // the same drop (share: the first tube's part of the flow).
+    double riserDrop(double flowM3h, const QString& first, const QString& second, double h, int bends, int e,
+                     double* share = nullptr) const
+    {
+        auto one = [&](double q, const QString& t) { return drop(q, t, h + bendsM(t, bends), e); };
+        if (second.isEmpty())
+            return one(flowM3h, first);
+        double lo = 0, hi = 1;
+        for (int i = 0; i < 50; ++i) {
+            const double mid = (lo + hi) / 2;
+            (one(flowM3h * mid, first) > one(flowM3h * (1 - mid), second) ? hi : lo) = mid;
+        }
+        if (share)
+            *share = lo;
+        return std::max(one(flowM3h * lo, first), one(flowM3h * (1 - lo), second));
+    }
+    // The least capacity (TR) at which a riser of `nominal` returns the oil at `tF` °F by
+    // this refrigerant's oil table.
+    double oilMinimum(const QString& nominal, double tF) const { return Figures::oilMinimum(Oil, nominal, tF); }
+};
+
 inline double trOf(double kw)
 {
     return kw * 859.8554965 / (12000 / 3.968);

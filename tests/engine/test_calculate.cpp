@@ -372,11 +372,16 @@ void TestCalculate::recheckKeepRules_data()
     QTest::newRow("suction: same bore, less drop left") << 1 << 2 << 0.5f << 20.0f << 0.3f << 20.0f << true;
     QTest::newRow("suction: same bore, more drop left") << 1 << 2 << 0.3f << 20.0f << 0.5f << 20.0f << false;
     QTest::newRow("suction: wider tube, less drop left") << 1 << 2 << 0.5f << 20.0f << 0.4f << 32.0f << true;
-    QTest::newRow("suction: wider tube, more drop left") << 1 << 2 << 0.4f << 20.0f << 0.5f << 32.0f << false;
+    // A route that needs a wider tube governs whatever it has left: kept narrower, the
+    // section would leave that route over its budget, and which route is kept would depend
+    // on the order the routes come in.
+    QTest::newRow("suction: wider tube, more drop left") << 1 << 2 << 0.4f << 20.0f << 0.5f << 32.0f << true;
     QTest::newRow("suction: narrower tube") << 1 << 2 << 0.5f << 32.0f << 0.3f << 20.0f << false;
     QTest::newRow("liquid: wider tube, more drop left") << 3 << 2 << 4.0f << 20.0f << 5.0f << 32.0f << true;
+    QTest::newRow("liquid: wider tube, less drop left") << 3 << 2 << 4.0f << 20.0f << 3.0f << 32.0f << true;
+    QTest::newRow("liquid: narrower tube, more drop left") << 3 << 2 << 4.0f << 32.0f << 5.0f << 20.0f << false;
     QTest::newRow("liquid: same bore, more drop left") << 3 << 2 << 4.0f << 20.0f << 5.0f << 20.0f << false;
-    QTest::newRow("liquid: same bore, less drop left") << 3 << 2 << 4.0f << 20.0f << 3.0f << 20.0f << false;
+    QTest::newRow("liquid: same bore, less drop left") << 3 << 2 << 4.0f << 20.0f << 3.0f << 20.0f << true;
 }
 
 void TestCalculate::recheckKeepRules()

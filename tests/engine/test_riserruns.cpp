@@ -12,37 +12,6 @@ using namespace calcruns;
 
 namespace {
 
-// The figures of one refrigerant with its oil-return table, in the copper tubes of tube
-// system 1.
-struct RiserFigures : Figures {
-    Csv Oil;
-    RiserFigures(const QString& name, const QString& refFile, const QString& oilFile)
-        : Figures(name, refFile), Oil(oilFile)
-    {
-    }
-
-    // The riser of `flowM3h` over height h with `bends`: one tube, or two in parallel with
-    // the same drop (share: the first tube's part of the flow).
-    double riserDrop(double flowM3h, const QString& first, const QString& second, double h, int bends, int e,
-                     double* share = nullptr) const
-    {
-        auto one = [&](double q, const QString& t) { return drop(q, t, h + bendsM(t, bends), e); };
-        if (second.isEmpty())
-            return one(flowM3h, first);
-        double lo = 0, hi = 1;
-        for (int i = 0; i < 50; ++i) {
-            const double mid = (lo + hi) / 2;
-            (one(flowM3h * mid, first) > one(flowM3h * (1 - mid), second) ? hi : lo) = mid;
-        }
-        if (share)
-            *share = lo;
-        return std::max(one(flowM3h * lo, first), one(flowM3h * (1 - lo), second));
-    }
-    // The least capacity (TR) at which a riser of `nominal` returns the oil at `tF` °F by
-    // this refrigerant's oil table.
-    double oilMinimum(const QString& nominal, double tF) const { return Figures::oilMinimum(Oil, nominal, tF); }
-};
-
 // The riser sizes of the oil rules, smallest first.
 const QStringList kRiserSizes = {"3/8", "1/2", "5/8", "3/4", "7/8", "1 1/8", "1 3/8", "1 5/8",
                                  "2 1/8", "2 5/8", "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"};

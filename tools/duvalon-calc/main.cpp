@@ -220,8 +220,14 @@ int main(int argc, char** argv)
         return finish(out, err, 2);
     }
     if (st.StatusCode == StatusNoTubeLargeEnough) {
-        err << "duvalon-calc: INSUFFICIENT Pipes' System for the Capacities: no tube of the tube table is large "
-               "enough (check the air-cooler capacities, or change the tube system).\n";
+        // A refusal that says which line cannot be held (the liquid routes) is given whole.
+        const QString said = ui.Messages.isEmpty() ? QString() : ui.Messages.last();
+        const QString refusal = QStringLiteral("!! ATTENTION !!|");
+        if (said.startsWith(refusal))
+            err << "duvalon-calc: INSUFFICIENT Pipes' System for the Capacities: " << said.mid(refusal.size()) << "\n";
+        else
+            err << "duvalon-calc: INSUFFICIENT Pipes' System for the Capacities: no tube of the tube table is large "
+                   "enough (check the air-cooler capacities, or change the tube system).\n";
         return 3;
     }
     if (st.StatusCode == StatusDesignDropNotHeld) {

@@ -308,7 +308,9 @@ def sample_check():
         # boundary (the discharge: 30.0125) may print either way: compare within 0.0005.
         ok = "%.2f" % v == cells[4] and abs(dp - float(cells[5])) <= 0.0005 + 1e-6
         verdict = ""
-        if cooler and i > 0:
+        if cooler and i > 0 and line == "SUCTION" and riser > 0:
+            verdict = "  (tube checked with its riser below)"
+        elif cooler and i > 0:
             budget = float(cells[6]) + drop
             _, _, smaller = evaluate(line, kw, length, riser, fits, tubes[i - 1][0], tubes[i - 1][1])
             passes = drop <= budget + 1e-3
@@ -409,6 +411,27 @@ def sample_check():
     ok4, pair4 = double_riser(6.0, 2.5, 2, out[("SUCTION", 4)][3], out[("SUCTION", 4)][9])
     if pair4 is not None:
         r4 = (r4[0], pair4)
+    # An air-cooler section with a riser takes the tube it has at full load: the first that
+    # keeps the route within what the section it feeds left, with the full-load riser (the
+    # largest that returns the oil at full load, never wider than the tube); a partial-load
+    # double riser then takes the riser's place without changing the tube.
+    def full_load_tube(own, kw, height, c90, printed_riser_drop):
+        cells = out[("SUCTION", own)]
+        i = [n for n, _ in tubes].index(cells[3])
+        budget = float(cells[6]) + drop("SUCTION", own) + printed_riser_drop
+        full = oil_size(f32(tr_from_kw(kw)), oil_row(14.0))
+        length, riser_, fits = sections[("SUCTION", own)][1:4]
+
+        def route(k):
+            name_, d = tubes[k]
+            return evaluate("SUCTION", kw, length, riser_, fits, name_, d)[2] + one_riser(
+                min(full, name_, key=order.index), flow(kw)[1], height, c90)
+        ok = route(i) <= budget + 1e-3 and (i == 0 or route(i - 1) > budget + 1e-3)
+        print("SUCTION   %d/    %-6s with its full-load riser: budget %.3f: %.3f, smaller %.3f  %s" % (
+            own, cells[3], budget, route(i), route(i - 1) if i else 0.0, "ok" if ok else "DIFFERS"))
+        return ok
+    bad += not full_load_tube(3, 8.0, 1.5, 1, r3[1])
+    bad += not full_load_tube(4, 6.0, 2.5, 2, r4[1])
     A = {}
     A[1] = f32(1.0 - drop("SUCTION", 1))
     A[2] = f32(A[1] - drop("SUCTION", 2))

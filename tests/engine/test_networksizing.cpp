@@ -1,0 +1,314 @@
+// The network as duvalon-calc sizes it with the shipped tables: a partial load changes only the
+// risers, the sizes do not depend on how the sections are numbered, a liquid line that leaves
+// no pressure for the expansion is not sized, and a refusal blames a riser only where a riser
+// on the route that cannot be held is to blame. The figures are worked out here from the CSV
+// tables of data/tables (Darcy–Weisbach, the refrigerant's enthalpies, the oil-return table).
+
+#include "calcruns.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace calcruns;
+
+namespace {
+
+// `recs` carrying a partial load of `partialKw` at `evap`/`cond` °C (0 kW: none entered).
+QVector<SectionRecord> withPartialLoad(QVector<SectionRecord> recs, double partialKw, float evap, float cond)
+{
+    for (SectionRecord& r : recs) {
+        r.MinCapacity = float(partialKw);
+        r.MinEvapTemp = partialKw > 0 ? evap : 0;
+        r.MinCondTemp = partialKw > 0 ? cond : 0;
+    }
+    return recs;
+}
+
+} // namespace
+
+class TestNetworkSizing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void partialLoadKeepsTheFullLoadLine_data();
+    void partialLoadKeepsTheFullLoadLine();
+    void partialLoadPairWithinItsSection_data();
+    void partialLoadPairWithinItsSection();
+    void numberingChangesNoSize_data();
+    void numberingChangesNoSize();
+    void liquidLineWithoutPressureForTheExpansion_data();
+    void liquidLineWithoutPressureForTheExpansion();
+    void refusalBlamesARiserOnlyOnItsRoute_data();
+    void refusalBlamesARiserOnlyOnItsRoute();
+
+private:
+    TempProgramFolder m_folder;
+    int m_projects = 0;
+    Output run(const QVector<SectionRecord>& recs)
+    {
+        return runCalc(m_folder, writeNumberedProject(m_folder, QStringLiteral("NET"), m_projects, recs));
+    }
+};
+
+void TestNetworkSizing::initTestCase()
+{
+    QVERIFY2(QFile::exists(programDir() + QStringLiteral("/duvalon-calc")), "duvalon-calc is not built");
+    QVERIFY2(CopyShippedTables(m_folder), "the shipped tables are not built");
+}
+
+void TestNetworkSizing::partialLoadKeepsTheFullLoadLine_data()
+{
+    QTest::addColumn<double>("ratio"); // the partial load's share of the total
+    for (double ratio : {0.05, 0.09, 0.11, 0.13, 0.14, 0.17, 0.2, 0.3, 0.6})
+        QTest::addRow("partial load %g", ratio) << ratio;
+}
+
+void TestNetworkSizing::partialLoadKeepsTheFullLoadLine()
+{
+    // R-404A −30/+40 °C, 0.1 K: a main of 15 m to two air coolers of 20 kW, 10 m with a 4 m
+    // riser and 12 m with a 5 m riser. With a partial load every section keeps the tube it
+    // has at full load; each air cooler's riser (both tubes of a pair) is no wider than its
+    // section, the small one returns the oil at the partial load, a pair's large one at its
+    // share of the full load, and every route holds the design drop.
+    QFETCH(double, ratio);
+    const RiserFigures fig(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"),
+                           QStringLiteral("oilreturn_MTOESVRF_404.csv"));
+    Project p;
+    p.Evap = -30;
+    p.Drop = 0.1f;
+    p.DischargeLength = 20;
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, 15, 0},
+                 {2, QStringLiteral("1"), 20, true, 10, 4},
+                 {3, QStringLiteral("1"), 20, true, 12, 5}};
+    const Output full = run(workRecords(p));
+    QVERIFY2(full.ExitCode == 0, qPrintable(full.Err));
+    const Output out = run(withPartialLoad(workRecords(p), 40 * ratio, -30.01f, 39.99f));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    for (const auto& [name, c] : out.Suction)
+        QVERIFY2(c.Tube == full.Suction.at(name).Tube,
+                 qPrintable(name + QStringLiteral(": ") + c.Tube + QStringLiteral(" at full load ")
+                            + full.Suction.at(name).Tube));
+    const double q1 = fig.flow(40, -30, 40), q = fig.flow(20, -30, 40);
+    const Printed& main = out.Suction.at(QStringLiteral("1/COM"));
+    const double heights[] = {4, 5}, lengths[] = {10, 12};
+    for (int i = 0; i < 2; ++i) {
+        const Printed& c = out.Suction.at(QStringLiteral("%1/1").arg(i + 2));
+        const QString where = QStringLiteral("%1/1: %2 riser %3 + %4").arg(i + 2).arg(c.Tube, c.Riser, c.Second);
+        QVERIFY2(!c.Riser.isEmpty(), qPrintable(where));
+        QVERIFY2(fig.bore(c.Riser) <= fig.bore(c.Tube), qPrintable(where));
+        QVERIFY2(c.Second.isEmpty() || fig.bore(c.Second) <= fig.bore(c.Tube), qPrintable(where));
+        // −30.01 °C is −22 °F.
+        QVERIFY2(trOf(20 * ratio) >= fig.oilMinimum(c.Riser, -22.02) - 1e-6
+                     || c.Riser == fig.Tubes.text(0, QStringLiteral("NomiDiameter")),
+                 qPrintable(where));
+        double share = 1;
+        const double riser = fig.riserDrop(q, c.Riser, c.Second, heights[i], 0, -30, &share);
+        if (!c.Second.isEmpty())
+            QVERIFY2(trOf(20) * (1 - share) >= fig.oilMinimum(c.Second, -22.0) - 1e-3, qPrintable(describe(where, share)));
+        const double route = fig.drop(q1, main.Tube, 15, -30) + fig.drop(q, c.Tube, lengths[i] - heights[i], -30) + riser;
+        QVERIFY2(route <= 0.1 + 2e-3, qPrintable(describe(where, route)));
+    }
+}
+
+void TestNetworkSizing::partialLoadPairWithinItsSection_data()
+{
+    QTest::addColumn<QString>("refrigerant");
+    QTest::addColumn<QString>("table");  // its CSV in data/tables
+    QTest::addColumn<int>("pipes");      // the tube system: 1 copper, 3 steel
+    QTest::addColumn<int>("evap");
+    QTest::addColumn<int>("cond");
+    QTest::addColumn<double>("design"); // K
+    QTest::addColumn<double>("kw");     // of air cooler 2/1; 3/1 has 0.7 of it
+    QTest::addColumn<double>("height"); // the riser of 2/1; 3/1's is 2 m higher
+    QTest::addColumn<double>("ratio");  // the partial load's share
+    const QString r22 = QStringLiteral("refrigerant_R0001_R22.csv");
+    QTest::newRow("R-22 copper, 30 kW, 10 %") << "R-22" << r22 << 1 << -10 << 40 << 0.5 << 30.0 << 8.0 << 0.1;
+    QTest::newRow("R-22 copper, 80 kW, 30 %") << "R-22" << r22 << 1 << -10 << 40 << 1.0 << 80.0 << 8.0 << 0.3;
+    QTest::newRow("R-134a copper, 80 kW, 10 %") << "R-134a" << "refrigerant_R0002_R134a.csv" << 1 << -5 << 45 << 0.5
+                                                << 80.0 << 8.0 << 0.1;
+    QTest::newRow("R-717 steel, 80 kW, 10 %") << "R-717" << "refrigerant_R0007_R717.csv" << 3 << -10 << 35 << 0.5 << 80.0
+                                              << 8.0 << 0.1;
+}
+
+void TestNetworkSizing::partialLoadPairWithinItsSection()
+{
+    // Section 1 (20 m, two bends) to air cooler 2/1 (10 m, one bend, rising `height`) and 3/1
+    // (14 m, one bend, 2 m higher). With the partial load every section keeps its full-load
+    // tube, no riser tube is wider than its section, and every route, worked out with the
+    // tubes printed, holds the design drop.
+    QFETCH(QString, refrigerant);
+    QFETCH(QString, table);
+    QFETCH(int, pipes);
+    QFETCH(int, evap);
+    QFETCH(int, cond);
+    QFETCH(double, design);
+    QFETCH(double, kw);
+    QFETCH(double, height);
+    QFETCH(double, ratio);
+    const bool steel = pipes == 3;
+    const RiserFigures fig(refrigerant, table, QString(),
+                           steel ? QStringLiteral("tube_0003_steel_sch40.csv") : QStringLiteral("tube_0001_copper_typeL.csv"),
+                           steel ? QStringLiteral("fittings_steel.csv") : QStringLiteral("fittings_copper.csv"));
+    Project p;
+    p.Refrigerant = refrigerant;
+    p.PipeFile = qint16(pipes);
+    p.Evap = float(evap);
+    p.Cond = float(cond);
+    p.Drop = float(design);
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, 20, 0, 2},
+                 {2, QStringLiteral("1"), float(kw), true, 10, float(height), 1},
+                 {3, QStringLiteral("1"), float(0.7 * kw), true, 14, float(height + 2), 1}};
+    const Output full = run(workRecords(p));
+    QVERIFY2(full.ExitCode == 0, qPrintable(full.Err));
+    const Output out = run(withPartialLoad(workRecords(p), 1.7 * kw * ratio, evap - 0.01f, cond - 0.01f));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const Printed& main = out.Suction.at(QStringLiteral("1/COM"));
+    QCOMPARE(main.Tube, full.Suction.at(QStringLiteral("1/COM")).Tube);
+    const double qMain = fig.flow(1.7 * kw, evap, cond);
+    const double routeMain = fig.drop(qMain, main.Tube, 20 + fig.bendsM(main.Tube, 2), evap);
+    const double capacities[] = {kw, 0.7 * kw}, lengths[] = {10, 14}, heights[] = {height, height + 2};
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QStringLiteral("%1/1").arg(i + 2);
+        const Printed& c = out.Suction.at(name);
+        const QString where = name + QStringLiteral(": ") + c.Tube + QStringLiteral(" riser ") + c.Riser
+            + QStringLiteral(" + ") + c.Second;
+        QCOMPARE(c.Tube, full.Suction.at(name).Tube);
+        QVERIFY2(fig.bore(c.Riser) <= fig.bore(c.Tube), qPrintable(where));
+        QVERIFY2(c.Second.isEmpty() || fig.bore(c.Second) <= fig.bore(c.Tube), qPrintable(where));
+        // A pair shares the flow at equal drop.
+        const double q = fig.flow(capacities[i], evap, cond);
+        const double route = routeMain + fig.drop(q, c.Tube, lengths[i] - heights[i] + fig.bendsM(c.Tube, 1), evap)
+            + fig.riserDrop(q, c.Riser, c.Second, heights[i], 0, evap);
+        QVERIFY2(route <= design + 3e-3, qPrintable(describe(where, route)));
+    }
+}
+
+void TestNetworkSizing::numberingChangesNoSize_data()
+{
+    QTest::addColumn<double>("ratio"); // the partial load's share (0: none)
+    QTest::newRow("no partial load") << 0.0;
+    QTest::newRow("partial load 0.35") << 0.35;
+}
+
+void TestNetworkSizing::numberingChangesNoSize()
+{
+    // R-134a −5/+45 °C, 1 K: a main of 25 m (two bends) to seven air coolers of 10 kW, the
+    // k-th 6 + 3k m long with a riser of 2 + k m (one bend each), numbered in three orders. Every
+    // air cooler gets the same tubes, riser and liquid line whatever its number, the main the
+    // same tube, and the plant the same charge; each liquid line's drop is its tube's.
+    QFETCH(double, ratio);
+    const Figures fig(QStringLiteral("R-134a"), QStringLiteral("refrigerant_R0002_R134a.csv"));
+    const QVector<QVector<int>> orders = {{0, 1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 0}, {3, 0, 6, 1, 5, 2, 4}};
+    QString first;
+    double firstCharge = 0;
+    for (const QVector<int>& order : orders) {
+        Project p;
+        p.Refrigerant = QStringLiteral("R-134a");
+        p.Evap = -5;
+        p.Cond = 45;
+        p.Suction = {{1, QStringLiteral("COM"), 0, false, 25, 0, 2}};
+        for (int k = 0; k < order.size(); ++k)
+            p.Suction.append({k + 2, QStringLiteral("1"), 10, true, float(6 + 3 * order[k]), float(2 + order[k]), 1});
+        const Output out = run(withPartialLoad(workRecords(p), 70 * ratio, -5.01f, 44.99f));
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+        // The sizes by air cooler (its place in the first order), then the main's.
+        QStringList sizes(order.size());
+        for (int k = 0; k < order.size(); ++k) {
+            const QString name = QStringLiteral("%1/1").arg(k + 2);
+            const Printed* s = out.line(QStringLiteral("SUCTION"), name);
+            const Printed* l = out.line(QStringLiteral("LIQUID"), name);
+            QVERIFY(s && l);
+            sizes[order[k]] = QStringLiteral("%1 riser %2 + %3, liquid %4").arg(s->Tube, s->Riser, s->Second, l->Tube);
+            const double length = 6 + 3 * order[k];
+            const double dp = fig.liquidDrop(fig.liquidFlow(10, -5, 45), l->Tube, length + fig.bendsM(l->Tube, 1), 45);
+            QVERIFY2(std::fabs(dp - l->PresDrop) <= 0.01 * dp + 2e-3, qPrintable(describe(name + l->Tube, dp)));
+        }
+        sizes << out.line(QStringLiteral("SUCTION"), QStringLiteral("1/COM"))->Tube
+                 + out.line(QStringLiteral("LIQUID"), QStringLiteral("1/REC"))->Tube;
+        const double charge = out.Totals.at(QStringLiteral("Total charge (kg)"));
+        if (first.isEmpty()) {
+            first = sizes.join(QStringLiteral("; "));
+            firstCharge = charge;
+            continue;
+        }
+        QCOMPARE(sizes.join(QStringLiteral("; ")), first);
+        QVERIFY2(std::fabs(charge - firstCharge) <= 0.002, qPrintable(describe(QStringLiteral("charge"), charge)));
+    }
+}
+
+void TestNetworkSizing::liquidLineWithoutPressureForTheExpansion_data()
+{
+    QTest::addColumn<double>("riser"); // the liquid riser of air cooler 3/1, m of its 200 m
+    QTest::newRow("120 m riser") << 120.0;
+    QTest::newRow("180 m riser") << 180.0;
+}
+
+void TestNetworkSizing::liquidLineWithoutPressureForTheExpansion()
+{
+    // The sample project (R-404A −10/+40 °C) with the liquid line of air cooler 3/1 200 m long,
+    // rising `riser` m. Its static head alone, ρ·g·h of the liquid at 40 °C, with the drop of
+    // its tubes, must leave the liquid above the evaporating pressure: else the run ends not
+    // sized (exit 3) and names the air cooler, its route and what the liquid loses.
+    QFETCH(double, riser);
+    const Figures fig(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"));
+    QVector<SectionRecord> recs;
+    QVERIFY(ReadSectionFile(QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf"), recs));
+    for (SectionRecord& r : recs)
+        if (r.LineName.trimmed() == QLatin1String("LIQUID") && r.SectionName.trimmed() == QLatin1String("3/1")) {
+            r.Length = 200;
+            r.RiserLength = float(riser);
+        }
+    const double available = fig.at(40, "AbsPres_kPa") - fig.at(-10, "AbsPres_kPa");
+    const double head = fig.at(40, "LiqDensity_kg_m3") * 9.80665 * riser / 1000;
+    const Output out = run(recs);
+    if (head < available - 50) {
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+        const Printed* l3 = out.line(QStringLiteral("LIQUID"), QStringLiteral("3/1"));
+        const Printed* l1 = out.line(QStringLiteral("LIQUID"), QStringLiteral("1/REC"));
+        QVERIFY(l3 && l1);
+        QVERIFY2(l1->PresDrop + l3->PresDrop + head < available, qPrintable(describe(QStringLiteral("head"), head)));
+        return;
+    }
+    QVERIFY(head > available);
+    QCOMPARE(out.ExitCode, 3);
+    QVERIFY(out.Lines.empty());
+    const QRegularExpression said(QStringLiteral("Air cooler 3/1 \\(sections 3/1, 1/REC\\): the liquid loses ([0-9.]+) "
+                                                 "kPa, ([0-9.]+) kPa of it the static head of its risers"));
+    const QRegularExpressionMatch m = said.match(out.Err);
+    QVERIFY2(m.hasMatch(), qPrintable(out.Err));
+    QVERIFY2(out.Err.contains(QStringLiteral("INSUFFICIENT Pipes' System")), qPrintable(out.Err));
+    // The subcooling counts a metre of liquid as ρ/100 kPa (2 % over ρ·g), on the safe side.
+    QVERIFY2(m.captured(2).toDouble() >= head && m.captured(2).toDouble() <= 1.025 * head,
+             qPrintable(describe(m.captured(0), head)));
+    QVERIFY(m.captured(1).toDouble() > available);
+}
+
+void TestNetworkSizing::refusalBlamesARiserOnlyOnItsRoute_data()
+{
+    QTest::addColumn<double>("riser"); // of air cooler 3/1 (m)
+    QTest::newRow("a riser on another route") << 3.0;
+    QTest::newRow("no riser") << 0.0;
+}
+
+void TestNetworkSizing::refusalBlamesARiserOnlyOnItsRoute()
+{
+    // R-404A −10/+40 °C, 1 K: section 1 (10 m) to air cooler 2/1, 200 kW at the end of 3 km
+    // without a riser, and 3/1, 20 kW over 10 m rising `riser` m. Route 2/1 loses more than
+    // the design drop even in the widest tube of the table, whatever 3/1's riser: no tube is
+    // large enough (exit 3), and no riser is blamed.
+    QFETCH(double, riser);
+    const Figures fig(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"));
+    const QString widest = fig.Tubes.text(fig.Tubes.Rows.size() - 1, QStringLiteral("NomiDiameter"));
+    QVERIFY(fig.drop(fig.flow(200, -10, 40), widest, 3000, -10) > 1.0);
+    Project p;
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0},
+                 {2, QStringLiteral("1"), 200, true, 3000, 0},
+                 {3, QStringLiteral("1"), 20, true, 10, float(riser)}};
+    const Output out = run(workRecords(p));
+    QCOMPARE(out.ExitCode, 3);
+    QVERIFY2(out.Err.contains(QStringLiteral("INSUFFICIENT Pipes' System")), qPrintable(out.Err));
+    QVERIFY2(!out.Err.contains(QStringLiteral("shorter risers")), qPrintable(out.Err));
+}
+
+QTEST_GUILESS_MAIN(TestNetworkSizing)
+#include "test_networksizing.moc"
