@@ -939,12 +939,34 @@ public:
         }
         if (a.Exit != 3)
             return;
-        // No tube large enough: some line cannot be held with the widest tube.
-        if (bestDischarge(p) > margin)
-            return;
+        // No tube large enough: the air coolers it names (or, naming none, some line) cannot be
+        // held with the widest tube, on the suction or the liquid side.
         const QString widest = Ph.Tubes.last().Name;
+        auto cannotHold = [&](const Leg& s, QString* figures) {
+            const double suction = bestRoute(p, s.Own), liquid = liquidRoute(p, {}, s.Own, widest);
+            *figures = QStringLiteral("suction %1 K of %2 K, liquid %3 kPa of %4 kPa with the widest tube")
+                           .arg(suction, 0, 'f', 4)
+                           .arg(p.Drop)
+                           .arg(liquid, 0, 'f', 1)
+                           .arg(pressureAvailable(p), 0, 'f', 1);
+            return suction > margin || liquid > pressureAvailable(p) * (1 - kBudgetTolerance);
+        };
+        static const QRegularExpression named(QStringLiteral("Air cooler ([0-9]+)/"));
+        auto it = named.globalMatch(a.Message);
+        bool any = false;
+        while (it.hasNext()) {
+            any = true;
+            const int own = it.next().captured(1).toInt();
+            QString figures;
+            if (const Leg* s = p.byOwn(own); s && !cannotHold(*s, &figures))
+                fail(QStringLiteral("refusal names a route that cannot be held"),
+                     QStringLiteral("%1 \"no tube large enough\" names air cooler %2: %3").arg(tag).arg(own).arg(figures));
+        }
+        if (any || bestDischarge(p) > margin)
+            return;
+        QString figures;
         for (const Leg& s : p.Sections)
-            if (s.Cooler && (bestRoute(p, s.Own) > margin || liquidRoute(p, {}, s.Own, widest) > pressureAvailable(p) * (1 - kBudgetTolerance)))
+            if (s.Cooler && cannotHold(s, &figures))
                 return;
         fail(QStringLiteral("refusal names a route that cannot be held"),
              QStringLiteral("%1 \"no tube large enough\", yet every route, the discharge and the liquid line hold with the "
