@@ -5,15 +5,18 @@
 // riser velocities over the ASTM B88 Type L bores), never against the engine's own search:
 //
 //  - every riser is no wider than its section and lifts the oil by its own bore at its load
-//    (or the run says so);
+//    (or the run says so); risers narrower than the 7/8 copper bore go by the engine's own
+//    capacity limits and are not judged here;
 //  - a sized plant keeps every route, its discharge line within the design drop and its
 //    liquid line within the pressure the plant has; a refusal names a route that cannot be
 //    held with the largest tubes;
-//  - the same plant numbered in another order, or in another capacity unit and temperature
-//    scale, gets the same sizes and charge;
+//  - the same plant numbered in another order, or in another capacity unit or temperature
+//    scale, gets the same sizes and charge (a drop given in °F is taken to 0.1 K, so the
+//    plants compared across the scales have drops of whole tenths of a kelvin);
 //  - a partial load enlarges no section, and a plant sized at one partial load is sized at
 //    every larger one;
-//  - an air cooler added to one header leaves the other header's branches as they were.
+//  - an air cooler added to one header leaves the other header's branches as they were, where
+//    the main line keeps its tube and their old sizes still hold their routes.
 //
 // A failing plant is printed (its seed and description) and written as a project file into
 // the folder of DUVALON_KEEP_PLANTS (default: "failing-plants" in the working folder), with
@@ -316,7 +319,7 @@ Plant generate(quint64 seed)
             only.Kw = s.Kw;
             only.Riser = chance(0.6) ? round1(uni(0.5, std::min(40.0, only.Length - 1))) : 0;
             only.RiserBends = only.Riser > 0 ? pick(0, 2) : 0;
-            only.LiquidRiser = chance(0.3) ? round1(uni(0, std::min(10.0, only.LiquidLength))) : 0;
+            only.LiquidRiser = chance(0.3) ? round1(uni(0, std::min(40.0, only.LiquidLength))) : 0;
             break;
         }
         s.Own = int(p.Sections.size()) + 1;
@@ -327,7 +330,7 @@ Plant generate(quint64 seed)
         s.Bends = pick(0, 3);
         s.RiserBends = s.Riser > 0 ? pick(0, 2) : 0;
         s.LiquidLength = round1(s.Length * uni(0.5, 1.5));
-        s.LiquidRiser = chance(0.3) ? round1(uni(0, std::min(10.0, s.LiquidLength))) : 0;
+        s.LiquidRiser = chance(0.3) ? round1(uni(0, std::min(40.0, s.LiquidLength))) : 0;
         p.Sections << s;
     }
     if (longLiquid)
