@@ -42,12 +42,11 @@ void ComputeLiquidTotals(EngineContext& ctx)
             continue;
         ++k;
         double D = 0, R = 0;
-        QStringList names;
-        for (int m : SplitRoute(IndexCell(ctx.IndexFl, r, 7))) {
+        const QVector<int> route = SplitRoute(IndexCell(ctx.IndexFl, r, 7));
+        for (int m : route) {
             const CalcRecord& rec = ctx.lineRecord(3, m);
             D += rec.PresDrop;
             R += rec.RiserLength;
-            names << rec.SectionName.trimmed();
         }
         if (k == 1) {
             float rho = 0, pc = 0, pe = 0;
@@ -69,6 +68,9 @@ void ComputeLiquidTotals(EngineContext& ctx)
         if (R != 0)
             R = R / F;
         if (!(D + R <= available)) {
+            QStringList names;
+            for (int m : route)
+                names << ctx.lineRecord(3, m).SectionName.trimmed();
             overLines << QStringLiteral("Air cooler %1 (sections %2): the liquid loses %3 kPa, %4 kPa of it the "
                                         "static head of its risers")
                              .arg(names.value(0), names.join(QStringLiteral(", ")), QString::number(D + R, 'f', 1),

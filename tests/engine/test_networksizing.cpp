@@ -36,6 +36,8 @@ private Q_SLOTS:
     void partialLoadPairWithinItsSection();
     void numberingChangesNoSize_data();
     void numberingChangesNoSize();
+    void twoHeadersRenumbered_data();
+    void twoHeadersRenumbered();
     void liquidLineWithoutPressureForTheExpansion_data();
     void liquidLineWithoutPressureForTheExpansion();
     void refusalBlamesARiserOnlyOnItsRoute_data();
@@ -233,6 +235,78 @@ void TestNetworkSizing::numberingChangesNoSize()
         }
         QCOMPARE(sizes.join(QStringLiteral("; ")), first);
         QVERIFY2(std::fabs(charge - firstCharge) <= 0.002, qPrintable(describe(QStringLiteral("charge"), charge)));
+    }
+}
+
+void TestNetworkSizing::twoHeadersRenumbered_data()
+{
+    QTest::addColumn<double>("ratio"); // the partial load's share (0: none)
+    QTest::newRow("no partial load") << 0.0;
+    QTest::newRow("partial load 0.3") << 0.3;
+}
+
+void TestNetworkSizing::twoHeadersRenumbered()
+{
+    // R-22 steel −20/+40 °C, 0.5 K: a main of 30 m (two bends) to two headers, of 15 and 20 m,
+    // the first to air coolers of 12 kW (8 m, rising 3 m) and 9 kW (11 m), the second to 15 kW
+    // (9 m, rising 4 m), 7 kW (6 m) and 10 kW (12 m), every section with one bend. Numbered the
+    // other way round (the headers swapped, the air coolers renumbered), every section gets the
+    // same tube and risers; every route holds the design drop worked out with its tubes.
+    QFETCH(double, ratio);
+    const RiserFigures fig(QStringLiteral("R-22"), QStringLiteral("refrigerant_R0001_R22.csv"), QString(),
+                           QStringLiteral("tube_0003_steel_sch40.csv"), QStringLiteral("fittings_steel.csv"));
+    struct Place {
+        int Link; // the place it feeds, 0 the compressor
+        float Kw, Length, Riser;
+    };
+    const QVector<Place> places = {{0, 0, 30, 0}, {1, 0, 15, 0}, {1, 0, 20, 0}, {2, 12, 8, 3},
+                                   {2, 9, 11, 0}, {3, 15, 9, 4}, {3, 7, 6, 0},  {3, 10, 12, 0}};
+    const QVector<QVector<int>> numberings = {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 3, 2, 8, 7, 4, 5, 6}};
+    QString first;
+    for (const QVector<int>& number : numberings) {
+        Project p;
+        p.Refrigerant = QStringLiteral("R-22");
+        p.PipeFile = 3;
+        p.Evap = -20;
+        p.Drop = 0.5f;
+        for (int n = 1; n <= places.size(); ++n) {
+            const int at = int(number.indexOf(n));
+            const Place& place = places[at];
+            p.Suction.append({n, place.Link == 0 ? QStringLiteral("COM") : QString::number(number[place.Link - 1]),
+                              place.Kw, place.Kw > 0, place.Length, place.Riser, qint16(at == 0 ? 2 : 1)});
+        }
+        const Output out = run(withPartialLoad(workRecords(p), 53 * ratio, -20.01f, 39.99f));
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+        QStringList sizes;
+        for (int at = 0; at < places.size(); ++at) {
+            const Printed* c = out.line(QStringLiteral("SUCTION"), MakeSectionName(number[at], p.Suction[number[at] - 1].Link).trimmed());
+            QVERIFY(c);
+            sizes << c->Tube + QLatin1Char(' ') + c->Riser + QLatin1Char('+') + c->Second;
+            if (places[at].Kw == 0)
+                continue;
+            // The route from this air cooler to the compressor.
+            double route = 0;
+            const Printed* own = c;
+            const double q = fig.flow(places[at].Kw, -20, 40);
+            route += fig.drop(q, own->Tube, places[at].Length - places[at].Riser + fig.bendsM(own->Tube, 1), -20);
+            if (places[at].Riser > 0)
+                route += fig.riserDrop(q, own->Riser, own->Second, places[at].Riser, 0, -20);
+            for (int up = places[at].Link; up != 0; up = places[up - 1].Link) {
+                double kw = 0;
+                for (int k = 0; k < places.size(); ++k)
+                    for (int l = places[k].Link; l != 0; l = places[l - 1].Link)
+                        kw += l == up ? places[k].Kw : 0;
+                const Printed* s = out.line(QStringLiteral("SUCTION"),
+                                            MakeSectionName(number[up - 1], p.Suction[number[up - 1] - 1].Link).trimmed());
+                QVERIFY(s);
+                route += fig.drop(fig.flow(kw, -20, 40), s->Tube, places[up - 1].Length + fig.bendsM(s->Tube, up == 1 ? 2 : 1), -20);
+            }
+            QVERIFY2(route <= 0.5 + 3e-3, qPrintable(describe(sizes.join(QStringLiteral(", ")), route)));
+        }
+        if (first.isEmpty())
+            first = sizes.join(QStringLiteral("; "));
+        else
+            QCOMPARE(sizes.join(QStringLiteral("; ")), first);
     }
 }
 
