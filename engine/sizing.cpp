@@ -1031,10 +1031,7 @@ bool pairPartialLoadRisers(EngineContext& ctx, const QVector<CalcRecord>& full,
     return changed;
 }
 
-// An air cooler's section that is all riser (no straight length and no fittings of its own)
-// has no run of its own to size a tube for: every tube passes its empty run, and the smallest
-// of the table would show as its tube, with a velocity it never has. Its tube is its riser's
-// (a double riser's first tube), and its velocity the flow's mean velocity in the riser.
+// An air cooler's section that is all riser, without fittings of its own.
 bool isAllRiser(const CalcRecord& r)
 {
     if (r.AeroCooler != 1 || !(r.RiserLength > 0) || double(r.Length) - double(r.RiserLength) > 0)
@@ -1045,6 +1042,10 @@ bool isAllRiser(const CalcRecord& r)
     return true;
 }
 
+// An air cooler's section that is all riser (no straight length and no fittings of its own)
+// has no run of its own to size a tube for: every tube passes its empty run, and the smallest
+// of the table would show as its tube, with a velocity it never has. Its tube is its riser's
+// (a double riser's first tube), and its velocity the flow's mean velocity in the riser.
 void allRiserSectionsTakeTheirRiser(EngineContext& ctx)
 {
     for (int p = 1; p <= ctx.Sdr.size(); ++p) {
@@ -1213,15 +1214,16 @@ bool sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const
     return any;
 }
 
-// The double riser of air cooler p whose partial-load riser (`atPartial`) is narrower than its
-// riser on the line sized at full load (`full`, `fullRisers`): the small tube returns the oil
-// at the partial load (the partial-load riser, or a narrower tube where only a narrower one
-// finds a partner), the large one at its share of the full load, neither wider than the
-// section's tube, and the pair loses about what the full-load riser lost, else no more than the
-// route has left for it. The first small tube (widest first) whose pair keeps within that is
-// taken; else the pair of the partial-load riser that loses least (the route is then over its budget and the run names it). With a
-// larger partial load every pair of a smaller one is still a candidate: a plant sized at one
-// partial load is sized at every larger one. False when no second tube returns the oil.
+// The double riser of an air cooler whose partial-load riser (`atPartial`) is narrower than its
+// riser on the line sized at full load (`full`, `fullRiser`): the small tube returns the oil at
+// the partial load (the partial-load riser, or a narrower tube where only a narrower one finds
+// a partner), the large one at its share of the full load, neither wider than the section's
+// tube, and the pair loses about what the full-load riser lost, else no more than the route has
+// left for it. The first small tube (widest first) whose pair keeps within that is taken; else
+// the pair of the partial-load riser that loses least (the route is then over its budget and
+// the run names it). With a larger partial load every pair of a smaller one is still a
+// candidate: a plant sized at one partial load is sized at every larger one. False when no
+// second tube returns the oil.
 bool partialLoadPair(EngineContext& ctx, const CalcRecord& atPartial, const CalcRecord& full,
                      const EngineContext::SuctionRiser& fullRiser, CalcRecord& first, SecondRiser& pair)
 {
@@ -1336,15 +1338,7 @@ void sizeSuctionLine(EngineContext& ctx)
         atPartial = ctx.Sdr;
         partialRisers = ctx.SuctionRisers;
     }
-    // Only an air cooler whose partial-load riser is narrower than its full-load one needs
-    // the line sized at full load first.
-    bool narrower = false;
-    for (int p = 0; p < atPartial.size(); ++p)
-        narrower |= atPartial[p].AeroCooler != 0 && atPartial[p].RiserInDiameter < staged[p].RiserInDiameter;
-    if (ratio > 0 && !narrower) {
-        staged = atPartial;
-        risers = partialRisers;
-    } else if (ratio > 0) {
+    if (ratio > 0) {
         // The line as it is sized at full load gives each section its tube and the riser it
         // would have then (the largest that returns the oil, never wider than the section's
         // tube, with the second tube its route needs) and that riser's drop; the partial load
@@ -1359,6 +1353,8 @@ void sizeSuctionLine(EngineContext& ctx)
             noteRisersWithoutOilReturn(ctx, notAssured);
             return;
         }
+        // No tube is large enough at full load: the line is tried with the partial-load risers,
+        // for the message that names them.
         staged = atPartial;
         risers = partialRisers;
         pairPartialLoadRisers(ctx, full, fullRisers, staged, risers);

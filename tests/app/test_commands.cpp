@@ -728,6 +728,41 @@ private Q_SLOTS:
         }
     }
 
+    // Calc on a project whose liquid line rises so high that its static head leaves no
+    // pressure for the expansion (the test refrigerant: 700 kPa at +40 °C, 200 kPa at −10 °C,
+    // 1040 kg/m³ of liquid, so 60 m of riser weigh about 620 kPa): the run stops as not sized,
+    // says which air cooler's liquid route cannot be held, and shows the insufficient tubes.
+    void calcRefusesALiquidLineWithoutPressureForTheExpansion()
+    {
+        using enginefx::Section;
+        TempProgramFolder folder;
+        enginefx::Project p = SmallNetwork(1.0f);
+        p.Liquid = {Section{1, QStringLiteral("REC"), 0, false, 20}, Section{2, QStringLiteral("1"), 10, true, 10},
+                    Section{3, QStringLiteral("1"), 5, true, 70, 60}};
+        QVERIFY(enginefx::writeProgramFolder(folder, p));
+        MDIFrm* main = BringUpMainWindow();
+        ReviveAnswer answer;
+        answer.yes = true;
+        answer.arm();
+        {
+            MessageCapture restored;
+            ClickBackground(main);
+        }
+        FrmBsMnu* menu = Forms().Menu;
+        QVERIFY(menu);
+        MessageCapture capture;
+        QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
+        const QStringList boxes = BoxTexts(capture);
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("!! ATTENTION !!|The liquid line cannot be sized")), qPrintable(boxes[0]));
+        QVERIFY2(boxes[0].contains(QStringLiteral("Air cooler 3/1 (sections 3/1, 1/REC)")), qPrintable(boxes[0]));
+        QVERIFY2(boxes[1].startsWith(QStringLiteral("! FATAL PROBLEM !|")), qPrintable(boxes[1]));
+        QCOMPARE(TheState().StatusCode, qint16(-1951));
+        QCOMPARE(TheState().CalcState, qint16(-1));
+        QVERIFY(menu->SSCmdResPres->isHidden());
+        QVERIFY(!menu->LblPROBLEM->isHidden());
+    }
+
     // Calc on a project of ammonia over a copper tube system (its material renamed since the
     // project was entered): refused with the introductory form's words, nothing sized.
     void calcRefusesAmmoniaOnCopper()
