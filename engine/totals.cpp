@@ -25,22 +25,44 @@ void requireIndexRows(EngineContext& ctx, int n)
 
 } // namespace
 
-void ComputeLiquidTotals(EngineContext& ctx)
+namespace {
+
+// The liquid at the receiver: its pressure above the atmosphere G (kPa), F the metres of
+// liquid per kPa × ρ/100, and what the line may lose at most: the liquid must still reach the
+// expansion valve above the evaporating pressure.
+struct LiquidAtTheReceiver {
+    double G = 0, F = 1, Available = 0;
+};
+
+LiquidAtTheReceiver liquidAtTheReceiver(EngineContext& ctx)
 {
-    ProjectState& st = ctx.St;
-    st.NetworkSubCooling = 0;
-    st.NetworkPresDrop = 0;
+    const ProjectState& st = ctx.St;
+    const RefrigerantTable& table = ctx.Tables.Refrigerant;
+    float rho = 0, pc = 0, pe = 0;
+    QString err;
+    if (!InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, st.CondTemperature, rho, &err)
+        || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.CondTemperature, pc, &err)
+        || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.EvapTemperature, pe, &err))
+        ThrowCalcFailure(err);
+    if (rho <= 0)
+        ThrowCalcFailure(QStringLiteral("The refrigerant table %1 gives no liquid density at %2 °C.")
+                             .arg(table.FileName)
+                             .arg(double(st.CondTemperature)));
+    return {double(pc) - 98.0665, 100.0 / double(rho), double(pc) - double(pe)};
+}
+
+// Every route from the receiver to an air cooler: `visit(route, D, R, liquid)` with its
+// sections, their pressure drop D and the static head R of their risers (kPa).
+template <class Visit>
+void forEachLiquidRoute(EngineContext& ctx, Visit&& visit)
+{
     const int n = int(ctx.Ldr.size());
     requireIndexRows(ctx, n);
-    const RefrigerantTable& table = ctx.Tables.Refrigerant;
-
-    int k = 0;
-    double G = 0, F = 1, available = 0;
-    QStringList overLines;
+    LiquidAtTheReceiver liquid;
+    bool first = true;
     for (int r = 1; r <= n; ++r) {
         if (!IndexIsEndSection(ctx.IndexFl, r))
             continue;
-        ++k;
         double D = 0, R = 0;
         const QVector<int> route = SplitRoute(IndexCell(ctx.IndexFl, r, 7));
         for (int m : route) {
@@ -48,25 +70,36 @@ void ComputeLiquidTotals(EngineContext& ctx)
             D += rec.PresDrop;
             R += rec.RiserLength;
         }
-        if (k == 1) {
-            float rho = 0, pc = 0, pe = 0;
-            QString err;
-            if (!InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, st.CondTemperature, rho, &err)
-                || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.CondTemperature, pc, &err)
-                || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.EvapTemperature, pe, &err))
-                ThrowCalcFailure(err);
-            if (rho <= 0)
-                ThrowCalcFailure(QStringLiteral("The refrigerant table %1 gives no liquid density at %2 °C.")
-                                     .arg(table.FileName)
-                                     .arg(double(st.CondTemperature)));
-            G = double(pc) - 98.0665;
-            F = 100.0 / double(rho);
-            // What the liquid line may lose at most: the liquid must still reach the expansion
-            // valve above the evaporating pressure.
-            available = double(pc) - double(pe);
-        }
+        if (first)
+            liquid = liquidAtTheReceiver(ctx);
+        first = false;
         if (R != 0)
-            R = R / F;
+            R = R / liquid.F;
+        visit(route, D, R, liquid);
+    }
+}
+
+} // namespace
+
+bool LiquidRoutesWithinThePlant(EngineContext& ctx)
+{
+    bool within = true;
+    forEachLiquidRoute(ctx, [&](const QVector<int>&, double D, double R, const LiquidAtTheReceiver& liquid) {
+        within = within && D + R <= liquid.Available;
+    });
+    return within;
+}
+
+void ComputeLiquidTotals(EngineContext& ctx)
+{
+    ProjectState& st = ctx.St;
+    st.NetworkSubCooling = 0;
+    st.NetworkPresDrop = 0;
+    const RefrigerantTable& table = ctx.Tables.Refrigerant;
+    double available = 0;
+    QStringList overLines;
+    forEachLiquidRoute(ctx, [&](const QVector<int>& route, double D, double R, const LiquidAtTheReceiver& liquid) {
+        available = liquid.Available;
         if (!(D + R <= available)) {
             QStringList names;
             for (int m : route)
@@ -75,9 +108,9 @@ void ComputeLiquidTotals(EngineContext& ctx)
                                         "static head of its risers")
                              .arg(names.value(0), names.join(QStringLiteral(", ")), QString::number(D + R, 'f', 1),
                                   QString::number(R, 'f', 1));
-            continue;
+            return;
         }
-        const double p2 = G - (D + R);
+        const double p2 = liquid.G - (D + R);
         const double pa = p2 + 98.0665;
         float t2 = 0;
         QString err;
@@ -91,7 +124,7 @@ void ComputeLiquidTotals(EngineContext& ctx)
             st.NetworkSubCooling = float(sub);
         if (st.NetworkPresDrop < float(D))
             st.NetworkPresDrop = float(D);
-    }
+    });
     if (!overLines.isEmpty()) {
         // No expansion is left at the air cooler: the line is not sized.
         overLines.prepend(QStringLiteral("The liquid line cannot be sized: these liquid routes lose more than the "

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void twoHeadersRenumbered();
     void liquidLineWithoutPressureForTheExpansion_data();
     void liquidLineWithoutPressureForTheExpansion();
+    void longLiquidLineTakesTheTubeThatHoldsIt_data();
+    void longLiquidLineTakesTheTubeThatHoldsIt();
     void refusalBlamesARiserOnlyOnItsRoute_data();
     void refusalBlamesARiserOnlyOnItsRoute();
 
@@ -355,6 +357,63 @@ void TestNetworkSizing::liquidLineWithoutPressureForTheExpansion()
     QVERIFY2(m.captured(2).toDouble() >= head && m.captured(2).toDouble() <= 1.025 * head,
              qPrintable(describe(m.captured(0), head)));
     QVERIFY(m.captured(1).toDouble() > available);
+}
+
+void TestNetworkSizing::longLiquidLineTakesTheTubeThatHoldsIt_data()
+{
+    QTest::addColumn<double>("length"); // of the liquid line at the receiver (m)
+    QTest::addColumn<double>("riser");  // the liquid riser of air cooler 3/1 (m)
+    QTest::newRow("20 km") << 20000.0 << 0.0;
+    QTest::newRow("42 km, 40 m riser at 3/1") << 42000.0 << 40.0;
+}
+
+void TestNetworkSizing::longLiquidLineTakesTheTubeThatHoldsIt()
+{
+    // The sample project (R-404A −10/+40 °C, 20 kW) with its liquid line at the receiver, 1/REC,
+    // `length` m long, which the widest tube holds with room to spare. The allowance per 100 m
+    // grows with the length beyond the pressure the plant has; the line must still be sized, in
+    // tubes wide enough that every route, with the static head of its risers, leaves the liquid
+    // above the evaporating pressure.
+    QFETCH(double, length);
+    QFETCH(double, riser);
+    const Figures fig(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"));
+    QVector<SectionRecord> recs;
+    QVERIFY(ReadSectionFile(QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf"), recs));
+    for (SectionRecord& r : recs) {
+        if (r.LineName.trimmed() != QLatin1String("LIQUID"))
+            continue;
+        if (r.SectionName.trimmed() == QLatin1String("1/REC"))
+            r.Length = float(length);
+        else if (r.SectionName.trimmed() == QLatin1String("3/1") && riser > 0) {
+            r.Length = float(riser + 10);
+            r.RiserLength = float(riser);
+        }
+    }
+    const double available = fig.at(40, "AbsPres_kPa") - fig.at(-10, "AbsPres_kPa");
+    const double head = fig.at(40, "LiqDensity_kg_m3") * 9.80665 * riser / 1000;
+    const double flow = fig.liquidFlow(20, -10, 40);
+    const QString widest = fig.Tubes.text(fig.Tubes.Rows.size() - 1, QStringLiteral("NomiDiameter"));
+    QVERIFY(fig.liquidDrop(flow, widest, length, 40) + head < available / 2);
+    const Output out = run(recs);
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const Printed* l1 = out.line(QStringLiteral("LIQUID"), QStringLiteral("1/REC"));
+    QVERIFY(l1);
+    const double own = fig.liquidDrop(flow, l1->Tube, length, 40); // its straight length alone
+    QVERIFY2(std::abs(l1->PresDrop - own) <= 0.03 * own, qPrintable(describe(l1->Tube, own)));
+    // Every route, with the static head of its riser.
+    const struct {
+        const char* cooler;
+        QStringList sections;
+        double head;
+    } routes[] = {{"2/1", {}, 0}, {"3/1", {}, head}, {"4/2", {QStringLiteral("2/1")}, 0}, {"5/2", {QStringLiteral("2/1")}, 0}};
+    for (const auto& r : routes) {
+        const Printed* c = out.line(QStringLiteral("LIQUID"), QLatin1String(r.cooler));
+        QVERIFY(c);
+        double drop = l1->PresDrop + c->PresDrop + r.head;
+        for (const QString& s : r.sections)
+            drop += out.line(QStringLiteral("LIQUID"), s)->PresDrop;
+        QVERIFY2(drop < available, qPrintable(describe(QLatin1String(r.cooler), drop)));
+    }
 }
 
 void TestNetworkSizing::refusalBlamesARiserOnlyOnItsRoute_data()
