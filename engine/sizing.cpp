@@ -1258,8 +1258,8 @@ bool sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const
 // a partner), the large one at its share of the full load, neither wider than the section's
 // tube, and the pair loses about what the full-load riser lost, else no more than the route has
 // left for it. The first small tube (widest first) whose pair keeps within that is taken; else
-// the pair of the partial-load riser that loses least (the route is then over its budget and
-// the run names it). With a larger partial load every pair of a smaller one is still a
+// the pair that loses least, whichever its small tube (the route is then over its budget and
+// the run names it, or notes it when it is over by no more than the walk can leave). With a larger partial load every pair of a smaller one is still a
 // candidate: a plant sized at one partial load is sized at every larger one. False when no
 // second tube returns the oil.
 bool partialLoadPair(EngineContext& ctx, const CalcRecord& atPartial, const CalcRecord& full,
@@ -1300,8 +1300,8 @@ bool partialLoadPair(EngineContext& ctx, const CalcRecord& atPartial, const Calc
         }
         if (second.Code == 0)
             continue;
-        if (!found || within) {
-            // The partial-load riser's own pair stays unless a narrower tube's keeps within.
+        if (!found || within || second.Drop < pair.Drop) {
+            // The first pair that keeps within; until one does, the pair that loses least.
             found = true;
             first = small;
             pair = second;

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void liquidLineWithoutPressureForTheExpansion();
     void longLiquidLineTakesTheTubeThatHoldsIt_data();
     void longLiquidLineTakesTheTubeThatHoldsIt();
+    void refusedPairIsTheOneThatLosesLeast();
     void refusalBlamesARiserOnlyOnItsRoute_data();
     void refusalBlamesARiserOnlyOnItsRoute();
 
@@ -414,6 +415,29 @@ void TestNetworkSizing::longLiquidLineTakesTheTubeThatHoldsIt()
             drop += out.line(QStringLiteral("LIQUID"), s)->PresDrop;
         QVERIFY2(drop < available, qPrintable(describe(QLatin1String(r.cooler), drop)));
     }
+}
+
+void TestNetworkSizing::refusedPairIsTheOneThatLosesLeast()
+{
+    // A steel R-507A plant (+5/+50 °C, 1.1 K, 42 % partial load) whose air cooler 6/2, 25.9 kW,
+    // rises 31.3 m (two bends): with the line kept at its full-load sizes no double riser holds
+    // its route. The pair the refusal names is the one that loses least of those that return the
+    // oil, 3/4 + 1 1/4, not the partial-load riser's own 1 + 1.
+    const RiserFigures fig(QStringLiteral("R-507A"), QStringLiteral("refrigerant_R0004_R507A.csv"), QString(),
+                           QStringLiteral("tube_0003_steel_sch40.csv"), QStringLiteral("fittings_steel.csv"));
+    QVector<SectionRecord> recs;
+    QVERIFY(ReadSectionFile(QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/steelpair507.dvf"), recs));
+    const Output out = run(recs);
+    QVERIFY(out.ExitCode != 0);
+    const QRegularExpression said(QStringLiteral("Air cooler 6/2: riser (.+) \\+ (.+) of 31.3 m loses ([0-9.]+) "));
+    const QRegularExpressionMatch m = said.match(out.Err);
+    QVERIFY2(m.hasMatch(), qPrintable(out.Err));
+    const double flow = fig.flow(25.9, 5, 50);
+    const double narrow = fig.riserDrop(flow, QStringLiteral("3/4"), QStringLiteral("1 1/4"), 31.3, 2, 5);
+    const double even = fig.riserDrop(flow, QStringLiteral("1"), QStringLiteral("1"), 31.3, 2, 5);
+    QVERIFY(narrow < even);
+    const double named = m.captured(3).toDouble();
+    QVERIFY2(std::abs(named - narrow) <= 0.03 * narrow, qPrintable(describe(m.captured(0), narrow)));
 }
 
 void TestNetworkSizing::refusalBlamesARiserOnlyOnItsRoute_data()
