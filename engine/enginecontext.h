@@ -177,6 +177,9 @@ struct EngineContext {
     // RecheckKeepsTube while a section keeps its tube and is evaluated again (a recheck).
     qint16 RiserMode = 0;
     qint16 RecheckMode = 0;
+    // The liquid line's routes held to the pressure the plant has (a line sized again because
+    // its allowance per length went beyond it).
+    bool LiquidBoundByThePlant = false;
     // The drop still allowed for the section being sized: kelvin on the suction and
     // discharge lines, kPa on the liquid line.
     float DropBudget = 0;

@@ -60,7 +60,7 @@ private:
 // ---------------------------------------------------------------------------
 // Wrappers of the tube selection and the riser sizing
 
-void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec)
+void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec, const LiquidRoute& route)
 {
     SelectionContext sc;
     sc.Tables = &ctx.Tables;
@@ -71,6 +71,7 @@ void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec)
     sc.RiserMode = ctx.RiserMode;
     sc.RecheckMode = ctx.RecheckMode;
     sc.DropBudget = &ctx.DropBudget;
+    sc.Route = route;
     QString err;
     if (!SelectTube(kind, rec, ctx.St, sc, &err))
         ThrowCalcFailure(err);
@@ -433,6 +434,30 @@ const QVector<EngineContext::RouteTotals>* PreparedRoutesOf(EngineContext& ctx, 
 
 } // namespace
 
+namespace {
+
+// The liquid route above section q, up to the receiver: the height its risers climb and what
+// its sections, sized already, lose.
+LiquidRoute LiquidRouteAbove(EngineContext& ctx, int q)
+{
+    LiquidRoute route;
+    route.Climb = 0;
+    for (int s = q, steps = 0; s != 1 && steps <= ctx.lineFile(3).size(); ++steps) {
+        const int row = ctx.IndexRowOf.value(s, 0);
+        if (row == 0)
+            networkFault(QStringLiteral("section %1 is not in the index of its line.").arg(s));
+        s = IndexLinkedNumber(ctx.Index, row);
+        if (s < 1)
+            break;
+        const CalcRecord& up = ctx.lineRecord(3, s);
+        route.Climb += up.RiserLength;
+        route.DropAbove += up.PresDrop;
+    }
+    return route;
+}
+
+} // namespace
+
 void RecheckRoutes(EngineContext& ctx, int kind, int q)
 {
     ProjectState& st = ctx.St;
@@ -458,6 +483,8 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
     float liquidRiser = 0;
     if (kind == 3)
         liquidRiser = HighestRiserDownstream(ctx, kind, q, ctx.lineRecord(kind, q));
+    const bool bound = kind == 3 && ctx.LiquidBoundByThePlant;
+    const LiquidRoute above = bound ? LiquidRouteAbove(ctx, q) : LiquidRoute();
 
     // Every route of q is allowed what the section q feeds has left; section 1 starts
     // from the design drop.
@@ -496,7 +523,13 @@ void RecheckRoutes(EngineContext& ctx, int kind, int q)
             keptDrop = kind == 1 ? ctx.DropBudget : 1000000.0f;
 
         st.CurrentRecord = qint16(q);
-        RunSelectTube(ctx, kind, ctx.CalcFile);
+        // A liquid route is held to what the plant has, less the climb of its own risers.
+        LiquidRoute route = above;
+        if (bound && prepared) // the climb above the air cooler, and its own riser
+            route.Climb += prepared->at(i).Climb + ctx.lineFile(3).at(prepared->at(i).Cooler - 1).RiserLength;
+        else if (bound)
+            route.Climb += liquidRiser;
+        RunSelectTube(ctx, kind, ctx.CalcFile, route);
         if (st.StatusCode == StatusNoTubeLargeEnough)
             return;
 
@@ -588,7 +621,12 @@ void sizeEndSection(EngineContext& ctx, int kind, int row)
     if (kind == 1)
         LowerBudgetByRisers(ctx, ctx.suctionRiserDrop(own), ctx.CalcFile);
     st.CurrentRecord = qint16(own);
-    RunSelectTube(ctx, kind, ctx.CalcFile);
+    LiquidRoute route;
+    if (kind == 3 && ctx.LiquidBoundByThePlant) {
+        route = LiquidRouteAbove(ctx, own);
+        route.Climb += ctx.lineRecord(kind, own).RiserLength;
+    }
+    RunSelectTube(ctx, kind, ctx.CalcFile, route);
     if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter && !ctx.hasSecondRiser(own)) {
         // The riser came out wider than the section's tube.
         RiserWithinItsTube(ctx, own, budget, 0.0);
@@ -1220,8 +1258,8 @@ bool sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const
 // a partner), the large one at its share of the full load, neither wider than the section's
 // tube, and the pair loses about what the full-load riser lost, else no more than the route has
 // left for it. The first small tube (widest first) whose pair keeps within that is taken; else
-// the pair of the partial-load riser that loses least (the route is then over its budget and
-// the run names it). With a larger partial load every pair of a smaller one is still a
+// the pair that loses least, whichever its small tube (the route is then over its budget and
+// the run names it, or notes it when it is over by no more than the walk can leave). With a larger partial load every pair of a smaller one is still a
 // candidate: a plant sized at one partial load is sized at every larger one. False when no
 // second tube returns the oil.
 bool partialLoadPair(EngineContext& ctx, const CalcRecord& atPartial, const CalcRecord& full,
@@ -1262,8 +1300,8 @@ bool partialLoadPair(EngineContext& ctx, const CalcRecord& atPartial, const Calc
         }
         if (second.Code == 0)
             continue;
-        if (!found || within) {
-            // The partial-load riser's own pair stays unless a narrower tube's keeps within.
+        if (!found || within || second.Drop < pair.Drop) {
+            // The first pair that keeps within; until one does, the pair that loses least.
             found = true;
             first = small;
             pair = second;
@@ -1372,6 +1410,27 @@ void sizeSuctionLine(EngineContext& ctx)
 
 } // namespace
 
+namespace {
+
+// The liquid line. Its allowance grows with the length of a route; a line whose routes would
+// then lose more than the plant has is sized again with each route held to the pressure the
+// plant has, taking wider tubes where it must. A line that not even the widest tubes hold is
+// refused with the totals.
+void sizeLiquidLine(EngineContext& ctx)
+{
+    const QVector<CalcRecord> staged = ctx.Ldr;
+    const SectionIndexTable index = ctx.Index;
+    SizeLineSections(ctx, 3);
+    if (ctx.St.StatusCode == StatusNoTubeLargeEnough || LiquidRoutesWithinThePlant(ctx))
+        return;
+    ctx.Ldr = staged;
+    ctx.Index = index;
+    const ScopedValue<bool> bound(ctx.LiquidBoundByThePlant, true);
+    SizeLineSections(ctx, 3);
+}
+
+} // namespace
+
 void SizeAllLines(EngineContext& ctx)
 {
     ProjectState& st = ctx.St;
@@ -1409,8 +1468,9 @@ void SizeAllLines(EngineContext& ctx)
                 sizeSuctionLine(ctx);
                 if (st.StatusCode != StatusNoTubeLargeEnough)
                     NotePseudoRisersWithoutOilReturn(ctx, folded);
-            } else
-                SizeLineSections(ctx, kind);
+            } else {
+                sizeLiquidLine(ctx);
+            }
         }
         if (st.StatusCode == StatusNoTubeLargeEnough)
             return;

@@ -4,6 +4,7 @@
 // not end sections.
 
 #include "engine/enginecontext.h"
+#include "engine/tubeselect.h"
 
 // Sizes suction, discharge and liquid lines and works out the network totals. On return
 // StatusCode is StatusNoTubeLargeEnough when no tube of the table was large enough for the first section.
@@ -40,7 +41,8 @@ CalcRecord RouteRecordOf(EngineContext& ctx, int kind, int q, const EngineContex
 void SetRouteRecord(EngineContext& ctx, int kind, int q, const EngineContext::RouteTotals& totals, CalcRecord& rec);
 
 // The tube selection and the riser sizing of the run (wrappers that end the run on failure).
-void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec);
+// `route`, when given, is the liquid route being sized.
+void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec, const LiquidRoute& route = {});
 // `oilNotAssured` (when given) is set when an air cooler's riser takes the smallest tube of
 // the table although no tube returns the oil at the partial load; `recheckNominal` is the
 // section's tube a recheck (ctx.RecheckMode RecheckKeepsTube) takes the riser's size from.

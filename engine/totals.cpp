@@ -25,44 +25,73 @@ void requireIndexRows(EngineContext& ctx, int n)
 
 } // namespace
 
+namespace {
+
+// The liquid at the receiver: its pressure above the atmosphere G (kPa), F the metres of
+// liquid per kPa × ρ/100, and what the line may lose at most: the liquid must still reach the
+// expansion valve above the evaporating pressure.
+struct LiquidAtTheReceiver {
+    double G = 0, F = 1, Available = 0;
+};
+
+LiquidAtTheReceiver liquidAtTheReceiver(const RefrigerantTable& table, const ProjectState& st)
+{
+    float rho = 0, pc = 0, pe = 0;
+    QString err;
+    if (!InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, st.CondTemperature, rho, &err)
+        || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.CondTemperature, pc, &err)
+        || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.EvapTemperature, pe, &err))
+        ThrowCalcFailure(err);
+    if (rho <= 0)
+        ThrowCalcFailure(QStringLiteral("The refrigerant table %1 gives no liquid density at %2 °C.")
+                             .arg(table.FileName)
+                             .arg(double(st.CondTemperature)));
+    return {double(pc) - 98.0665, 100.0 / double(rho), double(pc) - double(pe)};
+}
+
+// Every route of the run's liquid line from an air cooler to the receiver (the saved suction
+// index "INDEXFL.@@@" serves the liquid line).
+QVector<LiquidRoute> liquidRoutesOfTheRun(EngineContext& ctx)
+{
+    const int n = int(ctx.Ldr.size());
+    requireIndexRows(ctx, n);
+    QVector<LiquidRoute> routes;
+    for (int r = 1; r <= n; ++r) {
+        if (!IndexIsEndSection(ctx.IndexFl, r))
+            continue;
+        LiquidRoute route;
+        for (int m : SplitRoute(IndexCell(ctx.IndexFl, r, 7))) {
+            const CalcRecord& rec = ctx.lineRecord(3, m);
+            route.PresDrop += rec.PresDrop;
+            route.RiserLength += rec.RiserLength;
+            route.Names << rec.SectionName.trimmed();
+        }
+        routes << route;
+    }
+    return routes;
+}
+
+} // namespace
+
 LiquidTotals LiquidTotalsOfRoutes(const RefrigerantTable& table, const ProjectState& st,
                                   const QVector<LiquidRoute>& routes)
 {
     LiquidTotals out;
-    bool first = true;
-    double G = 0, F = 1, available = 0;
+    if (routes.isEmpty())
+        return out;
+    const LiquidAtTheReceiver liquid = liquidAtTheReceiver(table, st);
     QStringList overLines;
     for (const LiquidRoute& route : routes) {
         const double D = route.PresDrop;
-        double R = route.RiserLength;
-        if (first) {
-            first = false;
-            float rho = 0, pc = 0, pe = 0;
-            QString err;
-            if (!InterpolateAtTemperature(table, RefrigerantColumn::LiqDensity, st.CondTemperature, rho, &err)
-                || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.CondTemperature, pc, &err)
-                || !InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, st.EvapTemperature, pe, &err))
-                ThrowCalcFailure(err);
-            if (rho <= 0)
-                ThrowCalcFailure(QStringLiteral("The refrigerant table %1 gives no liquid density at %2 °C.")
-                                     .arg(table.FileName)
-                                     .arg(double(st.CondTemperature)));
-            G = double(pc) - 98.0665;
-            F = 100.0 / double(rho);
-            // What the liquid line may lose at most: the liquid must still reach the expansion
-            // valve above the evaporating pressure.
-            available = double(pc) - double(pe);
-        }
-        if (R != 0)
-            R = R / F;
-        if (!(D + R <= available)) {
+        const double R = route.RiserLength / liquid.F;
+        if (!(D + R <= liquid.Available)) {
             overLines << QStringLiteral("Air cooler %1 (sections %2): the liquid loses %3 kPa, %4 kPa of it the "
                                         "static head of its risers")
                              .arg(route.Names.value(0), route.Names.join(QStringLiteral(", ")),
                                   QString::number(D + R, 'f', 1), QString::number(R, 'f', 1));
             continue;
         }
-        const double p2 = G - (D + R);
+        const double p2 = liquid.G - (D + R);
         const double pa = p2 + 98.0665;
         float t2 = 0;
         QString err;
@@ -82,11 +111,23 @@ LiquidTotals LiquidTotalsOfRoutes(const RefrigerantTable& table, const ProjectSt
         overLines.prepend(QStringLiteral("The liquid line cannot be sized: these liquid routes lose more than the "
                                          "%1 kPa between the condensing and the evaporating pressure, and no pressure "
                                          "is left for the expansion:")
-                              .arg(QString::number(available, 'f', 1)));
+                              .arg(QString::number(liquid.Available, 'f', 1)));
         overLines << QStringLiteral("Shorter liquid lines or lower liquid risers would let the project be sized.");
         ThrowCalcFailure(overLines.join(QLatin1Char('\n')), StatusNoTubeLargeEnough);
     }
     return out;
+}
+
+bool LiquidRoutesWithinThePlant(EngineContext& ctx)
+{
+    const QVector<LiquidRoute> routes = liquidRoutesOfTheRun(ctx);
+    if (routes.isEmpty())
+        return true;
+    const LiquidAtTheReceiver liquid = liquidAtTheReceiver(ctx.Tables.Refrigerant, ctx.St);
+    for (const LiquidRoute& route : routes)
+        if (!(route.PresDrop + route.RiserLength / liquid.F <= liquid.Available))
+            return false;
+    return true;
 }
 
 void ComputeLiquidTotals(EngineContext& ctx)
@@ -94,23 +135,7 @@ void ComputeLiquidTotals(EngineContext& ctx)
     ProjectState& st = ctx.St;
     st.NetworkSubCooling = 0;
     st.NetworkPresDrop = 0;
-    const int n = int(ctx.Ldr.size());
-    requireIndexRows(ctx, n);
-
-    QVector<LiquidRoute> routes;
-    for (int r = 1; r <= n; ++r) {
-        if (!IndexIsEndSection(ctx.IndexFl, r))
-            continue;
-        LiquidRoute route;
-        for (int m : SplitRoute(IndexCell(ctx.IndexFl, r, 7))) {
-            const CalcRecord& rec = ctx.lineRecord(3, m);
-            route.PresDrop += rec.PresDrop;
-            route.RiserLength += rec.RiserLength;
-            route.Names << rec.SectionName.trimmed();
-        }
-        routes << route;
-    }
-    const LiquidTotals totals = LiquidTotalsOfRoutes(ctx.Tables.Refrigerant, st, routes);
+    const LiquidTotals totals = LiquidTotalsOfRoutes(ctx.Tables.Refrigerant, st, liquidRoutesOfTheRun(ctx));
     st.NetworkSubCooling = totals.SubCooling;
     st.NetworkPresDrop = totals.PresDrop;
     WriteIdrFile(ctx, ctx.SecondRiserInside);

@@ -32,6 +32,10 @@ LiquidTotals LiquidTotalsOfRoutes(const RefrigerantTable& table, const ProjectSt
 // temperature). Rewrites "DATAFILE.IDR".
 void ComputeLiquidTotals(EngineContext& ctx);
 
+// True when every liquid route loses, with the static heads of its risers, no more than the
+// difference between the condensing and the evaporating pressure.
+bool LiquidRoutesWithinThePlant(EngineContext& ctx);
+
 // NetworkPenalty := the design drop (kelvin during the run) less the least drop left at
 // an air-cooler section of the suction network; the engine's drop budget is left at that
 // least drop (the partial-load risers are sized within it). Rewrites "DATAFILE.IDR".

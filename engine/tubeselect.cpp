@@ -31,7 +31,7 @@ namespace {
 struct LineState {
     float Density = 0;
     double Viscosity = 0; // µPa·s
-    float Pressure = 0;
+    float Pressure = 0; // gas: the absolute pressure; liquid: the most the line may lose (kPa)
     double DesignT = 0;
     int StartRow = -1;         // where the saturation temperatures below DesignT are searched from
     bool AtRiserSize = false; // the fittings looked up at the riser's size
@@ -42,6 +42,12 @@ bool computeLineState(int kind, const ProjectState& st, const CalcTables& tables
     if (kind == 3) {
         // Saturated liquid at the condensing temperature.
         out.Viscosity = tables.Viscosity.liquidAt(st.CondTemperature);
+        // The liquid must still reach the expansion valve above the evaporating pressure.
+        float pc = 0, pe = 0;
+        if (!InterpolateAtTemperature(tables.Refrigerant, RefrigerantColumn::AbsPres, st.CondTemperature, pc, why)
+            || !InterpolateAtTemperature(tables.Refrigerant, RefrigerantColumn::AbsPres, st.EvapTemperature, pe, why))
+            return false;
+        out.Pressure = static_cast<float>(double(pc) - double(pe));
         return InterpolateAtTemperature(tables.Refrigerant, RefrigerantColumn::LiqDensity, st.CondTemperature,
                                         out.Density, why);
     }
@@ -227,6 +233,21 @@ void FirstLiquidSectionBudget(int kind, const CalcRecord& rec, const LineState& 
     budget = static_cast<float>(trial.EquivLength * 45.25 / 100.0 + S);
 }
 
+// A liquid route's budget never goes beyond what the plant has: the difference between the
+// condensing and the evaporating pressure, less the static head of the route's risers and
+// what the sections above the one sized lose (counted as the liquid line's totals count
+// them). True when that bounds it.
+bool BoundByThePlant(int kind, const LineState& line, const LiquidRoute& route, float& budget)
+{
+    if (kind != 3 || route.Climb < 0)
+        return false;
+    const double most = double(line.Pressure) - double(route.Climb) * line.Density / 100.0 - double(route.DropAbove);
+    if (!(most <= double(budget)))
+        return false;
+    budget = static_cast<float>(most);
+    return true;
+}
+
 // The acceptance test. An end section passes within the budget; on a protected liquid line
 // its first passing tube is skipped and the second taken. A junction passes within the
 // budget, a liquid one with 2 kPa to spare. Any other air-cooler mark never passes.
@@ -252,8 +273,10 @@ bool TubePasses(int kind, const CalcRecord& rec, const TubeTrial& trial, bool pr
 }
 
 // The tubes of the table in file order, until one passes; `tube` is the last one tried.
+// `bounded` tells whether the plant's pressure bounded the budget of the last tube tried.
 bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const LineState& line, bool protect,
-                     ProjectState& st, float& budget, const TubeRecord*& tube, TubeTrial& trial, QString& why)
+                     ProjectState& st, const LiquidRoute& route, float& budget, const TubeRecord*& tube,
+                     TubeTrial& trial, bool& bounded, QString& why)
 {
     // While a riser is sized, every tube is evaluated with the fittings at the riser's size.
     const int riserRow =
@@ -274,6 +297,7 @@ bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const 
         rec.Velocity = trial.Velocity;
         KeepTubeTried(trial, rec);
         FirstLiquidSectionBudget(kind, rec, line, trial, st, budget);
+        bounded = BoundByThePlant(kind, line, route, budget);
         if (TubePasses(kind, rec, trial, protect, budget, st))
             break;
     }
@@ -384,8 +408,10 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     const bool protect = StartHammerProtection(kind, st);
     const TubeRecord* tube = nullptr;
     TubeTrial trial;
+    bool bounded = false;
     const bool tried = recheck ? RecheckOwnTube(kind, rec, tables, line, st, budget, trial, why)
-                               : SearchTubeTable(kind, rec, tables, line, protect, st, budget, tube, trial, why);
+                               : SearchTubeTable(kind, rec, tables, line, protect, st, ctx.Route, budget,
+                                                 tube, trial, bounded, why);
     if (!tried) {
         before.putBack(rec);
         st.HammerMode = hammerBefore; // a failed search leaves the protection as it found it
@@ -394,7 +420,9 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     if (protect)
         st.HammerMode = -1; // the next end section starts afresh
 
-    if (NoTubeLargeEnough(trial, budget, st)) {
+    // A liquid route that not even the widest tube holds within the plant's pressure takes that
+    // tube: the liquid line's totals then refuse the line, naming the route and its drop.
+    if (!bounded && NoTubeLargeEnough(trial, budget, st)) {
         before.putBack(rec);
         st.StatusCode = StatusNoTubeLargeEnough;
         return true;

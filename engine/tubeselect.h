@@ -41,6 +41,13 @@ void TakeTubeData(const TubeRecord& tube, CalcRecord& rec);
 // RecheckMode of a recheck: the record keeps its tube and is evaluated again.
 constexpr qint16 RecheckKeepsTube = -7;
 
+// A liquid route from the receiver to an air cooler: the height its risers climb (m; negative
+// when not given) and what its sections above the one sized lose (kPa).
+struct LiquidRoute {
+    float Climb = -1;
+    float DropAbove = 0;
+};
+
 struct SelectionContext {
     const CalcTables* Tables = nullptr;
     // For the budget of a recheck (RecheckMode RecheckKeepsTube) of kinds 1 and 2: the index table of
@@ -56,6 +63,8 @@ struct SelectionContext {
     // The drop still allowed for the section (kelvin, liquid kPa), read and written by the
     // selection; required.
     float* DropBudget = nullptr;
+    // The liquid route being sized, when given: its budget is bounded by the plant's pressure.
+    LiquidRoute Route;
 };
 
 // Sizes the section held in `calcFile` (the exchange record) for line kind 1, 2 or 3.

@@ -40,6 +40,9 @@ private Q_SLOTS:
     void twoHeadersRenumbered();
     void liquidLineWithoutPressureForTheExpansion_data();
     void liquidLineWithoutPressureForTheExpansion();
+    void longLiquidLineTakesTheTubeThatHoldsIt_data();
+    void longLiquidLineTakesTheTubeThatHoldsIt();
+    void refusedPairIsTheOneThatLosesLeast();
     void refusalBlamesARiserOnlyOnItsRoute_data();
     void refusalBlamesARiserOnlyOnItsRoute();
 
@@ -355,6 +358,86 @@ void TestNetworkSizing::liquidLineWithoutPressureForTheExpansion()
     QVERIFY2(m.captured(2).toDouble() >= head && m.captured(2).toDouble() <= 1.025 * head,
              qPrintable(describe(m.captured(0), head)));
     QVERIFY(m.captured(1).toDouble() > available);
+}
+
+void TestNetworkSizing::longLiquidLineTakesTheTubeThatHoldsIt_data()
+{
+    QTest::addColumn<double>("length"); // of the liquid line at the receiver (m)
+    QTest::addColumn<double>("riser");  // the liquid riser of air cooler 3/1 (m)
+    QTest::newRow("20 km") << 20000.0 << 0.0;
+    QTest::newRow("42 km, 40 m riser at 3/1") << 42000.0 << 40.0;
+}
+
+void TestNetworkSizing::longLiquidLineTakesTheTubeThatHoldsIt()
+{
+    // The sample project (R-404A −10/+40 °C, 20 kW) with its liquid line at the receiver, 1/REC,
+    // `length` m long, which the widest tube holds with room to spare. The allowance per 100 m
+    // grows with the length beyond the pressure the plant has; the line must still be sized, in
+    // tubes wide enough that every route, with the static head of its risers, leaves the liquid
+    // above the evaporating pressure.
+    QFETCH(double, length);
+    QFETCH(double, riser);
+    const Figures fig(QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"));
+    QVector<SectionRecord> recs;
+    QVERIFY(ReadSectionFile(QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf"), recs));
+    for (SectionRecord& r : recs) {
+        if (r.LineName.trimmed() != QLatin1String("LIQUID"))
+            continue;
+        if (r.SectionName.trimmed() == QLatin1String("1/REC"))
+            r.Length = float(length);
+        else if (r.SectionName.trimmed() == QLatin1String("3/1") && riser > 0) {
+            r.Length = float(riser + 10);
+            r.RiserLength = float(riser);
+        }
+    }
+    const double available = fig.at(40, "AbsPres_kPa") - fig.at(-10, "AbsPres_kPa");
+    const double head = fig.at(40, "LiqDensity_kg_m3") * 9.80665 * riser / 1000;
+    const double flow = fig.liquidFlow(20, -10, 40);
+    const QString widest = fig.Tubes.text(fig.Tubes.Rows.size() - 1, QStringLiteral("NomiDiameter"));
+    QVERIFY(fig.liquidDrop(flow, widest, length, 40) + head < available / 2);
+    const Output out = run(recs);
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const Printed* l1 = out.line(QStringLiteral("LIQUID"), QStringLiteral("1/REC"));
+    QVERIFY(l1);
+    const double own = fig.liquidDrop(flow, l1->Tube, length, 40); // its straight length alone
+    QVERIFY2(std::abs(l1->PresDrop - own) <= 0.03 * own, qPrintable(describe(l1->Tube, own)));
+    // Every route, with the static head of its riser.
+    const struct {
+        const char* cooler;
+        QStringList sections;
+        double head;
+    } routes[] = {{"2/1", {}, 0}, {"3/1", {}, head}, {"4/2", {QStringLiteral("2/1")}, 0}, {"5/2", {QStringLiteral("2/1")}, 0}};
+    for (const auto& r : routes) {
+        const Printed* c = out.line(QStringLiteral("LIQUID"), QLatin1String(r.cooler));
+        QVERIFY(c);
+        double drop = l1->PresDrop + c->PresDrop + r.head;
+        for (const QString& s : r.sections)
+            drop += out.line(QStringLiteral("LIQUID"), s)->PresDrop;
+        QVERIFY2(drop < available, qPrintable(describe(QLatin1String(r.cooler), drop)));
+    }
+}
+
+void TestNetworkSizing::refusedPairIsTheOneThatLosesLeast()
+{
+    // A steel R-507A plant (+5/+50 °C, 1.1 K, 42 % partial load) whose air cooler 6/2, 25.9 kW,
+    // rises 31.3 m (two bends): with the line kept at its full-load sizes no double riser holds
+    // its route. The pair the refusal names is the one that loses least of those that return the
+    // oil, 3/4 + 1 1/4, not the partial-load riser's own 1 + 1.
+    const RiserFigures fig(QStringLiteral("R-507A"), QStringLiteral("refrigerant_R0004_R507A.csv"), QString(),
+                           QStringLiteral("tube_0003_steel_sch40.csv"), QStringLiteral("fittings_steel.csv"));
+    QVector<SectionRecord> recs;
+    QVERIFY(ReadSectionFile(QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/steelpair507.dvf"), recs));
+    const Output out = run(recs);
+    QVERIFY(out.ExitCode != 0);
+    const QRegularExpression said(QStringLiteral("Air cooler 6/2: riser (.+) \\+ (.+) of 31.3 m loses ([0-9.]+) "));
+    const QRegularExpressionMatch m = said.match(out.Err);
+    QVERIFY2(m.hasMatch(), qPrintable(out.Err));
+    const double flow = fig.flow(25.9, 5, 50);
+    const double narrow = fig.riserDrop(flow, QStringLiteral("3/4"), QStringLiteral("1 1/4"), 31.3, 2, 5);
+    const double even = fig.riserDrop(flow, QStringLiteral("1"), QStringLiteral("1"), 31.3, 2, 5);
+    QVERIFY(narrow < even);
+    const double named = m.captured(3).toDouble();
+    QVERIFY2(std::abs(named - narrow) <= 0.03 * narrow, qPrintable(describe(m.captured(0), narrow)));
 }
 
 void TestNetworkSizing::refusalBlamesARiserOnlyOnItsRoute_data()

@@ -1,0 +1,1289 @@
+// The calculation's invariants on generated plants. Each plant (seeded, so that a failure can
+// be rebuilt) is sized by the engine as duvalon-calc sizes it, in process, and its answer is
+// checked against figures worked out here from the CSV tables of data/tables and the sources
+// of data/sources (Darcy–Weisbach with Colebrook's friction factor, the published minimum
+// riser velocities over the ASTM B88 Type L bores), never against the engine's own search:
+//
+//  - every riser is no wider than its section and lifts the oil by its own bore at its load
+//    (or the run says so); risers narrower than the 7/8 copper bore go by the engine's own
+//    capacity limits and are not judged here;
+//  - a sized plant keeps every route, its discharge line within the design drop and its
+//    liquid line within the pressure the plant has; a refusal names a route that cannot be
+//    held with the largest tubes;
+//  - the same plant numbered in another order, or in another capacity unit or temperature
+//    scale, gets the same sizes and charge (a drop given in °F is taken to 0.1 K, so the
+//    plants compared across the scales have drops of whole tenths of a kelvin);
+//  - a partial load enlarges no section, and a plant sized at one partial load is sized at
+//    every larger one;
+//  - an air cooler added to one header leaves the other header's branches as they were, where
+//    the main line keeps its tube and their old sizes still hold their routes.
+//
+// A failing plant is printed (its seed and description) and written as a project file into
+// the folder of DUVALON_KEEP_PLANTS (default: "failing-plants" in the working folder), with
+// the variant that disagrees with it and, for "R-404X", the user's refrigerant table
+// "R0021.TBL" (a copy of R-404A) to put into the program folder that sizes it again.
+// DUVALON_PLANTS sets how many plants are generated, DUVALON_PLANT_SEED the first seed.
+
+#include "calcruns.h"
+
+#include "engine/engineui.h"
+#include "engine/recalculate.h"
+#include "engine/calculate.h"
+#include "project/programfolder.h"
+#include "project/projectload.h"
+#include "project/projectstate.h"
+#include "project/workfile.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+
+using namespace calcruns;
+
+namespace {
+
+// Tolerances. The engine stores singles and rounds velocities, and a tube choice at a budget
+// boundary can flip with the last bits: a route may exceed its budget by 1 % (the engine's own
+// allowance, said in a message) plus what the two friction formulas differ by; sizes that
+// differ are not compared where the independent drop of either size lies within 1.5 % of the
+// budget. The minimum riser capacities are interpolated between table rows: 3 %.
+constexpr double kBudgetTolerance = 0.015;
+constexpr double kBorderline = 0.015;
+constexpr double kOilTolerance = 0.03;
+constexpr double kKwPerTr = 3.516853;
+constexpr double kFtM = 0.3048;
+
+#ifdef DUVALON_SANITIZED_BUILD
+constexpr int kDefaultPlants = 24;
+#else
+constexpr int kDefaultPlants = 400;
+#endif
+
+QString dataFile(const QString& relative)
+{
+    return QStringLiteral(DUVALON_SOURCE_DIR) + QStringLiteral("/data/") + relative;
+}
+
+QVector<QStringList> readCsv(const QString& path, QStringList* header)
+{
+    QVector<QStringList> rows;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return rows;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    *header = lines.value(0).trimmed().split(QLatin1Char(','));
+    for (int i = 1; i < lines.size(); ++i)
+        rows << lines[i].trimmed().split(QLatin1Char(','));
+    return rows;
+}
+
+// "1-3/8" or "3/8" as inches.
+double inchesOf(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    const QString frac = parts.last();
+    const double whole = parts.size() > 1 ? parts.first().toDouble() : 0;
+    const QStringList nd = frac.split(QLatin1Char('/'));
+    return nd.size() == 2 ? whole + nd[0].toDouble() / nd[1].toDouble() : frac.toDouble();
+}
+
+// The published minimum riser velocities (ft/min) at the ASTM B88 Type L inside diameters,
+// straight lines between them and the square root of the bore beyond the ends.
+struct VelocityLaw {
+    QVector<QPair<double, double>> Points; // inside diameter (in), ft/min
+    explicit VelocityLaw(const char* column)
+    {
+        QStringList h1, h2;
+        QMap<double, double> typeL;
+        const auto pipes = readCsv(dataFile(QStringLiteral("sources/pipes/copper_astm_b88_drawn.csv")), &h1);
+        for (const QStringList& r : pipes)
+            if (r.value(h1.indexOf(QStringLiteral("type"))) == QLatin1String("L")) {
+                const double od = r.value(h1.indexOf(QStringLiteral("od_in"))).toDouble();
+                typeL[std::round(od * 1000) / 1000] = od - 2 * r.value(h1.indexOf(QStringLiteral("wall_in"))).toDouble();
+            }
+        const auto pts = readCsv(dataFile(QStringLiteral("sources/oilreturn/trane_min_riser_velocity_fpm.csv")), &h2);
+        for (const QStringList& r : pts) {
+            const QString v = r.value(h2.indexOf(QLatin1String(column)));
+            const double od = std::round(inchesOf(r.value(0)) * 1000) / 1000;
+            if (!v.isEmpty() && typeL.contains(od))
+                Points << qMakePair(typeL[od], v.toDouble());
+        }
+        std::sort(Points.begin(), Points.end());
+    }
+    double metresPerSecond(double boreMm) const
+    {
+        const double d = boreMm / 25.4;
+        double fpm;
+        if (d <= Points.first().first)
+            fpm = Points.first().second * std::sqrt(d / Points.first().first);
+        else if (d >= Points.last().first)
+            fpm = Points.last().second * std::sqrt(d / Points.last().first);
+        else {
+            int i = 1;
+            while (Points[i].first < d)
+                ++i;
+            const auto& a = Points[i - 1];
+            const auto& b = Points[i];
+            fpm = a.second + (b.second - a.second) * (d - a.first) / (b.first - a.first);
+        }
+        return fpm * kFtM / 60;
+    }
+};
+
+const VelocityLaw& suctionLaw()
+{
+    static const VelocityLaw law("suction_riser_min_fpm");
+    return law;
+}
+const VelocityLaw& hotGasLaw()
+{
+    static const VelocityLaw law("discharge_riser_min_fpm");
+    return law;
+}
+
+struct Refrigerant {
+    QString Name;     // as the project names it
+    QString Table;    // the CSV of its properties
+    QString Source;   // the name of its viscosities
+    int Number;       // its shipped table number (0: a refrigerant of the user)
+};
+
+const QVector<Refrigerant>& refrigerants()
+{
+    static const QVector<Refrigerant> list = {
+        {QStringLiteral("R-22"), QStringLiteral("refrigerant_R0001_R22.csv"), QStringLiteral("R-22"), 1},
+        {QStringLiteral("R-134a"), QStringLiteral("refrigerant_R0002_R134a.csv"), QStringLiteral("R-134a"), 2},
+        {QStringLiteral("R-404A"), QStringLiteral("refrigerant_R0003_R404A.csv"), QStringLiteral("R-404A"), 3},
+        {QStringLiteral("R-507A"), QStringLiteral("refrigerant_R0004_R507A.csv"), QStringLiteral("R-507A"), 4},
+        {QStringLiteral("R-410A"), QStringLiteral("refrigerant_R0005_R410A.csv"), QStringLiteral("R-410A"), 5},
+        {QStringLiteral("R-407C"), QStringLiteral("refrigerant_R0006_R407C.csv"), QStringLiteral("R-407C"), 6},
+        {QStringLiteral("R-717"), QStringLiteral("refrigerant_R0007_R717.csv"), QStringLiteral("R-717"), 7},
+        {QStringLiteral("R-502"), QStringLiteral("refrigerant_R0008_R502.csv"), QStringLiteral("R-502"), 8},
+        // A copy of R-404A entered by the user: no viscosity rows, the typical values.
+        {QStringLiteral("R-404X"), QStringLiteral("refrigerant_R0003_R404A.csv"), QStringLiteral("R-404X"), 0},
+    };
+    return list;
+}
+
+// ---------------------------------------------------------------------------------- plants
+
+struct Leg {
+    int Own = 1;
+    int Link = 0;       // 0: the compressor (suction) / the receiver (liquid)
+    double Kw = 0;      // air coolers only
+    bool Cooler = false;
+    double Length = 10; // suction, riser included
+    double Riser = 0;   // suction riser (air coolers)
+    int Bends = 0;
+    int RiserBends = 0;
+    double LiquidLength = 10;
+    double LiquidRiser = 0;
+    int Header = 0;     // the header it hangs on (1 or 2), 0 for section 1
+};
+
+struct Plant {
+    quint64 Seed = 0;
+    int Ref = 0;         // index into refrigerants()
+    int PipeFile = 1;    // 1 copper Type L, 3 steel schedule 40
+    int Evap = -10, Cond = 40;
+    double Drop = 1;     // K
+    int Unit = 3;        // 1 RT, 2 kcal/h, 3 kW, 4 Btu/h
+    bool Fahrenheit = false;
+    double Partial = 0;  // share of the total, 0: none
+    int PartialEvap = -15, PartialCond = 35;
+    double DischargeLength = 10, DischargeRiser = 0;
+    int DischargeBends = 0, DischargeRiserBends = 0;
+    QVector<Leg> Sections; // section 1 first
+
+    const Refrigerant& refrigerant() const { return refrigerants()[Ref]; }
+    double totalKw() const
+    {
+        double t = 0;
+        for (const Leg& s : Sections)
+            t += s.Cooler ? s.Kw : 0;
+        return t;
+    }
+    const Leg* byOwn(int own) const
+    {
+        for (const Leg& s : Sections)
+            if (s.Own == own)
+                return &s;
+        return nullptr;
+    }
+    // The sections from `own` down to the compressor.
+    QVector<const Leg*> route(int own) const
+    {
+        QVector<const Leg*> r;
+        for (const Leg* s = byOwn(own); s && r.size() <= Sections.size(); s = s->Link ? byOwn(s->Link) : nullptr)
+            r << s;
+        return r;
+    }
+    QString describe() const
+    {
+        QString d = QStringLiteral("seed %1: %2 %3, %4/%5 C, drop %6 K, unit %7%8")
+                        .arg(Seed)
+                        .arg(refrigerant().Name, PipeFile == 3 ? QStringLiteral("steel") : QStringLiteral("copper"))
+                        .arg(Evap)
+                        .arg(Cond)
+                        .arg(Drop)
+                        .arg(Unit)
+                        .arg(Fahrenheit ? QStringLiteral(" (F)") : QString());
+        if (Partial > 0)
+            d += QStringLiteral(", partial %1 % at %2/%3 C").arg(Partial * 100, 0, 'f', 1).arg(PartialEvap).arg(PartialCond);
+        d += QStringLiteral(", discharge %1 m riser %2 m (%3+%4 bends)")
+                 .arg(DischargeLength)
+                 .arg(DischargeRiser)
+                 .arg(DischargeBends)
+                 .arg(DischargeRiserBends);
+        for (const Leg& s : Sections)
+            d += QStringLiteral("\n    %1/%2%3 %4 kW, suction %5 m riser %6 m (%7+%8 bends), liquid %9 m riser %10 m")
+                     .arg(s.Own)
+                     .arg(s.Link ? QString::number(s.Link) : QStringLiteral("COM"))
+                     .arg(s.Cooler ? QStringLiteral(" cooler") : QString())
+                     .arg(s.Kw)
+                     .arg(s.Length)
+                     .arg(s.Riser)
+                     .arg(s.Bends)
+                     .arg(s.RiserBends)
+                     .arg(s.LiquidLength)
+                     .arg(s.LiquidRiser);
+        return d;
+    }
+};
+
+// A plant from `seed`: refrigerant, tube kind, temperatures, units, 1–8 air coolers on one
+// or two headers, risers on every line kind, a partial load, lengths and fittings.
+Plant generate(quint64 seed)
+{
+    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 12345);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto pick = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    auto chance = [&](double p) { return uni(0, 1) < p; };
+    auto round1 = [](double v) { return std::round(v * 10) / 10; };
+    Plant p;
+    p.Seed = seed;
+    p.Ref = int(seed % refrigerants().size());
+    const bool ammonia = refrigerants()[p.Ref].Name == QLatin1String("R-717");
+    p.PipeFile = ammonia || chance(0.4) ? 3 : 1;
+    p.Evap = pick(-40, 5);
+    p.Cond = std::max(p.Evap + 20, pick(30, 50));
+    p.Drop = std::round(uni(0.1, 2.0) * 100) / 100;
+    p.Unit = pick(1, 4);
+    p.Fahrenheit = chance(0.25);
+    // A drop given in °F is taken in kelvin rounded to 0.1 K: a plant stated in °F, or
+    // compared with itself in °F, has a drop that is a whole number of tenths of a kelvin.
+    if (p.Fahrenheit || seed % 2 == 0)
+        p.Drop = std::max(0.1, std::round(p.Drop * 10) / 10);
+    if (chance(0.75)) {
+        p.Partial = std::round(uni(0.05, 0.9) * 1000) / 1000;
+        p.PartialEvap = p.Evap - pick(1, 10);
+        p.PartialCond = p.Cond - pick(1, 10);
+    }
+    p.DischargeLength = round1(uni(3, 40));
+    p.DischargeRiser = chance(0.5) ? round1(uni(0, std::min(40.0, p.DischargeLength - 0.5))) : 0;
+    p.DischargeBends = pick(0, 4);
+    p.DischargeRiserBends = p.DischargeRiser > 0 ? pick(0, 2) : 0;
+    const bool longLiquid = chance(0.06); // a liquid line far beyond what the plant's pressure carries
+    // A section that feeds others feeds at least two: one header is section 1 itself, two
+    // headers hang on section 1 with at least two air coolers each.
+    const int coolers = pick(1, 8);
+    const int headers = coolers == 1 ? 0 : coolers >= 4 && chance(0.6) ? 2 : 1;
+    Leg main;
+    main.Own = 1;
+    main.Length = round1(uni(2, 40));
+    main.Bends = pick(0, 4);
+    main.LiquidLength = round1(main.Length * uni(0.5, 1.5));
+    p.Sections << main;
+    if (headers == 2)
+        for (int h = 1; h <= 2; ++h) {
+            Leg s;
+            s.Own = 1 + h;
+            s.Link = 1;
+            s.Header = h;
+            s.Length = round1(uni(2, 30));
+            s.Bends = pick(0, 3);
+            s.LiquidLength = round1(s.Length * uni(0.5, 1.5));
+            p.Sections << s;
+        }
+    for (int c = 0; c < coolers; ++c) {
+        Leg s;
+        s.Cooler = true;
+        s.Kw = round1(uni(1.5, 60));
+        if (coolers == 1) {
+            Leg& only = p.Sections.first();
+            only.Cooler = true;
+            only.Kw = s.Kw;
+            only.Riser = chance(0.6) ? round1(uni(0.5, std::min(40.0, only.Length - 1))) : 0;
+            only.RiserBends = only.Riser > 0 ? pick(0, 2) : 0;
+            only.LiquidRiser = chance(0.3) ? round1(uni(0, std::min(40.0, only.LiquidLength))) : 0;
+            break;
+        }
+        s.Own = int(p.Sections.size()) + 1;
+        s.Header = headers == 2 ? 1 + c % 2 : 1;
+        s.Link = headers == 2 ? 1 + s.Header : 1;
+        s.Length = round1(uni(3, 45));
+        s.Riser = chance(0.6) ? round1(uni(0.5, std::min(40.0, s.Length - 1))) : 0;
+        s.Bends = pick(0, 3);
+        s.RiserBends = s.Riser > 0 ? pick(0, 2) : 0;
+        s.LiquidLength = round1(s.Length * uni(0.5, 1.5));
+        s.LiquidRiser = chance(0.3) ? round1(uni(0, std::min(40.0, s.LiquidLength))) : 0;
+        p.Sections << s;
+    }
+    if (longLiquid)
+        p.Sections[pick(0, int(p.Sections.size()) - 1)].LiquidLength = round1(uni(5000, 50000));
+    return p;
+}
+
+// The same plant with its sections numbered otherwise: section 1 stays at the compressor, the
+// others take their numbers in another order.
+Plant renumbered(const Plant& p, quint64 salt, QMap<int, int>* numberOf)
+{
+    QVector<int> numbers;
+    for (int i = 2; i <= p.Sections.size(); ++i)
+        numbers << i;
+    std::mt19937_64 rng(p.Seed ^ salt);
+    std::shuffle(numbers.begin(), numbers.end(), rng);
+    numberOf->clear();
+    (*numberOf)[1] = 1;
+    for (int i = 0; i < numbers.size(); ++i)
+        (*numberOf)[i + 2] = numbers[i];
+    Plant q = p;
+    for (Leg& s : q.Sections) {
+        s.Own = numberOf->value(s.Own);
+        s.Link = s.Link ? numberOf->value(s.Link) : 0;
+    }
+    std::sort(q.Sections.begin(), q.Sections.end(), [](const Leg& a, const Leg& b) { return a.Own < b.Own; });
+    return q;
+}
+
+double toUnit(double kw, int unit)
+{
+    switch (unit) {
+    case 1: return kw / kKwPerTr;
+    case 2: return kw * 859.8452279;
+    case 4: return kw * 3412.141633;
+    default: return kw;
+    }
+}
+double toScale(double c, bool f) { return f ? c * 1.8 + 32 : c; }
+
+QVector<SectionRecord> recordsOf(const Plant& p)
+{
+    auto rec = [&](const QString& line, int own, const QString& link, double kw, bool cooler) {
+        SectionRecord r = SectionRecord::blank();
+        r.Thema = QStringLiteral("Generated plant %1").arg(p.Seed);
+        r.LineName = line;
+        r.SectionName = MakeSectionName(own, link);
+        r.Capacity = float(toUnit(kw, p.Unit));
+        r.RefKind = p.refrigerant().Name;
+        r.PipeFileNo = qint16(p.PipeFile);
+        r.EvapTemp = float(toScale(p.Evap, p.Fahrenheit));
+        r.CondTemp = float(toScale(p.Cond, p.Fahrenheit));
+        r.DesignDrop = float(p.Fahrenheit ? p.Drop * 1.8 : p.Drop);
+        r.UnitsC = qint16(p.Unit);
+        r.GradEv = r.GradCon = r.GradDrop = qint16(p.Fahrenheit ? 2 : 1);
+        r.AeroCooler = cooler ? 1 : 0;
+        r.TotalCapacity = float(toUnit(p.totalKw(), p.Unit));
+        if (p.Partial > 0) {
+            r.MinCapacity = float(toUnit(p.totalKw() * p.Partial, p.Unit));
+            r.MinEvapTemp = float(toScale(p.PartialEvap, p.Fahrenheit));
+            r.MinCondTemp = float(toScale(p.PartialCond, p.Fahrenheit));
+        }
+        return r;
+    };
+    QVector<SectionRecord> recs;
+    int cooler = 0;
+    for (const Leg& s : p.Sections) {
+        SectionRecord r = rec(QStringLiteral("SUCTION"), s.Own, s.Link ? QString::number(s.Link) : QStringLiteral("COM"),
+                              s.Kw, s.Cooler);
+        r.Length = float(s.Length);
+        r.RiserLength = float(s.Riser);
+        r.Corners90 = qint16(s.Bends);
+        r.RCorners90 = qint16(s.RiserBends);
+        r.Coolers = qint16(s.Cooler ? ++cooler : 0);
+        recs << r;
+    }
+    SectionRecord d = rec(QStringLiteral("DISCHARGE"), 1, QStringLiteral("COM"), p.totalKw(), false);
+    d.Length = float(p.DischargeLength);
+    d.RiserLength = float(p.DischargeRiser);
+    d.Corners90 = qint16(p.DischargeBends);
+    d.RCorners90 = qint16(p.DischargeRiserBends);
+    recs << d;
+    cooler = 0;
+    for (const Leg& s : p.Sections) {
+        SectionRecord r = rec(QStringLiteral("LIQUID"), s.Own, s.Link ? QString::number(s.Link) : QStringLiteral("REC"),
+                              s.Kw, s.Cooler);
+        r.Length = float(s.LiquidLength);
+        r.RiserLength = float(s.LiquidRiser);
+        r.Coolers = qint16(s.Cooler ? ++cooler : 0);
+        recs << r;
+    }
+    for (int i = 0; i < recs.size(); ++i)
+        recs[i].RecordNumber = qint16(i + 1);
+    return recs;
+}
+
+// ------------------------------------------------------------------------------- the run
+
+struct Row {
+    QString Tube, Riser, Second;
+    double Charge = 0; // g
+};
+
+struct Answer {
+    int Exit = -1;            // as duvalon-calc's: 0 sized, 2 network errors, 3 no tube, 4 design drop not held, 1 other
+    QString Message;          // the refusal's message
+    QStringList Notices;      // every message of the run
+    QMap<int, Row> Suction;   // by the section's own number
+    QMap<int, Row> Liquid;
+    Row Discharge;
+    double ChargeKg = 0;
+};
+
+// The calculation as duvalon-calc runs it: the project loaded into the work file of the
+// program folder, recalculated, the work file read back.
+Answer calculate(const QString& project)
+{
+    Answer a;
+    ProjectState st;
+    RefreshAppFolder(st);
+    DeleteWorkFiles(st);
+    ResetProjectGlobals(st);
+    st.FilePattern = QStringLiteral("*.DVF");
+    st.ProjectPath = project;
+    st.OpenedFromRecent = -1;
+    const LoadOutcome loaded = LoadProjectCore(st, OpenRoad::Classic);
+    if (!loaded.ok) {
+        a.Exit = 1;
+        a.Message = loaded.error;
+        return a;
+    }
+    HeadlessEngineUi ui;
+    ui.ForwardToMessageService = false;
+    const RecalcOutcome recalc = RecalculateNetwork(st, ui);
+    for (const QString& m : ui.Messages)
+        a.Notices << m;
+    a.Message = ui.Messages.isEmpty() ? QString() : ui.Messages.last().section(QLatin1Char('|'), 1);
+    if (!recalc.converted)
+        a.Exit = 1;
+    else if (st.StatusCode == -300)
+        a.Exit = 2, a.Message = ui.ErrorLines.join(QLatin1Char('\n'));
+    else if (st.StatusCode == StatusNoTubeLargeEnough)
+        a.Exit = 3;
+    else if (st.StatusCode == StatusDesignDropNotHeld)
+        a.Exit = 4;
+    else if (st.StatusCode != 0)
+        a.Exit = 1;
+    else
+        a.Exit = 0;
+    if (a.Exit != 0)
+        return a;
+    QVector<SectionRecord> recs;
+    if (!ReadSectionFile(WorkFilePath(), recs)) {
+        a.Exit = 1;
+        a.Message = QStringLiteral("the work file cannot be read");
+        return a;
+    }
+    for (const SectionRecord& r : recs) {
+        const Row row{r.NomiDiameter.trimmed(), r.RiserNomiDiameter.trimmed(), r.SecondRiserNomi.trimmed(),
+                      double(r.KryonWeight)};
+        const QString line = r.LineName.trimmed();
+        const int own = SectionOwnNumber(r.SectionName);
+        if (line == QLatin1String("SUCTION"))
+            a.Suction[own] = row;
+        else if (line == QLatin1String("LIQUID"))
+            a.Liquid[own] = row;
+        else if (line == QLatin1String("DISCHARGE"))
+            a.Discharge = row;
+    }
+    a.ChargeKg = double(st.NetworkWeight) / 1000.0;
+    return a;
+}
+
+// ------------------------------------------------------------------ the independent figures
+
+// The physics of one plant's refrigerant in one tube system: properties at whole degrees from
+// the refrigerant's table, viscosities, bores, roughness and bends from the tube and fitting
+// tables; Darcy–Weisbach with Colebrook's friction factor.
+struct Physics {
+    struct Props {
+        double P, RhoV, RhoL, HL, HV;
+    };
+    QMap<int, Props> Table;
+    QMap<int, QPair<double, double>> Visc; // liquid, vapour µPa·s
+    struct Tube {
+        QString Name;
+        double Bore, Rough;
+    };
+    QVector<Tube> Tubes;
+    QMap<QString, double> BendFt;
+
+    Physics(const Refrigerant& ref, int pipeFile)
+    {
+        QStringList h;
+        for (const QStringList& r : readCsv(dataFile(QStringLiteral("tables/") + ref.Table), &h)) {
+            auto v = [&](const char* c) { return r.value(h.indexOf(QLatin1String(c))).toDouble(); };
+            Table[int(std::lround(v("SatTemp_C")))] = {v("AbsPres_kPa"), v("VapDensity_kg_m3"), v("LiqDensity_kg_m3"),
+                                                       v("LiqEnthalpy_kJ_kg"), v("VapEnthalpy_kJ_kg")};
+        }
+        for (const QStringList& r : readCsv(dataFile(QStringLiteral("tables/viscosity.csv")), &h))
+            if (r.value(0) == ref.Source)
+                Visc[r.value(1).toInt()] = qMakePair(r.value(2).toDouble(), r.value(3).toDouble());
+        const bool steel = pipeFile == 3;
+        for (const QStringList& r : readCsv(dataFile(steel ? QStringLiteral("tables/tube_0003_steel_sch40.csv")
+                                                             : QStringLiteral("tables/tube_0001_copper_typeL.csv")),
+                                            &h))
+            Tubes << Tube{r.value(0), r.value(h.indexOf(QStringLiteral("Indiameter_mm"))).toDouble(),
+                          r.value(h.indexOf(QStringLiteral("Roughness_mm"))).toDouble()};
+        const QString column = steel ? QStringLiteral("V7_elbow90_std_ft") : QStringLiteral("V6_elbow90_long_radius_ft");
+        for (const QStringList& r : readCsv(dataFile(steel ? QStringLiteral("tables/fittings_steel.csv")
+                                                             : QStringLiteral("tables/fittings_copper.csv")),
+                                            &h))
+            BendFt[r.value(h.indexOf(QStringLiteral("size")))] = r.value(h.indexOf(column)).toDouble();
+    }
+    const Tube* tube(const QString& name) const
+    {
+        for (const Tube& t : Tubes)
+            if (t.Name == name)
+                return &t;
+        return nullptr;
+    }
+    int index(const QString& name) const
+    {
+        for (int i = 0; i < Tubes.size(); ++i)
+            if (Tubes[i].Name == name)
+                return i;
+        return -1;
+    }
+    double bore(const QString& name) const { return tube(name) ? tube(name)->Bore : NAN; }
+    const Props& at(int t) const { return Table.find(t).value(); }
+    double muV(int t) const { return Visc.contains(t) ? Visc[t].second : 11.0; }
+    double muL(int t) const { return Visc.contains(t) ? Visc[t].first : 150.0; }
+    double satTemp(double p) const
+    {
+        for (auto it = Table.begin(); std::next(it) != Table.end(); ++it) {
+            const auto nx = std::next(it);
+            if (it->P <= p && p <= nx->P)
+                return it.key() + (p - it->P) / (nx->P - it->P);
+        }
+        return -1000;
+    }
+    // The equivalent length (m) of `bends` 90° bends at a size: 1.3 × the table's elbow.
+    double bendsM(const QString& size, int bends) const
+    {
+        return bends ? std::floor(bends * BendFt.value(size) * 1.3 * 100 + 0.5) / 100 * kFtM : 0.0;
+    }
+    // Darcy–Weisbach with Colebrook's friction factor (kPa).
+    static double dp(double m3s, double boreMm, double roughMm, double L, double rho, double muMicro)
+    {
+        if (m3s <= 0 || L <= 0)
+            return 0;
+        const double d = boreMm / 1000, v = m3s / (M_PI * d * d / 4);
+        const double re = rho * v * d / (muMicro * 1e-6);
+        double f = 0.02;
+        if (re < 2300)
+            f = 64 / re;
+        else
+            for (int i = 0; i < 30; ++i)
+                f = std::pow(-2 * std::log10(roughMm / boreMm / 3.7 + 2.51 / (re * std::sqrt(f))), -2);
+        return f * L / d * rho * v * v / 2 / 1000;
+    }
+    // kg/s of `kw` evaporating at e with liquid at c.
+    double mass(double kw, int e, int c) const { return kw / (at(e).HV - at(c).HL); }
+    double suctionFlow(double kw, int e, int c) const { return mass(kw, e, c) / at(e).RhoV; }
+    // The hot gas: the suction gas at the condensing pressure, 1.2 times for its superheat.
+    double dischargeFlow(double kw, int e, int c) const { return suctionFlow(kw, e, c) * at(e).P / at(c).P * 1.2; }
+    // The drop (K of saturation temperature at t) of gas of density rho.
+    double gasDrop(double m3s, const QString& size, double L, double rho, int t) const
+    {
+        const Tube* tb = tube(size);
+        if (!tb)
+            return 1000;
+        const double pressure = dp(m3s, tb->Bore, tb->Rough, L, rho, muV(t));
+        const double ts = satTemp(at(t).P - pressure);
+        return ts < -999 ? 1000 : t - ts;
+    }
+    double liquidDrop(double m3s, const QString& size, double L, int c) const
+    {
+        const Tube* tb = tube(size);
+        return tb ? dp(m3s, tb->Bore, tb->Rough, L, at(c).RhoL, muL(c)) : 1e9;
+    }
+    // The suction riser drop (K) of one or two tubes in parallel at equal drop; `share`: the
+    // first tube's part of the flow.
+    double riserDrop(double m3s, const QString& first, const QString& second, double h, int bends, int e,
+                     double* share = nullptr) const
+    {
+        const double rho = at(e).RhoV;
+        auto one = [&](double q, const QString& t) { return gasDrop(q, t, h + bendsM(t, bends), rho, e); };
+        if (second.isEmpty()) {
+            if (share)
+                *share = 1;
+            return one(m3s, first);
+        }
+        double lo = 0, hi = 1;
+        for (int i = 0; i < 40; ++i) {
+            const double mid = (lo + hi) / 2;
+            (one(m3s * mid, first) > one(m3s * (1 - mid), second) ? hi : lo) = mid;
+        }
+        if (share)
+            *share = lo;
+        return std::max(one(m3s * lo, first), one(m3s * (1 - lo), second));
+    }
+    // The least capacity (kW) a suction riser of `bore` returns the oil at, evaporating at e:
+    // the published minimum velocity of its bore, saturated vapour at e, the refrigerating
+    // effect from liquid at 32 °C.
+    double oilMinimumKw(double boreMm, int e) const
+    {
+        const double d = boreMm / 1000;
+        return suctionLaw().metresPerSecond(boreMm) * M_PI * d * d / 4 * at(e).RhoV * (at(e).HV - at(32).HL);
+    }
+};
+
+// ---------------------------------------------------------------------------- the checks
+
+struct Failure {
+    QString Invariant;
+    QString Figures;
+};
+
+class Checker {
+public:
+    Checker(const Plant& p, const Physics& ph) : P(p), Ph(ph) {}
+    const Plant& P;
+    const Physics& Ph;
+    QVector<Failure> Failures;
+
+    void fail(const QString& invariant, const QString& figures) { Failures << Failure{invariant, figures}; }
+
+    double sectionKw(const Plant& p, int own) const
+    {
+        double kw = 0;
+        for (const Leg& s : p.Sections)
+            if (s.Cooler) {
+                for (const Leg* r : p.route(s.Own))
+                    if (r->Own == own)
+                        kw += s.Kw;
+            }
+        return kw;
+    }
+    double suctionSectionDrop(const Plant& p, const Leg& s, const QString& tube) const
+    {
+        const double q = Ph.suctionFlow(sectionKw(p, s.Own), p.Evap, p.Cond);
+        return Ph.gasDrop(q, tube, s.Length - s.Riser + Ph.bendsM(tube, s.Bends), Ph.at(p.Evap).RhoV, p.Evap);
+    }
+    double suctionRiserDrop(const Plant& p, const Leg& s, const Row& row) const
+    {
+        if (s.Riser <= 0)
+            return 0;
+        return Ph.riserDrop(Ph.suctionFlow(s.Kw, p.Evap, p.Cond), row.Riser.isEmpty() ? row.Tube : row.Riser, row.Second,
+                            s.Riser, s.RiserBends, p.Evap);
+    }
+    // The drop (K) of the route from air cooler `own` with the sizes of `a`; `swap` replaces the
+    // row of one section.
+    double routeDrop(const Plant& p, const Answer& a, int own, int swapOwn = 0, const Row* swap = nullptr) const
+    {
+        double total = 0;
+        for (const Leg* s : p.route(own)) {
+            const Row& row = s->Own == swapOwn && swap ? *swap : a.Suction.value(s->Own);
+            total += suctionSectionDrop(p, *s, row.Tube);
+            if (s->Cooler)
+                total += suctionRiserDrop(p, *s, row);
+        }
+        return total;
+    }
+    double dischargeDrop(const Plant& p, const Row& row) const
+    {
+        const double kw = p.totalKw();
+        const double q = Ph.dischargeFlow(kw, p.Evap, p.Cond);
+        const double rho = Ph.at(p.Evap).RhoV * Ph.suctionFlow(kw, p.Evap, p.Cond) / q;
+        double d = Ph.gasDrop(q, row.Tube, p.DischargeLength - p.DischargeRiser + Ph.bendsM(row.Tube, p.DischargeBends),
+                              rho, p.Cond);
+        if (p.DischargeRiser > 0) {
+            const QString riser = row.Riser.isEmpty() ? row.Tube : row.Riser;
+            d += Ph.gasDrop(q, riser, p.DischargeRiser + Ph.bendsM(riser, p.DischargeRiserBends), rho, p.Cond);
+        }
+        return d;
+    }
+    // The liquid drop with the static heads of the risers (kPa) from the receiver to `own`.
+    double liquidRoute(const Plant& p, const QMap<int, Row>& liquid, int own, const QString& everywhere = QString()) const
+    {
+        double total = 0;
+        for (const Leg* s : p.route(own)) {
+            const QString tube = everywhere.isEmpty() ? liquid.value(s->Own).Tube : everywhere;
+            const double q = Ph.mass(sectionKw(p, s->Own), p.Evap, p.Cond) / Ph.at(p.Cond).RhoL;
+            total += Ph.liquidDrop(q, tube, s->LiquidLength, p.Cond) + Ph.at(p.Cond).RhoL * 9.80665 * s->LiquidRiser / 1000;
+        }
+        return total;
+    }
+    double pressureAvailable(const Plant& p) const { return Ph.at(p.Cond).P - Ph.at(p.Evap).P; }
+
+    bool noticeAbout(const Answer& a, const QString& name, const QString& word) const
+    {
+        for (const QString& n : a.Notices)
+            if (n.contains(name) && n.contains(word, Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+    // Whether a riser of `size` carrying `kw` at `e` lifts the oil: judged fairly (within the
+    // tolerance) for the engine's risers, strictly for the risers of a witness that a refused
+    // route could have been held. Below the 7/8 copper bore the engine's own capacity limits
+    // hold, not the velocities: its small risers are not judged, and a witness uses none.
+    bool oilLifted(double kw, const QString& size, int e, bool strict = false) const
+    {
+        const double bore = Ph.bore(size);
+        if (!(bore >= 19.9))
+            return !strict;
+        return kw >= Ph.oilMinimumKw(bore, e) * (strict ? 1 + kOilTolerance : 1 - kOilTolerance);
+    }
+
+    // Risers within their sections and lifting the oil by their own bores.
+    void checkRisers(const Plant& p, const Answer& a, const QString& tag)
+    {
+        for (const Leg& s : p.Sections) {
+            const Row row = a.Suction.value(s.Own);
+            if (!s.Cooler || s.Riser <= 0 || row.Riser.isEmpty())
+                continue;
+            const QString name = MakeSectionName(s.Own, s.Link ? QString::number(s.Link) : QStringLiteral("COM")).trimmed();
+            const double section = Ph.bore(row.Tube);
+            for (const QString& r : {row.Riser, row.Second})
+                if (!r.isEmpty() && !(Ph.bore(r) <= section + 1e-6))
+                    fail(QStringLiteral("riser within its section"),
+                         QStringLiteral("%1 suction %2: section %3 (%4 mm), riser %5 (%6 mm)%7")
+                             .arg(tag, name, row.Tube)
+                             .arg(section)
+                             .arg(r)
+                             .arg(Ph.bore(r))
+                             .arg(row.Second.isEmpty() ? QString() : QStringLiteral(" + ") + row.Second));
+            if (noticeAbout(a, name, QStringLiteral("oil")))
+                continue;
+            const double full = s.Kw;
+            const double partial = p.Partial > 0 ? s.Kw * p.Partial : 0;
+            QString why;
+            if (row.Second.isEmpty()) {
+                if (!oilLifted(full, row.Riser, p.Evap))
+                    why = QStringLiteral("riser %1 at full load %2 kW, needs %3 kW").arg(row.Riser).arg(full).arg(
+                        Ph.oilMinimumKw(Ph.bore(row.Riser), p.Evap), 0, 'f', 2);
+                else if (partial > 0 && !oilLifted(partial, row.Riser, p.PartialEvap))
+                    why = QStringLiteral("riser %1 at the partial load %2 kW, needs %3 kW")
+                              .arg(row.Riser)
+                              .arg(partial, 0, 'f', 2)
+                              .arg(Ph.oilMinimumKw(Ph.bore(row.Riser), p.PartialEvap), 0, 'f', 2);
+            } else {
+                double share = 0;
+                Ph.riserDrop(Ph.suctionFlow(s.Kw, p.Evap, p.Cond), row.Riser, row.Second, s.Riser, s.RiserBends, p.Evap,
+                             &share);
+                if (!oilLifted(full * (1 - share), row.Second, p.Evap))
+                    why = QStringLiteral("pair %1 + %2: the %2 carries %3 kW at full load, needs %4 kW")
+                              .arg(row.Riser, row.Second)
+                              .arg(full * (1 - share), 0, 'f', 2)
+                              .arg(Ph.oilMinimumKw(Ph.bore(row.Second), p.Evap), 0, 'f', 2);
+                else if (partial > 0 ? !oilLifted(partial, row.Riser, p.PartialEvap)
+                                     : !oilLifted(full * share, row.Riser, p.Evap))
+                    why = QStringLiteral("pair %1 + %2: the %1 carries %3 kW, needs %4 kW")
+                              .arg(row.Riser, row.Second)
+                              .arg(partial > 0 ? partial : full * share, 0, 'f', 2)
+                              .arg(Ph.oilMinimumKw(Ph.bore(row.Riser), partial > 0 ? p.PartialEvap : p.Evap), 0, 'f', 2);
+            }
+            if (!why.isEmpty())
+                fail(QStringLiteral("riser lifts the oil by its own bore"), tag + QStringLiteral(" suction ") + name + QStringLiteral(": ") + why);
+        }
+        // The hot-gas riser.
+        const Row& d = a.Discharge;
+        if (p.DischargeRiser > 0 && !d.Riser.isEmpty()) {
+            if (!(Ph.bore(d.Riser) <= Ph.bore(d.Tube) + 1e-6))
+                fail(QStringLiteral("riser within its section"),
+                     QStringLiteral("%1 discharge: tube %2, riser %3").arg(tag, d.Tube, d.Riser));
+            const double q = Ph.dischargeFlow(p.totalKw(), p.Evap, p.Cond);
+            const double bore = Ph.bore(d.Riser) / 1000;
+            const double v = q / (M_PI * bore * bore / 4), need = hotGasLaw().metresPerSecond(Ph.bore(d.Riser));
+            if (v < need * (1 - kOilTolerance) && !noticeAbout(a, QStringLiteral(""), QStringLiteral("lift")))
+                fail(QStringLiteral("riser lifts the oil by its own bore"),
+                     QStringLiteral("%1 hot-gas riser %2: %3 m/s, needs %4 m/s").arg(tag, d.Riser).arg(v, 0, 'f', 2).arg(need, 0, 'f', 2));
+        }
+    }
+
+    // A sized plant within its budgets and within physics.
+    void checkBudgets(const Plant& p, const Answer& a, const QString& tag)
+    {
+        for (const Leg& s : p.Sections) {
+            if (!s.Cooler)
+                continue;
+            const double drop = routeDrop(p, a, s.Own);
+            if (drop > p.Drop * (1 + kBudgetTolerance) + 0.002)
+                fail(QStringLiteral("lines within their budgets and physics"),
+                     QStringLiteral("%1 route of %2: %3 K over a design drop of %4 K (%5)")
+                         .arg(tag)
+                         .arg(s.Own)
+                         .arg(drop, 0, 'f', 4)
+                         .arg(p.Drop)
+                         .arg(routeText(p, a, s.Own)));
+            const double liquid = liquidRoute(p, a.Liquid, s.Own);
+            if (liquid > pressureAvailable(p) * (1 + kBudgetTolerance))
+                fail(QStringLiteral("lines within their budgets and physics"),
+                     QStringLiteral("%1 liquid route of %2: %3 kPa with static heads, the plant has %4 kPa")
+                         .arg(tag)
+                         .arg(s.Own)
+                         .arg(liquid, 0, 'f', 1)
+                         .arg(pressureAvailable(p), 0, 'f', 1));
+        }
+        const double d = dischargeDrop(p, a.Discharge);
+        if (d > p.Drop * (1 + kBudgetTolerance) + 0.002)
+            fail(QStringLiteral("lines within their budgets and physics"),
+                 QStringLiteral("%1 discharge %2 riser %3: %4 K over %5 K")
+                     .arg(tag, a.Discharge.Tube, a.Discharge.Riser)
+                     .arg(d, 0, 'f', 4)
+                     .arg(p.Drop));
+    }
+    QString routeText(const Plant& p, const Answer& a, int own) const
+    {
+        QStringList parts;
+        for (const Leg* s : p.route(own)) {
+            const Row& r = a.Suction.value(s->Own);
+            parts << QStringLiteral("%1: %2%3").arg(s->Own).arg(r.Tube).arg(
+                r.Riser.isEmpty() ? QString() : QStringLiteral(" riser ") + r.Riser + (r.Second.isEmpty() ? QString() : QStringLiteral(" + ") + r.Second));
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+
+    // The least drop (K) route `own` can have with the widest tube on every section and a riser
+    // that lifts the oil: one tube at both loads, or a pair whose large tube lifts the oil at
+    // its share of the full load and whose small one at the partial load.
+    double bestRoute(const Plant& p, int own, QString* witness = nullptr) const
+    {
+        const QString widest = Ph.Tubes.last().Name;
+        double total = 0;
+        for (const Leg* s : p.route(own)) {
+            total += suctionSectionDrop(p, *s, widest);
+            if (!s->Cooler || s->Riser <= 0)
+                continue;
+            const double q = Ph.suctionFlow(s->Kw, p.Evap, p.Cond);
+            double best = 1e9;
+            for (const auto& a : Ph.Tubes) {
+                const bool fullOk = oilLifted(s->Kw, a.Name, p.Evap, true);
+                const bool partOk = p.Partial <= 0 || oilLifted(s->Kw * p.Partial, a.Name, p.PartialEvap, true);
+                if (fullOk && partOk) {
+                    const double drop = Ph.riserDrop(q, a.Name, QString(), s->Riser, s->RiserBends, p.Evap);
+                    if (drop < best && witness)
+                        *witness = QStringLiteral("riser ") + a.Name;
+                    best = std::min(best, drop);
+                }
+                if (!(p.Partial > 0 ? partOk : fullOk))
+                    continue;
+                for (const auto& b : Ph.Tubes) {
+                    if (b.Bore < a.Bore)
+                        continue;
+                    double share = 0;
+                    const double drop = Ph.riserDrop(q, a.Name, b.Name, s->Riser, s->RiserBends, p.Evap, &share);
+                    if (drop < best && oilLifted(s->Kw * (1 - share), b.Name, p.Evap, true)
+                        && (p.Partial > 0 || oilLifted(s->Kw * share, a.Name, p.Evap, true))) {
+                        best = drop;
+                        if (witness)
+                            *witness = QStringLiteral("riser %1 + %2").arg(a.Name, b.Name);
+                    }
+                }
+            }
+            total += best;
+        }
+        return total;
+    }
+    double bestDischarge(const Plant& p) const
+    {
+        const QString widest = Ph.Tubes.last().Name;
+        double best = 1e9;
+        if (p.DischargeRiser <= 0)
+            return dischargeDrop(p, Row{widest, QString(), QString()});
+        const double q = Ph.dischargeFlow(p.totalKw(), p.Evap, p.Cond);
+        for (const auto& t : Ph.Tubes) {
+            const double bore = t.Bore / 1000;
+            if (q / (M_PI * bore * bore / 4) >= hotGasLaw().metresPerSecond(t.Bore))
+                best = std::min(best, dischargeDrop(p, Row{widest, t.Name, QString()}));
+        }
+        // No tube lifts the oil: the narrowest with a message.
+        return best < 1e9 ? best : dischargeDrop(p, Row{widest, Ph.Tubes.first().Name, QString()});
+    }
+
+    // A refusal names a route that cannot be held.
+    void checkRefusal(const Plant& p, const Answer& a, const QString& tag)
+    {
+        const double margin = p.Drop * (1 - kBudgetTolerance);
+        if (a.Exit == 4) {
+            static const QRegularExpression named(QStringLiteral("Air cooler ([0-9]+)/"));
+            auto it = named.globalMatch(a.Message);
+            bool any = false;
+            while (it.hasNext()) {
+                any = true;
+                const int own = it.next().captured(1).toInt();
+                QString witness;
+                const double best = bestRoute(p, own, &witness);
+                if (best < margin)
+                    fail(QStringLiteral("refusal names a route that cannot be held"),
+                         QStringLiteral("%1 refused air cooler %2, whose route loses %3 K of %4 K with the widest tubes "
+                                        "and a riser that lifts the oil (%5)")
+                             .arg(tag)
+                             .arg(own)
+                             .arg(best, 0, 'f', 4)
+                             .arg(p.Drop)
+                             .arg(witness.isEmpty() ? QStringLiteral("no riser") : witness));
+            }
+            if (!any && a.Message.contains(QLatin1String("Hot-gas riser"), Qt::CaseInsensitive)) {
+                const double best = bestDischarge(p);
+                if (best < margin)
+                    fail(QStringLiteral("refusal names a route that cannot be held"),
+                         QStringLiteral("%1 refused the discharge line, which loses %2 K of %3 K with the widest tube")
+                             .arg(tag)
+                             .arg(best, 0, 'f', 4)
+                             .arg(p.Drop));
+            }
+            return;
+        }
+        if (a.Exit != 3)
+            return;
+        // No tube large enough: the air coolers it names (or, naming none, some line) cannot be
+        // held with the widest tube, on the suction or the liquid side.
+        const QString widest = Ph.Tubes.last().Name;
+        auto cannotHold = [&](const Leg& s, QString* figures) {
+            const double suction = bestRoute(p, s.Own), liquid = liquidRoute(p, {}, s.Own, widest);
+            *figures = QStringLiteral("suction %1 K of %2 K, liquid %3 kPa of %4 kPa with the widest tube")
+                           .arg(suction, 0, 'f', 4)
+                           .arg(p.Drop)
+                           .arg(liquid, 0, 'f', 1)
+                           .arg(pressureAvailable(p), 0, 'f', 1);
+            return suction > margin || liquid > pressureAvailable(p) * (1 - kBudgetTolerance);
+        };
+        static const QRegularExpression named(QStringLiteral("Air cooler ([0-9]+)/"));
+        auto it = named.globalMatch(a.Message);
+        bool any = false;
+        while (it.hasNext()) {
+            any = true;
+            const int own = it.next().captured(1).toInt();
+            QString figures;
+            if (const Leg* s = p.byOwn(own); s && !cannotHold(*s, &figures))
+                fail(QStringLiteral("refusal names a route that cannot be held"),
+                     QStringLiteral("%1 \"no tube large enough\" names air cooler %2: %3").arg(tag).arg(own).arg(figures));
+        }
+        if (any || bestDischarge(p) > margin)
+            return;
+        QString figures;
+        for (const Leg& s : p.Sections)
+            if (s.Cooler && cannotHold(s, &figures))
+                return;
+        fail(QStringLiteral("refusal names a route that cannot be held"),
+             QStringLiteral("%1 \"no tube large enough\", yet every route, the discharge and the liquid line hold with the "
+                            "widest tube")
+                 .arg(tag));
+    }
+
+    // Two rows that differ only where a tube choice at a budget boundary may flip: the route
+    // drops through the section with either row lie within kBorderline of the design drop.
+    bool borderline(const Plant& p, const Answer& a, int own, const Row& other) const
+    {
+        for (const Leg& s : p.Sections) {
+            if (!s.Cooler)
+                continue;
+            bool through = false;
+            for (const Leg* r : p.route(s.Own))
+                through |= r->Own == own;
+            if (!through)
+                continue;
+            for (const double d : {routeDrop(p, a, s.Own), routeDrop(p, a, s.Own, own, &other)})
+                if (std::fabs(d - p.Drop) <= kBorderline * p.Drop + 0.002)
+                    return true;
+        }
+        return false;
+    }
+    bool sameRow(const Row& x, const Row& y) const { return x.Tube == y.Tube && x.Riser == y.Riser && x.Second == y.Second; }
+    static QString rowText(const Row& r)
+    {
+        return r.Tube + (r.Riser.isEmpty() ? QString() : QStringLiteral(" riser ") + r.Riser)
+            + (r.Second.isEmpty() ? QString() : QStringLiteral(" + ") + r.Second);
+    }
+
+    // `a` of plant `p` against `b` of the same plant otherwise stated (`numberOf` maps p's
+    // section numbers to b's).
+    void checkSame(const QString& invariant, const Plant& p, const Answer& a, const Answer& b, const QMap<int, int>& numberOf,
+                   const QString& how)
+    {
+        if (a.Exit != b.Exit) {
+            fail(invariant, QStringLiteral("%1: exit %2 as given, %3 %4 (%5)").arg(how).arg(a.Exit).arg(b.Exit).arg(how, b.Message.left(300)));
+            return;
+        }
+        if (a.Exit != 0)
+            return;
+        bool allSame = true;
+        for (const Leg& s : p.Sections) {
+            const int o = numberOf.value(s.Own, s.Own);
+            const Row& x = a.Suction.value(s.Own);
+            const Row& y = b.Suction.value(o);
+            if (!sameRow(x, y)) {
+                allSame = false;
+                if (!borderline(p, a, s.Own, y))
+                    fail(invariant, QStringLiteral("%1: suction section %2 is %3 as given, %4 (%5 there)")
+                                        .arg(how)
+                                        .arg(s.Own)
+                                        .arg(rowText(x), rowText(y))
+                                        .arg(o));
+            }
+            const Row& lx = a.Liquid.value(s.Own);
+            const Row& ly = b.Liquid.value(o);
+            if (lx.Tube != ly.Tube) {
+                allSame = false;
+                fail(invariant, QStringLiteral("%1: liquid section %2 is %3 as given, %4 (%5 there)")
+                                    .arg(how)
+                                    .arg(s.Own)
+                                    .arg(lx.Tube, ly.Tube)
+                                    .arg(o));
+            }
+        }
+        if (!sameRow(a.Discharge, b.Discharge)) {
+            allSame = false;
+            const double da = dischargeDrop(p, a.Discharge), db = dischargeDrop(p, b.Discharge);
+            if (std::fabs(da - p.Drop) > kBorderline * p.Drop + 0.002 && std::fabs(db - p.Drop) > kBorderline * p.Drop + 0.002)
+                fail(invariant, QStringLiteral("%1: discharge %2 as given, %3").arg(how, rowText(a.Discharge), rowText(b.Discharge)));
+        }
+        if (allSame && std::fabs(a.ChargeKg - b.ChargeKg) > 0.002 * a.ChargeKg + 0.01)
+            fail(invariant, QStringLiteral("%1: the same sizes, total charge %2 kg as given, %3 kg")
+                                .arg(how)
+                                .arg(a.ChargeKg, 0, 'f', 3)
+                                .arg(b.ChargeKg, 0, 'f', 3));
+    }
+};
+
+} // namespace
+
+class TestInvariants : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void independentFiguresAgreeWithTheTables();
+    void generatedPlants();
+
+private:
+    TempProgramFolder m_folder;
+    int m_projects = 0;
+    QString m_keep;
+    Answer run(const Plant& p)
+    {
+        const QString path = writeNumberedProject(m_folder, QStringLiteral("PLANT"), m_projects, recordsOf(p));
+        Answer a = calculate(path);
+        QFile::remove(path);
+        return a;
+    }
+    void keep(const Plant& p, const QString& suffix)
+    {
+        QDir().mkpath(m_keep);
+        // The refrigerant of the user goes beside the plants that use it: its table, for the
+        // program folder that sizes them again.
+        if (p.refrigerant().Number == 0 && !QFile::exists(m_keep + QStringLiteral("/R0021.TBL")))
+            QFile::copy(m_folder.file(QStringLiteral("R0021.TBL")), m_keep + QStringLiteral("/R0021.TBL"));
+        WriteSectionFile(m_keep + QStringLiteral("/plant-%1%2.dvf").arg(p.Seed).arg(suffix), recordsOf(p));
+    }
+};
+
+void TestInvariants::initTestCase()
+{
+    QVERIFY2(CopyShippedTables(m_folder), "the shipped tables are not built");
+    const ProgramFolderReport folder = PrepareSuiteProgramFolder();
+    QVERIFY(folder.writable);
+    // The refrigerant of the user: a copy of R-404A under its own name.
+    QVERIFY(writeUserRefrigerant(m_folder, QStringLiteral("R0003.tbl"), QStringLiteral("R-404X"), -60, 60,
+                                 QStringLiteral("R0021.TBL")));
+    m_keep = qEnvironmentVariableIsSet("DUVALON_KEEP_PLANTS") ? qEnvironmentVariable("DUVALON_KEEP_PLANTS")
+                                                               : QDir::currentPath() + QStringLiteral("/failing-plants");
+}
+
+void TestInvariants::independentFiguresAgreeWithTheTables()
+{
+    // The minimum riser capacities worked out here from the published velocities are those of
+    // the copper oil-return tables (derived for the Type L bores), at the rows on whole degrees
+    // Celsius; the bends of a size are those of the fittings tables.
+    struct Case {
+        int Ref;
+        const char* Table;
+    };
+    for (const Case& c : {Case{2, "oilreturn_MTOESVRF_404.csv"}, Case{1, "oilreturn_MTOESVRF_134.csv"},
+                          Case{5, "oilreturn_MTOESVRF_407.csv"}}) {
+        const Physics ph(refrigerants()[c.Ref], 1);
+        const Csv oil{QLatin1String(c.Table)};
+        const QStringList sizes = {"7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8", "3 1/8", "3 5/8", "4 1/8"};
+        for (const int t : {-40, -15, 10}) {
+            const double tf = t * 1.8 + 32;
+            for (int k = 0; k < sizes.size(); ++k) {
+                const double table = Figures::oilMinimum(oil, sizes[k], tf) * kKwPerTr;
+                const double mine = ph.oilMinimumKw(ph.bore(sizes[k]), t);
+                QVERIFY2(std::fabs(mine / table - 1) < 0.01,
+                         qPrintable(QStringLiteral("%1 %2 at %3 C: %4 kW here, %5 kW in the table")
+                                        .arg(QLatin1String(c.Table), sizes[k])
+                                        .arg(t)
+                                        .arg(mine)
+                                        .arg(table)));
+            }
+        }
+    }
+}
+
+void TestInvariants::generatedPlants()
+{
+    const int count = qEnvironmentVariableIsSet("DUVALON_PLANTS") ? qEnvironmentVariableIntValue("DUVALON_PLANTS")
+                                                                  : kDefaultPlants;
+    const quint64 first = qEnvironmentVariableIsSet("DUVALON_PLANT_SEED")
+        ? quint64(qEnvironmentVariable("DUVALON_PLANT_SEED").toULongLong())
+        : 1;
+    QMap<QString, int> failedBy;
+    QStringList report;
+    int sized = 0;
+    for (quint64 seed = first; seed < first + quint64(count); ++seed) {
+        const Plant p = generate(seed);
+        const Physics ph(p.refrigerant(), p.PipeFile);
+        Checker c(p, ph);
+        const Answer a = run(p);
+        if (a.Exit == 0) {
+            ++sized;
+            c.checkRisers(p, a, QStringLiteral("as given"));
+            c.checkBudgets(p, a, QStringLiteral("as given"));
+        } else if (a.Exit == 3 || a.Exit == 4) {
+            c.checkRefusal(p, a, QStringLiteral("as given"));
+        } else {
+            c.fail(QStringLiteral("plant accepted"), QStringLiteral("exit %1: %2").arg(a.Exit).arg(a.Message.left(400)));
+        }
+        // Numbered in another order.
+        QMap<int, int> numberOf;
+        if (p.Sections.size() > 2) {
+            const Plant q = renumbered(p, 0x5151, &numberOf);
+            const int before = c.Failures.size();
+            c.checkSame(QStringLiteral("sizes independent of the numbering"), p, a, run(q), numberOf,
+                        QStringLiteral("renumbered"));
+            if (c.Failures.size() > before)
+                keep(q, QStringLiteral("-renumbered"));
+        }
+        // Another capacity unit (odd seeds) or the other temperature scale (even seeds).
+        {
+            Plant q = p;
+            if (seed % 2)
+                q.Unit = 1 + (p.Unit + int(seed / 2 % 3)) % 4;
+            else
+                q.Fahrenheit = !p.Fahrenheit;
+            const int before = c.Failures.size();
+            c.checkSame(QStringLiteral("sizes independent of the units"), p, a, run(q), {},
+                        seed % 2 ? QStringLiteral("in unit %1").arg(q.Unit)
+                                 : QStringLiteral("in %1").arg(q.Fahrenheit ? QStringLiteral("F") : QStringLiteral("C")));
+            if (c.Failures.size() > before)
+                keep(q, QStringLiteral("-units"));
+        }
+        // Partial loads: none, and a larger one.
+        if (p.Partial > 0) {
+            Plant none = p;
+            none.Partial = 0;
+            const Answer n = run(none);
+            if (n.Exit == 0 && a.Exit == 0) {
+                for (const Leg& s : p.Sections) {
+                    const Row& x = a.Suction.value(s.Own);
+                    const Row& y = n.Suction.value(s.Own);
+                    if (ph.bore(x.Tube) > ph.bore(y.Tube) + 1e-6 && !c.borderline(p, a, s.Own, y))
+                        c.fail(QStringLiteral("partial load enlarges no section"),
+                               QStringLiteral("suction %1: %2 with the partial load, %3 without").arg(s.Own).arg(x.Tube, y.Tube));
+                    if (ph.bore(a.Liquid.value(s.Own).Tube) > ph.bore(n.Liquid.value(s.Own).Tube) + 1e-6)
+                        c.fail(QStringLiteral("partial load enlarges no section"),
+                               QStringLiteral("liquid %1: %2 with the partial load, %3 without")
+                                   .arg(s.Own)
+                                   .arg(a.Liquid.value(s.Own).Tube, n.Liquid.value(s.Own).Tube));
+                }
+                if (ph.bore(a.Discharge.Tube) > ph.bore(n.Discharge.Tube) + 1e-6)
+                    c.fail(QStringLiteral("partial load enlarges no section"),
+                           QStringLiteral("discharge: %1 with the partial load, %2 without").arg(a.Discharge.Tube, n.Discharge.Tube));
+            }
+            Plant larger = p;
+            larger.Partial = std::min(0.9, p.Partial + 0.05 + 0.5 * (0.9 - p.Partial) * ((seed * 7) % 10) / 10.0);
+            if (larger.Partial > p.Partial + 1e-6) {
+                const Answer l = run(larger);
+                if (a.Exit == 0 && l.Exit != 0)
+                    c.fail(QStringLiteral("a larger partial load sizes too"),
+                           QStringLiteral("sized at %1 %, exit %2 at %3 %: %4")
+                               .arg(p.Partial * 100, 0, 'f', 1)
+                               .arg(l.Exit)
+                               .arg(larger.Partial * 100, 0, 'f', 1)
+                               .arg(l.Message.left(400)));
+            }
+        }
+        // An air cooler more on header 1: header 2's branches stay as they were, unless the
+        // new main line leaves their old sizes no longer within the design drop.
+        bool twoHeaders = false;
+        for (const Leg& s : p.Sections)
+            twoHeaders |= s.Header == 2;
+        if (twoHeaders && a.Exit == 0 && !p.Sections.first().Cooler) {
+            Plant q = p;
+            Leg s;
+            for (const Leg& t : p.Sections)
+                if (t.Cooler && t.Header == 1)
+                    s = t;
+            s.Own = int(q.Sections.size()) + 1;
+            s.Kw = std::round((5 + double(seed % 37)) * 10) / 10;
+            q.Sections << s;
+            const Answer b = run(q);
+            // Where the main line takes another tube the branches have another budget.
+            if (b.Exit == 0 && b.Suction.value(1).Tube == a.Suction.value(1).Tube) {
+                for (const Leg& t : p.Sections) {
+                    if (t.Header != 2)
+                        continue;
+                    const Row& x = a.Suction.value(t.Own);
+                    const Row& y = b.Suction.value(t.Own);
+                    if (c.sameRow(x, y))
+                        continue;
+                    // With the new sizes elsewhere, do the old ones still hold the routes?
+                    Answer mixed = b;
+                    for (const Leg& u : p.Sections)
+                        if (u.Header == 2)
+                            mixed.Suction[u.Own] = a.Suction.value(u.Own);
+                    bool stillHold = true, near = false;
+                    for (const Leg& u : q.Sections)
+                        if (u.Cooler && u.Header == 2) {
+                            const double d = c.routeDrop(q, mixed, u.Own);
+                            stillHold &= d <= q.Drop * (1 + kBorderline) + 0.002;
+                            near |= std::fabs(d - q.Drop) <= kBorderline * q.Drop + 0.002;
+                        }
+                    if (stillHold && !near && !c.borderline(q, b, t.Own, x))
+                        c.fail(QStringLiteral("an unrelated air cooler changes no size"),
+                               QStringLiteral("suction %1 on header 2: %2, with an air cooler of %3 kW more on header 1: %4")
+                                   .arg(t.Own)
+                                   .arg(c.rowText(x))
+                                   .arg(s.Kw)
+                                   .arg(c.rowText(y)));
+                }
+            }
+        }
+        if (!c.Failures.isEmpty()) {
+            keep(p, QString());
+            QString text = QStringLiteral("PLANT ") + p.describe();
+            QSet<QString> invariants;
+            for (const Failure& f : c.Failures) {
+                text += QStringLiteral("\n  [") + f.Invariant + QStringLiteral("] ") + f.Figures;
+                invariants << f.Invariant;
+            }
+            for (const QString& i : invariants)
+                ++failedBy[i];
+            report << text;
+        }
+    }
+    for (const QString& r : report)
+        qWarning().noquote() << r;
+    QStringList summary;
+    for (auto it = failedBy.begin(); it != failedBy.end(); ++it)
+        summary << QStringLiteral("%1: %2 plants").arg(it.key()).arg(it.value());
+    qInfo().noquote() << QStringLiteral("%1 plants from seed %2, %3 sized as given").arg(count).arg(first).arg(sized);
+    QVERIFY2(report.isEmpty(), qPrintable(QStringLiteral("failing plants (written to %1):\n").arg(m_keep) + summary.join(QLatin1Char('\n'))));
+}
+
+int main(int argc, char** argv)
+{
+    // Every run writes its work files through synced saves: on a memory file system, where
+    // there is one, a few thousand of them take no time.
+    if (!qEnvironmentVariableIsSet("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
+    QCoreApplication app(argc, argv);
+    TestInvariants test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_invariants.moc"
