@@ -140,9 +140,9 @@ void SetProtectedLiquidTotals(EngineContext& ctx, QVector<SectionRecord>& record
         if (r.AeroCooler == 1)
             coolers << i;
     }
-    QVector<LiquidRoute> routes;
+    QVector<LiquidRouteLoss> routes;
     for (int at : coolers) {
-        LiquidRoute route;
+        LiquidRouteLoss route;
         for (int steps = 0; steps <= records.size(); ++steps) {
             const SectionRecord& r = records[at];
             route.PresDrop += r.PresDrop;

@@ -51,15 +51,15 @@ LiquidAtTheReceiver liquidAtTheReceiver(const RefrigerantTable& table, const Pro
 
 // Every route of the run's liquid line from an air cooler to the receiver (the saved suction
 // index "INDEXFL.@@@" serves the liquid line).
-QVector<LiquidRoute> liquidRoutesOfTheRun(EngineContext& ctx)
+QVector<LiquidRouteLoss> liquidRoutesOfTheRun(EngineContext& ctx)
 {
     const int n = int(ctx.Ldr.size());
     requireIndexRows(ctx, n);
-    QVector<LiquidRoute> routes;
+    QVector<LiquidRouteLoss> routes;
     for (int r = 1; r <= n; ++r) {
         if (!IndexIsEndSection(ctx.IndexFl, r))
             continue;
-        LiquidRoute route;
+        LiquidRouteLoss route;
         for (int m : SplitRoute(IndexCell(ctx.IndexFl, r, 7))) {
             const CalcRecord& rec = ctx.lineRecord(3, m);
             route.PresDrop += rec.PresDrop;
@@ -74,14 +74,14 @@ QVector<LiquidRoute> liquidRoutesOfTheRun(EngineContext& ctx)
 } // namespace
 
 LiquidTotals LiquidTotalsOfRoutes(const RefrigerantTable& table, const ProjectState& st,
-                                  const QVector<LiquidRoute>& routes)
+                                  const QVector<LiquidRouteLoss>& routes)
 {
     LiquidTotals out;
     if (routes.isEmpty())
         return out;
     const LiquidAtTheReceiver liquid = liquidAtTheReceiver(table, st);
     QStringList overLines;
-    for (const LiquidRoute& route : routes) {
+    for (const LiquidRouteLoss& route : routes) {
         const double D = route.PresDrop;
         const double R = route.RiserLength / liquid.F;
         if (!(D + R <= liquid.Available)) {
@@ -120,11 +120,11 @@ LiquidTotals LiquidTotalsOfRoutes(const RefrigerantTable& table, const ProjectSt
 
 bool LiquidRoutesWithinThePlant(EngineContext& ctx)
 {
-    const QVector<LiquidRoute> routes = liquidRoutesOfTheRun(ctx);
+    const QVector<LiquidRouteLoss> routes = liquidRoutesOfTheRun(ctx);
     if (routes.isEmpty())
         return true;
     const LiquidAtTheReceiver liquid = liquidAtTheReceiver(ctx.Tables.Refrigerant, ctx.St);
-    for (const LiquidRoute& route : routes)
+    for (const LiquidRouteLoss& route : routes)
         if (!(route.PresDrop + route.RiserLength / liquid.F <= liquid.Available))
             return false;
     return true;

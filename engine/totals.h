@@ -8,7 +8,7 @@
 
 // One route from an air cooler of the liquid line to the receiver: its pressure drops
 // (kPa) and riser heights added, and its sections' names from the air cooler on.
-struct LiquidRoute
+struct LiquidRouteLoss
 {
     double PresDrop = 0;
     double RiserLength = 0;
@@ -24,7 +24,7 @@ struct LiquidTotals
 // StatusNoTubeLargeEnough, naming the routes, when a route loses more than the difference
 // between the condensing and the evaporating pressure.
 LiquidTotals LiquidTotalsOfRoutes(const RefrigerantTable& table, const ProjectState& st,
-                                  const QVector<LiquidRoute>& routes);
+                                  const QVector<LiquidRouteLoss>& routes);
 
 // Follows every route from the receiver to an air cooler (the saved suction index
 // "INDEXFL.@@@" serves the liquid line), adds the pressure drops and riser heights, and
