@@ -153,12 +153,12 @@ void NotePseudoRisersWithoutOilReturn(EngineContext& ctx, const QVector<int>& po
             continue;
         const int code = RiserCodeFromNominal(tube, ctx.Tables.Tubes);
         const QString name = QStringLiteral("Section %1, tube %2").arg(rec.SectionName.trimmed(), tube);
-        if (atFull && !RiserReturnsOil(code, C, full, 1))
+        if (atFull && !RiserReturnsOil(code, C, full, 1, ctx.Tables))
             lines << QStringLiteral("%1: %2 at full load, the oil-return table asks %3")
-                         .arg(name, tr(C), tr(RiserOilMinimumTr(code, full)));
-        else if (atPartial && !RiserReturnsOil(code, C * ctx.PartialRatio, partial, 1))
+                         .arg(name, tr(C), tr(RiserOilMinimumTr(code, full, ctx.Tables)));
+        else if (atPartial && !RiserReturnsOil(code, C * ctx.PartialRatio, partial, 1, ctx.Tables))
             lines << QStringLiteral("%1: %2 at the partial load, the oil-return table asks %3")
-                         .arg(name, tr(C * ctx.PartialRatio), tr(RiserOilMinimumTr(code, partial)));
+                         .arg(name, tr(C * ctx.PartialRatio), tr(RiserOilMinimumTr(code, partial, ctx.Tables)));
     }
     if (lines.isEmpty())
         return;

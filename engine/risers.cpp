@@ -492,6 +492,88 @@ double RiserOilMinimumTr(int code, const std::array<float, 27>& row)
     }
 }
 
+namespace {
+
+// A suction riser of a steel system below 7/8 is judged by the bore of its own tube. The
+// fittings table, once loaded, is of the system's kind and saves reading the material again.
+bool judgedByOwnBore(int kind, const CalcTables& tables)
+{
+    if (kind != 1 || tables.Tubes.isEmpty())
+        return false;
+    return tables.Fittings.Rows.isEmpty() ? !IsCopperTubeSystem(tables.Tubes) : tables.Fittings.Steel;
+}
+
+// The minimum (TR) of a riser of size `code` on a steel system: the row's first size minimum
+// carried over from the bore of that size's tube to the bore of the tube `code` takes, by the
+// minimum riser velocity of each (the rest of the cell, gas density and refrigerating effect,
+// is the row's own). 0 when the row holds no minimum or a tube has no bore.
+double steelMinimumOfOwnBore(int code, const std::array<float, 27>& row, const CalcTables& tables)
+{
+    const SizeEntry* reference = nullptr;
+    for (const SizeEntry& s : kSizes) {
+        if (s.minColumn > 0 && row[s.minColumn] > 0) {
+            reference = &s;
+            break;
+        }
+    }
+    if (!reference)
+        return 0;
+    const int own = tables.riserTubeOfSize(code), ref = tables.riserTubeOfSize(reference->code);
+    if (own < 0 || ref < 0)
+        return 0;
+    const double b = tables.Tubes[own].Indiameter, r = tables.Tubes[ref].Indiameter;
+    if (!(b > 0) || !(r > 0))
+        return 0;
+    const auto lift = [](double boreMm) { return SuctionRiserMinimumVelocity(boreMm) * boreMm * boreMm; };
+    return double(row[reference->minColumn]) * lift(b) / lift(r);
+}
+
+// The row's own minimum for the sizes it has a column for, else (below 7/8, or a 7/8 the row
+// has none for) the minimum of the size's own steel bore.
+double steelMinimumTr(const SizeEntry& s, const std::array<float, 27>& row, const CalcTables& tables)
+{
+    if (s.minColumn > 0 && row[s.minColumn] > 0)
+        return row[s.minColumn];
+    if (s.minColumn > 0 && s.code != 78)
+        return 0;
+    return steelMinimumOfOwnBore(s.code, row, tables);
+}
+
+} // namespace
+
+int RiserSizeCode(double C, const std::array<float, 27>& row, int kind, const CalcTables& tables)
+{
+    const int byTable = RiserSizeCode(C, row, kind);
+    if (!judgedByOwnBore(kind, tables))
+        return byTable;
+    const SizeEntry* size = sizeOf(byTable);
+    if (size && size->minColumn > 0 && row[size->minColumn] > 0)
+        return byTable;
+    const float c = static_cast<float>(C);
+    bool anyMinimum = false;
+    for (int k = RiserSizeRank(78); k >= 0; --k) {
+        const float minimum = static_cast<float>(steelMinimumTr(kSizes[k], row, tables));
+        anyMinimum = anyMinimum || minimum > 0;
+        if (minimum > 0 && c >= minimum)
+            return kSizes[k].code;
+    }
+    return anyMinimum ? kSizes[0].code : byTable;
+}
+
+bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int kind, const CalcTables& tables)
+{
+    return RiserSizeRank(code) <= RiserSizeRank(RiserSizeCode(C, row, kind, tables));
+}
+
+double RiserOilMinimumTr(int code, const std::array<float, 27>& row, const CalcTables& tables)
+{
+    const SizeEntry* s = sizeOf(code);
+    if (s && judgedByOwnBore(1, tables) && RiserSizeRank(code) <= RiserSizeRank(78))
+        if (const double own = steelMinimumTr(*s, row, tables); own > 0)
+            return own;
+    return RiserOilMinimumTr(code, row);
+}
+
 bool RiserDropOf(int kind, const CalcRecord& riserFittings, float height, float volumeFlow, const TubeRecord& tube,
                  const ProjectState& st, const CalcTables& tables, float& drop, QString* error)
 {
@@ -562,7 +644,7 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     if (!OilRowAt(oil, T, kind, values)) // below the first row of the table
         return sizeWithoutOilCheck(rec, st, ctx, source, error);
 
-    int code = ctx.RecheckMode == RecheckKeepsTube ? RiserCodeFromNominal(ctx.RecheckNominal, tables.Tubes) : RiserSizeCode(C, values, kind);
+    int code = ctx.RecheckMode == RecheckKeepsTube ? RiserCodeFromNominal(ctx.RecheckNominal, tables.Tubes) : RiserSizeCode(C, values, kind, tables);
     int missingColumn = 0;
     if (!HasMinimum(code, values, missingColumn))
         return fail(st, error, MissingMinimumMessage(oil, missingColumn, code, T, tables));
@@ -571,7 +653,7 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     const bool partial = ctx.RecheckMode != RecheckKeepsTube && ctx.PartialRatio > 0 && rec.AeroCooler != 0;
     std::array<float, 27> partialValues{};
     if (partial && OilRowAt(oil, FahrenheitOf(ctx.PartialEvapTempC), kind, partialValues)) {
-        const int atPartial = RiserSizeCode(C * ctx.PartialRatio, partialValues, kind);
+        const int atPartial = RiserSizeCode(C * ctx.PartialRatio, partialValues, kind, tables);
         if (RiserSizeRank(atPartial) < RiserSizeRank(code))
             code = atPartial;
     }
@@ -664,8 +746,8 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
         if (!ParallelRiserDrop(1, *source.Riser, rec.RiserLength, rec.VolumeFlow, tables.Tubes[firstTube],
                                tables.Tubes[tube], st, tables, pair, &why))
             return fail(st, error, why);
-        if ((askFirst && !RiserReturnsOil(first, C * pair.FirstShare, values, 1))
-            || !RiserReturnsOil(code, C * (1 - pair.FirstShare), values, 1))
+        if ((askFirst && !RiserReturnsOil(first, C * pair.FirstShare, values, 1, tables))
+            || !RiserReturnsOil(code, C * (1 - pair.FirstShare), values, 1, tables))
             continue;
         const bool within = pair.Drop <= allowedDrop;
         if (!found || pair.Drop < out.Drop || within) {

@@ -1038,8 +1038,9 @@ void TestRiserRuns::fullLoadRiserWithinItsSection()
 
 namespace {
 
-// The riser sizes of a steel tube system from 3/4, where the minimum capacities begin.
-const QStringList kSteelRiserSizes = {"3/4", "1", "1 1/4", "1 1/2", "2", "2 1/2", "3", "4", "5", "6", "8"};
+// The riser sizes of a steel tube system.
+const QStringList kSteelRiserSizes = {"1/4", "3/8", "1/2", "3/4", "1", "1 1/4", "1 1/2",
+                                      "2",   "2 1/2", "3", "4",   "5", "6",     "8"};
 
 // A property of the refrigerant at t °C, straight between its whole-degree rows.
 double propertyAt(const Figures& fig, double t, const char* column)
@@ -1078,18 +1079,30 @@ void TestRiserRuns::steelRisersByTheirOwnBores_data()
     QTest::addColumn<double>("cond");     // °C
     QTest::addColumn<double>("kw");       // 0: 1.2 × the minimum of a copper 3 5/8 riser
     QTest::addColumn<bool>("fahrenheit"); // entered in °F and TR
+    QTest::addColumn<double>("ofSteel34"); // > 0: this share of the minimum of a steel 3/4 riser
     // The plant measured: a steel 4 judged as a copper 3 5/8 took 5.8 m/s where its bore needs 7.0.
     QTest::newRow("R-404A, -30/+40 °C, 45 kW") << "R-404A" << "refrigerant_R0003_R404A.csv" << -30.0 << 40.0 << 45.0
-                                                << false;
+                                                << false << 0.0;
     // A load a copper 3 5/8 would lift and a steel 4 would not.
     QTest::newRow("R-507A, -40/95 °F in TR") << "R-507A" << "refrigerant_R0004_R507A.csv" << -40.0 << 35.0 << 0.0
-                                              << true;
-    QTest::newRow("R-134a, -10/+40 °C") << "R-134a" << "refrigerant_R0002_R134a.csv" << -10.0 << 40.0 << 0.0 << false;
-    QTest::newRow("R-410A, -30/+40 °C") << "R-410A" << "refrigerant_R0005_R410A.csv" << -30.0 << 40.0 << 0.0 << false;
-    QTest::newRow("R-407C, -20/+40 °C") << "R-407C" << "refrigerant_R0006_R407C.csv" << -20.0 << 40.0 << 0.0 << false;
-    QTest::newRow("R-502, -30/+40 °C") << "R-502" << "refrigerant_R0008_R502.csv" << -30.0 << 40.0 << 0.0 << false;
+                                              << true << 0.0;
+    QTest::newRow("R-134a, -10/+40 °C") << "R-134a" << "refrigerant_R0002_R134a.csv" << -10.0 << 40.0 << 0.0 << false << 0.0;
+    QTest::newRow("R-410A, -30/+40 °C") << "R-410A" << "refrigerant_R0005_R410A.csv" << -30.0 << 40.0 << 0.0 << false << 0.0;
+    QTest::newRow("R-407C, -20/+40 °C") << "R-407C" << "refrigerant_R0006_R407C.csv" << -20.0 << 40.0 << 0.0 << false << 0.0;
+    QTest::newRow("R-502, -30/+40 °C") << "R-502" << "refrigerant_R0008_R502.csv" << -30.0 << 40.0 << 0.0 << false << 0.0;
     // R-22, whose steel table was derived for steel bores.
-    QTest::newRow("R-22, -30/+40 °C") << "R-22" << "refrigerant_R0001_R22.csv" << -30.0 << 40.0 << 0.0 << false;
+    QTest::newRow("R-22, -30/+40 °C") << "R-22" << "refrigerant_R0001_R22.csv" << -30.0 << 40.0 << 0.0 << false << 0.0;
+    // Below the tables' first size: a steel 3/4 is wider than copper 7/8 and needs more than
+    // the 0.6 TR a copper 5/8 (whose code finds the steel 3/4) is given; the plants measured
+    // carried 0.78–0.89 of its minimum. A steel 1/2 needs more than copper's 0.3 TR.
+    QTest::newRow("R-507A 3/4, -10/+40 °C") << "R-507A" << "refrigerant_R0004_R507A.csv" << -10.0 << 40.0 << 0.0
+                                             << false << 0.85;
+    QTest::newRow("R-717 3/4, -10/+35 °C") << "R-717" << "refrigerant_R0007_R717.csv" << -10.0 << 35.0 << 0.0 << false
+                                            << 0.8;
+    QTest::newRow("R-22 3/4, 14/95 °F in TR") << "R-22" << "refrigerant_R0001_R22.csv" << -10.0 << 35.0 << 0.0
+                                               << true << 0.85;
+    QTest::newRow("R-717 1/2, -10/+35 °C") << "R-717" << "refrigerant_R0007_R717.csv" << -10.0 << 35.0 << 0.0 << false
+                                            << 0.43;
 }
 
 void TestRiserRuns::steelRisersByTheirOwnBores()
@@ -1103,36 +1116,43 @@ void TestRiserRuns::steelRisersByTheirOwnBores()
     QFETCH(double, cond);
     QFETCH(double, kw);
     QFETCH(bool, fahrenheit);
+    QFETCH(double, ofSteel34);
     const Figures steel(refrigerant, table, QStringLiteral("tube_0003_steel_sch40.csv"),
                         QStringLiteral("fittings_steel.csv"));
     const Figures copper(refrigerant, table);
     const double tF = evap * 9 / 5 + 32;
-    const double tr = kw > 0 ? trOf(kw) : 1.2 * oilMinimumOfBoreAt(steel, copper.bore(QStringLiteral("3 5/8")), tF);
+    const double tr = ofSteel34 > 0 ? ofSteel34 * oilMinimumOfBoreAt(steel, steel.bore(QStringLiteral("3/4")), tF)
+        : kw > 0                     ? trOf(kw)
+                                     : 1.2 * oilMinimumOfBoreAt(steel, copper.bore(QStringLiteral("3 5/8")), tF);
     Project p;
     p.Refrigerant = refrigerant;
     p.PipeFile = 3;
     p.Evap = float(fahrenheit ? tF : evap);
     p.Cond = float(fahrenheit ? cond * 9 / 5 + 32 : cond);
     p.TempUnit = fahrenheit ? 2 : 1;
-    p.Drop = float(fahrenheit ? 0.9 : 0.5);
+    // Ammonia's small flows ask a tighter drop for a section wider than the riser.
+    p.Drop = float((refrigerant == QLatin1String("R-717") ? 0.2 : 0.5) * (fahrenheit ? 1.8 : 1));
     p.CapacityUnit = fahrenheit ? 1 : 3;
     const double capacity = fahrenheit ? tr : (kw > 0 ? kw : tr * (12000 / 3.968) / 859.8554965);
     p.Suction = {{1, QStringLiteral("COM"), float(capacity), true, 60, 10}};
     const Output out = run(workRecords(p));
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     const Printed& c = out.Suction.at(QStringLiteral("1/COM"));
-    // A section of at least 4 leaves the oil alone to choose between 3 and 4.
-    QVERIFY2(steel.bore(c.Tube) >= steel.bore(QStringLiteral("4")), qPrintable(c.Tube));
     QString expected;
     for (const QString& size : kSteelRiserSizes)
         if (steel.bore(size) <= steel.bore(c.Tube) && tr >= oilMinimumOfBoreAt(steel, steel.bore(size), tF))
             expected = size;
     const QString where = QStringLiteral("%1 TR: riser %2 in %3").arg(tr).arg(c.Riser, c.Tube);
     QVERIFY2(c.Riser == expected, qPrintable(where + QStringLiteral(", expected ") + expected));
-    // Not at the edge of the next size: the case tells the bores apart.
+    // Not at the edge of the next size, and a section at least that wide: the oil alone
+    // chooses, and the case tells the bores apart.
     const int next = kSteelRiserSizes.indexOf(expected) + 1;
-    QVERIFY(next < kSteelRiserSizes.size());
+    QVERIFY(next > 0 && next < kSteelRiserSizes.size());
+    QVERIFY2(steel.bore(c.Tube) >= steel.bore(kSteelRiserSizes[next]), qPrintable(where));
     QVERIFY2(tr < 0.98 * oilMinimumOfBoreAt(steel, steel.bore(kSteelRiserSizes[next]), tF), qPrintable(where));
+    // Copper's limits would give the next size: 5/8 from 0.6 TR (a steel 3/4), 1/2 above 0.3.
+    if (ofSteel34 > 0)
+        QVERIFY2(tr > (kSteelRiserSizes[next] == QLatin1String("3/4") ? 0.6 : 0.3), qPrintable(where));
 }
 
 void TestRiserRuns::steelDoubleRisersByTheirOwnBores()
