@@ -849,15 +849,17 @@ public:
         return parts.join(QStringLiteral(", "));
     }
 
-    // The least drop (K) route `own` can have with the widest tube on every section and a riser
-    // that lifts the oil: one tube at both loads, or a pair whose large tube lifts the oil at
-    // its share of the full load and whose small one at the partial load.
-    double bestRoute(const Plant& p, int own, QString* witness = nullptr) const
+    // The least drop (K) route `own` can have with the widest tube on every section (or, given
+    // `line`, the tubes of that answer: a partial load changes only the risers of the line
+    // sized at full load) and a riser that lifts the oil: one tube at both loads, or a pair
+    // whose large tube lifts the oil at its share of the full load and whose small one at the
+    // partial load.
+    double bestRoute(const Plant& p, int own, QString* witness = nullptr, const Answer* line = nullptr) const
     {
         const QString widest = Ph.Tubes.last().Name;
         double total = 0;
         for (const Leg* s : p.route(own)) {
-            total += suctionSectionDrop(p, *s, widest);
+            total += suctionSectionDrop(p, *s, line ? line->Suction.value(s->Own).Tube : widest);
             if (!s->Cooler || s->Riser <= 0)
                 continue;
             const double q = Ph.suctionFlow(s->Kw, p.Evap, p.Cond);
@@ -906,8 +908,9 @@ public:
         return best < 1e9 ? best : dischargeDrop(p, Row{widest, Ph.Tubes.first().Name, QString()});
     }
 
-    // A refusal names a route that cannot be held.
-    void checkRefusal(const Plant& p, const Answer& a, const QString& tag)
+    // A refusal names a route that cannot be held. `fullLoad`: the answer for the plant without
+    // its partial load, when that one is sized; a partial load keeps its line.
+    void checkRefusal(const Plant& p, const Answer& a, const QString& tag, const Answer* fullLoad = nullptr)
     {
         const double margin = p.Drop * (1 - kBudgetTolerance);
         if (a.Exit == 4) {
@@ -918,15 +921,16 @@ public:
                 any = true;
                 const int own = it.next().captured(1).toInt();
                 QString witness;
-                const double best = bestRoute(p, own, &witness);
+                const double best = bestRoute(p, own, &witness, fullLoad);
                 if (best < margin)
                     fail(QStringLiteral("refusal names a route that cannot be held"),
-                         QStringLiteral("%1 refused air cooler %2, whose route loses %3 K of %4 K with the widest tubes "
-                                        "and a riser that lifts the oil (%5)")
+                         QStringLiteral("%1 refused air cooler %2, whose route loses %3 K of %4 K with %5 "
+                                        "and a riser that lifts the oil (%6)")
                              .arg(tag)
                              .arg(own)
                              .arg(best, 0, 'f', 4)
                              .arg(p.Drop)
+                             .arg(fullLoad ? QStringLiteral("the tubes of its full-load line") : QStringLiteral("the widest tubes"))
                              .arg(witness.isEmpty() ? QStringLiteral("no riser") : witness));
             }
             if (!any && a.Message.contains(QLatin1String("Hot-gas riser"), Qt::CaseInsensitive)) {
@@ -1145,7 +1149,13 @@ void TestInvariants::generatedPlants()
             c.checkRisers(p, a, QStringLiteral("as given"));
             c.checkBudgets(p, a, QStringLiteral("as given"));
         } else if (a.Exit == 3 || a.Exit == 4) {
-            c.checkRefusal(p, a, QStringLiteral("as given"));
+            Answer full;
+            if (p.Partial > 0) {
+                Plant none = p;
+                none.Partial = 0;
+                full = run(none);
+            }
+            c.checkRefusal(p, a, QStringLiteral("as given"), p.Partial > 0 && full.Exit == 0 ? &full : nullptr);
         } else {
             c.fail(QStringLiteral("plant accepted"), QStringLiteral("exit %1: %2").arg(a.Exit).arg(a.Message.left(400)));
         }
@@ -1232,17 +1242,27 @@ void TestInvariants::generatedPlants()
                     const Row& y = b.Suction.value(t.Own);
                     if (c.sameRow(x, y))
                         continue;
-                    // With the new sizes elsewhere, do the old ones still hold the routes?
-                    Answer mixed = b;
+                    // With the new sizes elsewhere, do the old ones still hold the routes? A line
+                    // with a partial load is the line sized at full load, its risers changed
+                    // after: judged at full load.
+                    Plant judged = q;
+                    Answer before = a, after = b;
+                    if (p.Partial > 0) {
+                        Plant none = p;
+                        none.Partial = judged.Partial = 0;
+                        before = run(none);
+                        after = run(judged);
+                    }
+                    bool stillHold = before.Exit == 0 && after.Exit == 0, near = false;
+                    Answer mixed = after;
                     for (const Leg& u : p.Sections)
                         if (u.Header == 2)
-                            mixed.Suction[u.Own] = a.Suction.value(u.Own);
-                    bool stillHold = true, near = false;
-                    for (const Leg& u : q.Sections)
-                        if (u.Cooler && u.Header == 2) {
-                            const double d = c.routeDrop(q, mixed, u.Own);
-                            stillHold &= d <= q.Drop * (1 + kBorderline) + 0.002;
-                            near |= std::fabs(d - q.Drop) <= kBorderline * q.Drop + 0.002;
+                            mixed.Suction[u.Own] = before.Suction.value(u.Own);
+                    for (const Leg& u : judged.Sections)
+                        if (stillHold && u.Cooler && u.Header == 2) {
+                            const double d = c.routeDrop(judged, mixed, u.Own);
+                            stillHold &= d <= judged.Drop * (1 + kBorderline) + 0.002;
+                            near |= std::fabs(d - judged.Drop) <= kBorderline * judged.Drop + 0.002;
                         }
                     if (stillHold && !near && !c.borderline(q, b, t.Own, x))
                         c.fail(QStringLiteral("an unrelated air cooler changes no size"),
