@@ -65,10 +65,6 @@ QString ProjectFileHoldingWorkFile()
     return QString();
 }
 
-} // namespace
-
-namespace {
-
 // The menu form's controls, in the order they are built (later rows lie over earlier ones).
 constexpr quint32 kNavy = 0x00800000;
 constexpr quint32 kCream = 0x00D2FFFF;

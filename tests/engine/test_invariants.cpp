@@ -908,18 +908,24 @@ public:
         return best < 1e9 ? best : dischargeDrop(p, Row{widest, Ph.Tubes.first().Name, QString()});
     }
 
+    // The air coolers a refusal names ("Air cooler 6/2 …"), by their own section numbers.
+    static QVector<int> coolersNamedIn(const QString& message)
+    {
+        static const QRegularExpression named(QStringLiteral("Air cooler ([0-9]+)/"));
+        QVector<int> out;
+        for (auto it = named.globalMatch(message); it.hasNext();)
+            out << it.next().captured(1).toInt();
+        return out;
+    }
+
     // A refusal names a route that cannot be held. `fullLoad`: the answer for the plant without
     // its partial load, when that one is sized; a partial load keeps its line.
     void checkRefusal(const Plant& p, const Answer& a, const QString& tag, const Answer* fullLoad = nullptr)
     {
         const double margin = p.Drop * (1 - kBudgetTolerance);
         if (a.Exit == 4) {
-            static const QRegularExpression named(QStringLiteral("Air cooler ([0-9]+)/"));
-            auto it = named.globalMatch(a.Message);
-            bool any = false;
-            while (it.hasNext()) {
-                any = true;
-                const int own = it.next().captured(1).toInt();
+            const QVector<int> named = coolersNamedIn(a.Message);
+            for (const int own : named) {
                 QString witness;
                 const double best = bestRoute(p, own, &witness, fullLoad);
                 if (best < margin)
@@ -933,7 +939,7 @@ public:
                              .arg(fullLoad ? QStringLiteral("the tubes of its full-load line") : QStringLiteral("the widest tubes"))
                              .arg(witness.isEmpty() ? QStringLiteral("no riser") : witness));
             }
-            if (!any && a.Message.contains(QLatin1String("Hot-gas riser"), Qt::CaseInsensitive)) {
+            if (named.isEmpty() && a.Message.contains(QLatin1String("Hot-gas riser"), Qt::CaseInsensitive)) {
                 const double best = bestDischarge(p);
                 if (best < margin)
                     fail(QStringLiteral("refusal names a route that cannot be held"),
@@ -958,18 +964,14 @@ public:
                            .arg(pressureAvailable(p), 0, 'f', 1);
             return suction > margin || liquid > pressureAvailable(p) * (1 - kBudgetTolerance);
         };
-        static const QRegularExpression named(QStringLiteral("Air cooler ([0-9]+)/"));
-        auto it = named.globalMatch(a.Message);
-        bool any = false;
-        while (it.hasNext()) {
-            any = true;
-            const int own = it.next().captured(1).toInt();
+        const QVector<int> named = coolersNamedIn(a.Message);
+        for (const int own : named) {
             QString figures;
             if (const Leg* s = p.byOwn(own); s && !cannotHold(*s, &figures))
                 fail(QStringLiteral("refusal names a route that cannot be held"),
                      QStringLiteral("%1 \"no tube large enough\" names air cooler %2: %3").arg(tag).arg(own).arg(figures));
         }
-        if (any || bestDischarge(p) > margin)
+        if (!named.isEmpty() || bestDischarge(p) > margin)
             return;
         QString figures;
         for (const Leg& s : p.Sections)
