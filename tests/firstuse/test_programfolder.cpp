@@ -33,7 +33,9 @@ bool Write(const QString& path, const QByteArray& data)
 
 // duvalon-calc on the sample project with `folder` as the program folder; started through
 // `asUser` (a command and its arguments that run it as another user) when given.
-int RunCalc(const QString& folder, QString* output, const QStringList& asUser = {})
+const QString kSample = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf");
+
+int RunCalc(const QString& folder, QString* output, const QStringList& asUser = {}, const QString& project = kSample)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -43,8 +45,7 @@ int RunCalc(const QString& folder, QString* output, const QStringList& asUser = 
     env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    const QStringList run{kProgramDir + QStringLiteral("/duvalon-calc"),
-                          QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf")};
+    const QStringList run{kProgramDir + QStringLiteral("/duvalon-calc"), project};
     const QStringList command = asUser + run;
     p.start(command.first(), command.mid(1));
     if (!p.waitForFinished(60000))
@@ -160,6 +161,9 @@ private Q_SLOTS:
         QString output;
         QCOMPARE(RunCalc(folder.path(), &output), 0);
         QStringList asUser;
+        // The project in the test's own folder, which the other user may read.
+        const QString project = dir + QStringLiteral("SAMPLE.DVF");
+        QVERIFY(QFile::copy(kSample, project));
         if (::geteuid() == 0) {
             // Root reads any file: the run goes as the user "nobody", the table stays root's.
             if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()
@@ -171,11 +175,15 @@ private Q_SLOTS:
                 asUser[2] = QStringLiteral("--regid=65534");
             QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534"), folder.path()}) == 0);
             QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("0"), dir + QStringLiteral("R0003.tbl")}) == 0);
+            if (QProcess::execute(asUser.first(), asUser.mid(1) + QStringList{QStringLiteral("test"), QStringLiteral("-x"),
+                                                                              kProgramDir + QStringLiteral("/duvalon-calc")})
+                != 0)
+                QSKIP("the user nobody cannot reach the built duvalon-calc (a build folder closed to other users)");
         }
         QVERIFY(QFile::setPermissions(dir + QStringLiteral("R0003.tbl"), QFileDevice::Permissions()));
         const QStringList before = Tables(dir);
 
-        QVERIFY(RunCalc(folder.path(), &output, asUser) != 0);
+        QVERIFY(RunCalc(folder.path(), &output, asUser, project) != 0);
         QFile::setPermissions(dir + QStringLiteral("R0003.tbl"), QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY2(output.contains(QStringLiteral("R0003.tbl cannot be read")), qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("No refrigerant table of the program folder holds the refrigerant "
