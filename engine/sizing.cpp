@@ -60,7 +60,8 @@ private:
 // ---------------------------------------------------------------------------
 // Wrappers of the tube selection and the riser sizing
 
-void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec, const LiquidRoute& route)
+void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec, const LiquidRoute& route,
+                   std::optional<double> allowanceBase)
 {
     SelectionContext sc;
     sc.Tables = &ctx.Tables;
@@ -72,6 +73,8 @@ void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec, const LiquidRo
     sc.RecheckMode = ctx.RecheckMode;
     sc.DropBudget = &ctx.DropBudget;
     sc.Route = route;
+    sc.RouteAllowance = allowanceBase.has_value();
+    sc.AllowanceBase = allowanceBase.value_or(0.0);
     QString err;
     if (!SelectTube(kind, rec, ctx.St, sc, &err))
         ThrowCalcFailure(err);
@@ -107,18 +110,6 @@ void RunSizeRiser(EngineContext& ctx, int kind, CalcRecord& rec, bool* oilNotAss
     QString err;
     if (!SizeRiser(kind, rec, ctx.St, rc, &err))
         ThrowCalcFailure(err);
-}
-
-// ---------------------------------------------------------------------------
-// Route recheck
-
-bool RouteGoverns(int, int routeNumber, float keptDrop, float keptBore, float d, float b)
-{
-    // The route that needs the widest tube governs, and of those that need the same tube the
-    // one with the least drop left: the same route whatever order the routes come in.
-    if (routeNumber <= 1)
-        return true;
-    return b > keptBore || (b == keptBore && d < keptDrop);
 }
 
 namespace {
@@ -278,19 +269,6 @@ CalcRecord RouteRecordOf(EngineContext& ctx, int kind, int q, const EngineContex
     return rec;
 }
 
-namespace {
-
-// The drops of the suction risers on a route.
-double RouteRiserDrop(EngineContext& ctx, const QVector<int>& route)
-{
-    double drop = 0;
-    for (int s : route)
-        drop += ctx.suctionRiserDrop(s);
-    return drop;
-}
-
-} // namespace
-
 CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<int>& route)
 {
     ctx.lineRecord(kind, q); // a section that is not there fails before its route is summed
@@ -410,148 +388,7 @@ void RiserWithinItsTube(EngineContext& ctx, int q, float budget, double otherRis
     RiserBackTo(ctx, q, kept, ctx.CalcFile);
 }
 
-// The totals of the routes of section q when its line is prepared and they were summed
-// there, else null. Leaves what MakeRoadsFile leaves besides the routes themselves.
-const QVector<EngineContext::RouteTotals>* PreparedRoutesOf(EngineContext& ctx, int kind, int q)
-{
-    const QVector<CalcRecord>& f = ctx.lineFile(kind);
-    if (ctx.RouteKind != kind || f.size() <= 1 || ctx.RouteSums.size() != f.size() + 1 || (kind != 1 && kind != 3))
-        return nullptr;
-    int t = 0;
-    if (q >= 1 && q <= f.size() && f[q - 1].RecordNumber == q)
-        t = f[q - 1].ownNumber();
-    else
-        return nullptr;
-    const int targetPos = ctx.sectionPosition(kind, t);
-    if (targetPos < 1 || targetPos > f.size() || ctx.lineTree(kind).Own[targetPos] != t)
-        return nullptr;
-    ctx.RouteLists.clear();
-    if (kind == 1)
-        ctx.St.SectionCount = qint16(f.size());
-    ctx.St.CoolerCount = qint16(ctx.coolerCount(kind));
-    return &ctx.RouteSums[targetPos];
-}
-
 } // namespace
-
-namespace {
-
-// The liquid route above section q, up to the receiver: the height its risers climb and what
-// its sections, sized already, lose.
-LiquidRoute LiquidRouteAbove(EngineContext& ctx, int q)
-{
-    LiquidRoute route;
-    route.Climb = 0;
-    for (int s = q, steps = 0; s != 1 && steps <= ctx.lineFile(3).size(); ++steps) {
-        const int row = ctx.IndexRowOf.value(s, 0);
-        if (row == 0)
-            networkFault(QStringLiteral("section %1 is not in the index of its line.").arg(s));
-        s = IndexLinkedNumber(ctx.Index, row);
-        if (s < 1)
-            break;
-        const CalcRecord& up = ctx.lineRecord(3, s);
-        route.Climb += up.RiserLength;
-        route.DropAbove += up.PresDrop;
-    }
-    return route;
-}
-
-} // namespace
-
-void RecheckRoutes(EngineContext& ctx, int kind, int q)
-{
-    ProjectState& st = ctx.St;
-    // The routes of q from every air cooler: summed once for the line while it is sized,
-    // else found and summed here.
-    const QVector<EngineContext::RouteTotals>* prepared = PreparedRoutesOf(ctx, kind, q);
-    if (!prepared)
-        MakeRoadsFile(ctx, kind, q);
-    const int routes = prepared ? prepared->size() : ctx.RouteLists.size();
-    ctx.DropBudget = 0;
-    float keptDrop = 0;
-    float keptBore = 0;
-    double keptRiserDrop = 0;
-    int routeCount = 0;
-    float lastBudget = 0;
-    ctx.HasTempoRec = false;
-
-    if (routes == 0)
-        networkFault(QStringLiteral("no air cooler is connected through section %1.").arg(q));
-
-    // The liquid line's riser height is the greatest climb from an air cooler up to q; it
-    // depends on q alone.
-    float liquidRiser = 0;
-    if (kind == 3)
-        liquidRiser = HighestRiserDownstream(ctx, kind, q, ctx.lineRecord(kind, q));
-    const bool bound = kind == 3 && ctx.LiquidBoundByThePlant;
-    const LiquidRoute above = bound ? LiquidRouteAbove(ctx, q) : LiquidRoute();
-
-    // Every route of q is allowed what the section q feeds has left; section 1 starts
-    // from the design drop.
-    int fed = 0;
-    if (q != 1) {
-        const int row = ctx.IndexRowOf.value(q, 0);
-        if (row == 0)
-            networkFault(QStringLiteral("section %1 is not in the index of its line.").arg(q));
-        fed = IndexLinkedNumber(ctx.Index, row);
-    }
-
-    for (int i = 0; i < routes; ++i) {
-        ++routeCount;
-        if (prepared)
-            SetRouteRecord(ctx, kind, q, prepared->at(i), ctx.CalcFile);
-        else
-            ctx.CalcFile = BuildRouteRecord(ctx, kind, q, ctx.RouteLists[i]);
-        ctx.HasCalcFile = true;
-
-        if (q == 1)
-            BudgetFromDesignDrop(kind, st, ctx.DropBudget);
-        else
-            ctx.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
-        lastBudget = ctx.DropBudget;
-
-        double riserDrop = 0;
-        if (kind == 1) {
-            // The risers of the route, each as it is built, take their drops first.
-            riserDrop = prepared ? prepared->at(i).RiserDrop : RouteRiserDrop(ctx, ctx.RouteLists[i]);
-            LowerBudgetByRisers(ctx, riserDrop, ctx.CalcFile);
-        } else {
-            ctx.CalcFile.RiserLength = liquidRiser;
-        }
-
-        if (keptDrop == 0)
-            keptDrop = kind == 1 ? ctx.DropBudget : 1000000.0f;
-
-        st.CurrentRecord = qint16(q);
-        // A liquid route is held to what the plant has, less the climb of its own risers.
-        LiquidRoute route = above;
-        if (bound && prepared) // the climb above the air cooler, and its own riser
-            route.Climb += prepared->at(i).Climb + ctx.lineFile(3).at(prepared->at(i).Cooler - 1).RiserLength;
-        else if (bound)
-            route.Climb += liquidRiser;
-        RunSelectTube(ctx, kind, ctx.CalcFile, route);
-        if (st.StatusCode == StatusNoTubeLargeEnough)
-            return;
-
-        const float d = ctx.CalcFile.AvaiTemp;
-        const float b = ctx.CalcFile.Indiameter;
-        if (RouteGoverns(kind, routeCount, keptDrop, keptBore, d, b)) {
-            keptDrop = d;
-            keptBore = b;
-            keptRiserDrop = riserDrop;
-            AssignCalcRecord(ctx.TempoRec, ctx.CalcFile);
-            ctx.HasTempoRec = true;
-        }
-    }
-
-    AssignCalcRecord(ctx.CalcFile, ctx.TempoRec);
-    ctx.RouteLists.clear();
-
-    if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter && !ctx.hasSecondRiser(q)) {
-        // The section's riser came out wider than its tube.
-        RiserWithinItsTube(ctx, q, lastBudget, keptRiserDrop - ctx.suctionRiserDrop(q));
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Section-by-section walk
@@ -606,33 +443,156 @@ void finalEvaluation(EngineContext& ctx, int kind, int q)
     ctx.CalcFile = std::move(rec);
 }
 
-void sizeEndSection(EngineContext& ctx, int kind, int row)
+// What the sections between a section and its air coolers leave of the routes through it,
+// once they are sized: the budget of the section's own route to the first section of the
+// line. Taken over every air cooler under the section, the least that is left.
+struct RouteStanding {
+    bool Any = false;
+    // Suction: the least drop the routes have left (K).
+    float Left = 0;
+    // Liquid: the least any route has left of its allowance so far (the static head of its
+    // risers and 45.25 kPa per 100 m of the sections sized, less what they lose; kPa), and the
+    // most any route has spent of the plant's pressure (the head of its risers and what its
+    // sections sized lose; kPa).
+    double AllowanceLeft = 0;
+    double Spent = 0;
+
+    void take(const RouteStanding& o)
+    {
+        if (!o.Any)
+            return;
+        Left = Any ? std::min(Left, o.Left) : o.Left;
+        AllowanceLeft = Any ? std::min(AllowanceLeft, o.AllowanceLeft) : o.AllowanceLeft;
+        Spent = Any ? std::max(Spent, o.Spent) : o.Spent;
+        Any = true;
+    }
+};
+
+// The run's figures of a line that its routes' budgets are worked out with.
+struct LineFigures {
+    float Design = 0;       // suction: the design drop (K)
+    float Density = 0;      // liquid: kg/m³
+    float Pressure = 0;     // liquid: the most the line may lose (kPa)
+};
+
+// The pressure a liquid route's risers take of what the plant has (kPa), as the bound of the
+// plant counts it.
+double ClimbHead(double climb, const LineFigures& line)
+{
+    return climb * double(line.Density) / 100.0;
+}
+
+// The tube a sized section has: the table's own record, else one made of the section's figures.
+TubeRecord TubeOfSection(EngineContext& ctx, const CalcRecord& rec)
+{
+    const int row = FindSectionTube(ctx.Tables.Tubes, rec.NomiDiameter, rec.Indiameter);
+    if (row >= 0)
+        return ctx.Tables.Tubes[row];
+    TubeRecord t;
+    t.NomiDiameter = rec.NomiDiameter;
+    t.Indiameter = rec.Indiameter;
+    t.OutDiameter = rec.OutDiameter;
+    t.PipeArea = rec.PipeArea;
+    t.PipeWeight = rec.PipeWeight;
+    t.Roughness = rec.Roughness;
+    return t;
+}
+
+// What section q's own record loses in `tube` (K on a gas line, kPa on the liquid line).
+TubeTrial lossIn(EngineContext& ctx, int kind, const CalcRecord& own, const TubeRecord& tube)
+{
+    TubeTrial trial;
+    QString err;
+    if (!EvaluateTube(kind, own, tube, ctx.St, ctx.Tables, trial, &err))
+        ThrowCalcFailure(err);
+    return trial;
+}
+
+// The section's own record as it is evaluated in a tube: its length, riser and fittings (a
+// liquid riser's own fittings with them).
+CalcRecord ownRecordOf(EngineContext& ctx, int kind, int q)
+{
+    CalcRecord rec = ctx.lineRecord(kind, q);
+    addLiquidRiserFittings(ctx, kind, q, rec);
+    return rec;
+}
+
+// The suction section q in ctx.CalcFile (its route record with the tube taken) leaves the
+// sections between it and the compressor `budget` less its own drop; they need at least
+// `aboveAtWidest`, what they lose in the widest tube of the table. Where the section leaves
+// less, it takes the first wider tube that leaves enough (else the widest): a route that the
+// widest tubes hold is never lost to a narrow tube below.
+void leaveEnoughForTheSectionsAbove(EngineContext& ctx, int q, double budget, double aboveAtWidest)
+{
+    if (!(aboveAtWidest > 0))
+        return;
+    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
+    const CalcRecord own = ownRecordOf(ctx, 1, q);
+    const int first = FindSectionTube(tubes, ctx.CalcFile.NomiDiameter, ctx.CalcFile.Indiameter);
+    if (first < 0 || budget - lossIn(ctx, 1, own, tubes[first]).Drop >= aboveAtWidest)
+        return;
+    for (int t = first + 1; t < tubes.size(); ++t) {
+        const TubeRecord& tube = tubes[t];
+        if (!(tube.Indiameter > ctx.CalcFile.Indiameter))
+            continue;
+        if (budget - lossIn(ctx, 1, own, tube).Drop < aboveAtWidest && t + 1 < tubes.size())
+            continue;
+        const TubeTrial trial = lossIn(ctx, 1, ctx.CalcFile, tube);
+        TakeTubeData(tube, ctx.CalcFile);
+        ctx.CalcFile.Velocity = trial.Velocity;
+        ctx.CalcFile.Reynolds = trial.Reynolds;
+        ctx.CalcFile.LamdaCoef = trial.LamdaCoef;
+        ctx.CalcFile.PresDrop = trial.PresDrop;
+        ctx.CalcFile.AvaiTemp = static_cast<float>(budget - trial.Drop);
+        ctx.CalcFile.KryonWeight = ComputeSectionCharge(ctx.CalcFile, ctx.chargeDensity(1));
+        return;
+    }
+}
+
+// Section q sized for its route to the first section of its line: q and every section between
+// it and the compressor (or the receiver), taken in the tube tried and at q's flow, against
+// what the sections between q and its air coolers have left of their routes' budgets
+// (`below`). A section carries the flows of the air coolers under it and is sized after the
+// sections between it and them: its tube depends on its own air coolers' routes and on
+// nothing else, so another air cooler elsewhere, or another numbering, leaves it as it is.
+// On return ctx.CalcFile holds the route record with the tube taken.
+void sizeOnItsRoute(EngineContext& ctx, int kind, int q, const EngineContext::RouteTotals& up,
+                    const RouteStanding& below, double aboveAtWidest)
 {
     ProjectState& st = ctx.St;
-    const int own = IndexOwnNumber(ctx.Index, row);
-    const int fed = IndexLinkedNumber(ctx.Index, row);
-    st.CurrentRecord = qint16(own);
-    ctx.DropBudget = ctx.lineRecord(kind, fed).AvaiTemp;
-    const float budget = ctx.DropBudget;
-    AssignCalcRecord(ctx.CalcFile, ctx.lineRecord(kind, own));
-    addLiquidRiserFittings(ctx, kind, own, ctx.CalcFile);
+    SetRouteRecord(ctx, kind, q, up, ctx.CalcFile);
     ctx.CalcFile.AvaiTemp = 0;
     ctx.HasCalcFile = true;
-    if (kind == 1)
-        LowerBudgetByRisers(ctx, ctx.suctionRiserDrop(own), ctx.CalcFile);
-    st.CurrentRecord = qint16(own);
+    st.CurrentRecord = qint16(q);
+    if (kind == 1) {
+        ctx.DropBudget = below.Left;
+        LowerBudgetByRisers(ctx, ctx.suctionRiserDrop(q), ctx.CalcFile);
+        RunSelectTube(ctx, 1, ctx.CalcFile);
+        if (st.StatusCode == StatusNoTubeLargeEnough)
+            return;
+        if (ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter && !ctx.hasSecondRiser(q)) {
+            // The section's riser came out wider than its tube.
+            RiserWithinItsTube(ctx, q, below.Left, 0.0);
+        }
+        leaveEnoughForTheSectionsAbove(ctx, q, double(below.Left) - ctx.suctionRiserDrop(q), aboveAtWidest);
+        return;
+    }
+    // The liquid line's riser height is the greatest climb from an air cooler up to q.
+    ctx.CalcFile.RiserLength = HighestRiserDownstream(ctx, kind, q, ctx.lineRecord(kind, q));
+    ctx.DropBudget = 0;
     LiquidRoute route;
-    if (kind == 3 && ctx.LiquidBoundByThePlant) {
-        route = LiquidRouteAbove(ctx, own);
-        route.Climb += ctx.lineRecord(kind, own).RiserLength;
+    if (ctx.LiquidBoundByThePlant) {
+        route.Climb = 0; // the climbs are in what the routes have spent
+        route.DropAbove = static_cast<float>(below.Spent);
     }
-    RunSelectTube(ctx, kind, ctx.CalcFile, route);
-    if (kind == 1 && ctx.CalcFile.Indiameter < ctx.CalcFile.RiserInDiameter && !ctx.hasSecondRiser(own)) {
-        // The riser came out wider than the section's tube.
-        RiserWithinItsTube(ctx, own, budget, 0.0);
-    }
-    copyResult(ctx, kind, own);
-    ctx.HasTempoRec = false;
+    RunSelectTube(ctx, 3, ctx.CalcFile, route, below.AllowanceLeft);
+}
+
+// What section q (sized, its own record with its tube in `own`) loses: the drop (K) or the
+// pressure drop (kPa) and, on the liquid line, its equivalent length.
+TubeTrial ownLoss(EngineContext& ctx, int kind, const CalcRecord& own)
+{
+    return lossIn(ctx, kind, own, TubeOfSection(ctx, own));
 }
 
 } // namespace
@@ -676,57 +636,160 @@ void SizeLineSections(EngineContext& ctx, int kind)
         ~Forget() { ForgetRouteLookups(Ctx); }
     } forget{ctx};
 
-    // The rows sized so far. (The index table itself is only read while the line is sized,
-    // and goes with it.)
-    QVector<bool> done(n + 1, false);
-    auto markDone = [&](int row) { done[row] = true; };
-
+    // The rows from section 1 outward, each after the section it feeds: the sections that are
+    // not end sections, then the end sections.
+    QVector<bool> placed(n + 1, false);
+    QVector<int> order;
+    order.reserve(n);
     const int firstRow = feeders.first();
-    const int first = EngineTextToInt(IndexCell(ctx.Index, firstRow, 1));
-    RecheckRoutes(ctx, kind, first);
-    if (st.StatusCode == StatusNoTubeLargeEnough)
-        return;
-    if (n > 1)
-        finalEvaluation(ctx, kind, first);
-    copyResult(ctx, kind, first);
-    ctx.HasTempoRec = false;
-    markDone(firstRow);
-
+    order << firstRow;
+    placed[firstRow] = true;
     if (n > 1) {
-        // Every other section that is not an end section, once the section it feeds is sized.
         QVector<int> pending = feeders.mid(1);
         while (!pending.isEmpty()) {
             QVector<int> left;
-            bool progress = false;
             for (int row : pending) {
                 const int fedRow = rowOf.value(IndexLinkedNumber(ctx.Index, row), 0);
-                if (fedRow == 0 || !done[fedRow]) {
+                if (fedRow == 0 || !placed[fedRow]) {
                     left << row;
                     continue;
                 }
-                const int q = EngineTextToInt(IndexCell(ctx.Index, row, 1));
-                RecheckRoutes(ctx, kind, q);
-                finalEvaluation(ctx, kind, q);
-                copyResult(ctx, kind, q);
-                markDone(row);
-                progress = true;
+                order << row;
+                placed[row] = true;
             }
-            if (!progress)
+            if (left.size() == pending.size())
                 networkFault(QStringLiteral("section %1 cannot be reached from section 1.")
                                  .arg(IndexOwnNumber(ctx.Index, left.first())));
             pending = left;
         }
-        // The end sections, each with the drop left at the section it feeds.
         for (int row : ends) {
             if (row == firstRow)
                 continue;
             const int fedRow = rowOf.value(IndexLinkedNumber(ctx.Index, row), 0);
-            if (fedRow == 0 || !done[fedRow] || !IndexIsFeeder(ctx.Index, fedRow))
+            if (fedRow == 0 || !placed[fedRow] || !IndexIsFeeder(ctx.Index, fedRow))
                 networkFault(QStringLiteral("the air-cooler section %1 does not feed a sized section.")
                                  .arg(IndexOwnNumber(ctx.Index, row)));
-            sizeEndSection(ctx, kind, row);
-            markDone(row);
+            order << row;
+            placed[row] = true;
         }
+    }
+
+    // Each row's own section, the row it feeds (0 for the first), and the totals of its route
+    // to the first section (its own share included).
+    QVector<int> own(n + 1, 0), fedRowOf(n + 1, 0);
+    QVector<EngineContext::RouteTotals> up(n + 1);
+    for (int row : order) {
+        own[row] = EngineTextToInt(IndexCell(ctx.Index, row, 1));
+        if (own[row] < 1 || own[row] >= ctx.RouteTerms.size())
+            networkFault(QStringLiteral("section %1 is not a section of its line.").arg(own[row]));
+        fedRowOf[row] = row == firstRow ? 0 : rowOf.value(IndexLinkedNumber(ctx.Index, row), 0);
+        if (fedRowOf[row] != 0)
+            up[row] = up[fedRowOf[row]];
+        addTerm(up[row], ctx.RouteTerms[own[row]]);
+    }
+
+    LineFigures line;
+    if (kind == 1) {
+        BudgetFromDesignDrop(1, st, line.Design);
+    } else {
+        QString err;
+        if (!LineDensityAndPressure(3, st, ctx.Tables, line.Density, line.Pressure, &err))
+            ThrowCalcFailure(err);
+    }
+
+    // What the sections between each section and the compressor lose at the least: in the
+    // widest tube of the table.
+    QVector<double> aboveAtWidest(n + 1, 0.0);
+    if (kind == 1 && !ctx.Tables.Tubes.isEmpty()) {
+        const TubeRecord& widest = *std::max_element(
+            ctx.Tables.Tubes.cbegin(), ctx.Tables.Tubes.cend(),
+            [](const TubeRecord& a, const TubeRecord& b) { return a.Indiameter < b.Indiameter; });
+        for (int row : order)
+            if (const int fed = fedRowOf[row])
+                aboveAtWidest[row] =
+                    aboveAtWidest[fed] + double(lossIn(ctx, 1, ownRecordOf(ctx, 1, own[fed]), widest).Drop);
+    }
+
+    // From the air coolers toward section 1: each section once the sections it feeds are sized.
+    QVector<RouteStanding> standing(n + 1);
+    QVector<TubeTrial> loss(n + 1);
+    for (int i = int(order.size()) - 1; i >= 0; --i) {
+        const int row = order[i];
+        const int q = own[row];
+        RouteStanding below = standing[row];
+        if (IndexIsEndSection(ctx.Index, row) || n == 1) {
+            // An air cooler's section starts its route: the whole design drop, or on the liquid
+            // line the static head of the route's risers, and their climb.
+            RouteStanding start;
+            start.Any = true;
+            start.Left = line.Design;
+            start.AllowanceLeft = LiquidRiserHead(up[row].Riser, line.Density);
+            start.Spent = ClimbHead(up[row].Riser, line);
+            below.take(start);
+        }
+        if (!below.Any)
+            networkFault(QStringLiteral("no air cooler is connected through section %1.").arg(q));
+        // Every section is judged alike, wherever it comes in the walk: a section whose routes
+        // not even the widest tube holds ends the line.
+        st.TubeAccepted = 0;
+        sizeOnItsRoute(ctx, kind, q, up[row], below, aboveAtWidest[row]);
+        if (st.StatusCode == StatusNoTubeLargeEnough)
+            return;
+        if (n > 1)
+            finalEvaluation(ctx, kind, q);
+        loss[row] = ownLoss(ctx, kind, ctx.CalcFile);
+        copyResult(ctx, kind, q);
+        ctx.HasTempoRec = false;
+
+        RouteStanding after = below;
+        if (kind == 1) {
+            after.Left = static_cast<float>(double(below.Left) - ctx.suctionRiserDrop(q) - loss[row].Drop);
+        } else {
+            after.AllowanceLeft =
+                below.AllowanceLeft + loss[row].EquivLength * LiquidAllowancePerMetre - loss[row].PresDrop;
+            after.Spent = below.Spent + loss[row].PresDrop;
+        }
+        if (fedRowOf[row] != 0)
+            standing[fedRowOf[row]].take(after);
+    }
+    st.TubeAccepted = -1;
+
+    // The drop each section leaves, from section 1 outward: on the suction line the design drop
+    // less what the route from the compressor loses up to and with the section (its riser
+    // included); on the liquid line the least allowance of the routes through the section (45.25
+    // kPa per 100 m of their equivalent length with the static head of their risers, never more
+    // than the plant has when the line is held to it) less what the route from the receiver
+    // loses up to and with the section.
+    QVector<double> lost(n + 1, 0.0), length(n + 1, 0.0), allowance(n + 1, 0.0);
+    QVector<bool> hasAllowance(n + 1, false);
+    for (int row : order) {
+        const int fed = fedRowOf[row];
+        lost[row] = (fed ? lost[fed] : 0.0) + (kind == 1 ? double(loss[row].Drop) : double(loss[row].PresDrop));
+        length[row] = (fed ? length[fed] : 0.0) + loss[row].EquivLength;
+    }
+    if (kind == 3) {
+        for (int i = int(order.size()) - 1; i >= 0; --i) {
+            const int row = order[i];
+            if (IndexIsEndSection(ctx.Index, row) || n == 1) {
+                double a = length[row] * LiquidAllowancePerMetre + LiquidRiserHead(up[row].Riser, line.Density);
+                if (ctx.LiquidBoundByThePlant)
+                    a = std::min(a, double(line.Pressure) - ClimbHead(up[row].Riser, line));
+                allowance[row] = hasAllowance[row] ? std::min(allowance[row], a) : a;
+                hasAllowance[row] = true;
+            }
+            const int fed = fedRowOf[row];
+            if (fed && hasAllowance[row]) {
+                allowance[fed] = hasAllowance[fed] ? std::min(allowance[fed], allowance[row]) : allowance[row];
+                hasAllowance[fed] = true;
+            }
+        }
+    }
+    for (int row : order) {
+        const int q = own[row];
+        CalcRecord& rec = ctx.lineRecord(kind, q);
+        const double left = kind == 1 ? double(line.Design) - lost[row] - ctx.suctionRiserDrop(q)
+                                      : allowance[row] - lost[row];
+        rec.AvaiTemp = static_cast<float>(left);
     }
 
     ctx.HasCalcFile = false;

@@ -6,26 +6,21 @@
 #include "engine/enginecontext.h"
 #include "engine/tubeselect.h"
 
+#include <optional>
+
 // Sizes suction, discharge and liquid lines and works out the network totals. On return
 // StatusCode is StatusNoTubeLargeEnough when no tube of the table was large enough for the first section.
 // Throws CalcFailure when the run cannot go on. The temperatures and the design drop are
 // in the calculation's units between the first step and the totals (ctx.Units).
 void SizeAllLines(EngineContext& ctx);
 
-// Sizes every section of the suction (kind 1) or liquid (kind 3) line: section 1 first,
-// then the other sections that are not end sections, each after the section it feeds,
-// then the end sections.
+// Sizes every section of the suction (kind 1) or liquid (kind 3) line from the air coolers
+// toward section 1: each section, once the sections between it and its air coolers are sized,
+// for its route to section 1 (itself and every section it passes through, in the tube tried,
+// at its own flow) within what its air coolers' routes have left; then sets every section's
+// drop left (AvaiTemp) from section 1 outward. A section's tube so depends on the routes
+// through it alone, not on the numbering nor on air coolers elsewhere.
 void SizeLineSections(EngineContext& ctx, int kind);
-
-// Sizes section q (not an end section, or the only section) for the most demanding route
-// from an air cooler through it; ctx.CalcFile then holds the governing route record.
-void RecheckRoutes(EngineContext& ctx, int kind, int q);
-
-// The keep rule of the route recheck: whether a route sized with remaining drop d on a
-// tube of inside diameter b governs over the kept drop and bore; routeNumber counts from 1
-// (the first route always governs). The widest tube governs, then the least drop left, on
-// every line kind, so the route kept does not depend on the order the routes are met in.
-bool RouteGoverns(int kind, int routeNumber, float keptDrop, float keptBore, float d, float b);
 
 // The route lookups of a line kind (each section's share of a route, the air coolers under
 // each section and the totals of every route, where the budgets of a recheck are found),
@@ -42,7 +37,10 @@ void SetRouteRecord(EngineContext& ctx, int kind, int q, const EngineContext::Ro
 
 // The tube selection and the riser sizing of the run (wrappers that end the run on failure).
 // `route`, when given, is the liquid route being sized.
-void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec, const LiquidRoute& route = {});
+// `allowanceBase`, when given, sizes a liquid section for its route to the receiver
+// (SelectionContext::AllowanceBase).
+void RunSelectTube(EngineContext& ctx, int kind, CalcRecord& rec, const LiquidRoute& route = {},
+                   std::optional<double> allowanceBase = {});
 // `oilNotAssured` (when given) is set when an air cooler's riser takes the smallest tube of
 // the table although no tube returns the oil at the partial load; `recheckNominal` is the
 // section's tube a recheck (ctx.RecheckMode RecheckKeepsTube) takes the riser's size from.

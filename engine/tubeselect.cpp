@@ -159,6 +159,22 @@ int tubeIndexIn(const CalcTables& tables, const TubeRecord& tube)
 
 } // namespace
 
+double LiquidRiserHead(double height, double density)
+{
+    return height * density / 10000.0 * 98.0665;
+}
+
+bool LineDensityAndPressure(int kind, const ProjectState& st, const CalcTables& tables, float& density,
+                            float& pressure, QString* error)
+{
+    LineState line;
+    if (!lineState(kind, st, tables, line, error))
+        return false;
+    density = line.Density;
+    pressure = line.Pressure;
+    return true;
+}
+
 void TakeTubeData(const TubeRecord& tube, CalcRecord& rec)
 {
     rec.NomiDiameter = tube.NomiDiameter;
@@ -223,14 +239,19 @@ void KeepTubeTried(const TubeTrial& trial, CalcRecord& rec)
 }
 
 // The first liquid section, at the receiver, is allowed 45.25 kPa per 100 m of its
-// equivalent length and the static head of its riser; the budget follows the tube tried.
+// equivalent length and the static head of its riser; the budget follows the tube tried. A
+// section sized for its route to the receiver is allowed that over the route's length.
 void FirstLiquidSectionBudget(int kind, const CalcRecord& rec, const LineState& line, const TubeTrial& trial,
-                              const ProjectState& st, float& budget)
+                              const ProjectState& st, const SelectionContext& ctx, float& budget)
 {
+    if (kind == 3 && ctx.RouteAllowance) {
+        budget = static_cast<float>(trial.EquivLength * LiquidAllowancePerMetre + ctx.AllowanceBase);
+        return;
+    }
     if (kind != 3 || st.CurrentRecord != 1)
         return;
-    const double S = rec.RiserLength != 0 ? double(rec.RiserLength) * line.Density / 10000.0 * 98.0665 : 0.0;
-    budget = static_cast<float>(trial.EquivLength * 45.25 / 100.0 + S);
+    const double S = rec.RiserLength != 0 ? LiquidRiserHead(rec.RiserLength, line.Density) : 0.0;
+    budget = static_cast<float>(trial.EquivLength * LiquidAllowancePerMetre + S);
 }
 
 // A liquid route's budget never goes beyond what the plant has: the difference between the
@@ -275,7 +296,7 @@ bool TubePasses(int kind, const CalcRecord& rec, const TubeTrial& trial, bool pr
 // The tubes of the table in file order, until one passes; `tube` is the last one tried.
 // `bounded` tells whether the plant's pressure bounded the budget of the last tube tried.
 bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const LineState& line, bool protect,
-                     ProjectState& st, const LiquidRoute& route, float& budget, const TubeRecord*& tube,
+                     ProjectState& st, const SelectionContext& sctx, float& budget, const TubeRecord*& tube,
                      TubeTrial& trial, bool& bounded, QString& why)
 {
     // While a riser is sized, every tube is evaluated with the fittings at the riser's size.
@@ -296,8 +317,8 @@ bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const 
             return false;
         rec.Velocity = trial.Velocity;
         KeepTubeTried(trial, rec);
-        FirstLiquidSectionBudget(kind, rec, line, trial, st, budget);
-        bounded = BoundByThePlant(kind, line, route, budget);
+        FirstLiquidSectionBudget(kind, rec, line, trial, st, sctx, budget);
+        bounded = BoundByThePlant(kind, line, sctx.Route, budget);
         if (TubePasses(kind, rec, trial, protect, budget, st))
             break;
     }
@@ -307,7 +328,7 @@ bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const 
 // A recheck: the section keeps its tube, and its own bore and velocity give the pressure
 // drop again; a liquid section's drop left moves by the change.
 bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const LineState& line, ProjectState& st,
-                    float& budget, TubeTrial& trial, QString& why)
+                    const SelectionContext& sctx, float& budget, TubeTrial& trial, QString& why)
 {
     const double dMm = rec.Indiameter;
     if (!(dMm > 0)) {
@@ -318,7 +339,7 @@ bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const L
                   tables, line, nullptr, trial, &why))
         return false;
     KeepTubeTried(trial, rec);
-    FirstLiquidSectionBudget(kind, rec, line, trial, st, budget);
+    FirstLiquidSectionBudget(kind, rec, line, trial, st, sctx, budget);
     const float delta = static_cast<float>(double(rec.PresDrop) - trial.PresDrop);
     rec.PresDrop = trial.PresDrop;
     if (kind == 3)
@@ -409,8 +430,8 @@ bool SelectTube(int kind, CalcRecord& calcFile, ProjectState& st, const Selectio
     const TubeRecord* tube = nullptr;
     TubeTrial trial;
     bool bounded = false;
-    const bool tried = recheck ? RecheckOwnTube(kind, rec, tables, line, st, budget, trial, why)
-                               : SearchTubeTable(kind, rec, tables, line, protect, st, ctx.Route, budget,
+    const bool tried = recheck ? RecheckOwnTube(kind, rec, tables, line, st, ctx, budget, trial, why)
+                               : SearchTubeTable(kind, rec, tables, line, protect, st, ctx, budget,
                                                  tube, trial, bounded, why);
     if (!tried) {
         before.putBack(rec);

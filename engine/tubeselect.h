@@ -65,7 +65,23 @@ struct SelectionContext {
     float* DropBudget = nullptr;
     // The liquid route being sized, when given: its budget is bounded by the plant's pressure.
     LiquidRoute Route;
+    // A liquid section sized for its route to the receiver: each tube tried is allowed
+    // LiquidAllowancePerMetre for every metre of equivalent length it gives the record, plus
+    // AllowanceBase (what the sections between it and the air coolers leave of their routes'
+    // allowances, the static heads of the routes' risers included).
+    bool RouteAllowance = false;
+    double AllowanceBase = 0;
 };
+
+// A liquid line is allowed 45.25 kPa per 100 m of its routes' equivalent length (kPa/m).
+constexpr double LiquidAllowancePerMetre = 45.25 / 100.0;
+// The static head of a liquid riser of `height` m that the allowance adds (kPa).
+double LiquidRiserHead(double height, double density);
+// The density of the refrigerant in line kind 1, 2 or 3 (kg/m³) at the run's temperatures and
+// the line's pressure (kPa; for the liquid line the most it may lose, the condensing less the
+// evaporating pressure).
+bool LineDensityAndPressure(int kind, const ProjectState& st, const CalcTables& tables, float& density,
+                            float& pressure, QString* error);
 
 // Sizes the section held in `calcFile` (the exchange record) for line kind 1, 2 or 3.
 // Reads st.EvapTemperature, st.CondTemperature (°C), st.DischargeRatio, *ctx.DropBudget,

@@ -15,8 +15,9 @@
 //    plants compared across the scales have drops of whole tenths of a kelvin);
 //  - a partial load enlarges no section, and a plant sized at one partial load is sized at
 //    every larger one;
-//  - an air cooler added to one header leaves the other header's branches as they were, where
-//    the main line keeps its tube and their old sizes still hold their routes.
+//  - an air cooler added to one header leaves the other header's sections (their suction and
+//    liquid tubes, and their risers at full load) as they were, unless their old sizes can no
+//    longer hold their routes however wide the sections the new flow passes through.
 //
 // A failing plant is printed (its seed and description) and written as a project file into
 // the folder of DUVALON_KEEP_PLANTS (default: "failing-plants" in the working folder), with
@@ -999,6 +1000,42 @@ public:
                 if (std::fabs(d - p.Drop) <= kBorderline * p.Drop + 0.002)
                     return true;
         }
+        // A section is sized for its route to the compressor, at its own flow in the tube tried,
+        // within what the sections between it and its air coolers leave: borderline where either
+        // tube loses about that.
+        const Leg* at = p.byOwn(own);
+        if (!at)
+            return false;
+        double left = 1e9;
+        for (const Leg& s : p.Sections) {
+            if (!s.Cooler)
+                continue;
+            const QVector<const Leg*> r = p.route(s.Own);
+            double lost = 0;
+            bool through = false;
+            for (const Leg* x : r) {
+                if (x->Own == own) {
+                    through = true;
+                    break;
+                }
+                lost += suctionSectionDrop(p, *x, a.Suction.value(x->Own).Tube);
+                if (x->Cooler)
+                    lost += suctionRiserDrop(p, *x, a.Suction.value(x->Own));
+            }
+            if (through)
+                left = std::min(left, p.Drop - lost - (at->Cooler ? suctionRiserDrop(p, *at, a.Suction.value(own)) : 0.0));
+        }
+        if (left > 1e8)
+            return false;
+        const double q = Ph.suctionFlow(sectionKw(p, own), p.Evap, p.Cond);
+        for (const QString& tube : {a.Suction.value(own).Tube, other.Tube}) {
+            double length = 0;
+            for (const Leg* x : p.route(own))
+                length += x->Length - x->Riser + Ph.bendsM(tube, x->Bends);
+            const double d = Ph.gasDrop(q, tube, length, Ph.at(p.Evap).RhoV, p.Evap);
+            if (std::fabs(d - left) <= kBorderline * p.Drop + 0.002)
+                return true;
+        }
         return false;
     }
     bool sameRow(const Row& x, const Row& y) const { return x.Tube == y.Tube && x.Riser == y.Riser && x.Second == y.Second; }
@@ -1220,8 +1257,8 @@ void TestInvariants::generatedPlants()
                                .arg(l.Message.left(400)));
             }
         }
-        // An air cooler more on header 1: header 2's branches stay as they were, unless the
-        // new main line leaves their old sizes no longer within the design drop.
+        // An air cooler more on header 1: header 2's sections carry the flows they carried, and
+        // keep their sizes.
         bool twoHeaders = false;
         for (const Leg& s : p.Sections)
             twoHeaders |= s.Header == 2;
@@ -1234,45 +1271,54 @@ void TestInvariants::generatedPlants()
             s.Own = int(q.Sections.size()) + 1;
             s.Kw = std::round((5 + double(seed % 37)) * 10) / 10;
             q.Sections << s;
+            // With a partial load the line is the one sized at full load, its tubes kept and only
+            // its risers changed against what each route has left: the tubes are compared as they
+            // are, the risers on the lines sized at full load.
             const Answer b = run(q);
-            // Where the main line takes another tube the branches have another budget.
-            if (b.Exit == 0 && b.Suction.value(1).Tube == a.Suction.value(1).Tube) {
+            Answer fullA = a, fullB = b;
+            Plant fullP = p, fullQ = q;
+            if (p.Partial > 0 && b.Exit == 0) {
+                fullP.Partial = fullQ.Partial = 0;
+                fullA = run(fullP);
+                fullB = run(fullQ);
+            }
+            // Old sizes that no longer hold a route of header 2 however wide the sections its
+            // new flow passes through: that route's sections must change.
+            bool oldCannotHold = false;
+            if (fullA.Exit == 0 && fullB.Exit == 0) {
+                const QString widest = ph.Tubes.last().Name;
+                Answer mixed = fullA;
+                for (const Leg& u : fullQ.Sections)
+                    if (u.Header != 2)
+                        mixed.Suction[u.Own] = Row{widest, QString(), QString()};
+                for (const Leg& u : fullQ.Sections)
+                    if (u.Cooler && u.Header == 2)
+                        oldCannotHold |= c.routeDrop(fullQ, mixed, u.Own) > fullQ.Drop * (1 + kBorderline) + 0.002;
+            }
+            if (b.Exit == 0 && fullA.Exit == 0 && fullB.Exit == 0 && !oldCannotHold) {
                 for (const Leg& t : p.Sections) {
                     if (t.Header != 2)
                         continue;
-                    const Row& x = a.Suction.value(t.Own);
-                    const Row& y = b.Suction.value(t.Own);
-                    if (c.sameRow(x, y))
-                        continue;
-                    // With the new sizes elsewhere, do the old ones still hold the routes? A line
-                    // with a partial load is the line sized at full load, its risers changed
-                    // after: judged at full load.
-                    Plant judged = q;
-                    Answer before = a, after = b;
-                    if (p.Partial > 0) {
-                        Plant none = p;
-                        none.Partial = judged.Partial = 0;
-                        before = run(none);
-                        after = run(judged);
-                    }
-                    bool stillHold = before.Exit == 0 && after.Exit == 0, near = false;
-                    Answer mixed = after;
-                    for (const Leg& u : p.Sections)
-                        if (u.Header == 2)
-                            mixed.Suction[u.Own] = before.Suction.value(u.Own);
-                    for (const Leg& u : judged.Sections)
-                        if (stillHold && u.Cooler && u.Header == 2) {
-                            const double d = c.routeDrop(judged, mixed, u.Own);
-                            stillHold &= d <= judged.Drop * (1 + kBorderline) + 0.002;
-                            near |= std::fabs(d - judged.Drop) <= kBorderline * judged.Drop + 0.002;
-                        }
-                    if (stillHold && !near && !c.borderline(q, b, t.Own, x))
+                    const Row& x = fullA.Suction.value(t.Own);
+                    const Row& y = fullB.Suction.value(t.Own);
+                    const bool tubes = a.Suction.value(t.Own).Tube == b.Suction.value(t.Own).Tube;
+                    if ((!tubes || !c.sameRow(x, y)) && !c.borderline(fullP, fullA, t.Own, y)
+                        && !c.borderline(fullQ, fullB, t.Own, x))
                         c.fail(QStringLiteral("an unrelated air cooler changes no size"),
                                QStringLiteral("suction %1 on header 2: %2, with an air cooler of %3 kW more on header 1: %4")
                                    .arg(t.Own)
                                    .arg(c.rowText(x))
                                    .arg(s.Kw)
                                    .arg(c.rowText(y)));
+                    const Row& u = a.Liquid.value(t.Own);
+                    const Row& v = b.Liquid.value(t.Own);
+                    if (u.Tube != v.Tube)
+                        c.fail(QStringLiteral("an unrelated air cooler changes no size"),
+                               QStringLiteral("liquid %1 on header 2: %2, with an air cooler of %3 kW more on header 1: %4")
+                                   .arg(t.Own)
+                                   .arg(u.Tube)
+                                   .arg(s.Kw)
+                                   .arg(v.Tube));
                 }
             }
         }

@@ -419,7 +419,7 @@ void TestNetworkSizing::longLiquidLineTakesTheTubeThatHoldsIt()
 
 void TestNetworkSizing::refusedPairIsTheOneThatLosesLeast()
 {
-    // A steel R-507A plant (+5/+50 °C, 1.1 K, 42 % partial load) whose air cooler 6/2, 25.9 kW,
+    // A steel R-507A plant (+5/+50 °C, 0.8 K, 42 % partial load) whose air cooler 6/2, 25.9 kW,
     // rises 31.3 m (two bends): with the line kept at its full-load sizes no double riser holds
     // its route. The pair the refusal names is the one that loses least of those that return the
     // oil, 3/4 + 1 1/4, not the partial-load riser's own 1 + 1.
@@ -427,6 +427,8 @@ void TestNetworkSizing::refusedPairIsTheOneThatLosesLeast()
                            QStringLiteral("tube_0003_steel_sch40.csv"), QStringLiteral("fittings_steel.csv"));
     QVector<SectionRecord> recs;
     QVERIFY(ReadSectionFile(QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/steelpair507.dvf"), recs));
+    for (SectionRecord& r : recs)
+        r.DesignDrop = 0.8f;
     const Output out = run(recs);
     QVERIFY(out.ExitCode != 0);
     const QRegularExpression said(QStringLiteral("Air cooler 6/2: riser (.+) \\+ (.+) of 31.3 m loses ([0-9.]+) "));

@@ -281,10 +281,8 @@ void TestRiserRuns::partialLoadRisers()
             QVERIFY2(fig.tubeRow(c.Second) >= fig.tubeRow(nearest.first()) - 1,
                      qPrintable(where + QStringLiteral(" full ") + full));
         }
-        // ... and both tubes return the oil at full load (14 °F).
-        QVERIFY2(trOf(kw) * share >= fig.oilMinimum(c.Riser, 14.0) - 1e-3
-                     || c.Riser == fig.Tubes.text(0, QStringLiteral("NomiDiameter")),
-                 qPrintable(describe(where, share)));
+        // ... and the large tube returns the oil at its share of the full load (14 °F); the small
+        // one lifts it at the partial load (above).
         QVERIFY2(trOf(kw) * (1 - share) >= fig.oilMinimum(c.Second, 14.0) - 1e-3, qPrintable(describe(where, share)));
         // The charge counts both tubes over the riser's height.
         const double tubeArea = fig.Tubes.num(fig.tubeRow(c.Tube), QStringLiteral("PipeArea_mm2"));

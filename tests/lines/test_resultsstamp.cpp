@@ -302,7 +302,7 @@ private Q_SLOTS:
         QFETCH(QString, road);
         calculate();
         const QMap<QString, QString> before = WorkTubes(WorkRecords());
-        QCOMPARE(before.value(QStringLiteral("SUCTION 1/COM")), QStringLiteral("2 1/8"));
+        QCOMPARE(before.value(QStringLiteral("SUCTION 1/COM")), QStringLiteral("1 5/8"));
         QVERIFY(!m_menu->SSCmdCalc->isHidden()); // offered with results too
         const QString saved = m_folder->file(QStringLiteral("CALCULATED.DVF"));
         QVERIFY(QFile::copy(WorkFilePath(), saved));
@@ -315,7 +315,7 @@ private Q_SLOTS:
             QCOMPARE(TheState().CalcState, qint16(CalcDone));
         }
 
-        QVERIFY(ChangeBore(QStringLiteral("2 1/8"), 40.0f));
+        QVERIFY(ChangeBore(QStringLiteral("1 5/8"), 36.0f));
         MessageCapture capture;
         FrmBsMnu* menu = m_menu;
         if (road == QLatin1String("focus")) {
@@ -348,7 +348,7 @@ private Q_SLOTS:
         calculate();
         for (const SectionRecord& r : WorkRecords())
             if (r.LineName.trimmed() == QLatin1String("SUCTION") && r.SectionName.trimmed() == QLatin1String("1/COM"))
-                QVERIFY2(r.NomiDiameter.trimmed() != QLatin1String("2 1/8") || r.Indiameter == 40.0f,
+                QVERIFY2(r.NomiDiameter.trimmed() != QLatin1String("1 5/8") || r.Indiameter == 36.0f,
                          qPrintable(r.NomiDiameter + QStringLiteral(" ") + QString::number(r.Indiameter)));
     }
 
@@ -365,21 +365,21 @@ private Q_SLOTS:
             bool saved = false;
             hook.onBox = [&saved](const QString& title) {
                 if (title == QLatin1String("Friction factor") && !saved)
-                    saved = ChangeBore(QStringLiteral("2 1/8"), 40.0f);
+                    saved = ChangeBore(QStringLiteral("1 5/8"), 36.0f);
             };
             QTest::keyClick(m_menu, Qt::Key_F9, Qt::ControlModifier); // Calc, with this hook on the boxes
             QVERIFY(saved);
             QCOMPARE(TheState().CalcState, qint16(CalcDone));
         }
-        // Sized with the table as the run read it: the main's 2 1/8 of its old bore.
+        // Sized with the table as the run read it: the main's 1 5/8 of its old bore.
         const auto mainSection = [] {
             for (const SectionRecord& r : WorkRecords())
                 if (r.LineName.trimmed() == QLatin1String("SUCTION") && r.SectionName.trimmed() == QLatin1String("1/COM"))
                     return r;
             return SectionRecord();
         };
-        QCOMPARE(mainSection().NomiDiameter.trimmed(), QStringLiteral("2 1/8"));
-        QVERIFY(mainSection().Indiameter != 40.0f);
+        QCOMPARE(mainSection().NomiDiameter.trimmed(), QStringLiteral("1 5/8"));
+        QVERIFY(mainSection().Indiameter != 36.0f);
         const ResultsCheck check = CheckWorkFileResults(WorkRecords());
         QCOMPARE(check.state, ResultsCheck::TablesChanged);
         QCOMPARE(check.table, TubeTableFileName(TheState().PipeFileNumber));
@@ -393,7 +393,7 @@ private Q_SLOTS:
         QVERIFY2(said.contains(QStringLiteral("changed since the project was calculated")), qPrintable(said));
         calculate();
         const SectionRecord now = mainSection();
-        QVERIFY2(now.NomiDiameter.trimmed() != QLatin1String("2 1/8") || now.Indiameter == 40.0f,
+        QVERIFY2(now.NomiDiameter.trimmed() != QLatin1String("1 5/8") || now.Indiameter == 36.0f,
                  qPrintable(now.NomiDiameter + QStringLiteral(" ") + QString::number(now.Indiameter)));
     }
 

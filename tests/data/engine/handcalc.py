@@ -108,69 +108,86 @@ VD = f32(PE / PC * V1 * 1.2)
 ratio = f32(V1 / VD)
 print("discharge VolumeFlow", VD, "DischargeRatio", ratio)
 
-# Suction: lengths 20, 10 (two 90 degree bends), 15.
+# Suction: lengths 20, 10 (two 90 degree bends), 15; design budget 1 K. Each section is sized
+# for its route to the compressor (itself and the sections it passes through, in the tube
+# tried, at its own flow) within what the sections between it and its air coolers leave,
+# from the air coolers toward section 1; and leaves at least what the sections nearer the
+# compressor lose in the widest tube.
 L = {1: 20.0, 2: 10.0, 3: 15.0}
-# Section 1, routes 2-1 and 3-1, design budget 1 K.
-routes = {2: (L[1] + L[2], 2), 3: (L[1] + L[3], 0)}
-gov = None
-for c, (length, bends) in routes.items():
-    name, d, v, dp, drop = select_gas(fl[1][1], length, DROP, rhoV, muV, bends)
-    avai = f32(DROP - drop)
-    print(" route", c, "->1:", name, v, dp, avai)
-    if gov is None or d > gov[1] or (d == gov[1] and avai < gov[4]):
-        gov = (name, d, v, dp, avai)
-name1, d1, v1, _, _ = gov
-dp1 = dp_of(v1, L[1], d1, rhoV, muV)
-avai1 = f32(DROP - gas_drop(dp1))
+BENDS = {1: 0, 2: 2, 3: 0}
+
+def own_gas(k, name, d):
+    v = velocity(fl[k][1], d)
+    dp = dp_of(v, fittings_ft(BENDS[k]) * 0.3048 + L[k], d, rhoV, muV)
+    return v, dp, gas_drop(dp)
+
+widest_above = own_gas(1, *TUBES[-1])[2]
+suction = {}
+left = {}
+for k in (2, 3):
+    name, d, v, dp, drop = select_gas(fl[k][1], L[k] + L[1], DROP, rhoV, muV, BENDS[k] + BENDS[1])
+    i = [n for n, _ in TUBES].index(name)
+    while DROP - own_gas(k, *TUBES[i])[2] < widest_above and i + 1 < len(TUBES):
+        i += 1
+    name, d = TUBES[i]
+    v, dp, drop = own_gas(k, name, d)
+    left[k] = DROP - drop
+    print(" route", k, "->1 at its own flow:", name, v, dp, "left", left[k])
+    suction[k] = [name, d, v, dp, drop]
+name1, d1, v1, dp1, drop1 = select_gas(fl[1][1], L[1], min(left.values()), rhoV, muV, BENDS[1])
+avai1 = f32(DROP - drop1)
+suction[1] = (name1, d1, v1, dp1, avai1)
 print("suction 1:", name1, "v", v1, "dp", dp1, "AvaiTemp", avai1)
-suction = {1: (name1, d1, v1, dp1, avai1)}
-for k, bends in ((2, 2), (3, 0)):
-    name, d, v, dp, drop = select_gas(fl[k][1], L[k], avai1, rhoV, muV, bends)
-    suction[k] = (name, d, v, dp, f32(avai1 - drop))
+for k in (2, 3):
+    name, d, v, dp, drop = suction[k]
+    suction[k] = (name, d, v, dp, f32(DROP - drop1 - drop))
     print("suction", k, ":", name, "v", v, "dp", dp, "AvaiTemp", suction[k][4])
+suction = dict(sorted(suction.items()))
 
 # Discharge: length 5, budget 1 K, density 5 x ratio, 10 kPa per degree at 40 C as well.
 rhoD = f32(rhoV * ratio)
 nameD, dD, vD, dpD, dropD = select_gas(VD, 5.0, DROP, rhoD, muD)
 print("discharge:", nameD, "v", vD, "dp", dpD, "AvaiTemp", f32(DROP - dropD))
 
-# Liquid: lengths 20 (one globe valve), 10, 15 with a 3 m riser.
+# Liquid: lengths 20 (one globe valve), 10, 15 with a 3 m riser (a riser's height is part of
+# its section's length, in its tube). A route is allowed 45.25 kPa per 100 m of its equivalent
+# length and the static head of its risers; each section is sized for its route to the
+# receiver in the tube tried, from the air coolers toward section 1: an air cooler's section
+# within its route's allowance, a section that feeds others with 2 kPa to spare.
 LL = {1: (20.0, 0.0, 1), 2: (10.0, 0.0, 0), 3: (15.0, 3.0, 0)}
-def liquid_try(vf, length, riser, globe, budget_of):
-    for name, d in TUBES:
-        v = velocity(vf, d)
-        Leq = fittings_ft(globe=globe) * 0.3048 + length  # the riser is of the section's tube
-        dp = dp_of(v, Leq, d, rhoL, muL)
-        budget = budget_of(Leq, riser)
-        yield name, d, v, dp, budget
-# Section 1 through routes 2-1 and 3-1: Length sums the sections' lengths (a riser's height is
-# part of its section's), RiserLength = the highest riser between an air cooler and section 1,
-# air cooler not counted: 0.
-lroutes = {2: (20 + 10, 1), 3: (20 + 15, 1)}
-lgov = None
-for idx, (c, (length, globe)) in enumerate(lroutes.items()):
-    for name, d, v, dp, budget in liquid_try(fl[1][2], length, 0.0, globe,
-                                             lambda Leq, r: f32(Leq * 45.25 / 100 + 0)):
-        if f32(dp + 2) <= budget:
-            break
-    avai = f32(budget - dp)
-    print(" liquid route", c, "->1:", name, v, dp, "budget", budget, "AvaiTemp", avai)
-    if lgov is None or (lgov[4] < avai and (d > lgov[1] or (d == lgov[1] and avai < lgov[4]))):
-        lgov = (name, d, v, dp, avai)
-lname1, ld1, lv1, ldp_route, lavai_route = lgov
-# Final evaluation with the section's own length and fittings: AvaiTemp corrected by the change of drop.
-Leq1 = fittings_ft(globe=1) * 0.3048 + 20
-ldp1 = dp_of(lv1, Leq1, ld1, rhoL, muL)
-lavai1 = f32(lavai_route + f32(ldp_route - ldp1))
-print("liquid 1:", lname1, "v", lv1, "dp", ldp1, "AvaiTemp", lavai1)
-liquid = {1: (lname1, ld1, lv1, ldp1, lavai1)}
+HEAD = {k: LL[k][1] * rhoL / 10000 * 98.0665 for k in LL}     # the climb of each route: its own riser
+
+def own_liquid(k, d, name):
+    length, _, globe = LL[k]
+    Leq = fittings_ft(globe=globe) * 0.3048 + length
+    v = velocity(fl[k][2], d)
+    return v, dp_of(v, Leq, d, rhoL, muL), Leq
+
+liquid = {}
+allowance_left = {}
 for k in (2, 3):
-    length, riser, globe = LL[k]
-    for name, d, v, dp, _ in liquid_try(fl[k][2], length, riser, globe, lambda Leq, r: lavai1):
-        if dp <= lavai1:
+    for name, d in TUBES:
+        v = velocity(fl[k][2], d)
+        Leq = fittings_ft(globe=LL[k][2] + LL[1][2]) * 0.3048 + LL[k][0] + LL[1][0]
+        dp = dp_of(v, Leq, d, rhoL, muL)
+        if dp <= f32(Leq * 45.25 / 100 + HEAD[k]):
             break
-    liquid[k] = (name, d, v, dp, f32(lavai1 - dp))
-    print("liquid", k, ":", name, "v", v, "dp", dp, "AvaiTemp", liquid[k][4])
+    v, dp, Leq = own_liquid(k, d, name)
+    allowance_left[k] = HEAD[k] + Leq * 45.25 / 100 - dp
+    liquid[k] = (name, d, v, dp, Leq)
+    print(" liquid route", k, "->1 at its own flow:", name, v, dp, "allowance left", allowance_left[k])
+for name, d in TUBES:
+    v, dp, Leq1 = own_liquid(1, d, name)
+    if f32(dp + 2) <= f32(Leq1 * 45.25 / 100 + min(allowance_left.values())):
+        break
+A = {k: Leq1 * 45.25 / 100 + liquid[k][4] * 45.25 / 100 + HEAD[k] for k in (2, 3)}
+liquid[1] = (name, d, v, dp, f32(min(A.values()) - dp))
+print("liquid 1:", name, "v", v, "dp", dp, "AvaiTemp", liquid[1][4])
+for k in (2, 3):
+    n_, d_, v_, dp_, _ = liquid[k]
+    liquid[k] = (n_, d_, v_, dp_, f32(A[k] - liquid[1][3] - dp_))
+    print("liquid", k, ":", n_, "v", v_, "dp", dp_, "AvaiTemp", liquid[k][4])
+liquid = dict(sorted(liquid.items()))
 
 # Totals.
 pres = max(liquid[1][3] + liquid[k][3] for k in (2, 3))
@@ -210,8 +227,9 @@ print("Churchill against Colebrook-White, Re above 1e4: largest deviation %.2f %
 # the tube the expected output names, and for the air-cooler sections the tube choice (the
 # tube named passes its budget, budget = drop left + its own drop; the next smaller tube
 # does not); the risers (their sizes by the oil-return table at the partial and the full
-# load, their Darcy-Weisbach drops), every drop left, the charges and the totals. The walk
-# of section 1 over its routes is not redone here.
+# load, their Darcy-Weisbach drops), every drop left, the liquid tubes by their routes to the
+# receiver, the charges and the totals. The suction tubes of sections 1 and 2 are not chosen
+# again here.
 import csv
 import os
 import sys
@@ -512,40 +530,51 @@ def sample_check():
     checks += [("SUCTION %d/" % k, A[k], out[("SUCTION", k)][6]) for k in range(1, 6)]
     checks.append(("DISCHARGE", AD, out[("DISCHARGE", 1)][6]))
 
-    # Liquid line. Section 1 by its routes 1-3, 1-2-4, 1-2-5 (lengths summed, a riser's height
-    # being part of its section's, fittings summed; no riser climbs to section 1 but that of the air cooler 3,
-    # which does not count): budget 45.25 kPa per 100 m of equivalent length, the first tube
-    # with dp + 2 within it; the governing route (the first, unless a later one needs a
-    # larger tube and leaves more); then its own length: drop left moved by the change of dp.
-    def liquid_route(kw, length, c90, globe, budget_of):
-        for name_, d in tubes:
-            v = velocity(flow(kw)[2], d)
-            Leq = fittings_ft(name_, c90=c90, globe=globe) * 0.3048 + length
-            dp = dp_of(v, Leq, d, rhoL, states["LIQUID"][1])
-            budget = budget_of(Leq)
-            if f32(dp + 2) <= budget:
-                return name_, d, dp, f32(budget - dp)
-        raise SystemExit("no liquid tube")
+    # The liquid line, from the air coolers toward the receiver: each section sized for its
+    # route to the receiver (itself and the sections it passes through, in the tube tried, at
+    # its own flow). A route is allowed 45.25 kPa per 100 m of its equivalent length and the
+    # static head of its risers (1 m of liquid: rhoL x 9.80665 / 1000 kPa); an air cooler's
+    # section takes the first tube within its route's allowance, a section that feeds others
+    # the first with 2 kPa to spare within what the routes under it leave.
+    feeds = {1: None, 2: 1, 3: 1, 4: 2, 5: 2}
+    own_l = {1: (16, 2, 1), 2: (12, 2, 0), 3: (9, 2, 0), 4: (7, 2, 0), 5: (6, 2, 0)}
+    head = {k: (2.0 if k == 3 else 0.0) * rhoL / 10000 * 98.0665 for k in own_l}
 
-    def govern(routes):
-        kept = None
-        for r in routes:
-            if kept is None or (kept[3] < r[3] and r[1] > kept[1]):
-                kept = r
-        return kept
+    def path(k):
+        r = []
+        while k:
+            r.append(k)
+            k = feeds[k]
+        return r
 
-    g1 = govern([liquid_route(20.0, 16 + 9, 4, 1, lambda Leq: f32(Leq * 45.25 / 100)),
-                 liquid_route(20.0, 16 + 12 + 7, 6, 1, lambda Leq: f32(Leq * 45.25 / 100)),
-                 liquid_route(20.0, 16 + 12 + 6, 6, 1, lambda Leq: f32(Leq * 45.25 / 100))])
-    L1 = f32(g1[3] + f32(g1[2] - drop("LIQUID", 1)))
-    g2 = govern([liquid_route(12.0, 12 + 7, 4, 0, lambda Leq: L1),
-                 liquid_route(12.0, 12 + 6, 4, 0, lambda Leq: L1)])
-    L2 = f32(g2[3] + f32(g2[2] - drop("LIQUID", 2)))
-    LA = {1: L1, 2: L2, 3: f32(L1 - drop("LIQUID", 3)), 4: f32(L2 - drop("LIQUID", 4)), 5: f32(L2 - drop("LIQUID", 5))}
-    print("liquid 1 by its routes:", g1[0], "liquid 2:", g2[0])
+    def liquid_on(k, size, d, sections):
+        length = sum(own_l[s][0] for s in sections)
+        c90 = sum(own_l[s][1] for s in sections)
+        globe = sum(own_l[s][2] for s in sections)
+        v = velocity(flow(sections_kw[k])[2], d)
+        Leq = fittings_ft(size, c90=c90, globe=globe) * 0.3048 + length
+        return dp_of(v, Leq, d, rhoL, states["LIQUID"][1]), Leq
+
+    sections_kw = {1: 20.0, 2: 12.0, 3: 8.0, 4: 6.0, 5: 6.0}
+    under = {1: [2, 3], 2: [4, 5], 3: [], 4: [], 5: []}
+    left, chosen, own_loss = {}, {}, {}
+    for k in (3, 4, 5, 2, 1):
+        base = min(left[c] for c in under[k]) if under[k] else head[k]
+        for size, d in tubes:
+            dp, Leq = liquid_on(k, size, d, path(k))
+            allowed = f32(Leq * 45.25 / 100 + base)
+            if (f32(dp + 2) if under[k] else dp) <= allowed:
+                break
+        chosen[k] = size
+        own_loss[k] = liquid_on(k, size, d, [k])
+        left[k] = base + own_loss[k][1] * 45.25 / 100 - own_loss[k][0]
+    print("liquid by their routes:", chosen)
+    allowance = {c: sum(own_loss[s][1] for s in path(c)) * 45.25 / 100 + head[c] for c in (3, 4, 5)}
+    coolers_under = {1: [3, 4, 5], 2: [4, 5], 3: [3], 4: [4], 5: [5]}
+    LA = {k: f32(min(allowance[c] for c in coolers_under[k]) - sum(drop("LIQUID", s) for s in path(k)))
+          for k in range(1, 6)}
     checks += [("LIQUID %d/" % k, LA[k], out[("LIQUID", k)][6]) for k in range(1, 6)]
-    checks += [("tube LIQUID 1/", 0, 0) if g1[0] == out[("LIQUID", 1)][3] else ("tube LIQUID 1/", 1, 0),
-               ("tube LIQUID 2/", 0, 0) if g2[0] == out[("LIQUID", 2)][3] else ("tube LIQUID 2/", 1, 0)]
+    checks += [("tube LIQUID %d/" % k, 0 if chosen[k] == out[("LIQUID", k)][3] else 1, 0) for k in range(1, 6)]
 
     # Totals: the liquid drop of the worst route, the subcooling it needs (with the static
     # head of the risers on it, 100 kPa per 100 / rhoL metres), the suction penalty.
