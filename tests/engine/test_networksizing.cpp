@@ -1,12 +1,15 @@
 // The network as duvalon-calc sizes it with the shipped tables: a partial load changes only the
-// risers, the sizes do not depend on how the sections are numbered, a liquid line that leaves
-// no pressure for the expansion is not sized, and a refusal blames a riser only where a riser
-// on the route that cannot be held is to blame. The figures are worked out here from the CSV
-// tables of data/tables (Darcy–Weisbach, the refrigerant's enthalpies, the oil-return table).
+// risers, the sizes do not depend on how the sections are numbered nor on an air cooler added on
+// another header, a liquid line that leaves no pressure for the expansion is not sized, and a
+// refusal blames a riser only where a riser on the route that cannot be held is to blame. The
+// figures are worked out here from the CSV tables of data/tables (Darcy–Weisbach, the
+// refrigerant's enthalpies, the oil-return table).
 
 #include "calcruns.h"
 
 #include <QRegularExpression>
+
+#include <functional>
 #include <QtTest>
 
 using namespace calcruns;
@@ -24,6 +27,70 @@ QVector<SectionRecord> withPartialLoad(QVector<SectionRecord> recs, double parti
     return recs;
 }
 
+// A place of the R-22 steel plant of two headers: the place it feeds (0 the compressor), the air
+// cooler's capacity (0 for a header), its length and riser.
+struct Place {
+    int Link;
+    float Kw, Length, Riser;
+};
+
+// The R-22 steel plant, −20/+40 °C, 0.5 K: a main of 30 m (two bends) to two headers, of 15 and
+// 20 m, the first to air coolers of 12 kW (8 m, rising 3 m) and 9 kW (11 m), the second to 15 kW
+// (9 m, rising 4 m), 7 kW (6 m) and 10 kW (12 m), every other section with one bend.
+QVector<Place> twoHeaderPlant()
+{
+    return {{0, 0, 30, 0}, {1, 0, 15, 0}, {1, 0, 20, 0}, {2, 12, 8, 3},
+            {2, 9, 11, 0}, {3, 15, 9, 4}, {3, 7, 6, 0},  {3, 10, 12, 0}};
+}
+
+// The project of `places`, the place at index i numbered number[i] (the places' own order when
+// `number` is empty).
+Project twoHeaderProject(const QVector<Place>& places, QVector<int> number = {})
+{
+    if (number.isEmpty())
+        for (int n = 1; n <= places.size(); ++n)
+            number << n;
+    Project p;
+    p.Refrigerant = QStringLiteral("R-22");
+    p.PipeFile = 3;
+    p.Evap = -20;
+    p.Drop = 0.5f;
+    for (int n = 1; n <= places.size(); ++n) {
+        const int at = int(number.indexOf(n));
+        const Place& place = places[at];
+        p.Suction.append({n, place.Link == 0 ? QStringLiteral("COM") : QString::number(number[place.Link - 1]),
+                          place.Kw, place.Kw > 0, place.Length, place.Riser, qint16(at == 0 ? 2 : 1)});
+    }
+    return p;
+}
+
+// The drop (K) of the route from the air cooler at place `at` (0-based) to the compressor, with
+// the tubes `tubeOf` prints for each place (1-based; null when not printed); every section has
+// one bend, the main two. -1 when a place is not printed.
+double twoHeaderRoute(const RiserFigures& fig, const QVector<Place>& places, int at,
+                      const std::function<const Printed*(int)>& tubeOf)
+{
+    const Printed* own = tubeOf(at + 1);
+    if (!own)
+        return -1;
+    const double q = fig.flow(places[at].Kw, -20, 40);
+    double route = fig.drop(q, own->Tube, places[at].Length - places[at].Riser + fig.bendsM(own->Tube, 1), -20);
+    if (places[at].Riser > 0)
+        route += fig.riserDrop(q, own->Riser, own->Second, places[at].Riser, 0, -20);
+    for (int up = places[at].Link; up != 0; up = places[up - 1].Link) {
+        double carried = 0;
+        for (int k = 0; k < places.size(); ++k)
+            for (int l = places[k].Link; l != 0; l = places[l - 1].Link)
+                carried += l == up ? places[k].Kw : 0;
+        const Printed* s = tubeOf(up);
+        if (!s)
+            return -1;
+        route += fig.drop(fig.flow(carried, -20, 40), s->Tube,
+                          places[up - 1].Length + fig.bendsM(s->Tube, up == 1 ? 2 : 1), -20);
+    }
+    return route;
+}
+
 } // namespace
 
 class TestNetworkSizing : public QObject {
@@ -38,6 +105,8 @@ private Q_SLOTS:
     void numberingChangesNoSize();
     void twoHeadersRenumbered_data();
     void twoHeadersRenumbered();
+    void airCoolerOnTheOtherHeader_data();
+    void airCoolerOnTheOtherHeader();
     void liquidLineWithoutPressureForTheExpansion_data();
     void liquidLineWithoutPressureForTheExpansion();
     void longLiquidLineTakesTheTubeThatHoldsIt_data();
@@ -250,34 +319,16 @@ void TestNetworkSizing::twoHeadersRenumbered_data()
 
 void TestNetworkSizing::twoHeadersRenumbered()
 {
-    // R-22 steel −20/+40 °C, 0.5 K: a main of 30 m (two bends) to two headers, of 15 and 20 m,
-    // the first to air coolers of 12 kW (8 m, rising 3 m) and 9 kW (11 m), the second to 15 kW
-    // (9 m, rising 4 m), 7 kW (6 m) and 10 kW (12 m), every section with one bend. Numbered the
-    // other way round (the headers swapped, the air coolers renumbered), every section gets the
+    // The R-22 steel plant of two headers (twoHeaderPlant). Numbered the other way round (the headers swapped, the air coolers renumbered), every section gets the
     // same tube and risers; every route holds the design drop worked out with its tubes.
     QFETCH(double, ratio);
     const RiserFigures fig(QStringLiteral("R-22"), QStringLiteral("refrigerant_R0001_R22.csv"), QString(),
                            QStringLiteral("tube_0003_steel_sch40.csv"), QStringLiteral("fittings_steel.csv"));
-    struct Place {
-        int Link; // the place it feeds, 0 the compressor
-        float Kw, Length, Riser;
-    };
-    const QVector<Place> places = {{0, 0, 30, 0}, {1, 0, 15, 0}, {1, 0, 20, 0}, {2, 12, 8, 3},
-                                   {2, 9, 11, 0}, {3, 15, 9, 4}, {3, 7, 6, 0},  {3, 10, 12, 0}};
+    const QVector<Place> places = twoHeaderPlant();
     const QVector<QVector<int>> numberings = {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 3, 2, 8, 7, 4, 5, 6}};
     QString first;
     for (const QVector<int>& number : numberings) {
-        Project p;
-        p.Refrigerant = QStringLiteral("R-22");
-        p.PipeFile = 3;
-        p.Evap = -20;
-        p.Drop = 0.5f;
-        for (int n = 1; n <= places.size(); ++n) {
-            const int at = int(number.indexOf(n));
-            const Place& place = places[at];
-            p.Suction.append({n, place.Link == 0 ? QStringLiteral("COM") : QString::number(number[place.Link - 1]),
-                              place.Kw, place.Kw > 0, place.Length, place.Riser, qint16(at == 0 ? 2 : 1)});
-        }
+        const Project p = twoHeaderProject(places, number);
         const Output out = run(withPartialLoad(workRecords(p), 53 * ratio, -20.01f, 39.99f));
         QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
         QStringList sizes;
@@ -288,28 +339,73 @@ void TestNetworkSizing::twoHeadersRenumbered()
             if (places[at].Kw == 0)
                 continue;
             // The route from this air cooler to the compressor.
-            double route = 0;
-            const Printed* own = c;
-            const double q = fig.flow(places[at].Kw, -20, 40);
-            route += fig.drop(q, own->Tube, places[at].Length - places[at].Riser + fig.bendsM(own->Tube, 1), -20);
-            if (places[at].Riser > 0)
-                route += fig.riserDrop(q, own->Riser, own->Second, places[at].Riser, 0, -20);
-            for (int up = places[at].Link; up != 0; up = places[up - 1].Link) {
-                double kw = 0;
-                for (int k = 0; k < places.size(); ++k)
-                    for (int l = places[k].Link; l != 0; l = places[l - 1].Link)
-                        kw += l == up ? places[k].Kw : 0;
-                const Printed* s = out.line(QStringLiteral("SUCTION"),
-                                            MakeSectionName(number[up - 1], p.Suction[number[up - 1] - 1].Link).trimmed());
-                QVERIFY(s);
-                route += fig.drop(fig.flow(kw, -20, 40), s->Tube, places[up - 1].Length + fig.bendsM(s->Tube, up == 1 ? 2 : 1), -20);
-            }
+            const double route = twoHeaderRoute(fig, places, at, [&](int place) {
+                return out.line(QStringLiteral("SUCTION"),
+                                MakeSectionName(number[place - 1], p.Suction[number[place - 1] - 1].Link).trimmed());
+            });
+            QVERIFY(route >= 0);
             QVERIFY2(route <= 0.5 + 3e-3, qPrintable(describe(sizes.join(QStringLiteral(", ")), route)));
         }
         if (first.isEmpty())
             first = sizes.join(QStringLiteral("; "));
         else
             QCOMPARE(sizes.join(QStringLiteral("; ")), first);
+    }
+}
+
+void TestNetworkSizing::airCoolerOnTheOtherHeader_data()
+{
+    QTest::addColumn<double>("kw");    // the air cooler added on the first header
+    QTest::addColumn<double>("ratio"); // the partial load's share (0: none)
+    for (double kw : {6.0, 20.0, 45.0})
+        for (double ratio : {0.0, 0.3})
+            QTest::addRow("%g kW more, partial load %g", kw, ratio) << kw << ratio;
+}
+
+void TestNetworkSizing::airCoolerOnTheOtherHeader()
+{
+    // The R-22 steel plant of two headers (twoHeaderPlant) with one air cooler more on the first
+    // header (10 m, one bend): the second header and its air coolers carry what they carried
+    // and keep their suction tubes and risers and their liquid tubes; every route of the larger
+    // plant holds the design drop worked out with its tubes.
+    QFETCH(double, kw);
+    QFETCH(double, ratio);
+    const RiserFigures fig(QStringLiteral("R-22"), QStringLiteral("refrigerant_R0001_R22.csv"), QString(),
+                           QStringLiteral("tube_0003_steel_sch40.csv"), QStringLiteral("fittings_steel.csv"));
+    QVector<Place> places = twoHeaderPlant();
+    const auto sized = [&](const QVector<Place>& plant, double partial, Output& out) {
+        const Project p = twoHeaderProject(plant);
+        out = run(withPartialLoad(workRecords(p), partial, -20.01f, 39.99f));
+    };
+    Output before, after;
+    sized(places, 53 * ratio, before);
+    QVERIFY2(before.ExitCode == 0, qPrintable(before.Err));
+    places.append({2, float(kw), 10, 0});
+    sized(places, (53 + kw) * ratio, after);
+    QVERIFY2(after.ExitCode == 0, qPrintable(after.Err));
+    for (int n : {3, 6, 7, 8}) {
+        const QString name = MakeSectionName(n, QString::number(places[n - 1].Link)).trimmed();
+        for (const QString line : {QStringLiteral("SUCTION"), QStringLiteral("LIQUID")}) {
+            const Printed* x = before.line(line, name);
+            const Printed* y = after.line(line, name);
+            QVERIFY(x && y);
+            const QString was = x->Tube + QLatin1Char(' ') + x->Riser + QLatin1Char('+') + x->Second;
+            const QString is = y->Tube + QLatin1Char(' ') + y->Riser + QLatin1Char('+') + y->Second;
+            QVERIFY2(was == is, qPrintable(line + QLatin1Char(' ') + name + QStringLiteral(": ") + was
+                                           + QStringLiteral(" before, ") + is + QStringLiteral(" after")));
+        }
+    }
+    // Every route of the larger plant within the design drop.
+    for (int at = 0; at < places.size(); ++at) {
+        if (places[at].Kw == 0)
+            continue;
+        const double route = twoHeaderRoute(fig, places, at, [&](int place) {
+            const int link = places[place - 1].Link;
+            return after.line(QStringLiteral("SUCTION"),
+                              MakeSectionName(place, link == 0 ? QStringLiteral("COM") : QString::number(link)).trimmed());
+        });
+        QVERIFY(route >= 0);
+        QVERIFY2(route <= 0.5 + 3e-3, qPrintable(describe(QStringLiteral("air cooler %1").arg(at + 1), route)));
     }
 }
 
