@@ -1068,22 +1068,100 @@ bool takeSecondRiser(EngineContext& ctx, const CalcRecord& first, const RiserCon
     return true;
 }
 
+// A double riser whose first tube is `rec`'s riser or a narrower riser tube (`strictly`: only a
+// narrower one), tried from the widest down, each tube once, beside the second tube that
+// `second(small, pair)` finds for it (true when that pair keeps within what it allows): the first
+// pair that keeps within, else the one that loses least. False when no second tube returns the
+// oil beside any of them.
+template <typename SecondTube>
+bool pairOverNarrowerFirstTubes(EngineContext& ctx, const CalcRecord& rec, bool strictly, SecondTube second,
+                                CalcRecord& first, SecondRiser& pair)
+{
+    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
+    const QVector<int> codes = RiserSizeCodes();
+    const int rank = RiserSizeRank(RiserCodeFromNominal(rec.RiserNomiDiameter, tubes));
+    bool found = false;
+    int lastTube = -1;
+    for (int i = std::min(rank, int(codes.size()) - 1); i >= 0; --i) {
+        const int tube = ctx.Tables.riserTubeOfSize(codes[i]);
+        if (tube < 0 || tube == lastTube)
+            continue;
+        const float bore = tubes[tube].Indiameter;
+        if (strictly ? !(bore < rec.RiserInDiameter) : bore > rec.RiserInDiameter)
+            continue;
+        lastTube = tube;
+        CalcRecord small = rec;
+        small.RiserNomiDiameter = tubes[tube].NomiDiameter;
+        small.RiserInDiameter = bore;
+        SecondRiser candidate;
+        const bool within = second(small, candidate);
+        if (candidate.Code == 0)
+            continue;
+        if (!found || within || candidate.Drop < pair.Drop) {
+            found = true;
+            first = small;
+            pair = candidate;
+        }
+        if (within)
+            break;
+    }
+    return found;
+}
+
+// The pair for `first` (an air cooler's record with its oil-return riser) with a narrower first
+// tube: each narrower riser tube beside the second tube that makes the pair return the oil at full
+// load (each tube at its share) and keep within `allowedDrop`. A narrower first tube leaves room
+// for a wider second one, so a pair of two middling tubes can lose less than the oil-return riser
+// beside a small one.
+bool pairWithANarrowerFirstTube(EngineContext& ctx, const CalcRecord& first, const RiserContext& rc, float allowedDrop,
+                                CalcRecord& narrower, SecondRiser& pair)
+{
+    return pairOverNarrowerFirstTubes(
+        ctx, first, true,
+        [&](const CalcRecord& small, SecondRiser& second) {
+            QString err;
+            if (!SizeSecondRiser(small, ctx.St, rc, allowedDrop, second, &err))
+                ThrowCalcFailure(err);
+            return second.Code != 0 && second.Drop <= allowedDrop;
+        },
+        narrower, pair);
+}
+
 // An air cooler's riser whose route ends over its budget at full load (the drop left at the
 // section below 0) gets a second tube, or a larger one: the pair loses the drop the route
-// has left for it. `staged` holds the records as the line was staged, with the first
-// risers. True when a riser changed: the line is then sized again.
-bool sizeDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
-                      QVector<EngineContext::SuctionRiser>& risers)
+// has left for it. Where no second tube beside its riser does, a narrower first tube with a
+// wider second one is taken when that pair does, and the first tube in `staged` follows.
+// `staged` holds the records as the line was staged, with the first risers. True when a riser
+// changed: the line is then sized again.
+bool sizeDoubleRisers(EngineContext& ctx, QVector<CalcRecord>& staged, QVector<EngineContext::SuctionRiser>& risers)
 {
     bool changed = false;
     for (int p = 1; p <= ctx.Sdr.size() && p <= staged.size() && p < risers.size(); ++p) {
         const CalcRecord& sized = ctx.Sdr[p - 1];
-        const CalcRecord& first = staged[p - 1];
+        CalcRecord& first = staged[p - 1];
         if (sized.AeroCooler == 0 || first.RiserLength == 0 || !(first.RiserInDiameter > 0) || !(sized.AvaiTemp < 0))
             continue;
         const float now = ctx.suctionRiserDrop(p);
+        const float allowed = static_cast<float>(double(now) + sized.AvaiTemp);
         const RiserContext rc = RiserContextOf(ctx, ctx.IndexFl);
-        changed |= takeSecondRiser(ctx, first, rc, static_cast<float>(double(now) + sized.AvaiTemp), now, risers[p]);
+        EngineContext::SuctionRiser riser = risers[p];
+        bool took = takeSecondRiser(ctx, first, rc, allowed, now, riser);
+        if (!took || riser.Drop > allowed) {
+            CalcRecord narrower;
+            SecondRiser pair;
+            if (pairWithANarrowerFirstTube(ctx, first, rc, allowed, narrower, pair) && pair.Drop <= allowed) {
+                first.RiserNomiDiameter = narrower.RiserNomiDiameter;
+                first.RiserInDiameter = narrower.RiserInDiameter;
+                riser.Drop = pair.Drop;
+                riser.SecondNominal = pair.Nominal;
+                riser.SecondInside = pair.Inside;
+                took = true;
+            }
+        }
+        if (took) {
+            risers[p] = riser;
+            changed = true;
+        }
     }
     return changed;
 }
@@ -1268,9 +1346,10 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
 }
 
 // The suction line sized with the first risers of `staged` and the risers `risers` (drops,
-// second tubes), and again with the double risers its routes need. `index` is the line's
-// index table before the sizing. StatusCode is StatusNoTubeLargeEnough when no tube was large enough.
-void sizeWithDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged, const SectionIndexTable& index,
+// second tubes), and again with the double risers its routes need (their first tubes left in
+// `staged`). `index` is the line's index table before the sizing. StatusCode is
+// StatusNoTubeLargeEnough when no tube was large enough.
+void sizeWithDoubleRisers(EngineContext& ctx, QVector<CalcRecord>& staged, const SectionIndexTable& index,
                           QVector<EngineContext::SuctionRiser>& risers)
 {
     ctx.Sdr = staged;
@@ -1284,7 +1363,8 @@ void sizeWithDoubleRisers(EngineContext& ctx, const QVector<CalcRecord>& staged,
         ctx.SuctionRisers = risers;
         SizeLineSections(ctx, 1);
     }
-    // Each pass can only widen a second tube, so a few passes settle every riser.
+    // Each pass only gives a route over its budget a pair that loses less, so a few passes
+    // settle every riser.
     for (int pass = 0; pass < 4 && ctx.St.StatusCode != StatusNoTubeLargeEnough; ++pass) {
         if (!sizeDoubleRisers(ctx, staged, risers))
             break;
@@ -1308,9 +1388,10 @@ bool sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const
     const ScopedValue<qint16> accepted(st.TubeAccepted, st.TubeAccepted);
     const ScopedValue<SectionIndexTable> keptIndex(ctx.Index, index);
     QVector<EngineContext::SuctionRiser> sized = risers;
-    sizeWithDoubleRisers(ctx, staged, index, sized);
+    QVector<CalcRecord> firsts = staged;
+    sizeWithDoubleRisers(ctx, firsts, index, sized);
     const bool any = st.StatusCode != StatusNoTubeLargeEnough;
-    full = any ? ctx.Sdr : staged;
+    full = any ? ctx.Sdr : firsts;
     fullRisers = any ? ctx.SuctionRisers : sized;
     return any;
 }
@@ -1328,51 +1409,33 @@ bool sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const
 bool partialLoadPair(EngineContext& ctx, const CalcRecord& atPartial, const CalcRecord& full,
                      const EngineContext::SuctionRiser& fullRiser, CalcRecord& first, SecondRiser& pair)
 {
-    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
     const RiserContext rc = RiserContextOf(ctx, ctx.IndexFl);
     const PairAim aim = PartialLoadPairAim(full.RiserInDiameter, fullRiser.SecondInside, atPartial.RiserInDiameter,
                                            fullRiser.Drop, full.AvaiTemp);
     // A section that is all riser has the tube of its riser: its pair is no wider than the
     // widest tube of its full-load riser.
     const float widest = isAllRiser(full) ? std::max(full.RiserInDiameter, fullRiser.SecondInside) : full.Indiameter;
-    const float routeAllowed = static_cast<float>(double(fullRiser.Drop) + std::max(0.0, double(full.AvaiTemp)));
-    const QVector<int> codes = RiserSizeCodes();
-    const int partialRank = RiserSizeRank(RiserCodeFromNominal(atPartial.RiserNomiDiameter, tubes));
-    bool found = false;
-    int lastTube = -1;
-    for (int i = std::min(partialRank, int(codes.size()) - 1); i >= 0; --i) {
-        const int tube = ctx.Tables.riserTubeOfSize(codes[i]);
-        if (tube < 0 || tube == lastTube || tubes[tube].Indiameter > atPartial.RiserInDiameter)
-            continue;
-        lastTube = tube;
-        CalcRecord small = atPartial;
-        small.RiserNomiDiameter = tubes[tube].NomiDiameter;
-        small.RiserInDiameter = tubes[tube].Indiameter;
-        const double area =
-            BoreArea(full.RiserInDiameter) + BoreArea(fullRiser.SecondInside) - BoreArea(small.RiserInDiameter);
-        // About what the full-load riser lost first; else what the route has left for it.
-        SecondRiser second;
-        bool within = false;
-        for (const float allowed : {aim.Allowed, routeAllowed}) {
-            QString err;
-            if (!SizeSecondRiser(small, ctx.St, rc, allowed, second, &err, area, widest))
-                ThrowCalcFailure(err);
-            within = second.Code != 0 && second.Drop <= allowed;
-            if (within || second.Code == 0)
-                break;
-        }
-        if (second.Code == 0)
-            continue;
-        if (!found || within || second.Drop < pair.Drop) {
-            // The first pair that keeps within; until one does, the pair that loses least.
-            found = true;
-            first = small;
-            pair = second;
-        }
-        if (within)
-            break;
-    }
-    return found;
+    // What the route has left for the pair: more than the full-load riser lost where the route
+    // had drop to spare, less where it was over.
+    const float routeAllowed = static_cast<float>(double(fullRiser.Drop) + double(full.AvaiTemp));
+    return pairOverNarrowerFirstTubes(
+        ctx, atPartial, false,
+        [&](const CalcRecord& small, SecondRiser& second) {
+            const double area =
+                BoreArea(full.RiserInDiameter) + BoreArea(fullRiser.SecondInside) - BoreArea(small.RiserInDiameter);
+            // About what the full-load riser lost first; else what the route has left for it.
+            for (const float allowed : {std::min(aim.Allowed, routeAllowed), routeAllowed}) {
+                QString err;
+                if (!SizeSecondRiser(small, ctx.St, rc, allowed, second, &err, area, widest))
+                    ThrowCalcFailure(err);
+                if (second.Code == 0)
+                    return false;
+                if (second.Drop <= allowed)
+                    return true;
+            }
+            return false;
+        },
+        first, pair);
 }
 
 // With a partial load the line keeps the sizes it has at full load (`full`, `fullRisers`): only
@@ -1389,12 +1452,21 @@ void keepTheFullLoadLine(EngineContext& ctx, const QVector<CalcRecord>& full,
         const CalcRecord& section = full[p - 1];
         const CalcRecord& partial = atPartial[p - 1];
         if (section.AeroCooler == 0 || section.RiserLength == 0 || !(partial.RiserInDiameter > 0)
-            || !(section.RiserInDiameter > 0) || !(partial.RiserInDiameter < section.RiserInDiameter))
+            || !(section.RiserInDiameter > 0))
+            continue;
+        // A riser as narrow at the partial load as at full load stays as the full-load line has
+        // it, unless that leaves its route over the design drop: a double riser whose small
+        // tube returns the oil at the partial load (not at its share of the full load) may hold.
+        const bool narrower = partial.RiserInDiameter < section.RiserInDiameter;
+        if (!narrower && !(section.AvaiTemp < 0))
             continue;
         CalcRecord first;
         SecondRiser second;
         EngineContext::SuctionRiser riser;
-        if (partialLoadPair(ctx, partial, section, fullRisers[p], first, second)) {
+        const bool paired = partialLoadPair(ctx, partial, section, fullRisers[p], first, second);
+        if (!narrower && !(paired && second.Drop < fullRisers[p].Drop))
+            continue;
+        if (paired) {
             riser.Drop = second.Drop;
             riser.SecondNominal = second.Nominal;
             riser.SecondInside = second.Inside;

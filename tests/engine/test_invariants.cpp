@@ -23,7 +23,8 @@
 // the folder of DUVALON_KEEP_PLANTS (default: "failing-plants" in the working folder), with
 // the variant that disagrees with it and, for "R-404X", the user's refrigerant table
 // "R0021.TBL" (a copy of R-404A) to put into the program folder that sizes it again.
-// DUVALON_PLANTS sets how many plants are generated, DUVALON_PLANT_SEED the first seed.
+// DUVALON_PLANTS sets how many plants are generated, DUVALON_PLANT_SEED the first seed (and then
+// leaves out the seeds kept from earlier failures).
 
 #include "calcruns.h"
 
@@ -1175,10 +1176,20 @@ void TestInvariants::generatedPlants()
     const quint64 first = qEnvironmentVariableIsSet("DUVALON_PLANT_SEED")
         ? quint64(qEnvironmentVariable("DUVALON_PLANT_SEED").toULongLong())
         : 1;
+    // Beside the run of seeds, the plants that once failed where the run's seeds did not reach
+    // (a double riser at full load whose oil-return riser left no second tube that holds the
+    // route, and partial loads whose larger value was refused): unless one plant is asked for.
+    QVector<quint64> seeds;
+    for (quint64 seed = first; seed < first + quint64(count); ++seed)
+        seeds << seed;
+    if (!qEnvironmentVariableIsSet("DUVALON_PLANT_SEED"))
+        for (const quint64 kept : {408, 521, 707, 1172, 1398, 1838})
+            if (!seeds.contains(kept))
+                seeds << kept;
     QMap<QString, int> failedBy;
     QStringList report;
     int sized = 0;
-    for (quint64 seed = first; seed < first + quint64(count); ++seed) {
+    for (const quint64 seed : std::as_const(seeds)) {
         const Plant p = generate(seed);
         const Physics ph(p.refrigerant(), p.PipeFile);
         Checker c(p, ph);
@@ -1340,7 +1351,7 @@ void TestInvariants::generatedPlants()
     QStringList summary;
     for (auto it = failedBy.begin(); it != failedBy.end(); ++it)
         summary << QStringLiteral("%1: %2 plants").arg(it.key()).arg(it.value());
-    qInfo().noquote() << QStringLiteral("%1 plants from seed %2, %3 sized as given").arg(count).arg(first).arg(sized);
+    qInfo().noquote() << QStringLiteral("%1 plants (from seed %2), %3 sized as given").arg(seeds.size()).arg(first).arg(sized);
     QVERIFY2(report.isEmpty(), qPrintable(QStringLiteral("failing plants (written to %1):\n").arg(m_keep) + summary.join(QLatin1Char('\n'))));
 }
 
