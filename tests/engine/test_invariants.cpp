@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <random>
 
 using namespace calcruns;
@@ -1007,7 +1008,7 @@ public:
         const Leg* at = p.byOwn(own);
         if (!at)
             return false;
-        double left = 1e9;
+        double below = 1e9; // what the routes under the section leave it (its own riser aside)
         for (const Leg& s : p.Sections) {
             if (!s.Cooler)
                 continue;
@@ -1024,17 +1025,26 @@ public:
                     lost += suctionRiserDrop(p, *x, a.Suction.value(x->Own));
             }
             if (through)
-                left = std::min(left, p.Drop - lost - (at->Cooler ? suctionRiserDrop(p, *at, a.Suction.value(own)) : 0.0));
+                below = std::min(below, p.Drop - lost);
         }
-        if (left > 1e8)
+        if (below > 1e8)
             return false;
         const double q = Ph.suctionFlow(sectionKw(p, own), p.Evap, p.Cond);
-        for (const QString& tube : {a.Suction.value(own).Tube, other.Tube}) {
+        // It also leaves the sections nearer the compressor what they lose in the widest tube.
+        double aboveAtWidest = 0;
+        for (const Leg* x : p.route(own))
+            if (x->Own != own)
+                aboveAtWidest += suctionSectionDrop(p, *x, Ph.Tubes.last().Name);
+        for (const Row& row : {a.Suction.value(own), other}) {
+            // A riser that takes its section's tube changes with it.
+            const double left = below - (at->Cooler ? suctionRiserDrop(p, *at, row) : 0.0);
             double length = 0;
             for (const Leg* x : p.route(own))
-                length += x->Length - x->Riser + Ph.bendsM(tube, x->Bends);
-            const double d = Ph.gasDrop(q, tube, length, Ph.at(p.Evap).RhoV, p.Evap);
-            if (std::fabs(d - left) <= kBorderline * p.Drop + 0.002)
+                length += x->Length - x->Riser + Ph.bendsM(row.Tube, x->Bends);
+            const double d = Ph.gasDrop(q, row.Tube, length, Ph.at(p.Evap).RhoV, p.Evap);
+            const double leaves = left - suctionSectionDrop(p, *at, row.Tube);
+            if (std::fabs(d - left) <= kBorderline * p.Drop + 0.002
+                || (aboveAtWidest > 0 && std::fabs(leaves - aboveAtWidest) <= kBorderline * p.Drop + 0.002))
                 return true;
         }
         return false;
@@ -1048,8 +1058,10 @@ public:
 
     // `a` of plant `p` against `b` of the same plant otherwise stated (`numberOf` maps p's
     // section numbers to b's).
+    // `fullLoad`, when given, answers the plant without its partial load (null without one): a
+    // partial load keeps the line sized at full load, so a tube choice is judged borderline there.
     void checkSame(const QString& invariant, const Plant& p, const Answer& a, const Answer& b, const QMap<int, int>& numberOf,
-                   const QString& how)
+                   const QString& how, const std::function<const Answer*()>& fullLoad = {})
     {
         if (a.Exit != b.Exit) {
             fail(invariant, QStringLiteral("%1: exit %2 as given, %3 %4 (%5)").arg(how).arg(a.Exit).arg(b.Exit).arg(how, b.Message.left(300)));
@@ -1064,7 +1076,8 @@ public:
             const Row& y = b.Suction.value(o);
             if (!sameRow(x, y)) {
                 allSame = false;
-                if (!borderline(p, a, s.Own, y))
+                const Answer* full = fullLoad ? fullLoad() : nullptr;
+                if (!borderline(p, a, s.Own, y) && !(full && full->Exit == 0 && borderline(p, *full, s.Own, y)))
                     fail(invariant, QStringLiteral("%1: suction section %2 is %3 as given, %4 (%5 there)")
                                         .arg(how)
                                         .arg(s.Own)
@@ -1209,13 +1222,25 @@ void TestInvariants::generatedPlants()
         } else {
             c.fail(QStringLiteral("plant accepted"), QStringLiteral("exit %1: %2").arg(a.Exit).arg(a.Message.left(400)));
         }
+        // The plant without its partial load, run when a comparison asks for it.
+        std::optional<Answer> fullOfP;
+        const auto fullLoad = [&]() -> const Answer* {
+            if (!(p.Partial > 0))
+                return nullptr;
+            if (!fullOfP) {
+                Plant none = p;
+                none.Partial = 0;
+                fullOfP = run(none);
+            }
+            return &*fullOfP;
+        };
         // Numbered in another order.
         QMap<int, int> numberOf;
         if (p.Sections.size() > 2) {
             const Plant q = renumbered(p, 0x5151, &numberOf);
             const int before = c.Failures.size();
             c.checkSame(QStringLiteral("sizes independent of the numbering"), p, a, run(q), numberOf,
-                        QStringLiteral("renumbered"));
+                        QStringLiteral("renumbered"), fullLoad);
             if (c.Failures.size() > before)
                 keep(q, QStringLiteral("-renumbered"));
         }
@@ -1229,7 +1254,8 @@ void TestInvariants::generatedPlants()
             const int before = c.Failures.size();
             c.checkSame(QStringLiteral("sizes independent of the units"), p, a, run(q), {},
                         seed % 2 ? QStringLiteral("in unit %1").arg(q.Unit)
-                                 : QStringLiteral("in %1").arg(q.Fahrenheit ? QStringLiteral("F") : QStringLiteral("C")));
+                                 : QStringLiteral("in %1").arg(q.Fahrenheit ? QStringLiteral("F") : QStringLiteral("C")),
+                        fullLoad);
             if (c.Failures.size() > before)
                 keep(q, QStringLiteral("-units"));
         }
