@@ -1049,6 +1049,19 @@ public:
         }
         return false;
     }
+    // Two double risers of air cooler `s` at a partial load that differ only in their second
+    // tube, where either pair loses about what its aim allows: 5 % more than the full-load riser
+    // `full` lost.
+    bool pairAtItsAim(const Plant& p, const Leg& s, const Row& x, const Row& y, const Row& full) const
+    {
+        if (!s.Cooler || x.Tube != y.Tube || x.Riser != y.Riser || x.Second == y.Second)
+            return false;
+        const double aim = 1.05 * suctionRiserDrop(p, s, full);
+        for (const Row& row : {x, y})
+            if (std::fabs(suctionRiserDrop(p, s, row) - aim) <= kBorderline * aim + 1e-4)
+                return true;
+        return false;
+    }
     bool sameRow(const Row& x, const Row& y) const { return x.Tube == y.Tube && x.Riser == y.Riser && x.Second == y.Second; }
     static QString rowText(const Row& r)
     {
@@ -1077,7 +1090,8 @@ public:
             if (!sameRow(x, y)) {
                 allSame = false;
                 const Answer* full = fullLoad ? fullLoad() : nullptr;
-                if (!borderline(p, a, s.Own, y) && !(full && full->Exit == 0 && borderline(p, *full, s.Own, y)))
+                if (!borderline(p, a, s.Own, y) && !(full && full->Exit == 0 && borderline(p, *full, s.Own, y))
+                    && !(full && full->Exit == 0 && pairAtItsAim(p, s, x, y, full->Suction.value(s.Own))))
                     fail(invariant, QStringLiteral("%1: suction section %2 is %3 as given, %4 (%5 there)")
                                         .arg(how)
                                         .arg(s.Own)
