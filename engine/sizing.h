@@ -9,7 +9,7 @@
 #include <optional>
 
 // Sizes suction, discharge and liquid lines and works out the network totals. On return
-// StatusCode is StatusNoTubeLargeEnough when no tube of the table was large enough for the first section.
+// StatusCode is StatusNoTubeLargeEnough when no tube of the table was large enough for a section.
 // Throws CalcFailure when the run cannot go on. The temperatures and the design drop are
 // in the calculation's units between the first step and the totals (ctx.Units).
 void SizeAllLines(EngineContext& ctx);
