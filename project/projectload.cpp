@@ -417,6 +417,16 @@ void MarkProjectPresent(ProjectState& st, int records)
 
 } // namespace
 
+LoadOutcome LoadProjectForRun(ProjectState& st, const QString& path)
+{
+    DeleteWorkFiles(st);
+    ResetProjectGlobals(st);
+    st.FilePattern = QStringLiteral("*.DVF");
+    st.ProjectPath = path;
+    st.OpenedFromRecent = -1;
+    return LoadProjectCore(st, OpenRoad::Classic);
+}
+
 LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
 {
     const QString path = st.ProjectPath.trimmed();

@@ -61,6 +61,10 @@ void ShowLoadFailure(OpenRoad road, const QString& path = QString(), const QStri
 LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road);
 // The project-list road.
 LoadOutcome LoadProjectFile(ProjectState& st);
+// The project file `path` loaded as a run without the open dialog loads it (the command-line
+// calculation, the benchmark, the tests): the work files cleared, the state reset, the
+// project into the work file by the classic road, the recent-files list left alone.
+LoadOutcome LoadProjectForRun(ProjectState& st, const QString& path);
 
 // The older record held in st.OldSectionRec into st.SectionRec; the tube-system title
 // comes from record 1 of its tube table when that table exists.

@@ -407,12 +407,7 @@ int main(int argc, char** argv)
         }
         ProjectState loaded;
         RefreshAppFolder(loaded);
-        DeleteWorkFiles(loaded);
-        ResetProjectGlobals(loaded);
-        loaded.FilePattern = QStringLiteral("*.DVF");
-        loaded.ProjectPath = projectPath;
-        loaded.OpenedFromRecent = -1;
-        const LoadOutcome outcome = LoadProjectCore(loaded, OpenRoad::Classic);
+        const LoadOutcome outcome = LoadProjectForRun(loaded, projectPath);
         if (!outcome.ok) {
             err << "duvalon-bench: the synthetic project cannot be loaded: " << outcome.error << "\n";
             return 1;

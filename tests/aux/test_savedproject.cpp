@@ -42,11 +42,7 @@ bool openProject(ProjectState& st, const QString& path, QString& error)
 {
     ResetProjectGlobals(st);
     RefreshAppFolder(st);
-    DeleteWorkFiles(st);
-    st.FilePattern = QStringLiteral("*.DVF");
-    st.ProjectPath = path;
-    st.OpenedFromRecent = -1;
-    const LoadOutcome outcome = LoadProjectCore(st, OpenRoad::Classic);
+    const LoadOutcome outcome = LoadProjectForRun(st, path);
     error = outcome.error;
     return outcome.ok;
 }

@@ -454,12 +454,7 @@ Answer calculate(const QString& project)
     Answer a;
     ProjectState st;
     RefreshAppFolder(st);
-    DeleteWorkFiles(st);
-    ResetProjectGlobals(st);
-    st.FilePattern = QStringLiteral("*.DVF");
-    st.ProjectPath = project;
-    st.OpenedFromRecent = -1;
-    const LoadOutcome loaded = LoadProjectCore(st, OpenRoad::Classic);
+    const LoadOutcome loaded = LoadProjectForRun(st, project);
     if (!loaded.ok) {
         a.Exit = 1;
         a.Message = loaded.error;

@@ -173,8 +173,6 @@ int main(int argc, char** argv)
     ProjectState st;
     RefreshAppFolder(st);
 
-    // The load core: work files cleared, state reset, the project into "PRNFILE.TMP".
-    DeleteWorkFiles(st);
     // However the run ends, it leaves no work file behind: the next Duvalon start would take
     // it for a project that Duvalon left unfinished. (The reports of the run stay.)
     struct WorkFileGoesAtTheEnd {
@@ -184,11 +182,8 @@ int main(int argc, char** argv)
             QFile::remove(CalcStampPath());
         }
     } workFileGoes;
-    ResetProjectGlobals(st);
-    st.FilePattern = QStringLiteral("*.DVF");
-    st.ProjectPath = QFileInfo(project).absoluteFilePath();
-    st.OpenedFromRecent = -1; // a command-line run leaves the recent-files list alone
-    const LoadOutcome loaded = LoadProjectCore(st, OpenRoad::Classic);
+    // Work files cleared, state reset, the project into "PRNFILE.TMP".
+    const LoadOutcome loaded = LoadProjectForRun(st, QFileInfo(project).absoluteFilePath());
     if (!loaded.ok) {
         QString text = QStringLiteral("the project file %1 cannot be loaded").arg(project);
         if (!loaded.error.isEmpty())
