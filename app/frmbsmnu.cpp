@@ -47,24 +47,6 @@
 
 namespace {
 
-// The project file, among the recent ones, whose bytes are those of the work file; empty
-// when none is.
-QString ProjectFileHoldingWorkFile()
-{
-    QFile work(WorkFilePath());
-    if (!work.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = work.readAll();
-    if (bytes.isEmpty())
-        return QString();
-    for (const QString& path : ReadRecentFiles()) {
-        QFile f(path);
-        if (QFileInfo(path).size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
-            return path;
-    }
-    return QString();
-}
-
 // The menu form's controls, in the order they are built (later rows lie over earlier ones).
 constexpr quint32 kNavy = 0x00800000;
 constexpr quint32 kCream = 0x00D2FFFF;
@@ -412,7 +394,7 @@ void FrmBsMnu::Form_Load()
             // The red label tells how a calculation ended; none has run in this session.
             SetProblemLabelVisible(false);
             // A work file that holds what a recent project file holds is that project, saved.
-            const QString savedAs = outcome.entryGoesOnWith == 0 ? ProjectFileHoldingWorkFile() : QString();
+            const QString savedAs = outcome.entryGoesOnWith == 0 ? RecentFileHoldingWorkFile() : QString();
             if (!savedAs.isEmpty()) {
                 st.ProjectPath = savedAs;
                 st.ProjectPathCopy = savedAs;

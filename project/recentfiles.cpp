@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/savefile.h"
 #include "project/defaultfolder.h"
+#include "project/workfile.h"
 #include "platform/regularfile.h"
 
 #include <QFile>
@@ -107,4 +108,20 @@ QString ProjectFileTitle(const QString& path)
     if (head.size() < themaOffset + themaWidth)
         return QString();
     return DecodeCp1253(head.mid(themaOffset, themaWidth)).trimmed();
+}
+
+QString RecentFileHoldingWorkFile()
+{
+    QFile work(WorkFilePath());
+    if (!work.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = work.readAll();
+    if (bytes.isEmpty())
+        return QString();
+    for (const QString& path : ReadRecentFiles()) {
+        QFile f(path);
+        if (QFileInfo(path).size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
+            return path;
+    }
+    return QString();
 }

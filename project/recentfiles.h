@@ -31,3 +31,7 @@ void S_FileData(const QString& path, QString& drive, QString& folder, QString& n
 // The title of a listed project file: the trimmed `Thema` of its record 1, or "" when
 // the file cannot be read. Opens for reading only; never creates the file.
 QString ProjectFileTitle(const QString& path);
+
+// The listed project file whose bytes are those of the work file; empty when none is (or the
+// work file is empty or cannot be read).
+QString RecentFileHoldingWorkFile();
