@@ -116,6 +116,8 @@ private Q_SLOTS:
                                                 + QDir::toNativeSeparators(saved) + QStringLiteral(" ...")});
         QCOMPARE(TheState().DataModified, qint16(0));
         QCOMPARE(TheState().ProjectPath, saved);
+        if (const QByteArray dir = qgetenv("DUVALON_GRAB_DIR"); !dir.isEmpty())
+            main->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/MDIFrm-revived-saved.png"));
         QVERIFY(NewProjectCommand());
         QCOMPARE(BoxTexts(capture).size(), 1);
     }
