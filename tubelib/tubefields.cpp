@@ -157,10 +157,9 @@ float TubeAreaForInner(float inner)
 
 QString AreaTextForInner(const QString& innerText)
 {
-    const float d = float(TextToNumber(innerText));
-    double a = double(d) * double(d) * 3.141592654 / 4.0;
-    a = double(float(std::floor(a * 1000.0 + 0.5) / 1000.0));
-    return FormatGrouped(a, 3);
+    // The area as it will be stored, shown as a stored area is ("#,##0.00"): the box never
+    // shows a third decimal that the table does not keep.
+    return FormatGrouped(TubeAreaForInner(float(TextToNumber(innerText))), 2);
 }
 
 TubeCheck CheckTubeRecord(const TubeFormTexts& texts, const TubeRecord& rec, const TubeRecord* previous,

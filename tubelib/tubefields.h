@@ -50,7 +50,8 @@ QStringList TubeNewRecordLines(int position, const TubeRecord& rec);
 // 0.01 mm² (a half away from 0), the same in the editor, the import and the sheet's ROUND.
 float TubeAreaForInner(float inner);
 
-// The area text for an inner-diameter text: d²·3.141592654/4 rounded to 0.001, "#,##0.000".
+// The area box's text for an inner-diameter text: the area TubeAreaForInner stores, shown
+// as a stored area is ("#,##0.00"), so the box shows what the table will hold.
 QString AreaTextForInner(const QString& innerText);
 
 

@@ -10,9 +10,11 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cfloat>
 #include <charconv>
+#include <optional>
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +23,40 @@ namespace {
 constexpr int kFirstTubeRow = 5; // row 6 of the sheet
 constexpr int kMaxTubes = 32767;
 constexpr int kNominalWidth = 12; // the characters of a record's nominal diameter
+constexpr int kUnitRow = 4;       // row 5 of the sheet: the unit of each column
+constexpr double kSmallestBore = 1.0; // mm: no tube has a smaller bore
+
+// The unit row the export writes, by column; the import reads the columns of C, D, F, G and
+// I in these units and no other.
+const char* const kUnits[9] = {"", "", "[mm]", "[mm]", "", "[mm²]", "[kg/m]", "[mm² / 1000]", "[mm]"};
+const char* const kUnitColumnNames[9] = {"", "", "outer diameters", "inner diameters", "", "inside areas",
+                                         "weights", "", "roughnesses"};
+
+// A unit as written, compared without blanks or letter case: " MM " is "mm", and "mm2" or
+// "mm^2" is "mm²".
+QString unitKey(QString unit)
+{
+    unit = unit.toLower();
+    unit.remove(QRegularExpression(QStringLiteral("\\s")));
+    unit.replace(QStringLiteral("^2"), QStringLiteral("²"));
+    if (unit.endsWith(QLatin1Char('2')))
+        unit.replace(unit.size() - 1, 1, QStringLiteral("²"));
+    return unit;
+}
+
+// The unit a cell of the unit row names: the text between its brackets, as the export writes
+// it ("[mm]", or "Out (in)" in a sheet laid out by hand). Nothing for a cell without brackets:
+// a heading ("Out", "In") names no unit.
+std::optional<QString> namedUnit(const WorkbookCell& c)
+{
+    static const QRegularExpression bracketed(QStringLiteral("[\\[(]([^\\[\\]()]*)[\\])]"));
+    if (c.kind != WorkbookCell::Kind::Text)
+        return std::nullopt;
+    const QRegularExpressionMatch m = bracketed.match(c.text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1);
+}
 
 // The double that prints as the float's shortest decimal form: 22.22f is written as 22.22,
 // not 22.2199993..., and reads back as the same float.
@@ -118,15 +154,15 @@ bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, 
     if (n > 0) {
         const TubeRecord& r1 = records.first();
         w.writeText(0, 0, r1.PipeType.trimmed(), &title);
-        w.writeText(1, 2, QStringLiteral(" ") + r1.Material.trimmed(), &value);
-        w.writeText(1, 7, QStringLiteral(" ") + NumberToText(r1.SpecGrav), &value);
+        // A number the spreadsheet computes with; the material as the window shows it.
+        w.writeText(1, 2, r1.Material.trimmed(), &value);
+        w.writeNumber(1, 7, decimalOf(r1.SpecGrav), &value);
     }
     const char* heads[9] = {"No", "NOMINAL DIAMETER", "OUTER DIAMETER", "INNER DIAMETER", "",
                             "INSIDE AREA", "WEIGHT", "AREA / 1000", "ROUGHNESS"};
-    const char* units[9] = {"", "", "[mm]", "[mm]", "", "[mm²]", "[kg/m]", "[mm² / 1000]", "[mm]"};
     for (int c = 0; c < 9; ++c) {
         w.writeText(3, c, QString::fromUtf8(heads[c]), &head);
-        w.writeText(4, c, QString::fromUtf8(units[c]), &head);
+        w.writeText(kUnitRow, c, QString::fromUtf8(kUnits[c]), &head);
     }
     w.setRowHeight(3, 30);
     w.setColumnWidth(0, 0, 6);
@@ -193,6 +229,23 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         return false;
     if (density < 0)
         return fail(QStringLiteral("H2"), QStringLiteral("holds a negative density"));
+
+    // Row 5 names the units: the numbers are read in the export's units, never in others
+    // (a sheet turned to inches would give a tube of 0.375 mm). A cell that names no unit (empty,
+    // or a heading of a workbook laid out by hand) leaves the export's.
+    for (int col = 2; col <= 8; ++col) {
+        if (!*kUnitColumnNames[col])
+            continue;
+        const WorkbookCell& unit = g.cell(kUnitRow, col);
+        const QString want = QString::fromUtf8(kUnits[col]);
+        const std::optional<QString> named = namedUnit(unit);
+        if (!named || unitKey(*named) == unitKey(want.mid(1, want.size() - 2)))
+            continue;
+        return fail(CellName(kUnitRow, col),
+                    QStringLiteral("names the unit \"%1\" where the %2 are read in %3: convert the column to %3, "
+                                   "write %3 in the cell and save again")
+                        .arg(CellText(unit).trimmed(), QLatin1String(kUnitColumnNames[col]), want));
+    }
 
     // F2: how many tube rows; empty when its formula was saved without a value.
     int count = kMaxTubes;
@@ -267,6 +320,11 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
             return fail(CellName(row, 2), QStringLiteral("must hold an outer diameter above 0 and at most 2000 mm"));
         if (in <= 0 || in > 2000)
             return fail(CellName(row, 3), QStringLiteral("must hold an inner diameter above 0 and at most 2000 mm"));
+        if (in < kSmallestBore)
+            return fail(CellName(row, 3),
+                        QStringLiteral("holds an inner diameter of %1 mm, and no tube has a bore below 1 mm: the "
+                                       "diameters are read in mm, not in inches")
+                            .arg(QString::number(in, 'g', 6)));
         r.OutDiameter = float(out);
         r.Indiameter = float(in);
         if (r.Indiameter > r.OutDiameter)

@@ -3,9 +3,11 @@
 // import of such a workbook as a new table. No widget code; the window FrmXL_RW calls it.
 //
 // The workbook, one system on the sheet "Sheet1" (cells named as the spreadsheet names them):
-//   A1  the system's name            C2  " " + material        F2  the number of tubes
-//   H2  " " + density (kg/m³) as text, with the user's decimal character
-//   rows 1 to 5: headings; tube i in row 5 + i:
+//   A1  the system's name            C2  the material          F2  the number of tubes
+//   H2  the density (kg/m³), a number; workbooks of earlier versions hold it as a text after
+//       a blank (" 8940,5", with the user's decimal character), and the import reads both
+//   rows 1 to 5: headings; row 5 the units of the columns, which the import reads;
+//   tube i in row 5 + i:
 //   A record number, B nominal diameter (text), C outer diameter (mm), D inner diameter (mm),
 //   F inside area (mm²), G weight (kg/m), H area / 1000, I roughness (mm); E is left empty.
 // F2 and the areas of F and H are formulas saved with their values, so the sheet follows
@@ -27,7 +29,9 @@ bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, 
 // from row 6 down: F2 rows when F2 holds a number, until the first row whose cell A is
 // empty in any case. An empty inside area is worked out from the inner diameter as the
 // editor does. False with a message naming the cell when a cell that must hold a number
-// does not, a value is out of its range, a text cannot be stored, or no tube is found.
+// does not, a value is out of its range, a text cannot be stored, or no tube is found; when
+// a unit of row 5 is not the export's (an empty unit cell counts as the export's), and when
+// a bore is below 1 mm, which no tube has (a diameter in inches).
 // `label` names the workbook in the messages. An inside area that disagrees with its inner
 // diameter by more than a published area's rounding (a bore changed in a program that did not work
 // the formula out again) is replaced by the bore's area; *notice then names those cells.

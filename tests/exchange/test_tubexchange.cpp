@@ -20,7 +20,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
 
 #include <minizip/unzip.h>
@@ -100,6 +104,70 @@ CellGrid grid(const QVariantList& row2, const QList<QVariantList>& tubes, const 
 
 const QVariant E; // an empty cell
 
+// The area the sheet's formula =ROUND(D*D*3.141592654/4,2) gives for a bore.
+double sheetArea(double d)
+{
+    return std::round(d * d * 3.141592654 / 4 * 100) / 100;
+}
+
+// The workbook `from` saved again as a spreadsheet program saves it after the user's edits:
+// texts in the shared strings, numbers as numbers, and the formulas of F2 (the count), F (the
+// area, where the export wrote the formula) and H (area / 1000) with the values the program
+// works out for the edited cells.
+bool resaveAsSpreadsheet(const QString& from, const QString& to, const std::function<void(CellGrid&)>& edit)
+{
+    CellGrid exported;
+    if (!ReadWorkbook(from, exported))
+        return false;
+    CellGrid g = exported;
+    edit(g);
+    WorkbookWriter w(to);
+    if (!w.addSheet(QStringLiteral("Sheet1")))
+        return false;
+    int tubes = 0;
+    for (int r = 0; r < g.rowCount(); ++r) {
+        const bool tubeRow = r >= 5 && g.cell(r, 0).kind == WorkbookCell::Kind::Number;
+        tubes += tubeRow;
+        // A published area was exported as a number, which the sheet keeps.
+        const bool formula = exported.cell(r, 5).number == sheetArea(exported.cell(r, 3).number);
+        const double area = formula ? sheetArea(g.cell(r, 3).number) : g.cell(r, 5).number;
+        for (int c = 0; c < g.columnCount(); ++c) {
+            const WorkbookCell& cell = g.cell(r, c);
+            const QString row = QString::number(r + 1);
+            if (tubeRow && c == 5 && formula)
+                w.writeFormula(r, c, QStringLiteral("=ROUND(D%1*D%1*3.141592654/4,2)").arg(row), area);
+            else if (tubeRow && c == 7)
+                w.writeFormula(r, c, QStringLiteral("=F%1/1000").arg(row), area / 1000);
+            else if (r == 1 && c == 5)
+                continue; // the count, below
+            else if (cell.kind == WorkbookCell::Kind::Text)
+                w.writeText(r, c, cell.text);
+            else if (cell.kind == WorkbookCell::Kind::Number)
+                w.writeNumber(r, c, cell.number);
+        }
+    }
+    w.writeFormula(1, 5, QStringLiteral("=COUNT(A6:A1048576)"), tubes);
+    return w.close();
+}
+
+// The tube rows' diameters (columns C and D) divided by 25.4, as a spreadsheet turns them to inches.
+void diametersToInches(CellGrid& g)
+{
+    for (int r = 5; r < g.rowCount(); ++r)
+        for (int c : {2, 3})
+            if (WorkbookCell cell = g.cell(r, c); cell.kind == WorkbookCell::Kind::Number) {
+                cell.number /= 25.4;
+                g.set(r, c, cell);
+            }
+}
+
+void setText(CellGrid& g, const QString& cellName, const QString& text)
+{
+    const int col = cellName[0].unicode() - 'A';
+    const int row = cellName.mid(1).toInt() - 1;
+    g.set(row, col, text.isNull() ? WorkbookCell{} : WorkbookCell{WorkbookCell::Kind::Text, 0, text});
+}
+
 } // namespace
 
 class TestTubeExchange : public QObject
@@ -125,8 +193,21 @@ private Q_SLOTS:
         QVERIFY2(ReadWorkbook(book, g, &why), qPrintable(why));
         QCOMPARE(g.sheetName, QStringLiteral("Sheet1"));
         QCOMPARE(g.cell(0, 0).text, QStringLiteral("ΧΑΛΚΟΣ ΤΕΣΤ"));
-        QCOMPARE(g.cell(1, 2).text, QStringLiteral(" ΧΑΛΚΟΣ"));
-        QCOMPARE(g.cell(1, 7).text, QStringLiteral(" 8940.5"));
+        // The material a trimmed text, the density a number the sheet computes with: in the
+        // sheet's XML, C2 points into the shared strings (t="s") and H2 holds its value.
+        const QByteArray sheet = zipPart(book, "xl/worksheets/sheet1.xml");
+        QVERIFY2(QRegularExpression(QStringLiteral("<c r=\"C2\"[^>]* t=\"s\"")).match(QString::fromUtf8(sheet)).hasMatch(),
+                 sheet.constData());
+        QVERIFY2(QRegularExpression(QStringLiteral("<c r=\"H2\"( s=\"\\d+\")?><v>8940.5</v></c>"))
+                     .match(QString::fromUtf8(sheet))
+                     .hasMatch(),
+                 sheet.constData());
+        QVERIFY(zipPart(book, "xl/sharedStrings.xml").contains("<t>ΧΑΛΚΟΣ</t>"));
+        QCOMPARE(g.cell(1, 2).kind, WorkbookCell::Kind::Text);
+        QCOMPARE(g.cell(1, 2).text, QStringLiteral("ΧΑΛΚΟΣ"));
+        QCOMPARE(g.cell(1, 7).kind, WorkbookCell::Kind::Number);
+        QCOMPARE(g.cell(1, 7).number, 8940.5);
+        QCOMPARE(g.cell(4, 3).text, QStringLiteral("[mm]")); // the unit row the import reads
         QCOMPARE(g.cell(1, 5).kind, WorkbookCell::Kind::Number);
         QCOMPARE(g.cell(1, 5).number, 5.0);
         QCOMPARE(g.cell(9, 2).number, 22.22);  // the float's decimal form, not 22.2199993
@@ -154,19 +235,94 @@ private Q_SLOTS:
         QCOMPARE(g.cell(8, 6).number, 0.51);
     }
 
-    // H2 carries the density with the user's decimal character; the import reads it back.
-    void theDensityFollowsTheDecimalCharacter()
+    // H2 is a number whatever the user's decimal character; a workbook of earlier versions,
+    // whose material and density were texts after a blank (" 8940,5" with the decimal comma),
+    // gives the same table.
+    void theDensityIsANumberAndOldTextsStillImport()
     {
         TempProgramFolder folder;
         Separators().DecimalChar = ',';
         QVERIFY(WriteTubeWorkbook(folder.file("b.xlsx"), fiveTubes()));
         CellGrid g;
         QVERIFY(ReadWorkbook(folder.file("b.xlsx"), g));
+        QCOMPARE(g.cell(1, 7).kind, WorkbookCell::Kind::Number);
+        QCOMPARE(g.cell(1, 7).number, 8940.5);
+        QVector<TubeRecord> now;
+        QVERIFY(TubesFromWorkbook(g, "b", now));
+        QCOMPARE(now[0].SpecGrav, 8940.5f);
+        QCOMPARE(now[0].Material, QStringLiteral("ΧΑΛΚΟΣ"));
+
+        QVERIFY(resaveAsSpreadsheet(folder.file("b.xlsx"), folder.file("old.xlsx"), [](CellGrid& old) {
+            setText(old, "C2", QStringLiteral(" ΧΑΛΚΟΣ"));
+            setText(old, "H2", QStringLiteral(" 8940,5"));
+        }));
+        QVERIFY(ReadWorkbook(folder.file("old.xlsx"), g));
         QCOMPARE(g.cell(1, 7).text, QStringLiteral(" 8940,5"));
-        QVector<TubeRecord> recs;
-        QVERIFY(TubesFromWorkbook(g, "b", recs));
-        QCOMPARE(recs[0].SpecGrav, 8940.5f);
-        QCOMPARE(recs[4].OutDiameter, 22.22f);
+        QVector<TubeRecord> old;
+        QString why;
+        QVERIFY2(TubesFromWorkbook(g, "old", old, &why), qPrintable(why));
+        QCOMPARE(TubeFileBytes(old), TubeFileBytes(now));
+    }
+
+    // A workbook exported, then edited in a spreadsheet program: its unit row (row 5) says
+    // what the numbers are. Units other than the export's are refused by their cell; a bore
+    // below 1 mm (a diameter in inches under a row still saying mm) by its cell; the units
+    // spelled otherwise are the export's, and a cell naming none (empty, or a heading
+    // without brackets) leaves the export's.
+    void theUnitRowIsRead_data()
+    {
+        QTest::addColumn<bool>("inches");
+        QTest::addColumn<QStringList>("units"); // cell=text pairs of row 5; an empty text clears the cell
+        QTest::addColumn<QString>("message");   // empty: taken
+        QTest::newRow("diameters in inches, said in C5 and D5")
+            << true << QStringList{"C5=[in]", "D5=[in]"}
+            << "cell C5 names the unit \"[in]\" where the outer diameters are read in [mm]: convert the column to "
+               "[mm], write [mm] in the cell and save again";
+        QTest::newRow("inner diameters said in inches") << true << QStringList{"D5=[inch]"}
+                                                        << "cell D5 names the unit \"[inch]\" where the inner diameters";
+        QTest::newRow("weights in lb/ft") << false << QStringList{"G5=[lb/ft]"} << "cell G5 names the unit \"[lb/ft]\"";
+        QTest::newRow("areas in in²") << false << QStringList{"F5=[in²]"} << "cell F5 names the unit \"[in²]\"";
+        QTest::newRow("diameters in inches, row 5 still mm")
+            << true << QStringList{}
+            << "cell D6 holds an inner diameter of 0.311024 mm, and no tube has a bore below 1 mm";
+        QTest::newRow("a heading names its unit in brackets")
+            << true << QStringList{"C5=Out", "D5=Inner (in)"} << "cell D5 names the unit \"Inner (in)\"";
+        QTest::newRow("units spelled otherwise")
+            << false << QStringList{"C5=[ MM ]", "D5=Inner (mm)", "F5=[mm2]", "G5=[Kg/m]", "I5=(mm)"} << QString();
+        // A sheet laid out by hand, its headings in row 5.
+        QTest::newRow("headings") << false << QStringList{"C5=Out", "D5=In", "F5=Area", "G5=Weight", "I5=Roughness"}
+                                  << QString();
+        QTest::newRow("no unit row") << false << QStringList{"C5=", "D5=", "F5=", "G5=", "H5=", "I5="} << QString();
+    }
+
+    void theUnitRowIsRead()
+    {
+        QFETCH(bool, inches);
+        QFETCH(QStringList, units);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        QVERIFY(WriteTubeWorkbook(folder.file("export.xlsx"), fiveTubes()));
+        QVERIFY(resaveAsSpreadsheet(folder.file("export.xlsx"), folder.file("edited.xlsx"), [&](CellGrid& g) {
+            if (inches)
+                diametersToInches(g);
+            for (const QString& u : units)
+                setText(g, u.section('=', 0, 0), u.section('=', 1).isEmpty() ? QString() : u.section('=', 1));
+        }));
+        const QStringList before = folderFiles(folder.path());
+        QString why, file;
+        const bool taken = ImportTubeWorkbook(folder.path(), folder.file("edited.xlsx"), &file, &why);
+        if (message.isEmpty()) {
+            QVERIFY2(taken, qPrintable(why));
+            QVector<TubeRecord> back;
+            QVERIFY(LoadTubeFile(folder.file(file), back));
+            QCOMPARE(back.size(), 5);
+            QCOMPARE(back[0].OutDiameter, 9.52f);
+            QCOMPARE(back[4].Indiameter, 19.94f);
+            return;
+        }
+        QVERIFY(!taken);
+        QVERIFY2(why.contains(message) && why.contains(QStringLiteral("edited.xlsx")), qPrintable(why));
+        QCOMPARE(folderFiles(folder.path()), before);
     }
 
     void anImportIsRefusedWithoutLeavingAFile()
@@ -527,6 +683,17 @@ private Q_SLOTS:
                      .arg(fiveTubes().first().PipeType.trimmed(), QDir::toNativeSeparators(chosen)));
         messages.clear();
 
+        // The button, the import option and Go On: the chooser answers `chosen`.
+        auto importChosen = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+                QVERIFY(x);
+                x->Opt2->setChecked(true);
+                x->CmdGo->click();
+            });
+            w.CmdMakeXL->click();
+        };
+
         // A changed copy under a new name, imported.
         QVector<TubeRecord> changed = fiveTubes();
         for (TubeRecord& t : changed)
@@ -535,13 +702,7 @@ private Q_SLOTS:
         changed[2].PipeArea = TubeAreaForInner(14.0f);
         QVERIFY(WriteTubeWorkbook(folder.file("XLFiles/changed.xlsx"), changed));
         chosen = folder.file("XLFiles/changed.xlsx");
-        QTimer::singleShot(0, [&] {
-            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
-            QVERIFY(x);
-            x->Opt2->setChecked(true);
-            x->CmdGo->click();
-        });
-        w.CmdMakeXL->click();
+        importChosen();
         // The import names the new table and its system.
         QCOMPARE(messages.boxes().size(), 1);
         QCOMPARE(messages.boxes()[0].text,
@@ -558,14 +719,27 @@ private Q_SLOTS:
         QCOMPARE(back[2].Indiameter, 14.0f);
         QCOMPARE(back[2].PipeArea, 153.94f);
 
+        // The export turned to inches in a spreadsheet program: refused by its unit cell, said,
+        // nothing written.
+        QVERIFY(resaveAsSpreadsheet(folder.file("XLFiles/copper.xlsx"), folder.file("XLFiles/inches.xlsx"),
+                                    [](CellGrid& g) {
+                                        setText(g, "A1", QStringLiteral("COPPER IN INCHES"));
+                                        diametersToInches(g);
+                                        setText(g, "C5", QStringLiteral("[in]"));
+                                        setText(g, "D5", QStringLiteral("[in]"));
+                                    }));
+        chosen = folder.file("XLFiles/inches.xlsx");
+        importChosen();
+        QCOMPARE(messages.boxes().size(), 1);
+        QVERIFY2(messages.boxes()[0].text.contains(QStringLiteral("cell C5 names the unit \"[in]\"")),
+                 qPrintable(messages.boxes()[0].text));
+        QVERIFY(!QFile::exists(folder.file("0003.rpt")));
+        QCOMPARE(w.CboKind->count(), 2);
+        messages.clear();
+        chosen = folder.file("XLFiles/changed.xlsx");
+
         // The same workbook again: refused, said, nothing written.
-        QTimer::singleShot(0, [&] {
-            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
-            QVERIFY(x);
-            x->Opt2->setChecked(true);
-            x->CmdGo->click();
-        });
-        w.CmdMakeXL->click();
+        importChosen();
         QCOMPARE(messages.boxes().size(), 1);
         QVERIFY(messages.boxes()[0].text.contains(QStringLiteral("ALREADY")));
         QVERIFY(!QFile::exists(folder.file("0003.rpt")));

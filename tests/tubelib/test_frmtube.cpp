@@ -122,6 +122,7 @@ private Q_SLOTS:
     void insertThenMoveCompletesOrTakesBack();
     void typedEditsAreNotDroppedOnClose();
     void keysAndAppending();
+    void areaBoxShowsTheStoredArea();
     void renameActsOnTheChosenSystem();
     void typedMaterialIsListedOnce();
     void listFontSteps();
@@ -192,7 +193,7 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
                 key(Qt::Key_Return); // Enter moves on; the area box is passed over
         }
         if (r == 0) {
-            QCOMPARE(w.Text8->text(), QStringLiteral("93.656")); // 10.92² x 3.141592654 / 4
+            QCOMPARE(w.Text8->text(), QStringLiteral("93.66")); // 10.92² x 3.141592654 / 4 = 93.6559
             grab(&w, "FrmTube-newsystem");
         }
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
@@ -574,6 +575,58 @@ void TestFrmTube::keysAndAppending()
     QCOMPARE(w.CurrentTubeRecord, 6);
     QCOMPARE(w.Text2->text(), QStringLiteral("1 1/8"));
     QCOMPARE(FileBytes(f.dir.file("0004.rpt")).size(), 6 * 146);
+}
+
+// The area worked out from a typed bore is shown as it will be stored: the box, the change
+// dialog, the table and the box on coming back all say the same.
+void TestFrmTube::areaBoxShowsTheStoredArea()
+{
+    Fixture f;
+    QVERIFY(SaveTubeFile(f.dir.file("0001.rpt"), fiveTubes(QStringLiteral("CU L MIDDLE"))));
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // A new system begun and ended unlocks the boxes for the rest of the run.
+    QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+    QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+    openSystem(w, 0);
+    QCOMPARE(w.CboKind->currentText(), QStringLiteral("CU L MIDDLE"));
+    QCOMPARE(w.CurrentTubeRecord, 1);
+    QCOMPARE(w.Text8->text(), QStringLiteral("49.02"));
+
+    w.Text6->setFocus();
+    QTRY_COMPARE(w.Text6->selectedText(), QStringLiteral("7.9"));
+    type(QStringLiteral("8"));
+    key(Qt::Key_Return);
+    // 8² x 3.141592654 / 4 = 50.2654825: 50.27 mm², never 50.265.
+    QCOMPARE(w.Text8->text(), QStringLiteral("50.27"));
+    grab(&w, "FrmTube-area");
+    QStringList seen;
+    onModal([&](QWidget* d) {
+        auto* q1 = qobject_cast<FrmQ1*>(d);
+        QVERIFY(q1);
+        for (int i = 0; i < q1->List1->count(); ++i)
+            seen << q1->List1->item(i)->text();
+        grab(q1, "FrmQ1-area");
+        QTest::mouseClick(q1->CmdSave, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(seen, QStringList({"INNER DIAMETER -> From [ 7.9 ], became [ 8 ]",
+                                "PIPE's AREA -> From [ 49.02 ], became [ 50.27 ]"}));
+    QVector<TubeRecord> recs;
+    QVERIFY(LoadTubeFile(f.dir.file("0001.rpt"), recs));
+    QCOMPARE(recs[0].PipeArea, 50.27f);
+    QCOMPARE(recs[0].Indiameter, 8.0f);
+    w.activateWindow(); // the offscreen platform does not give the focus back by itself
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 1);
+    QCOMPARE(w.Text8->text(), QStringLiteral("50.27"));
+    // Visiting the bore again and leaving it as it is changes nothing.
+    w.Text6->setFocus();
+    key(Qt::Key_Return);
+    QCOMPARE(w.Text8->text(), QStringLiteral("50.27"));
+    QCOMPARE(FileBytes(f.dir.file("0001.rpt")), TubeFileBytes(recs));
 }
 
 void TestFrmTube::renameActsOnTheChosenSystem()

@@ -360,13 +360,13 @@ void TestTubeTables::changeCodeAndLines()
 
 void TestTubeTables::areaFromInnerDiameter()
 {
-    // 40 mm: 400 x 3.141592654 = 1256.6370616 -> 1,256.637; stored as 1256.64.
-    QCOMPARE(AreaTextForInner(QStringLiteral("40")), QStringLiteral("1,256.637"));
+    // 40 mm: 40² x 3.141592654 / 4 = 1256.6370616: shown and stored as 1256.64.
+    QCOMPARE(AreaTextForInner(QStringLiteral("40")), QStringLiteral("1,256.64"));
     TubeFormTexts t{"1 5/8", "41.27", "40", AreaTextForInner("40"), "1", "0", "8940"};
     TubeRecord rec;
     QVERIFY(ReadTubeTexts(t, 1, QStringLiteral("X"), rec));
     QCOMPARE(rec.PipeArea, 1256.64f);
-    QCOMPARE(AreaTextForInner(QString()), QStringLiteral("0.000"));
+    QCOMPARE(AreaTextForInner(QString()), QStringLiteral("0.00"));
 }
 
 void TestTubeTables::materialNames_data()
