@@ -178,6 +178,12 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
             ThrowCalcFailure(QStringLiteral("The project cannot be calculated: %1").arg(inconsistent));
 
         ctx.loadProjectTables();
+        // Every temperature within the refrigerant table, and a design drop it can turn into
+        // a pressure: beyond them the sizing would carry the table's lines on past its rows.
+        const QString outside =
+            CheckProjectTemperatures(ctx.Work, ctx.Tables.Refrigerant.Rows, ctx.Tables.Refrigerant.FileName);
+        if (!outside.isEmpty())
+            ThrowCalcFailure(QStringLiteral("The project cannot be calculated: %1").arg(outside));
         SizeAllLines(ctx);
         if (st.StatusCode == StatusNoTubeLargeEnough) {
             // The run stops here: the waiting labels stay, nothing is merged.

@@ -43,6 +43,8 @@ int HeadlessEngineUi::showMessage(const QString& text, int style, const QString&
     Messages << title + QLatin1Char('|') + text;
     if (MessageIcon(style) == MsgInformation)
         Notices << text;
+    else
+        Warnings << Messages.last();
     if (ForwardToMessageService)
         return MsgBox(text, style, title);
     return (style & 0x0F) == MsgYesNo ? AnswerNo : AnswerOk;

@@ -42,6 +42,7 @@ public:
     QStringList ErrorLines;          // the lines of the last error list, as listed
     QStringList Messages;            // "title|text" of every message
     QStringList Notices;             // the texts of the information messages (MsgInformation)
+    QStringList Warnings;            // "title|text" of every other message (a warning, a refusal)
     QStringList Reports;             // paths passed to openReport
     bool ForwardToMessageService = true;
 };

@@ -5,7 +5,6 @@
 #include "engine/engineui.h"
 #include "engine/risers.h"
 #include "engine/units.h"
-#include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
 
@@ -176,7 +175,8 @@ bool WritePseudoRiserReport(const QString& path, const QVector<SectionRecord>& c
     for (const SectionRecord& r : corrected)
         for (const QString& line : PseudoRiserReportLines(r))
             text += line + QStringLiteral("\r\n");
-    return WriteFileAtomically(path, EncodeCp1253(text), error);
+    // UTF-8, as the suite's other text files: the degree signs read as such in any editor.
+    return WriteFileAtomically(path, text.toUtf8(), error);
 }
 
 int MakePseudoRisers(EngineContext& ctx)

@@ -43,8 +43,8 @@ QString PseudoRiserMessageTitle();
 // were before their correction, in work-file order.
 QVector<SectionRecord> FoldPseudoRisers(QVector<SectionRecord>& work, QVector<CalcRecord>& sdr);
 
-// Writes the report of the corrected sections to `path` (whole, in code page 1253, lines
-// ended by CR LF). False with the reason in *error; an older report is then left as it was.
+// Writes the report of the corrected sections to `path` (whole, in UTF-8, lines ended by
+// CR LF). False with the reason in *error; an older report is then left as it was.
 bool WritePseudoRiserReport(const QString& path, const QVector<SectionRecord>& corrected, QString* error = nullptr);
 
 // Before the suction line is sized: folds the pseudo-riser of every staged suction record

@@ -42,13 +42,15 @@ bool lockLeftByNoOne(const QLockFile& lock, const QString& path)
 
 } // namespace
 
-bool AcquireSingleInstance(const QString& name, QString* problem)
+bool AcquireSingleInstance(const QString& name, QString* problem, QString* holder)
 {
     auto say = [problem](const QString& text) {
         if (problem)
             *problem = text;
     };
     say(QString());
+    if (holder)
+        holder->clear();
     if (g_lock)
         return true;
     const QString path = AppFolderPath() + name + QStringLiteral(".lock");
@@ -103,6 +105,8 @@ bool AcquireSingleInstance(const QString& name, QString* problem)
                     .arg(shown, app.isEmpty() ? QStringLiteral("a program of the suite") : app)
                     .arg(pid)
                     .arg(host));
+        else if (holder && !app.isEmpty())
+            *holder = QStringLiteral("%1 (process %2)").arg(app).arg(pid);
         return false;
     }
     // No lock can be made here (a read-only folder): the program still runs, and says so.

@@ -10,7 +10,9 @@ class QObject;
 // no lock of the suite (a named pipe, a device, a huge file) has the lock's name (*problem
 // names it). True when the lock is taken, and also when no lock can be made in the folder
 // (a read-only folder does not keep the program from starting; *problem says so).
-bool AcquireSingleInstance(const QString& name, QString* problem = nullptr);
+// When a running instance holds it, *holder names the program and its process as the lock
+// records them ("duvalon-calc (process 4711)"), or is "" when the lock does not say.
+bool AcquireSingleInstance(const QString& name, QString* problem = nullptr, QString* holder = nullptr);
 
 // Gives the lock back (tests; the program keeps it until it ends).
 void ReleaseSingleInstance();

@@ -88,6 +88,29 @@ double celsius(float v, qint16 grade)
     return grade == 2 ? (double(v) - 32.0) * 5.0 / 9.0 : double(v);
 }
 
+// A temperature and a temperature difference as the calculation takes them: entered in °F,
+// converted to °C (K) in single precision and rounded half up to 0.1.
+double tenthHalfUp(float v)
+{
+    return std::floor(double(v) * 10.0 + 0.5) / 10.0;
+}
+
+double calcCelsius(float v, qint16 grade)
+{
+    return grade == 2 ? tenthHalfUp(static_cast<float>((double(v) - 32.0) * 5.0 / 9.0)) : double(v);
+}
+
+double calcKelvin(float difference, qint16 grade)
+{
+    return grade == 2 ? tenthHalfUp(static_cast<float>(double(difference) * 5.0 / 9.0)) : double(difference);
+}
+
+// A temperature of `celsius` in the unit of `grade`.
+QString temperatureFromCelsius(double celsius, qint16 grade)
+{
+    return temperature(float(grade == 2 ? celsius * 9.0 / 5.0 + 32.0 : celsius), grade);
+}
+
 // "3" of "  4/3  ", "COM" of "  1/COM".
 QStringView fedBy(const SectionRecord& r)
 {
@@ -202,6 +225,57 @@ QString CheckProjectConsistency(const QVector<SectionRecord>& recs, int partialC
                          QStringLiteral("the air-cooler flag is set on a section that feeds section %1; air "
                                         "coolers sit on end sections only")
                              .arg(SectionLabel(recs[q - 1], q).section(QLatin1Char(' '), 2)));
+    }
+    return QString();
+}
+
+QString CheckProjectTemperatures(const QVector<SectionRecord>& recs, const QVector<RefrigerantRecord>& rows,
+                                 const QString& tableName)
+{
+    if (rows.isEmpty())
+        return QString();
+    const double first = rows.first().SatTemp;
+    const double last = rows.last().SatTemp;
+    // The calculation's temperatures are Singles: a value typed at a row is not refused for
+    // the last digit of its conversion.
+    constexpr double slack = 1e-4;
+    const QString table = QStringLiteral("the refrigerant table \"%1\"").arg(tableName);
+    for (int p = 1; p <= recs.size(); ++p) {
+        const SectionRecord& r = recs[p - 1];
+        const struct {
+            const char* field;
+            const char* what;
+            float value;
+            qint16 grade;
+            bool used;
+        } temperatures[] = {
+            {"EvapTemp", "evaporating temperature", r.EvapTemp, r.GradEv, true},
+            {"CondTemp", "condensing temperature", r.CondTemp, r.GradCon, true},
+            // A partial-load capacity of 0: no partial load was entered, its temperatures unused.
+            {"MinEvapTemp", "partial-load evaporating temperature", r.MinEvapTemp, r.GradEv, r.MinCapacity > 0},
+            {"MinCondTemp", "partial-load condensing temperature", r.MinCondTemp, r.GradCon, r.MinCapacity > 0},
+        };
+        for (const auto& t : temperatures) {
+            const double c = calcCelsius(t.value, t.grade);
+            if (t.used && (c < first - slack || c > last + slack))
+                return fault(r, p, t.field,
+                             QStringLiteral("the %1 %2 lies outside %3, which holds %4 to %5")
+                                 .arg(QLatin1String(t.what), temperature(t.value, t.grade), table,
+                                      temperatureFromCelsius(first, t.grade), temperatureFromCelsius(last, t.grade)));
+        }
+        // The drop is a difference of saturation temperatures below the evaporating one: the
+        // table turns it into a pressure down to its first row, and no further.
+        const double evap = calcCelsius(r.EvapTemp, r.GradEv);
+        const double drop = calcKelvin(r.DesignDrop, r.GradDrop);
+        if (drop > evap - first + slack) {
+            const double most = r.GradDrop == 2 ? (evap - first) * 9.0 / 5.0 : evap - first;
+            const QString unit = r.GradDrop == 2 ? QStringLiteral(" °F") : QStringLiteral(" K");
+            return fault(r, p, "DesignDrop",
+                         QStringLiteral("the design drop %1 reaches below %2: from the evaporating temperature %3 "
+                                        "down to its first row %4 it turns at most %5 into a pressure")
+                             .arg(number(r.DesignDrop) + unit, table, temperature(r.EvapTemp, r.GradEv),
+                                  temperatureFromCelsius(first, r.GradEv), number(most) + unit));
+        }
     }
     return QString();
 }

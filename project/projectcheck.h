@@ -3,6 +3,7 @@
 // calculation. Each check gives "" when the records pass, else one message that names
 // the section (line kind and section name) and the field at fault.
 
+#include "project/refrigerantrecord.h"
 #include "project/sectionrecord.h"
 
 #include <QByteArray>
@@ -46,6 +47,16 @@ QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode
 // it runs, that one in the project's unit). "" for records whose structure is unsound (that
 // check says so).
 QString CheckProjectConsistency(const QVector<SectionRecord>& recs, int partialCapacityUnit);
+
+// The temperatures of the project against the refrigerant table that turns them into
+// pressures (`rows`, in rising temperature, its file `tableName`): the evaporating and
+// condensing temperatures, and where a partial load was entered its two temperatures, within
+// the table's first and last rows, and the design drop no larger than the table reaches below
+// the evaporating temperature (down to its first row). Each temperature as the calculation
+// takes it (one entered in °F converted to °C to 0.1); a fault names the section, the field
+// and the limits, in the field's own unit. "" when every record passes or there are no rows.
+QString CheckProjectTemperatures(const QVector<SectionRecord>& recs, const QVector<RefrigerantRecord>& rows,
+                                 const QString& tableName);
 
 // The one rule for a partial-load capacity, of the partial-load form and of the check before
 // a calculation: below the design capacity, the two compared as the single-precision values

@@ -4,7 +4,6 @@
 #include "engine/enginecontext.h"
 #include "engine/engineui.h"
 #include "engine/pseudorisers.h"
-#include "platform/codepage.h"
 #include "support/testsupport.h"
 
 #include "auxfixtures.h"
@@ -75,7 +74,7 @@ struct Project {
         QFile f(folder.file(QLatin1String(PseudoRiserReportName)));
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        QString text = DecodeCp1253(f.readAll());
+        QString text = QString::fromUtf8(f.readAll());
         if (!text.endsWith(QLatin1String("\r\n")))
             return {QStringLiteral("(no CR LF at the end)")};
         text.chop(2);
@@ -153,10 +152,10 @@ void TestPseudoRisers::reportAndMessage()
         QStringLiteral(" "),
     };
     QCOMPARE(p.reportLines(), expected);
-    // The degree sign in the code page of the reports.
+    // The degree sign in UTF-8, as the suite's other text files hold it.
     QFile f(p.folder.file(QLatin1String(PseudoRiserReportName)));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(f.readAll().contains("Angles 45\xb0 : "));
+    QVERIFY(f.readAll().contains("Angles 45\xc2\xb0 : "));
 
     // Labels hidden, then the message, then the report opened.
     const QString reportPath = p.folder.file(QLatin1String(PseudoRiserReportName));

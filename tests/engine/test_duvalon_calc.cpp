@@ -7,9 +7,15 @@
 #include "enginefixtures.h"
 #include "platform/singleinstance.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -91,6 +97,12 @@ private Q_SLOTS:
     void noFlowNoDrop_data();
     void noFlowNoDrop();
     void aRunningDuvalonKeepsItsWorkFiles();
+    void aSecondRunNamesTheProgramThatHoldsTheFolder_data();
+    void aSecondRunNamesTheProgramThatHoldsTheFolder();
+    void pseudoRisersAreSaidAndReportedInUtf8();
+    void temperaturesOutsideTheRefrigerantTableAreRefused_data();
+    void temperaturesOutsideTheRefrigerantTableAreRefused();
+    void controlCharactersOfProjectTextsAreEscaped();
 };
 
 void TestDuvalonCalc::initTestCase()
@@ -333,12 +345,222 @@ void TestDuvalonCalc::aRunningDuvalonKeepsItsWorkFiles()
     Run r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf")});
     ReleaseSingleInstance();
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("Duvalon is running on the program folder")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral(" is running on the program folder ")), qPrintable(r.err));
     QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), open);
 
     // Once the program has ended, the run goes on as ever.
     r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf")});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+}
+
+// The lock of the program folder records the program that holds it, by its executable's name,
+// and its process: a second run names it. The holder here is a process under each program's
+// name (a copy of "sleep" named "duvalon-calc" or "Duvalon"), its lock written as the
+// programs' lock writes it: process id, program, machine, one a line.
+void TestDuvalonCalc::aSecondRunNamesTheProgramThatHoldsTheFolder_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("another duvalon-calc")
+        << QStringLiteral("duvalon-calc")
+        << QStringLiteral("another run, duvalon-calc (process %1), is calculating on the program folder %2");
+    QTest::newRow("Duvalon") << QStringLiteral("Duvalon")
+                             << QStringLiteral("Duvalon (process %1) is running on the program folder %2");
+}
+
+void TestDuvalonCalc::aSecondRunNamesTheProgramThatHoldsTheFolder()
+{
+    QFETCH(QString, holder);
+    QFETCH(QString, said);
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    QTemporaryDir bin;
+    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    QVERIFY(!sleep.isEmpty() && bin.isValid());
+    QVERIFY(QFile::copy(sleep, bin.filePath(holder)));
+    QProcess running;
+    running.start(bin.filePath(holder), {QStringLiteral("60")});
+    QVERIFY(running.waitForStarted());
+    const QString pid = QString::number(running.processId());
+    QVERIFY(folder.write(QStringLiteral("Duvalon.lock"),
+                         (pid + QLatin1Char('\n') + holder + QLatin1Char('\n') + QSysInfo::machineHostName()
+                          + QLatin1Char('\n'))
+                             .toUtf8()));
+    const Run r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf")});
+    running.kill();
+    running.waitForFinished();
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(said.arg(pid, folder.path())), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QStringLiteral("Duvalon is running")), qPrintable(r.err));
+}
+
+// A riser on a suction section that is no air cooler is folded into the section: the run
+// says so on standard error as Duvalon says it in its box, names the report, and writes the
+// report in UTF-8. The project sizes (status 0) with the section's tube up the riser.
+void TestDuvalonCalc::pseudoRisersAreSaidAndReportedInUtf8()
+{
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    Project p;
+    p.Suction = {{1, "COM", 0, false, 20, 4, 2}, {2, "1", 8, true, 10}, {3, "1", 8, true, 10}};
+    QVector<SectionRecord> recs = workRecords(p);
+    recs[0].RCorners45 = 2; // the riser's fittings, added to the section's
+    const QString project = folder.file(QStringLiteral("PSEUDO.DVF"));
+    QVERIFY(WriteSectionFile(project, recs));
+
+    const Run r = runCalc(folder, {project});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("duvalon-calc: !!... ATTENTION ...!!\n")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("... < Duvalon Pro >, has CORRECTED those Sections, by Setting Riser's Length "
+                                           "to zero ...\n")),
+             qPrintable(r.err));
+    const QString report = folder.file(QStringLiteral("FAKERISERS.TXT"));
+    QVERIFY2(r.err.contains(QStringLiteral("duvalon-calc: report written: %1\n").arg(report)), qPrintable(r.err));
+    // The suction section's row: no riser tube.
+    QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("\nSUCTION\t1/COM\t[^\n]*\t\t[0-9.]+\t\n"))),
+             qPrintable(r.out));
+
+    // The report: the old riser data, UTF-8 ("°" is C2 B0), lines ended by CR LF.
+    const QByteArray bytes = FileBytes(report);
+    QVERIFY2(bytes.contains("Old Riser's Angles 45\xC2\xB0 : 2\r\n"), bytes.constData());
+    QVERIFY(bytes.contains("Old Riser's Length : 4\r\n"));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    QVERIFY(!utf8.hasError());
+    QVERIFY(text.contains(QStringLiteral("Old Riser's Angles 90° : 0")));
+}
+
+// Temperatures outside the refrigerant table (the shipped R-404A table holds every degree
+// from -60 °C to +60 °C, -76 °F to 140 °F) and a design drop larger than the table reaches
+// below the evaporating temperature (from -10 °C, 50 K; from 14 °F, 90 °F) are refused by
+// field, with the limits in the project's unit; at the limits the project is sized.
+void TestDuvalonCalc::temperaturesOutsideTheRefrigerantTableAreRefused_data()
+{
+    QTest::addColumn<bool>("fahrenheit");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("said"); // "" when the project is sized
+    const QString table = QStringLiteral("the refrigerant table \"R0003.tbl\"");
+    const QString celsiusRange = table + QStringLiteral(", which holds -60 °C to 60 °C");
+    const QString fahrenheitRange = table + QStringLiteral(", which holds -76 °F to 140 °F");
+    const QString dropC = QStringLiteral("reaches below %1: from the evaporating temperature -10 °C down to its first "
+                                         "row -60 °C it turns at most 50 K into a pressure").arg(table);
+    QTest::newRow("drop 1e9 K") << false << "DesignDrop" << 1e9f
+                                << QStringLiteral("field DesignDrop: the design drop 1e+09 K ") + dropC;
+    QTest::newRow("drop 3.4e38 K") << false << "DesignDrop" << 3.4e38f
+                                   << QStringLiteral("field DesignDrop: the design drop 3.4e+38 K ") + dropC;
+    QTest::newRow("drop 50.1 K") << false << "DesignDrop" << 50.1f
+                                 << QStringLiteral("field DesignDrop: the design drop 50.1 K ") + dropC;
+    QTest::newRow("drop 50 K, sized") << false << "DesignDrop" << 50.0f << QString();
+    QTest::newRow("partial-load evaporating -300 C")
+        << false << "MinEvapTemp" << -300.0f
+        << QStringLiteral("field MinEvapTemp: the partial-load evaporating temperature -300 °C lies outside ")
+               + celsiusRange;
+    QTest::newRow("partial-load evaporating -60 C, sized") << false << "MinEvapTemp" << -60.0f << QString();
+    QTest::newRow("partial-load condensing -61 C")
+        << false << "MinCondTemp" << -61.0f
+        << QStringLiteral("field MinCondTemp: the partial-load condensing temperature -61 °C lies outside ")
+               + celsiusRange;
+    QTest::newRow("evaporating -61 C")
+        << false << "EvapTemp" << -61.0f
+        << QStringLiteral("field EvapTemp: the evaporating temperature -61 °C lies outside ") + celsiusRange;
+    QTest::newRow("condensing 61 C")
+        << false << "CondTemp" << 61.0f
+        << QStringLiteral("field CondTemp: the condensing temperature 61 °C lies outside ") + celsiusRange;
+    QTest::newRow("condensing 60 C, sized") << false << "CondTemp" << 60.0f << QString();
+    // 91 °F of drop are 50.6 K as the calculation takes them; 90 °F are 50 K.
+    QTest::newRow("drop 91 F")
+        << true << "DesignDrop" << 91.0f
+        << QStringLiteral("field DesignDrop: the design drop 91 °F reaches below %1: from the evaporating temperature "
+                          "14 °F down to its first row -76 °F it turns at most 90 °F into a pressure")
+               .arg(table);
+    QTest::newRow("drop 90 F, sized") << true << "DesignDrop" << 90.0f << QString();
+    QTest::newRow("partial-load evaporating -77 F")
+        << true << "MinEvapTemp" << -77.0f
+        << QStringLiteral("field MinEvapTemp: the partial-load evaporating temperature -77 °F lies outside ")
+               + fahrenheitRange;
+    QTest::newRow("condensing 141 F")
+        << true << "CondTemp" << 141.0f
+        << QStringLiteral("field CondTemp: the condensing temperature 141 °F lies outside ") + fahrenheitRange;
+}
+
+void TestDuvalonCalc::temperaturesOutsideTheRefrigerantTableAreRefused()
+{
+    QFETCH(bool, fahrenheit);
+    QFETCH(QString, field);
+    QFETCH(float, value);
+    QFETCH(QString, said);
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    QVector<RefrigerantRecord> rows;
+    QVERIFY(ReadRefrigerantTable(folder.file(QStringLiteral("R0003.tbl")), rows));
+    QCOMPARE(rows.first().SatTemp, qint16(-60)); // the limits of the rows above
+    QCOMPARE(rows.last().SatTemp, qint16(60));
+
+    Project p;
+    p.Suction = {{1, "COM", 0, false, 20}, {2, "1", 8, true, 10}, {3, "1", 8, true, 10}};
+    if (fahrenheit) {
+        p.TempUnit = 2;
+        p.Evap = 14; // -10 °C
+        p.Cond = 104; // 40 °C
+        p.Drop = 1.8f;
+    }
+    QVector<SectionRecord> recs = workRecords(p);
+    for (SectionRecord& r : recs) {
+        // For the partial-load temperatures, a partial load of half the design capacity, 5 K
+        // (9 °F) under each temperature.
+        if (field.startsWith(QLatin1String("Min"))) {
+            r.MinCapacity = 8;
+            r.MinEvapTemp = fahrenheit ? 5 : -15;
+            r.MinCondTemp = fahrenheit ? 95 : 35;
+        }
+        if (field == QLatin1String("DesignDrop"))
+            r.DesignDrop = value;
+        else if (field == QLatin1String("MinEvapTemp"))
+            r.MinEvapTemp = value;
+        else if (field == QLatin1String("MinCondTemp"))
+            r.MinCondTemp = value;
+        else if (field == QLatin1String("EvapTemp"))
+            r.EvapTemp = value;
+        else
+            r.CondTemp = value;
+    }
+    const QString project = folder.file(QStringLiteral("LIMITS.DVF"));
+    QVERIFY(WriteSectionFile(project, recs));
+    const Run r = runCalc(folder, {project});
+    if (said.isEmpty()) {
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        return;
+    }
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("The project cannot be calculated: SUCTION section 1/COM, ") + said + '.'),
+             qPrintable(r.err));
+    QVERIFY2(!r.out.contains(QStringLiteral("Suction penalty")), qPrintable(r.out));
+}
+
+// A tube-system name with an escape sequence, a bell and a NUL in it reaches the terminal
+// escaped ("\x1B"), never as the control characters themselves.
+void TestDuvalonCalc::controlCharactersOfProjectTextsAreEscaped()
+{
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    Project p;
+    p.Suction = {{1, "COM", 0, false, 20}, {2, "1", 8, true, 10}, {3, "1", 8, true, 10}};
+    QVector<SectionRecord> recs = workRecords(p);
+    const QString name = QStringLiteral("\x1B[2J\x1B]0;owned\x07") + QStringLiteral("COPPER") + QChar(0)
+        + QStringLiteral("X");
+    for (SectionRecord& r : recs)
+        r.PipeType = name;
+    const QString project = folder.file(QStringLiteral("ESCAPES.DVF"));
+    QVERIFY(WriteSectionFile(project, recs));
+    const Run r = runCalc(folder, {project});
+    QCOMPARE(r.exitCode, 1);
+    // The refusal names the system as the project holds it.
+    QVERIFY2(r.err.contains(QStringLiteral("\\x1B[2J\\x1B]0;owned\\x07COPPER\\x00X")), qPrintable(r.err));
+    for (const QString& output : {r.out, r.err})
+        for (QChar c : output)
+            QVERIFY2(c.unicode() >= 0x20 || c == QLatin1Char('\n') || c == QLatin1Char('\t'),
+                     qPrintable(QStringLiteral("control character %1").arg(int(c.unicode()))));
 }
 
 QTEST_GUILESS_MAIN(TestDuvalonCalc)

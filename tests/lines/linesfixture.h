@@ -33,17 +33,21 @@ namespace linesfx {
 
 inline const QString kSample = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf");
 
-// The sample project loaded into the work file as the open dialog loads it.
-inline bool LoadSample(const TempProgramFolder& folder)
+// The project file `path` loaded into the work file as the open dialog loads it.
+inline bool LoadProjectFile(const QString& path)
 {
-    const QString path = folder.file(QStringLiteral("SAMPLE.DVF"));
-    if (!QFile::copy(kSample, path))
-        return false;
     ProjectState& st = TheState();
     DeleteWorkFiles(st);
     ResetProjectGlobals(st);
     st.ProjectPath = path;
     return LoadProjectCore(st, OpenRoad::Classic).ok;
+}
+
+// The sample project loaded into the work file as the open dialog loads it.
+inline bool LoadSample(const TempProgramFolder& folder)
+{
+    const QString path = folder.file(QStringLiteral("SAMPLE.DVF"));
+    return QFile::copy(kSample, path) && LoadProjectFile(path);
 }
 
 // Where the road tests start: a program folder with the shipped tables, the menu form up,

@@ -60,6 +60,35 @@ QString systemName(const char* raw)
     return QFile::encodeName(name) == bytes ? name : QString();
 }
 
+// A text of the project, a table or a message as the terminal gets it: a control character
+// (an escape sequence's ESC, a NUL, DEL, a C1 control) written as "\x1B", so that a name in a
+// project never acts on the terminal. In a message a carriage return is a line break and line
+// breaks stay; in a cell of the results (`cell`) a tab or line break is escaped as well, so the
+// columns hold.
+QString escaped(const QString& text, bool cell)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (!cell && u == u'\r') {
+            shown += QLatin1Char('\n');
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (!cell && u == u'\n') {
+            shown += QLatin1Char('\n');
+        } else if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
+            shown += QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        } else {
+            shown += QChar(u);
+        }
+    }
+    return shown;
+}
+
+QString shown(const QString& text) { return escaped(text, false); }
+QString cell(const QString& text) { return escaped(text, true); }
+
 // The bytes of a name that cannot be decoded, readable: "sav\xE9d.dvf".
 QString shownBytes(const char* raw)
 {
@@ -98,6 +127,8 @@ int finish(QTextStream& out, QTextStream& err, int status)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The name the program folder's lock records: a second run names the one that holds it.
+    QCoreApplication::setApplicationName(QStringLiteral("duvalon-calc"));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -133,11 +164,11 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!QFileInfo::exists(project)) {
-        err << "duvalon-calc: the project file " << project << " does not exist.\n";
+        err << "duvalon-calc: the project file " << shown(project) << " does not exist.\n";
         return 1;
     }
     if (const QString cause = NotRegularFileCause(project); !cause.isEmpty()) {
-        err << "duvalon-calc: the project " << project << " " << cause << ".\n";
+        err << "duvalon-calc: the project " << shown(project) << " " << shown(cause) << ".\n";
         return 1;
     }
 
@@ -145,31 +176,38 @@ int main(int argc, char** argv)
     // The work files are those of a Duvalon running on the same program folder: its open
     // project would be replaced under it. The run holds the program's own lock while it lasts,
     // taken before anything is written into the folder.
-    QString lockProblem;
-    if (!AcquireSingleInstance(QStringLiteral("Duvalon"), &lockProblem)) {
+    QString lockProblem, holder;
+    if (!AcquireSingleInstance(QStringLiteral("Duvalon"), &lockProblem, &holder)) {
+        const QString folder = QDir::toNativeSeparators(AppFolderPath());
         if (!lockProblem.isEmpty())
-            err << "duvalon-calc: " << lockProblem << "\n";
+            err << "duvalon-calc: " << shown(lockProblem) << "\n";
+        else if (holder.startsWith(QLatin1String("duvalon-calc")))
+            err << "duvalon-calc: another run, " << shown(holder) << ", is calculating on the program folder "
+                << shown(folder)
+                << " and its project is in the work files this run would replace. Wait for it to end, or run with "
+                   "DUVALON_APP_FOLDER set to another folder.\n";
         else
-            err << "duvalon-calc: Duvalon is running on the program folder "
-                << QDir::toNativeSeparators(AppFolderPath())
-                << " and its open project is in the work files this run would replace. Close Duvalon first, or run "
-                   "with DUVALON_APP_FOLDER set to another folder.\n";
+            err << "duvalon-calc: " << (holder.isEmpty() ? QStringLiteral("Duvalon") : shown(holder))
+                << " is running on the program folder " << shown(folder)
+                << " and its open project is in the work files this run would replace. Close "
+                << (holder.isEmpty() ? QStringLiteral("Duvalon") : shown(holder.section(QLatin1String(" ("), 0, 0)))
+                << " first, or run with DUVALON_APP_FOLDER set to another folder.\n";
         return 1;
     }
     // The shipped tables the program folder lacks come from the installation's data.
     const ProgramFolderReport folder = PrepareSuiteProgramFolder();
     if (!folder.writable)
-        err << "duvalon-calc: " << QString(ProgramFolderNotWritableText(folder)).replace(QLatin1Char('\r'), QLatin1Char('\n'))
-            << "\n";
+        err << "duvalon-calc: " << shown(ProgramFolderNotWritableText(folder)) << "\n";
     else if (!lockProblem.isEmpty())
-        err << "duvalon-calc: " << lockProblem << "\n";
+        err << "duvalon-calc: " << shown(lockProblem) << "\n";
     for (const QString& skipped : folder.seed.skipped)
-        err << "duvalon-calc: a file of the program folder under a table's name was left unread: " << skipped << ".\n";
+        err << "duvalon-calc: a file of the program folder under a table's name was left unread: " << shown(skipped)
+            << ".\n";
     for (const QString& failed : folder.seed.failed)
-        err << "duvalon-calc: a shipped table could not be copied into the program folder: " << failed << "\n";
+        err << "duvalon-calc: a shipped table could not be copied into the program folder: " << shown(failed) << "\n";
     for (const QString& restored : folder.seed.restored)
         err << "duvalon-calc: a shipped table was copied into the program folder, with its values as shipped: "
-            << restored << "\n";
+            << shown(restored) << "\n";
     ProjectState st;
     RefreshAppFolder(st);
 
@@ -188,33 +226,45 @@ int main(int argc, char** argv)
         QString text = QStringLiteral("the project file %1 cannot be loaded").arg(project);
         if (!loaded.error.isEmpty())
             text += QStringLiteral(": ") + loaded.error.trimmed();
-        err << "duvalon-calc: " << text << (text.endsWith(QLatin1Char('.')) ? "" : ".") << "\n";
+        err << "duvalon-calc: " << shown(text) << (text.endsWith(QLatin1Char('.')) ? "" : ".") << "\n";
         return 1;
     }
 
     // What the load found (the project's tube system under another number, say): one line each.
     for (const QString& notice : loaded.resultsNotice.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
-        out << notice << "\n";
+        out << shown(notice) << "\n";
 
     // The calculation as the data-entry commands run it.
     HeadlessEngineUi ui;
     const RecalcOutcome recalc = RecalculateNetwork(st, ui);
     // What the run tells the user on the way (typical viscosities, for one): one line each.
     for (const QString& notice : ui.Notices)
-        out << notice << "\n";
+        out << shown(notice) << "\n";
     out.flush();
     if (!recalc.converted) {
-        err << "duvalon-calc: " << recalc.error << "\n";
+        err << "duvalon-calc: " << shown(recalc.error) << "\n";
         return 1;
     }
+    // What Duvalon says in a box on the way, a warning or a correction made (the pseudo-risers
+    // folded into their sections, a report that cannot be written, results that cannot be
+    // stamped): title and text, and the report it would open named. The refusal that ends a
+    // run is said once, below.
+    QStringList spoken = ui.Warnings;
+    if (st.StatusCode != 0 && !spoken.isEmpty() && !ui.Messages.isEmpty() && spoken.last() == ui.Messages.last())
+        spoken.removeLast();
+    for (const QString& message : std::as_const(spoken))
+        err << "duvalon-calc: " << shown(message.section(QLatin1Char('|'), 0, 0)) << "\n"
+            << shown(message.section(QLatin1Char('|'), 1)) << "\n";
+    for (const QString& report : std::as_const(ui.Reports))
+        err << "duvalon-calc: report written: " << shown(QDir::toNativeSeparators(report)) << "\n";
     // The capacities not put back, or results that could not be stamped: said, the run goes on.
     if (!recalc.ok())
-        err << "duvalon-calc: " << QString(recalc.error).replace(QLatin1Char('\r'), QLatin1Char('\n')) << "\n";
+        err << "duvalon-calc: " << shown(recalc.error) << "\n";
 
     if (st.StatusCode == -300) {
         out << "Network errors:\n";
         for (const QString& line : ui.ErrorLines)
-            out << line << "\n";
+            out << shown(line) << "\n";
         return finish(out, err, 2);
     }
     if (st.StatusCode == StatusNoTubeLargeEnough) {
@@ -222,7 +272,8 @@ int main(int argc, char** argv)
         const QString said = ui.Messages.isEmpty() ? QString() : ui.Messages.last();
         const QString refusal = QStringLiteral("!! ATTENTION !!|");
         if (said.startsWith(refusal))
-            err << "duvalon-calc: INSUFFICIENT Pipes' System for the Capacities: " << said.mid(refusal.size()) << "\n";
+            err << "duvalon-calc: INSUFFICIENT Pipes' System for the Capacities: " << shown(said.mid(refusal.size()))
+                << "\n";
         else
             err << "duvalon-calc: INSUFFICIENT Pipes' System for the Capacities: no tube of the tube table is large "
                    "enough (check the air-cooler capacities, or change the tube system).\n";
@@ -231,13 +282,13 @@ int main(int argc, char** argv)
     if (st.StatusCode == StatusDesignDropNotHeld) {
         // The message names each air cooler whose route cannot hold the design drop.
         err << "duvalon-calc: the project is not sized: "
-            << (ui.Messages.isEmpty() ? QString() : ui.Messages.last().section(QLatin1Char('|'), 1)) << "\n";
+            << (ui.Messages.isEmpty() ? QString() : shown(ui.Messages.last().section(QLatin1Char('|'), 1))) << "\n";
         return 4;
     }
     if (st.StatusCode != 0) {
         err << "duvalon-calc: the calculation failed";
         if (!ui.Messages.isEmpty())
-            err << ": " << ui.Messages.last().section(QLatin1Char('|'), 1);
+            err << ": " << shown(ui.Messages.last().section(QLatin1Char('|'), 1));
         err << "\n";
         return 1;
     }
@@ -245,7 +296,7 @@ int main(int argc, char** argv)
     QVector<SectionRecord> recs;
     QString readError;
     if (!ReadSectionFile(WorkFilePath(), recs, &readError)) {
-        err << "duvalon-calc: " << readError << "\n";
+        err << "duvalon-calc: " << shown(readError) << "\n";
         return 1;
     }
 
@@ -259,10 +310,10 @@ int main(int argc, char** argv)
     for (const SectionRecord& r : recs) {
         const bool discharge = r.LineName.trimmed() == QLatin1String("DISCHARGE");
         const float capacity = discharge && suctionFirst ? recs.first().Capacity : r.Capacity;
-        out << r.LineName.trimmed() << '\t' << r.SectionName.trimmed() << '\t' << fixed(capacity, 3) << '\t'
-            << r.NomiDiameter.trimmed() << '\t' << fixed(r.Velocity, 2) << '\t' << fixed(r.PresDrop, 3) << '\t'
-            << fixed(r.AvaiTemp, 3) << '\t' << r.RiserNomiDiameter.trimmed() << '\t' << fixed(r.KryonWeight, 1)
-            << '\t' << r.SecondRiserNomi.trimmed() << '\n';
+        out << cell(r.LineName.trimmed()) << '\t' << cell(r.SectionName.trimmed()) << '\t' << fixed(capacity, 3)
+            << '\t' << cell(r.NomiDiameter.trimmed()) << '\t' << fixed(r.Velocity, 2) << '\t' << fixed(r.PresDrop, 3)
+            << '\t' << fixed(r.AvaiTemp, 3) << '\t' << cell(r.RiserNomiDiameter.trimmed()) << '\t'
+            << fixed(r.KryonWeight, 1) << '\t' << cell(r.SecondRiserNomi.trimmed()) << '\n';
     }
     out << "Total charge (kg)\t" << fixed(double(st.NetworkWeight) / 1000.0, 3) << '\n';
     out << "Liquid pressure drop (kPa)\t" << fixed(st.NetworkPresDrop, 3) << '\n';
@@ -271,13 +322,13 @@ int main(int argc, char** argv)
     out << "Subcooling (" << (st.CondTempUnit == 2 ? QStringLiteral("°F") : QStringLiteral("K")) << ")\t"
         << fixed(st.NetworkSubCooling, 3) << '\n';
     out << "Suction penalty (K)\t" << fixed(st.NetworkPenalty, 3) << '\n';
-    out << "Condenser-receiver line\t" << (recs.isEmpty() ? QString() : recs.first().CondRecNomi.trimmed()) << '\n';
+    out << "Condenser-receiver line\t" << (recs.isEmpty() ? QString() : cell(recs.first().CondRecNomi.trimmed())) << '\n';
     out.flush();
 
     if (save) {
         QString saveError;
         if (!WriteProjectFile(QFileInfo(saveAs).absoluteFilePath(), &saveError)) {
-            err << "duvalon-calc: the results cannot be saved to " << saveAs << ": " << saveError << "\n";
+            err << "duvalon-calc: the results cannot be saved to " << shown(saveAs) << ": " << shown(saveError) << "\n";
             return 1;
         }
     }
