@@ -112,8 +112,7 @@ void RecalculateAfterCorrection(ProjectState& st)
     st.CoolerCount = 0;
     QString error;
     if (!NormalizeSections(st, &error) && !error.isEmpty())
-        MsgBox(QStringLiteral("!! The Work File of the Project cannot be used !!") + QLatin1Char('\r') + error, MsgStop,
-               QStringLiteral("!! ATTENTION !!"));
+        WorkFileUnusable(error);
     EntryRecalculate();
     DeleteIndexFile();
     switch (st.StatusCode) {
