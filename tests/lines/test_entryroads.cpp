@@ -506,7 +506,7 @@ private Q_SLOTS:
         // The carry to the paired line stays open to be tried again or left.
         capture.clear();
         TheState().CurrentLineKind = 1;
-        FrmWhatUWannaDo carry(f.get());
+        FrmWhatUWannaDo carry(CarryPlan{}, f.get());
         carry.show();
         Click(carry.CmdGo);
         QCOMPARE(capture.boxes().size(), 1);
