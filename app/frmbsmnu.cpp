@@ -668,6 +668,13 @@ void FrmBsMnu::CmdTitlos_Click()
     TxtThema->hide();
     LblThema->setText(st.ProjectTitle);
     LblThema->show();
+    // Insert Data stopped to ask for this title: with it, the entry goes on into the
+    // introductory data, as a second Insert Data would. A project opened meanwhile is
+    // not reset by a title asked for before it.
+    const bool entryWaits = st.TitlePending != 0 && st.DataPresent == 0;
+    st.TitlePending = 0;
+    if (entryWaits)
+        InsertData();
 }
 
 void FrmBsMnu::CmdManual_Click()

@@ -96,6 +96,12 @@ void EntryDrawSunkenEdge(QWidget* w)
     qDrawShadePanel(&p, w->rect(), w->palette(), true, 2);
 }
 
+void WorkFileUnusable(const QString& detail)
+{
+    MsgBox(QStringLiteral("!! The Work File of the Project cannot be used !!") + QLatin1Char('\r') + detail, MsgStop,
+           QStringLiteral("!! ATTENTION !!"));
+}
+
 void WorkFileNotWritten(const QString& cause)
 {
     Beep();

@@ -36,6 +36,8 @@ void EntryDrawSunkenEdge(QWidget* w);
 // A write of the work file failed: four beeps, then a box that names the file and the
 // cause. Nothing was stored; the form stays where it is.
 void WorkFileNotWritten(const QString& cause);
+// The work file could not be read or written: a box that says so, with the cause.
+void WorkFileUnusable(const QString& detail);
 
 // Which characters a numeric box keeps.
 struct NumericRule

@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/mainhelpers.h"
 #include "common/ui/formhelpers.h"
+#include "entry/entryformkit.h"
 #include "entry/frmpart.h"
 #include "entry/introdata.h"
 #include "platform/messages.h"
@@ -38,12 +39,6 @@ QFrame* GreenShape(QWidget* parent, const char* name, int left, int top, int wid
     f->setPalette(pal);
     PlaceTwips(f, left, top, width, height);
     return f;
-}
-
-void WorkFileProblem(const QString& detail)
-{
-    MsgBox(QStringLiteral("!! The Work File of the Project cannot be used !!") + QLatin1Char('\r') + detail, MsgStop,
-           QStringLiteral("!! ATTENTION !!"));
 }
 
 } // namespace
@@ -109,7 +104,7 @@ bool FrmCoolers::PrepareWalk()
     ProjectState& st = TheState();
     QString error;
     if (!MakeCoilsFile(st, m_coils, &error)) {
-        WorkFileProblem(error);
+        WorkFileUnusable(error);
         return false;
     }
     if (m_coils.isEmpty()) {
@@ -187,7 +182,7 @@ void FrmCoolers::nextClicked()
     st.TotalCoolerCapacity = float(ShownDecimal(st.TotalCoolerCapacity) + ShownDecimal(c.Capacity));
     QString error;
     if (!WriteCoilsFile(m_coils, &error))
-        WorkFileProblem(error);
+        WorkFileUnusable(error);
     List1->addItem(CoolerListLine(c));
     st.CurrentRecord = qint16(m_current + 2);
     if (m_current + 1 >= m_coils.size()) {
@@ -222,7 +217,7 @@ void FrmCoolers::backClicked()
     const float before[] = {st.PartialCapacity, st.PartialEvapTemp, st.PartialCondTemp};
     QString error;
     if (!StoreCoolerCapacities(st, m_coils, &error)) {
-        WorkFileProblem(error);
+        WorkFileUnusable(error);
         m_finished = true;
         done(QDialog::Rejected);
         return;
@@ -266,7 +261,7 @@ void FrmCoolers::abandonWalk()
     if (st.EntryMode == -1) {
         QString error;
         if (!StoreCoolersTotal(st, m_storedTotal, &error))
-            WorkFileProblem(error);
+            WorkFileUnusable(error);
     }
     st.DataModified = m_dataModified;
     st.RecalcNeeded = m_recalcNeeded;

@@ -1,6 +1,7 @@
 #include "entry/frmintro.h"
 
 #include "common/ui/formhelpers.h"
+#include "entry/entryformkit.h"
 #include "common/helpers.h"
 #include "platform/messages.h"
 #include "project/projectstate.h"
@@ -37,12 +38,6 @@ void ShowIntroMessage(int code, int evapUnit, const QString& dropUnitText)
     const QString text = IntroMessageText(code, evapUnit, dropUnitText);
     if (!text.isEmpty())
         MsgBox(text, MsgExclamation, QString());
-}
-
-void WorkFileProblem(const QString& detail)
-{
-    MsgBox(QStringLiteral("!! The Work File of the Project cannot be used !!") + QLatin1Char('\r') + detail, MsgStop,
-           QStringLiteral("!! ATTENTION !!"));
 }
 
 QComboBox* MakeCombo(QWidget* parent, const char* name)
@@ -348,7 +343,7 @@ void FrmIntro::capacityUnitChosen(int index)
         return;
     QString error;
     if (!ChangeCapacityUnit(st, unit, &error)) {
-        WorkFileProblem(error);
+        WorkFileUnusable(error);
         const QSignalBlocker block(CboUnits3);
         CboUnits3->setCurrentIndex(st.CapacityUnit - 1);
         return;
@@ -455,7 +450,7 @@ bool FrmIntro::AcceptData()
 
     QString error;
     if (m_presenting && st.CapacityUnit != in.capacityUnit && !ChangeCapacityUnit(st, qint16(in.capacityUnit), &error)) {
-        WorkFileProblem(error);
+        WorkFileUnusable(error);
         return false;
     }
     AcceptIntroInput(st, in);
@@ -465,7 +460,7 @@ bool FrmIntro::AcceptData()
         if (CheckIntroForChanges(st, in)) {
             if (!UpdateSections(st, &error)) {
                 st.StatusCode = before;
-                WorkFileProblem(error);
+                WorkFileUnusable(error);
                 return false;
             }
             st.StatusCode = StatusIntroChanged;

@@ -1344,6 +1344,7 @@ void FrmLines::SSCmdDel_Click()
                QStringLiteral("!! ATTENTION !!"));
         return;
     }
+    NoteSectionDeleted(TheEntryState().Correction, c);
     if (c == n / 2) {
         st.CurrentRecord = qint16(c - 1);
         Text32->setText(QString::number(st.CurrentRecord));
@@ -1421,6 +1422,7 @@ void FrmLines::SSCmdOK_Click()
                QStringLiteral("!! ATTENTION !!"));
         return;
     }
+    NoteSectionInserted(TheEntryState().Correction, c);
     leaveInsertionLook(QStringLiteral("Data Correction for Suction Line"));
     afterSectionsChanged();
     Beep();

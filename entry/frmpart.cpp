@@ -1,6 +1,7 @@
 #include "entry/frmpart.h"
 
 #include "common/ui/formhelpers.h"
+#include "entry/entryformkit.h"
 #include "entry/introdata.h"
 #include "platform/messages.h"
 #include "project/projectstate.h"
@@ -82,11 +83,12 @@ FrmPart::FrmPart(bool viewOnly, const Services& sv, QWidget* parent)
     Text5->setText(TemperatureUnitText(st.EvapTempUnit));
     Text6->setText(TemperatureUnitText(st.CondTempUnit));
     // A project that holds a point (a correction, the walk after an insertion or a deletion)
-    // is offered that point; the suggestions are for a project without one, or with one the
-    // capacities now refuse (larger than their new total).
-    const PartialValues stored{st.PartialCapacity, st.PartialEvapTemp, st.PartialCondTemp};
-    m_hadPoint = (stored.capacity != 0 || stored.evap != 0 || stored.cond != 0) && CheckPartialLoad(st, stored) == 0;
-    const PartialValues shown = m_viewOnly || m_hadPoint ? stored : PartialSuggestions(st);
+    // is offered that point; the suggestions are for a project without one (a capacity of
+    // 0), or with one the capacities now refuse (larger than their new total).
+    m_held = PartialValues{st.PartialCapacity, st.PartialEvapTemp, st.PartialCondTemp};
+    m_heldRefused = m_held.capacity != 0 && CheckPartialLoad(st, m_held) != 0;
+    m_hadPoint = m_held.capacity != 0 && !m_heldRefused;
+    const PartialValues shown = m_viewOnly || m_hadPoint ? m_held : PartialSuggestions(st);
     Text1->setText(PartialValueText(shown.capacity));
     Text2->setText(PartialValueText(shown.evap));
     Text3->setText(PartialValueText(shown.cond));
@@ -125,8 +127,7 @@ bool FrmPart::AcceptData()
     }
     QString error;
     if (!StorePartialLoad(st, v, &error)) {
-        MsgBox(QStringLiteral("!! The Work File of the Project cannot be used !!") + QLatin1Char('\r') + error, MsgStop,
-               QStringLiteral("!! ATTENTION !!"));
+        WorkFileUnusable(error);
         return false;
     }
     m_stored = true;
@@ -159,39 +160,36 @@ void FrmPart::closeEvent(QCloseEvent* e)
         return;
     }
     e->ignore();
-    ProjectState& st = TheState();
-    const PartialValues v = values();
-    const int failed = CheckPartialLoad(st, v);
-    // The point the project holds stays as it was unless the user says to store what was
-    // typed over it.
-    if (m_hadPoint) {
-        if (QStringList{Text1->text(), Text2->text(), Text3->text()} != m_offered) {
-            const int answer = MsgBox(QStringLiteral("!! The Partial Load data have been changed !!") + QLatin1Char('\r')
-                                          + QStringLiteral("   Store the new values ?   ") + QLatin1Char('\r')
-                                          + QStringLiteral("... < NO > keeps the stored Partial Load ..."),
-                                      MsgQuestion | MsgYesNo, QStringLiteral("Partial Load"));
-            if (answer == AnswerYes) {
-                AcceptData(); // a refused value keeps the form open at its box
-                return;
-            }
+    // Leaving without Accept Data keeps the partial load the project holds (none in a new
+    // project): what was typed over the offered values is stored only when the user says so.
+    if (QStringList{Text1->text(), Text2->text(), Text3->text()} != m_offered) {
+        const QString no = m_hadPoint ? QStringLiteral("... < NO > keeps the stored Partial Load ...")
+                                      : QStringLiteral("... < NO > leaves the Project without Partial Load ...");
+        const int answer = MsgBox(QStringLiteral("!! The Partial Load data have been changed !!") + QLatin1Char('\r')
+                                      + QStringLiteral("   Store the new values ?   ") + QLatin1Char('\r') + no,
+                                  MsgQuestion | MsgYesNo, QStringLiteral("Partial Load"));
+        if (answer == AnswerYes) {
+            AcceptData(); // a refused value keeps the form open at its box
+            return;
         }
-        finish();
-        return;
     }
-    if (failed == 0) {
-        AcceptData(); // values that pass are stored however the form is closed
-        return;
+    ProjectState& st = TheState();
+    if (m_heldRefused) {
+        // The point held is no longer below the design values (the capacities were lowered):
+        // kept, every Calc would refuse it. Told which value, asked, then no partial load.
+        PartialLoadMessage(CheckPartialLoad(st, m_held));
+        FourBeeps();
+        const int answer = MsgBox(QStringLiteral("!! The stored Partial Load data are not acceptable !!") + QLatin1Char('\r')
+                                      + QStringLiteral("   Close without Partial Load data ?   "),
+                                  MsgStopYesNo, QStringLiteral("Hint : New value"));
+        if (answer != AnswerYes)
+            return;
+        QString error;
+        if (!StorePartialLoad(st, PartialValues{}, &error)) {
+            WorkFileUnusable(error);
+            return;
+        }
     }
-    // The way out with a refused value: told which, asked, then no partial-load point.
-    PartialLoadMessage(failed);
-    FourBeeps();
-    const int answer = MsgBox(QStringLiteral("!! The Partial Load data are not acceptable !!") + QLatin1Char('\r')
-                                  + QStringLiteral("   Close without Partial Load data ?   "),
-                              MsgStopYesNo, QStringLiteral("Hint : New value"));
-    if (answer != AnswerYes)
-        return;
-    QString error;
-    StorePartialLoad(st, PartialValues{}, &error);
     finish();
 }
 

@@ -49,9 +49,12 @@ private:
     Services m_sv;
     bool m_finished = false;
     bool m_stored = false;
-    // The point the project already holds, offered as it stands; null when it has none
-    // and the suggestions are offered instead.
+    // The point the project held when the form opened; offered as it stands when it holds
+    // one the checks pass (m_hadPoint), else the suggestions are offered. m_heldRefused: it
+    // holds one that the checks now refuse.
+    PartialValues m_held;
     bool m_hadPoint = false;
+    bool m_heldRefused = false;
     QStringList m_offered;
 };
 

@@ -246,7 +246,113 @@ bool UpDateLiquidToo(ProjectState& st, QString* error)
     return WriteSectionRecord(LinesWorkFile(), pos, twin, error);
 }
 
-bool ChangeLinesAccordingly(ProjectState& st, bool names, bool lengths, bool accessories, QString* error)
+CorrectionStart BeginCorrection()
+{
+    CorrectionStart start;
+    if (!ReadSectionFile(LinesWorkFile(), start.records))
+        start.records.clear();
+    const int s = int(start.records.size()) / 2;
+    for (int i = 1; i <= s; ++i)
+        start.origin << i;
+    return start;
+}
+
+void NoteSectionDeleted(CorrectionStart& start, int c)
+{
+    if (c >= 1 && c <= start.origin.size())
+        start.origin.remove(c - 1);
+}
+
+void NoteSectionInserted(CorrectionStart& start, int c)
+{
+    if (c >= 1 && c <= start.origin.size() + 1)
+        start.origin.insert(c - 1, 0);
+}
+
+bool CarryPlan::carries(CarryField field) const
+{
+    for (const CarryItem& item : items)
+        if (item.field == field)
+            return true;
+    return false;
+}
+
+namespace {
+
+// The fitting counts by record field, as the carry names them.
+const char* const kFittingShortNames[12] = {
+    "angles 90°",     "angles 45°",   "elbows normal radius", "elbows big radius",
+    "tees",           "tees 1/2",     "tees 1/4",             "branching tees",
+    "globe valves",   "check valves", "other drop [mm]",      "other drop [m equivalent]",
+};
+
+// The index of section i (1-based) of a line in a work file of `n` records: suction i is
+// record i, liquid i is record S + 1 + i; -1 outside the file.
+int LineIndex(qsizetype n, int lineKind, int i)
+{
+    const int s = int(n) / 2;
+    if (i < 1 || i > s)
+        return -1;
+    const int index = lineKind == 3 ? s + i : i - 1;
+    return index < n ? index : -1;
+}
+
+const SectionRecord* LineSection(const QVector<SectionRecord>& recs, int lineKind, int i)
+{
+    const int index = LineIndex(recs.size(), lineKind, i);
+    return index < 0 ? nullptr : &recs[index];
+}
+
+} // namespace
+
+CarryPlan PlanCarry(const CorrectionStart& start, const QVector<SectionRecord>& now, int lineKind)
+{
+    CarryPlan plan;
+    plan.lineKind = lineKind;
+    if (lineKind != 1 && lineKind != 3)
+        return plan;
+    const int other = lineKind == 1 ? 3 : 1;
+    const QString target = lineKind == 1 ? QStringLiteral("LIQUID") : QStringLiteral("SUCTION");
+    const int s = int(now.size()) / 2;
+    // Without a start to compare with (it could not be read) nothing is known to have changed.
+    if (start.origin.size() != s)
+        return plan;
+    for (int i = 1; i <= s; ++i) {
+        const SectionRecord* src = LineSection(now, lineKind, i);
+        const SectionRecord* dst = LineSection(now, other, i);
+        const int o = start.origin[i - 1];
+        const SectionRecord* was = o > 0 ? LineSection(start.records, lineKind, o) : nullptr;
+        if (!src || !dst || (o > 0 && !was))
+            continue;
+        const QString where = target + QLatin1Char(' ') + dst->SectionName.trimmed() + QStringLiteral(" : ");
+        if (i != 1 && src->SectionName != dst->SectionName && (!was || was->SectionName != src->SectionName))
+            plan.items.push_back({i, CarryName,
+                                  where + QStringLiteral("name %1 → %2").arg(dst->SectionName.trimmed(),
+                                                                             src->SectionName.trimmed())});
+        if (src->Length != dst->Length && (!was || was->Length != src->Length))
+            plan.items.push_back({i, CarryLength,
+                                  where + QStringLiteral("length %1 → %2 [m]").arg(BoxNumberText(dst->Length),
+                                                                                   BoxNumberText(src->Length))});
+        QStringList counts;
+        int mask = 0;
+        for (int f = 0; f < 12; ++f) {
+            const qint16 v = src->fittingCount(f);
+            if (v != dst->fittingCount(f) && (!was || was->fittingCount(f) != v)) {
+                mask |= 1 << f;
+                counts << QStringLiteral("%1 %2 → %3")
+                              .arg(QString::fromUtf8(kFittingShortNames[f]))
+                              .arg(dst->fittingCount(f))
+                              .arg(v);
+            }
+        }
+        if (mask != 0)
+            plan.items.push_back({i, CarryFittings, where + counts.join(QStringLiteral(", ")), mask});
+    }
+    return plan;
+}
+
+bool ChangeLinesAccordingly(ProjectState& st, const CarryPlan& plan, bool names, bool lengths, bool accessories,
+                            QString* error)
 {
     if (st.CurrentLineKind != 1 && st.CurrentLineKind != 3)
         return false;
@@ -256,20 +362,22 @@ bool ChangeLinesAccordingly(ProjectState& st, bool names, bool lengths, bool acc
     const int s = int(recs.size()) / 2;
     st.SectionCount = qint16(s);
     st.SectionCount2 = qint16(s);
-    for (int i = 1; i <= s; ++i) {
-        const int suction = i - 1;
-        const int liquid = s + i; // 0-based index of record S + 1 + i
-        if (liquid >= recs.size())
-            break;
-        const SectionRecord& src = recs[st.CurrentLineKind == 1 ? suction : liquid];
-        SectionRecord& dst = recs[st.CurrentLineKind == 1 ? liquid : suction];
-        if (names && i != 1)
+    const int other = st.CurrentLineKind == 1 ? 3 : 1;
+    for (const CarryItem& item : plan.items) {
+        const int from = LineIndex(recs.size(), st.CurrentLineKind, item.section);
+        const int to = LineIndex(recs.size(), other, item.section);
+        if (from < 0 || to < 0)
+            continue;
+        const SectionRecord& src = recs[from];
+        SectionRecord& dst = recs[to];
+        if (item.field == CarryName && names && item.section != 1)
             dst.SectionName = src.SectionName;
-        if (lengths)
+        if (item.field == CarryLength && lengths)
             dst.Length = src.Length;
-        if (accessories)
+        if (item.field == CarryFittings && accessories)
             for (int f = 0; f < 12; ++f)
-                dst.setFittingCount(f, src.fittingCount(f));
+                if (item.fittings & (1 << f))
+                    dst.setFittingCount(f, src.fittingCount(f));
     }
     return WriteSectionFile(LinesWorkFile(), recs, error);
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 
 struct ProjectState;
@@ -32,10 +33,20 @@ constexpr std::array<int, 12> kBoxFittingField = {0, 1, 2, 3, 8, 4, 5, 6, 7, 9, 
 constexpr int kMaxSections = 999;
 constexpr int kMaxFittingCount = 32767;
 
+// A correction of the suction or the liquid line as it began: the work file then, and for
+// each section of the line now the number it had then (element i - 1 for section i; 0 for
+// a section inserted since). Insertions and deletions move sections of both lines together.
+struct CorrectionStart
+{
+    QVector<SectionRecord> records;
+    QVector<int> origin;
+};
+
 // What belongs to the editor while it is open: the riser counts of the shown section, the
 // snapshot of its boxes, and the suction names a new entry's liquid line follows.
 struct EntryState
 {
+    CorrectionStart Correction;
     std::array<float, 12> RisersArray{}; // riser field order RCorners90 ... ROtherEquim
     std::array<float, 15> CheckArray{};  // Text2, Text4, Text6, Text8 ... Text30
     QStringList SuctionNames;            // element i - 1 is suction section i
@@ -86,11 +97,42 @@ bool CheckForChanges(ProjectState& st, const LinesBoxes& b, QString* error = nul
 // not be read or written.
 bool UpDateLiquidToo(ProjectState& st, QString* error = nullptr);
 
-// ChangeLinesAccordingly: copies names (not of section 1), lengths and the twelve fitting
-// counts from the corrected line (CurrentLineKind 1 suction, 3 liquid) to the other one.
-// Riser data and the discharge record are never touched. False when nothing was done,
-// with the cause in *error when the work file could not be read or written.
-bool ChangeLinesAccordingly(ProjectState& st, bool names, bool lengths, bool accessories, QString* error = nullptr);
+// The correction's start taken from the work file (the origin of every section its own
+// number); an unreadable file gives an empty start, which carries nothing.
+CorrectionStart BeginCorrection();
+// A suction section (with its liquid twin) deleted at, or inserted before, number `c`.
+void NoteSectionDeleted(CorrectionStart& start, int c);
+void NoteSectionInserted(CorrectionStart& start, int c);
+
+// What a correction of one line of the pair (lineKind 1 suction, 3 liquid) offers to carry
+// to the other: for each section, the shared values (name but of section 1, length, the
+// twelve fitting counts) that this correction changed, or that an inserted section holds,
+// and that the other line's section does not hold already. Every item is described as the
+// other line will read, from its present value to the new one.
+enum CarryField { CarryName = 1, CarryLength = 2, CarryFittings = 4 };
+struct CarryItem
+{
+    int section = 0; // number within the line
+    CarryField field = CarryName;
+    QString text;
+    int fittings = 0; // CarryFittings: bit f for the fitting field f (record order)
+};
+struct CarryPlan
+{
+    int lineKind = 0;
+    QVector<CarryItem> items;
+    bool carries(CarryField field) const;
+    bool empty() const { return items.isEmpty(); }
+};
+CarryPlan PlanCarry(const CorrectionStart& start, const QVector<SectionRecord>& now, int lineKind);
+
+// ChangeLinesAccordingly: copies, of the plan's items, the names, lengths and fitting counts
+// (as the three flags choose) from the corrected line (CurrentLineKind 1 suction, 3 liquid)
+// to the same sections of the other line; nothing else. Riser data and the discharge record
+// are never touched. False when nothing was done, with the cause in *error when the work
+// file could not be read or written.
+bool ChangeLinesAccordingly(ProjectState& st, const CarryPlan& plan, bool names, bool lengths, bool accessories,
+                            QString* error = nullptr);
 
 // Navigation in correction: the position shown after a press, `current` when it stays.
 enum class NavButton { First, Previous, Next, Last };

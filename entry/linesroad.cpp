@@ -53,6 +53,8 @@ bool RunLinesCorrection()
     // its riser fittings or the sections' order marks the project for a calculation.
     const qint16 before[] = {st.RecalcNeeded, st.CoolersReviewNeeded};
     st.RecalcNeeded = st.CoolersReviewNeeded = 0;
+    // What the correction changes is told from the work file as it begins.
+    TheEntryState().Correction = BeginCorrection();
     FrmLines::Outcome outcome = FrmLines::Outcome::Open;
     {
         FrmLines form(EntryMainWindow());
@@ -83,12 +85,21 @@ void LeaveCorrectionFollowUps(ProjectState& st, int lineKind)
         return;
     }
     if ((lineKind == 1 || lineKind == 3) && st.RecalcNeeded == -1) {
-        const qint16 kind = st.CurrentLineKind;
-        st.CurrentLineKind = qint16(lineKind);
-        FrmWhatUWannaDo carry(EntryMainWindow());
-        carry.exec();
-        st.CurrentLineKind = kind;
+        // Offered only when the correction changed something the two lines share (a riser's
+        // fittings alone, or a change the other line already holds, asks nothing).
+        QVector<SectionRecord> now;
+        const CarryPlan plan = ReadSectionFile(WorkFilePath(), now)
+                                   ? PlanCarry(TheEntryState().Correction, now, lineKind)
+                                   : CarryPlan{};
+        if (!plan.empty()) {
+            const qint16 kind = st.CurrentLineKind;
+            st.CurrentLineKind = qint16(lineKind);
+            FrmWhatUWannaDo carry(plan, EntryMainWindow());
+            carry.exec();
+            st.CurrentLineKind = kind;
+        }
     }
+    TheEntryState().Correction = CorrectionStart{};
     if (st.CoolersReviewNeeded == -1) {
         st.CoolersReviewNeeded = 0;
         // The walk of a correction, as the air-cooler command walks it: the stored capacities
@@ -112,8 +123,7 @@ void RecalculateAfterCorrection(ProjectState& st)
     st.CoolerCount = 0;
     QString error;
     if (!NormalizeSections(st, &error) && !error.isEmpty())
-        MsgBox(QStringLiteral("!! The Work File of the Project cannot be used !!") + QLatin1Char('\r') + error, MsgStop,
-               QStringLiteral("!! ATTENTION !!"));
+        WorkFileUnusable(error);
     EntryRecalculate();
     DeleteIndexFile();
     switch (st.StatusCode) {

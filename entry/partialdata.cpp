@@ -23,6 +23,8 @@ PartialValues PartialSuggestions(const ProjectState& st)
 
 int CheckPartialLoad(const ProjectState& st, const PartialValues& v)
 {
+    if (v.capacity == 0)
+        return 0; // no partial load: its temperatures are not used
     if (!PartialCapacityBelowDesign(v.capacity, st.CapacityUnit, st.DesignCapacity, st.CapacityUnit))
         return 1;
     if (v.evap >= st.EvapTemperature)
@@ -44,20 +46,22 @@ void PartialLoadMessage(int failed)
 
 bool StorePartialLoad(ProjectState& st, const PartialValues& v, QString* error)
 {
+    // A capacity of 0 is no partial load: stored as three zeros, whatever the temperatures.
+    const PartialValues stored = v.capacity == 0 ? PartialValues{} : v;
     QVector<SectionRecord> recs;
     const QString path = WorkFilePath();
     if (!ReadSectionFile(path, recs, error))
         return false;
     for (SectionRecord& r : recs) {
-        r.MinCapacity = v.capacity;
-        r.MinEvapTemp = v.evap;
-        r.MinCondTemp = v.cond;
+        r.MinCapacity = stored.capacity;
+        r.MinEvapTemp = stored.evap;
+        r.MinCondTemp = stored.cond;
     }
     if (!WriteSectionFile(path, recs, error))
         return false;
     st.DesignCapacityText = NumberToText(st.DesignCapacity);
-    st.PartialCapacity = v.capacity;
-    st.PartialEvapTemp = v.evap;
-    st.PartialCondTemp = v.cond;
+    st.PartialCapacity = stored.capacity;
+    st.PartialEvapTemp = stored.evap;
+    st.PartialCondTemp = stored.cond;
     return true;
 }

@@ -23,13 +23,14 @@ PartialValues PartialSuggestions(const ProjectState& st);
 
 // The first value that fails: 1 capacity not below the design capacity, 2 evaporating
 // temperature not below the design one, 3 condensing temperature not below the design
-// one; 0 when all three pass.
+// one; 0 when all three pass, and for a capacity of 0 (no partial load).
 int CheckPartialLoad(const ProjectState& st, const PartialValues& v);
 
 // The message of a failed check (four beeps and the box of the failing value).
 void PartialLoadMessage(int failed);
 
 // The three values into the state and into MinCapacity, MinEvapTemp and MinCondTemp of
-// every record of the work file; DesignCapacityText refreshed. False (message in *error,
+// every record of the work file (a capacity of 0: three zeros, no partial load);
+// DesignCapacityText refreshed. False (message in *error,
 // nothing changed) when the work file cannot be read or written.
 bool StorePartialLoad(ProjectState& st, const PartialValues& v, QString* error = nullptr);

@@ -272,6 +272,55 @@ private Q_SLOTS:
         QVERIFY(menu->TxtThema->isReadOnly());
     }
 
+    // Insert Data from the keyboard without a title: Ctrl+D asks for one, the title typed
+    // and Enter store it and go on into the introductory form, without a second Ctrl+D.
+    void insertDataByKeysGoesOnOnceTheTitleIsTyped()
+    {
+        TempProgramFolder folder;
+        TubeRecord tube;
+        tube.PipeType = QStringLiteral("Copper");
+        QVERIFY(WriteTubeTable(folder.file(QStringLiteral("0001.RPT")), {tube}));
+        MDIFrm* main = BringUpMainWindow();
+        ClickBackground(main);
+        FrmBsMnu* menu = Forms().Menu;
+        QVERIFY(menu);
+        MessageCapture capture;
+
+        QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
+        QApplication::processEvents();
+        QCOMPARE(BoxTexts(capture), QStringList{QStringLiteral("|!! Enter a Subject-Title for your Project !!")});
+        QVERIFY(!menu->TxtThema->isHidden());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(menu->TxtThema));
+
+        capture.clear();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cold store"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(BoxTexts(capture), QStringList());
+        QCOMPARE(TheState().ProjectTitle, QStringLiteral("Cold store"));
+        QCOMPARE(TheState().TitlePending, qint16(0));
+        QWidget* intro = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FrmIntro") && w->isVisible())
+                intro = w;
+        QVERIFY2(intro, "the introductory form did not open after the title");
+        QVERIFY(menu->TxtThema->isReadOnly());
+        QCOMPARE(menu->LblThema->text(), QStringLiteral("Cold store"));
+        SaveGrab(main, QStringLiteral("insert-data-after-title.png"));
+        intro->close();
+
+        // A title corrected later (a click on it, Enter) opens no introductory form.
+        QTest::mouseClick(menu->LblThema, Qt::LeftButton);
+        QApplication::processEvents();
+        menu->TxtThema->selectAll();
+        QTest::keyClicks(menu->TxtThema, QStringLiteral("Cold store 2"));
+        QTest::keyClick(menu->TxtThema, Qt::Key_Return);
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!(w->objectName() == QLatin1String("FrmIntro") && w->isVisible()));
+        QCOMPARE(TheState().ProjectTitle, QStringLiteral("Cold store 2"));
+    }
+
     void closingTheMainWindowAsksWhenDataWouldBeLost_data()
     {
         QTest::addColumn<int>("modified");

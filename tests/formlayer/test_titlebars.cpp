@@ -77,7 +77,7 @@ private Q_SLOTS:
             {"FrmRiser", TitleBar::CloseBox, true, [&] { return new FrmRiser(editor->RiserView(), editor); }},
             {"FrmCoolers", TitleBar::NoControlBox, true, [&] { return new FrmCoolers(sv); }},
             {"FrmPart", TitleBar::CloseBox, true, [&] { return new FrmPart(true, sv); }},
-            {"FrmWhatUWannaDo", TitleBar::CloseBox, true, [&] { return new FrmWhatUWannaDo; }},
+            {"FrmWhatUWannaDo", TitleBar::CloseBox, true, [&] { return new FrmWhatUWannaDo(CarryPlan{}); }},
             {"FrmPRNR1", TitleBar::CloseBox, true, [&] { return new FrmPRNR1(state, choice); }},
             {"FrmPrint", TitleBar::CloseBox, true, [&] { return new FrmPrint(state, choice); }},
             {"FrmCLient", TitleBar::CloseBox, true, [&] { return new FrmCLient(state, choice); }},

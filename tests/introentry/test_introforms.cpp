@@ -691,33 +691,67 @@ private Q_SLOTS:
         QVERIFY(capture.boxes().isEmpty());
     }
 
-    // Entry way, close box with a refused value: told, asked; No stays, Yes leaves no
-    // partial-load point.
+    // Entry way of a project without a partial load, a refused value typed, the close box:
+    // asked whether to store what was typed; Yes refuses it and stays at its box, No closes
+    // and the project keeps no partial load (the work file as it was).
     void partialLoadCloseBoxAsks()
     {
         TempProgramFolder folder;
         QVERIFY(WriteSmallProject(folder));
         ProjectState& st = TheState();
         st.PartialCapacity = st.PartialEvapTemp = st.PartialCondTemp = 0; // no point yet: the suggestions
+        QVector<SectionRecord> none = WorkRecords();
+        for (SectionRecord& r : none)
+            r.MinCapacity = r.MinEvapTemp = r.MinCondTemp = 0;
+        QVERIFY(WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), none));
+        const QByteArray before = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
         MessageCapture capture;
-        capture.answerNext(AnswerOk);
-        capture.answerNext(AnswerNo);
-        capture.answerNext(AnswerOk);
-        capture.answerNext(AnswerYes);
+        capture.answerNext(AnswerYes); // store the new values
+        capture.answerNext(AnswerOk);  // the refusal
+        capture.answerNext(AnswerNo);  // leave without them
+        bool stayed = false;
         WhenModal(QStringLiteral("FrmPart"), [&](QWidget* w) {
             auto* p = static_cast<FrmPart*>(w);
             Retype(p->Text3, QStringLiteral("40"));
             p->close();
-            QVERIFY(p->isVisible());
+            stayed = p->isVisible();
             p->close();
         });
         QVERIFY(!EnterPartialLoad(nullptr));
-        QCOMPARE(capture.boxes().size(), 4);
-        QCOMPARE(capture.boxes().at(0).text,
+        QVERIFY(stayed);
+        QCOMPARE(capture.boxes().size(), 3);
+        QVERIFY(capture.boxes().at(0).text.contains(QStringLiteral("< NO > leaves the Project without Partial Load")));
+        QCOMPARE(capture.boxes().at(1).text,
                  QStringLiteral("!!  Unacceptable value for < Condensing Temperature under Partial Load >  !!\r"
                                 "... It must be below the design Condensing Temperature of the Introductory Data ..."));
         QCOMPARE(st.PartialCapacity, 0.0f);
-        QCOMPARE(WorkRecords().at(0).MinCapacity, 0.0f);
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), before);
+    }
+
+    // A held point that the lowered capacities now refuse: the suggestions are offered;
+    // the close box names the refused value and asks; Yes leaves no partial load.
+    void heldPointRefusedByTheCapacities()
+    {
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallProject(folder));
+        ProjectState& st = TheState();
+        st.PartialCapacity = st.DesignCapacity + 1;
+        MessageCapture capture;
+        capture.answerNext(AnswerOk);
+        capture.answerNext(AnswerYes);
+        QString offered;
+        WhenModal(QStringLiteral("FrmPart"), [&](QWidget* w) {
+            auto* p = static_cast<FrmPart*>(w);
+            offered = p->Text1->text();
+            QTest::keyClick(p, Qt::Key_Escape);
+        });
+        QVERIFY(!EnterPartialLoad(nullptr));
+        QCOMPARE(offered, PartialValueText(st.DesignCapacity / 2));
+        QCOMPARE(capture.boxes().size(), 2);
+        QVERIFY(capture.boxes().at(0).text.contains(QStringLiteral("< Capacity under Partial Load >")));
+        QCOMPARE(st.PartialCapacity, 0.0f);
+        for (const SectionRecord& r : WorkRecords())
+            QVERIFY(r.MinCapacity == 0 && r.MinEvapTemp == 0 && r.MinCondTemp == 0);
     }
 
     // The partial load typed from the keyboard alone: Enter goes from box to box and from

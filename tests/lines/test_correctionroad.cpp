@@ -6,6 +6,7 @@
 
 #include "app/commandlayer.h"
 #include "app/formlaunch.h"
+#include "entry/frmriser.h"
 #include "entry/frmwhatuwannado.h"
 #include "entry/linesroad.h"
 #include "project/saveproject.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QtTest>
 
@@ -92,7 +94,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("calcs");
         QTest::addColumn<bool>("fatal");
         QTest::newRow("no change: straight to the menu") << "none" << false << 0 << 0 << false;
-        QTest::newRow("name change: carry, coolers, calculation") << "name" << true << 1 << 1 << false;
+        // The changed names were written into the liquid sections at once: nothing to carry.
+        QTest::newRow("name change: coolers, calculation") << "name" << false << 1 << 1 << false;
         QTest::newRow("discharge: never the carry question") << "discharge" << false << 0 << 1 << false;
         QTest::newRow("one-tube table: fatal problem") << "onetube" << true << 0 << 1 << true;
     }
@@ -196,7 +199,8 @@ private Q_SLOTS:
         m_menu->Mnu_PRCOR_LinesS->trigger();
         QApplication::processEvents();
         QCOMPARE(WorkRecords().size(), 9);
-        QVERIFY(driver.ran(QStringLiteral("FrmWhatUWannaDo")));
+        // The section went from both lines: nothing left to carry.
+        QVERIFY(!driver.ran(QStringLiteral("FrmWhatUWannaDo")));
         QCOMPARE(m_coolers, 1);
         QCOMPARE(m_calcs, 1);
         QVERIFY(errorList);
@@ -205,6 +209,101 @@ private Q_SLOTS:
         QCOMPARE(st.StatusCode, qint16(0));
         QVERIFY(!st.allResultsFlagsSet());
         QVERIFY(m_menu->SSCmdResPres->isHidden());
+    }
+
+    // The carry question answers what this suction correction changed, never what the
+    // liquid line was typed as: the sample's liquid 1/REC is 16 m where suction 1/COM is
+    // 18 m. A section inserted and deleted again, or a riser's fittings changed, share
+    // nothing new: no question, the liquid line as it was. A suction length changed is
+    // offered alone, listed with the liquid value it replaces; "Make the Changes" carries
+    // that length and nothing else.
+    void carryOffersOnlyWhatTheCorrectionChanged_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("section inserted and deleted again") << "insert-delete";
+        QTest::newRow("a riser's fittings only") << "riser";
+        QTest::newRow("a suction length") << "length";
+    }
+    void carryOffersOnlyWhatTheCorrectionChanged()
+    {
+        QFETCH(QString, road);
+        const QVector<SectionRecord> before = WorkRecords();
+        QCOMPARE(before[6].SectionName, QStringLiteral("  1/REC"));
+        QCOMPARE(before[6].Length, 16.0f);
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerYes); // the deletion's question
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmLines"), [road, &driver](QWidget* w) {
+            auto* f = static_cast<FrmLines*>(w);
+            auto key = [f](Qt::Key k) {
+                QTest::keyClick(f->focusWidget(), k);
+                QApplication::processEvents();
+            };
+            key(Qt::Key_PageDown);
+            if (road == QLatin1String("length")) {
+                TypeInto(f->Text4, QStringLiteral("20")); // suction 2/1, 12 m
+            } else {
+                key(Qt::Key_PageDown); // suction 3/1, with a riser of 1.5 m
+                if (road == QLatin1String("insert-delete")) {
+                    Click(f->SSCmdIns);
+                    TypeInto(f->Text2, QStringLiteral("2"));
+                    TypeInto(f->Text4, QStringLiteral("4.5"));
+                    Click(f->SSCmdOK);
+                    QCOMPARE(WorkRecords().size(), 13);
+                    Click(f->SSCmdDel); // the inserted section, shown
+                    QCOMPARE(WorkRecords().size(), 11);
+                } else {
+                    driver.on(QStringLiteral("FrmRiser"), [](QWidget* r) {
+                        auto* riser = static_cast<FrmRiser*>(r);
+                        TypeInto(riser->CountBoxes[0], QStringLiteral("3"));
+                        Click(riser->SSCmd1);
+                    });
+                    Click(f->SSCmd6);
+                }
+            }
+            key(Qt::Key_F12);
+        });
+        QStringList listed;
+        bool checks[3] = {true, true, true};
+        bool enabled[3] = {true, true, true};
+        driver.on(QStringLiteral("FrmWhatUWannaDo"), [&](QWidget* w) {
+            auto* carry = static_cast<FrmWhatUWannaDo*>(w);
+            for (int i = 0; i < carry->LstChanges->count(); ++i)
+                listed << carry->LstChanges->item(i)->text();
+            QCheckBox* boxes[3] = {carry->Check1, carry->Check2, carry->Check3};
+            for (int i = 0; i < 3; ++i) {
+                checks[i] = boxes[i]->isChecked();
+                enabled[i] = boxes[i]->isEnabled();
+            }
+            Grab(carry, QStringLiteral("FrmWhatUWannaDo-%1.png").arg(road));
+            Click(carry->CmdGo);
+        });
+        m_menu->Mnu_PRCOR_LinesS->trigger();
+        QApplication::processEvents();
+        QVERIFY(driver.ran(QStringLiteral("FrmLines")));
+        const bool asked = road == QLatin1String("length");
+        QCOMPARE(driver.ran(QStringLiteral("FrmWhatUWannaDo")), asked);
+        QCOMPARE(m_calcs, 1);
+        const QVector<SectionRecord> after = WorkRecords();
+        QCOMPARE(after.size(), 11);
+        for (int i = 1; i <= 5; ++i) {
+            const SectionRecord& liquid = after[5 + i];
+            const SectionRecord& was = before[5 + i];
+            QCOMPARE(liquid.SectionName, was.SectionName);
+            QCOMPARE(liquid.Length, asked && i == 2 ? 20.0f : was.Length);
+            for (int k = 0; k < 12; ++k) {
+                QCOMPARE(liquid.fittingCount(k), was.fittingCount(k));
+                QCOMPARE(liquid.riserFittingCount(k), was.riserFittingCount(k));
+            }
+        }
+        if (road == QLatin1String("riser"))
+            QCOMPARE(after[2].riserFittingCount(0), qint16(3));
+        if (asked) {
+            QCOMPARE(after[1].Length, 20.0f);
+            QCOMPARE(listed, QStringList{QStringLiteral("LIQUID 2/1 : length 12 → 20 [m]")});
+            QVERIFY(!checks[0] && checks[1] && !checks[2]);
+            QVERIFY(!enabled[0] && enabled[1] && !enabled[2]);
+        }
     }
 
     // A user corrects a suction length, carries it to the liquid twin, returns to the menu,
@@ -221,8 +320,7 @@ private Q_SLOTS:
         });
         driver.on(QStringLiteral("FrmWhatUWannaDo"), [](QWidget* w) {
             auto* carry = static_cast<FrmWhatUWannaDo*>(w);
-            QTest::mouseClick(carry->Check1, Qt::LeftButton, {}, QPoint(5, carry->Check1->height() / 2));
-            QTest::mouseClick(carry->Check3, Qt::LeftButton, {}, QPoint(5, carry->Check3->height() / 2));
+            QVERIFY(!carry->Check1->isChecked() && carry->Check2->isChecked() && !carry->Check3->isChecked());
             Click(carry->CmdGo);
         });
         m_menu->Mnu_PRCOR_LinesS->trigger();

@@ -233,6 +233,94 @@ private Q_SLOTS:
         }
     }
 
+    // A new project typed from the keyboard reaches the partial-load form, which offers
+    // half the design capacity. Esc (also after typing over a value, answered No) leaves
+    // the project without a partial load: the three partial-load fields of every record
+    // (bytes 330-341, after the design capacity at 326) stay zero. A capacity of 0 is no
+    // partial load either; Enter through the offered values stores them.
+    void partialLoadOfANewProject_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("Esc: none") << "esc" << false << 0;
+        QTest::newRow("typed over, Esc, No: none") << "typed-esc-no" << false << 1;
+        QTest::newRow("capacity 0 accepted: none") << "zero" << false << 0;
+        QTest::newRow("offered values accepted by Enter") << "enter" << true << 0;
+    }
+    void partialLoadOfANewProject()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, stored);
+        QFETCH(int, questions);
+        QVERIFY(StartNewEntry(*m_folder));
+        ProjectState& st = TheState();
+        // What the introductory data of a new project leave (the sample's point dropped).
+        st.PartialCapacity = st.PartialEvapTemp = st.PartialCondTemp = 0;
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerNo);
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmLines"), [](QWidget* w) { TypeKeyboardProject(static_cast<FrmLines*>(w)); });
+        driver.on(QStringLiteral("FrmCoolers"), [](QWidget* w) {
+            EnterCapacities(static_cast<FrmCoolers*>(w), {QStringLiteral("8"), QStringLiteral("12")});
+        });
+        QStringList offered;
+        driver.on(QStringLiteral("FrmPart"), [&](QWidget* w) {
+            auto* p = static_cast<FrmPart*>(w);
+            // As a user types: once the box in focus shows its value selected.
+            static_cast<void>(QTest::qWaitFor(
+                [p] { return QApplication::focusWidget() == p->Text1 && p->Text1->selectedText() == p->Text1->text(); }));
+            offered << p->Text1->text() << p->Text2->text() << p->Text3->text();
+            auto key = [](Qt::Key k) {
+                QTest::keyClick(QApplication::focusWidget(), k);
+                QApplication::processEvents();
+            };
+            if (way == QLatin1String("typed-esc-no") || way == QLatin1String("zero"))
+                QTest::keyClicks(p->Text1, way == QLatin1String("zero") ? QStringLiteral("0") : QStringLiteral("5"));
+            Grab(p, QStringLiteral("FrmPart-new-project-%1.png").arg(way));
+            if (way == QLatin1String("esc") || way == QLatin1String("typed-esc-no")) {
+                key(Qt::Key_Escape);
+            } else {
+                key(Qt::Key_Return);
+                key(Qt::Key_Return);
+                key(Qt::Key_Return);
+            }
+            if (p->isVisible()) { // a refusal kept it open: left, the test fails below
+                offered << QStringLiteral("still open");
+                p->close();
+            }
+        });
+        AdvanceLineKind();
+        QVERIFY(driver.ran(QStringLiteral("FrmPart")));
+        QVERIFY(!OpenLinesForm());
+        // 20 kW of air coolers: 10 kW offered, 10 K and 5 K below the design temperatures.
+        QCOMPARE(offered.value(0), QStringLiteral(" 10"));
+        QCOMPARE(offered.size(), 3);
+        QCOMPARE(capture.boxes().size(), questions);
+        if (questions > 0)
+            QVERIFY(capture.boxes()[0].text.contains(QStringLiteral("without Partial Load")));
+
+        const QByteArray bytes = WorkBytes();
+        const int n = int(bytes.size() / SectionRecord::Size);
+        QCOMPARE(n, 7);
+        const QVector<SectionRecord> recs = WorkRecords();
+        for (int i = 0; i < n; ++i) {
+            const QByteArray partial = bytes.mid(i * SectionRecord::Size + 330, 12);
+            QCOMPARE(bytes.mid(i * SectionRecord::Size + 326, 4), QByteArray::fromHex("0000a041")); // 20.0f
+            if (stored) {
+                QCOMPARE(recs[i].MinCapacity, 10.0f);
+                QCOMPARE(PartialValueText(recs[i].MinEvapTemp), offered.value(1));
+                QCOMPARE(PartialValueText(recs[i].MinCondTemp), offered.value(2));
+            } else {
+                QCOMPARE(partial, QByteArray(12, '\0'));
+            }
+        }
+        QCOMPARE(st.PartialCapacity, stored ? 10.0f : 0.0f);
+        // The entry ends with its calculation, with or without the partial load.
+        QCOMPARE(st.StatusCode, qint16(0));
+        QVERIFY(!recs.last().NomiDiameter.trimmed().isEmpty());
+    }
+
     // The sample opened and never calculated: Calc, no red label, and no results to print.
     void neverCalculatedProjectOffersCalc()
     {
@@ -418,7 +506,7 @@ private Q_SLOTS:
         // The carry to the paired line stays open to be tried again or left.
         capture.clear();
         TheState().CurrentLineKind = 1;
-        FrmWhatUWannaDo carry(f.get());
+        FrmWhatUWannaDo carry(CarryPlan{}, f.get());
         carry.show();
         Click(carry.CmdGo);
         QCOMPARE(capture.boxes().size(), 1);

@@ -319,7 +319,8 @@ private Q_SLOTS:
 
     void carryLengthsOnly()
     {
-        // Suction lengths made different from the liquid ones first.
+        // Suction lengths, names and counts changed in a correction.
+        const CorrectionStart start = BeginCorrection();
         QVector<SectionRecord> recs = WorkRecords();
         for (int i = 0; i < 5; ++i) {
             recs[i].Length = 100.0f + float(i);
@@ -329,7 +330,7 @@ private Q_SLOTS:
         QVERIFY(WriteSectionFile(WorkFilePath(), recs));
         const QVector<SectionRecord> before = WorkRecords();
         TheState().CurrentLineKind = 1;
-        FrmWhatUWannaDo w;
+        FrmWhatUWannaDo w(PlanCarry(start, before, 1));
         w.show();
         QCOMPARE(w.LblChangeLine->text(),
                  QStringLiteral("REPLACE LIQUID LINE DATA, ACCORDING TO RELEVANT SUCTION LINE DATA"));
