@@ -242,7 +242,18 @@ CalcRecord& EngineContext::lineRecord(int kind, int n)
 
 void EngineContext::loadProjectTables()
 {
-    FindRefrigerantFile(St);
+    const QStringList holding = RefrigerantFilesOf(St);
+    St.RefrigerantFile = holding.isEmpty() ? QString() : holding.first();
+    // Two tables of one refrigerant (a shipped table copied back beside the user's renamed
+    // version of it): the project names only the refrigerant, and neither stands in.
+    if (holding.size() > 1)
+        ThrowCalcFailure(QStringLiteral("The refrigerant \"%1\" is held by %2 refrigerant tables: %3. The project "
+                                        "cannot tell which one to size on, and none is used in its place. Keep one "
+                                        "table of it in the program folder (move the others elsewhere) and calculate "
+                                        "again.")
+                             .arg(St.RefrigerantName)
+                             .arg(holding.size())
+                             .arg(holding.join(QStringLiteral(", "))));
     if (St.RefrigerantFile.isEmpty()) {
         // A table that cannot be read may be the one: it is named, and nothing stands in for it.
         QStringList unread;

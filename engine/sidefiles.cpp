@@ -15,11 +15,11 @@
 
 #include <cmath>
 
-void FindRefrigerantFile(ProjectState& st)
+QStringList RefrigerantFilesOf(ProjectState& st)
 {
     ListTblFiles(st);
     const QString folder = AddBackslash(AppFolderPath());
-    st.RefrigerantFile.clear();
+    QStringList found;
     for (const QString& name : st.RefrigerantFiles) {
         if (name.isEmpty())
             continue;
@@ -31,11 +31,16 @@ void FindRefrigerantFile(ProjectState& st)
         const QByteArray first = f.read(RefrigerantRecord::Size);
         if (first.size() != RefrigerantRecord::Size)
             continue;
-        if (RefrigerantRecord::fromBytes(first.constData()).RefKind.trimmed() == st.RefrigerantName) {
-            st.RefrigerantFile = name;
-            return;
-        }
+        if (RefrigerantRecord::fromBytes(first.constData()).RefKind.trimmed() == st.RefrigerantName)
+            found << name;
     }
+    return found;
+}
+
+void FindRefrigerantFile(ProjectState& st)
+{
+    const QStringList found = RefrigerantFilesOf(st);
+    st.RefrigerantFile = found.isEmpty() ? QString() : found.first();
 }
 
 void MakeCoolerSectionsFile(EngineContext& ctx, int kind)

@@ -7,6 +7,10 @@
 // table (in the order of ListTblFiles) whose row 1 names RefrigerantName; tables whose
 // length is not a whole number of rows are skipped. "" when none holds it.
 void FindRefrigerantFile(ProjectState& st);
+// Every table that FindRefrigerantFile would take, in that order (more than one only when
+// tables were copied or renamed by hand: the refrigerant library editor gives no two tables
+// one refrigerant).
+QStringList RefrigerantFilesOf(ProjectState& st);
 
 // The air-cooler sections of a line (kind 1 suction, 3 liquid) into ctx.CoolerSections
 // ("TMP.@@@"), in record order. Kind 3 first marks the liquid twins of suction air

@@ -110,7 +110,7 @@ QStringList ShippedDataFiles(const QString& shippedFolder)
     return names;
 }
 
-SeedReport SeedProgramFolder(const QString& from, const QString& target)
+SeedReport SeedProgramFolder(const QString& from, const QString& target, const ShippedFileFilter& mayCopy)
 {
     SeedReport report;
     const QString source = WithSlash(from);
@@ -124,6 +124,8 @@ SeedReport SeedProgramFolder(const QString& from, const QString& target)
         const QFileInfo found(there);
         const bool emptyLeftOver = !there.isEmpty() && found.isFile() && !found.isSymLink() && found.size() == 0;
         if (!there.isEmpty() && !emptyLeftOver)
+            continue;
+        if (mayCopy && !mayCopy(name))
             continue;
         RegularFile in(source + name);
         QString why;
@@ -165,7 +167,11 @@ QString ResolveWithoutOverride()
     QString data = SuiteDataFolder();
     QDir().mkpath(data);
     data = WithSlash(QDir(data).absolutePath());
-    ResolvedFolderSeed() = SeedProgramFolder(InstallationDataFolder(), data);
+    // A folder met for the first time is seeded at once. One that holds files already is
+    // completed by the program's start (PrepareProgramFolder), which asks before a shipped
+    // table comes back beside the user's own version of it.
+    if (QDir(data).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        ResolvedFolderSeed() = SeedProgramFolder(InstallationDataFolder(), data);
     return data;
 }
 
@@ -202,7 +208,7 @@ QString AppFile(const QString& name)
     return found.isEmpty() ? folder + name : found;
 }
 
-ProgramFolderReport PrepareProgramFolder()
+ProgramFolderReport PrepareProgramFolder(const ShippedFileFilter& mayCopy)
 {
     static QMutex mutex;
     static QHash<QString, ProgramFolderReport> done;
@@ -215,7 +221,7 @@ ProgramFolderReport PrepareProgramFolder()
     report.folder = folder;
     report.writable = FolderIsWritable(folder, &report.cause);
     if (report.writable)
-        report.seed = SeedProgramFolder(InstallationDataFolder(), folder);
+        report.seed = SeedProgramFolder(InstallationDataFolder(), folder, mayCopy);
     // Copied in when the folder was resolved: reported all the same (a restored table among
     // them is found by KeepShippedTablesAvailable).
     SeedReport& resolved = ResolvedFolderSeed();

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The program folder: every data, settings and work file of the suite lives here.
 // Resolved as: the folder named by DUVALON_APP_FOLDER when set; else the folder of the
 // executable when it is writable; else the per-user data folder of the suite, created
@@ -50,12 +52,22 @@ struct SeedReport
     // ("R0003.tbl"), and shipped tables copied under a free number. A first seeding says
     // nothing.
     QStringList restored;
+    // What a start must say it kept out: shipped tables that the folder lacks and whose tube
+    // system or refrigerant a table of the folder holds under another file name ("0001.RPT,
+    // the shipped ...: 0009.RPT holds ..."), each said once.
+    QStringList heldBack;
 };
 
+// Asked of each shipped file that a folder lacks, before it is copied in: false keeps it
+// out (a table whose tube system or refrigerant a table of the folder holds under another
+// name: the user's version of it, renamed).
+using ShippedFileFilter = std::function<bool(const QString& name)>;
+
 // Copies every shipped data file of `shippedFolder` that `target` lacks into `target`,
-// never replacing a file the target already has (whatever the case of its name). Each
-// copy goes through a temporary name, so no half-copied table is ever left under its name.
-SeedReport SeedProgramFolder(const QString& shippedFolder, const QString& target);
+// never replacing a file the target already has (whatever the case of its name), and none
+// that `mayCopy` (when given) keeps out. Each copy goes through a temporary name, so no
+// half-copied table is ever left under its name.
+SeedReport SeedProgramFolder(const QString& shippedFolder, const QString& target, const ShippedFileFilter& mayCopy = {});
 
 // True when a file can really be created in `folder` (permission bits alone say nothing
 // about read-only mounts); otherwise false with the reason in *cause.
@@ -73,8 +85,8 @@ struct ProgramFolderReport
 // The start of every program of the suite: copies the shipped data files that the
 // program folder lacks from the installation's data (never over an existing file) and
 // checks that the folder can be written. Done once per process and program folder; later
-// calls answer the first report again.
-ProgramFolderReport PrepareProgramFolder();
+// calls answer the first report again (and ask nothing of their `mayCopy`).
+ProgramFolderReport PrepareProgramFolder(const ShippedFileFilter& mayCopy = {});
 
 // The message of a program folder that cannot be written (naming the folder and the
 // cause), and its title.

@@ -100,7 +100,80 @@ void WriteSeededRecord(const QString& folder, const QSet<QString>& names)
                                  sorted.isEmpty() ? QByteArray() : sorted.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
+QString KindNoun(TableKind kind)
+{
+    return kind == TableKind::Tube ? QStringLiteral("tube system") : QStringLiteral("refrigerant");
+}
+
+// The table of `kind` in `to` that holds the tube system or refrigerant `identity` (its
+// file name; "" when none does). The folder's tables of that kind that cannot be opened are
+// added to *unknown ("name cause"): one of them may be it.
+QString TableHolding(TableKind kind, const QString& to, const QString& identity, QStringList* unknown)
+{
+    const QString pattern = kind == TableKind::Tube ? QStringLiteral("*.rpt") : QStringLiteral("R*.tbl");
+    for (const QString& file : ListFilesNoCase(to, pattern)) {
+        if (KindOf(file) != kind || !UnreadableTableCause(to + file).isEmpty())
+            continue;
+        if (const QString cause = CannotOpenCause(to + file); !cause.isEmpty()) {
+            if (unknown)
+                *unknown << file + QLatin1Char(' ') + cause;
+        } else if (IdentityOf(kind, to + file) == identity) {
+            return file;
+        }
+    }
+    return QString();
+}
+
+// Why the shipped table `name`, which the folder `to` lacks, is kept out of it: a table of
+// the folder holds its tube system or refrigerant under another file name (the user's
+// version of it, renamed: `holder`), or it was given before (`givenBefore`, so the user may
+// have renamed it) and tables of its kind cannot be read (`unknown`). Nothing is kept out
+// when both are empty.
+struct KeptOut
+{
+    QString identity;
+    QString holder;
+    QStringList unknown;
+};
+
+KeptOut WhyKeptOut(const QString& from, const QString& to, const QString& name, bool givenBefore)
+{
+    KeptOut out;
+    const TableKind kind = KindOf(name);
+    if (kind == TableKind::None || !UnreadableTableCause(from + name).isEmpty())
+        return out;
+    out.identity = IdentityOf(kind, from + name);
+    if (out.identity.isEmpty())
+        return out;
+    QStringList unknown;
+    out.holder = TableHolding(kind, to, out.identity, &unknown);
+    if (out.holder.isEmpty() && givenBefore)
+        out.unknown = unknown;
+    return out;
+}
+
+// The line of Seeded.lst that records that a start said `name` was kept out for `holder`.
+QString KeptOutRecord(const QString& name, const QString& holder)
+{
+    return name.toUpper() + QLatin1Char('>') + holder.toUpper();
+}
+
+void ForgetKeptOutRecords(QSet<QString>& given, const QString& name)
+{
+    const QString prefix = name.toUpper() + QLatin1Char('>');
+    for (auto it = given.begin(); it != given.end();)
+        it = it->startsWith(prefix) ? given.erase(it) : std::next(it);
+}
+
 } // namespace
+
+bool MayCopyShippedTable(const QString& shippedFolder, const QString& target, const QString& name)
+{
+    const QString from = QDir(shippedFolder).absolutePath() + QLatin1Char('/');
+    const QString to = QDir(target).absolutePath() + QLatin1Char('/');
+    const KeptOut kept = WhyKeptOut(from, to, name, ReadSeededRecord(to).contains(name.toUpper()));
+    return kept.holder.isEmpty() && kept.unknown.isEmpty();
+}
 
 void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& target, SeedReport& report)
 {
@@ -110,11 +183,37 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
         return;
     QSet<QString> given = ReadSeededRecord(to);
     const QSet<QString> givenBefore = given;
+    auto skip = [&report](const QStringList& unread) {
+        for (const QString& u : unread)
+            if (!report.skipped.contains(u))
+                report.skipped << u;
+    };
     for (const QString& name : ShippedDataFiles(from)) {
         const TableKind kind = KindOf(name);
         const QString there = FindFileNoCase(to + name);
-        if (kind == TableKind::None || there.isEmpty())
+        if (kind == TableKind::None)
             continue;
+        if (there.isEmpty()) {
+            // Kept out by the seeding (MayCopyShippedTable), or a copy that failed.
+            const KeptOut kept = WhyKeptOut(from, to, name, givenBefore.contains(name.toUpper()));
+            skip(kept.unknown);
+            if (kept.holder.isEmpty())
+                continue;
+            given.insert(name.toUpper());
+            const QString record = KeptOutRecord(name, kept.holder);
+            if (given.contains(record))
+                continue; // said at an earlier start
+            ForgetKeptOutRecords(given, name);
+            given.insert(record);
+            report.heldBack << QStringLiteral("%1, the shipped %2 \"%3\", was not copied %4: %5 holds the %2 of that "
+                                              "name (your version of it), and projects of \"%3\" are sized on %5")
+                                   .arg(name, KindNoun(kind), kept.identity,
+                                        givenBefore.contains(name.toUpper()) ? QStringLiteral("back")
+                                                                             : QStringLiteral("in"),
+                                        kept.holder);
+            continue;
+        }
+        ForgetKeptOutRecords(given, name); // under its name again: a later keeping out is said anew
         const QByteArray shipped = BytesOf(from + name);
         if (shipped.isEmpty())
             continue;
@@ -140,27 +239,14 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
             continue;
         // The folder's own tables of this kind: is the shipped one among them already? One
         // that cannot be read may be it: nothing is copied then, and it is named.
-        bool present = false;
         QStringList unknown;
-        const QString pattern = kind == TableKind::Tube ? QStringLiteral("*.rpt") : QStringLiteral("R*.tbl");
-        for (const QString& file : ListFilesNoCase(to, pattern)) {
-            if (KindOf(file) != kind || !UnreadableTableCause(to + file).isEmpty())
-                continue;
-            if (const QString cause = CannotOpenCause(to + file); !cause.isEmpty()) {
-                unknown << file + QLatin1Char(' ') + cause;
-            } else if (IdentityOf(kind, to + file) == identity) {
-                present = true;
-                break;
-            }
-        }
+        const bool present = !TableHolding(kind, to, identity, &unknown).isEmpty();
         if (present) {
             given.insert(name.toUpper());
             continue;
         }
         if (!unknown.isEmpty()) {
-            for (const QString& u : std::as_const(unknown))
-                if (!report.skipped.contains(u))
-                    report.skipped << u;
+            skip(unknown);
             continue;
         }
         QString why;
@@ -170,9 +256,7 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
             report.copied << QStringLiteral("%1 (shipped as %2)").arg(free, name);
             report.restored << QStringLiteral("%1: the shipped %2 \"%3\" (shipped as %4, a name a table of yours holds); "
                                               "projects of \"%3\" are sized on it")
-                                   .arg(free, kind == TableKind::Tube ? QStringLiteral("tube system")
-                                                                      : QStringLiteral("refrigerant"),
-                                        identity, name);
+                                   .arg(free, KindNoun(kind), identity, name);
             given.insert(name.toUpper());
             continue;
         }
@@ -197,10 +281,12 @@ ProgramFolderReport PrepareSuiteProgramFolder()
 {
     static QMutex mutex;
     static QSet<QString> done;
-    ProgramFolderReport report = PrepareProgramFolder();
+    const QString shipped = InstallationDataFolder();
+    ProgramFolderReport report = PrepareProgramFolder(
+        [&shipped](const QString& name) { return MayCopyShippedTable(shipped, AppFolderPath(), name); });
     QMutexLocker lock(&mutex);
     if (report.writable && !done.contains(report.folder)) {
-        KeepShippedTablesAvailable(InstallationDataFolder(), report.folder, report.seed);
+        KeepShippedTablesAvailable(shipped, report.folder, report.seed);
         done.insert(report.folder);
     }
     return report;
@@ -216,6 +302,8 @@ void TellProgramFolderProblems(const ProgramFolderReport& report)
                MsgExclamation, ProgramFolderMessageTitle());
     if (report.writable && !report.seed.restored.isEmpty())
         MsgBox(ShippedTablesCopiedText(report.seed), MsgInformation, ProgramFolderMessageTitle());
+    if (report.writable && !report.seed.heldBack.isEmpty())
+        MsgBox(ShippedTablesKeptOutText(report.seed), MsgInformation, ProgramFolderMessageTitle());
     if (report.writable && !report.seed.failed.isEmpty())
         MsgBox(QStringLiteral("!! Shipped Tables could not be copied into the Program's Folder !!") + QLatin1Char('\r')
                    + report.seed.failed.join(QLatin1Char('\r')),
@@ -228,4 +316,14 @@ QString ShippedTablesCopiedText(const SeedReport& seed)
         + QLatin1Char('\r') + seed.restored.join(QLatin1Char('\r')) + QLatin1Char('\r')
         + QStringLiteral("... A shipped table you had changed and deleted comes back as shipped: enter your changes "
                          "again if you need them ...");
+}
+
+QString ShippedTablesKeptOutText(const SeedReport& seed)
+{
+    return QStringLiteral("!! Shipped Tables were not copied into the Program's Folder: Tables of yours hold their "
+                          "Systems !!")
+        + QLatin1Char('\r') + seed.heldBack.join(QLatin1Char('\r')) + QLatin1Char('\r')
+        + QStringLiteral("... A shipped table comes back as shipped at a later start once no table of the folder "
+                         "holds its tube system or refrigerant (your tube system renamed in KANALDEX, your table moved out of "
+                         "the folder) ...");
 }

@@ -6,7 +6,8 @@
 #include "platform/appfolder.h"
 
 // PrepareProgramFolder (the shipped files the folder lacks copied in, never over a file the
-// folder has), then the shipped tube and refrigerant tables kept available: a shipped table
+// folder has, and no table that MayCopyShippedTable keeps out: said once in
+// report.seed.heldBack), then the shipped tube and refrigerant tables kept available: a shipped table
 // whose file name a table of the user holds is copied in under the first free number of its
 // kind ("0004.rpt", "R0009.tbl"), unless a table of the folder already holds that tube system
 // (its name) or that refrigerant, or the folder was given that shipped table before (the
@@ -16,14 +17,25 @@
 // "R0009.tbl (shipped as R0001.tbl)" and said at start (report.seed.restored).
 ProgramFolderReport PrepareSuiteProgramFolder();
 
+// Whether the shipped table `name` of `shippedFolder`, which `target` lacks, may be copied
+// in: not while a table of `target` holds its tube system (the name in its records) or its
+// refrigerant under another file name, since that table is the user's version of it,
+// renamed, and projects of it go with that table; nor, when the folder was given it before
+// (the user may have renamed it), while a table of its kind cannot be read (it may be that
+// one). Any other file may.
+bool MayCopyShippedTable(const QString& shippedFolder, const QString& target, const QString& name);
+
 // Copies of the shipped tables of `shippedFolder` displaced in `target` (see above); what was
-// copied and what failed are added to `report`.
+// copied, kept out (MayCopyShippedTable) and what failed are added to `report`.
 void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& target, SeedReport& report);
 
 // The messages of a start: the program folder cannot be written, files under a table's name
-// were left unread, shipped files could not be copied into it, or shipped tables were copied
-// back (or under a free number). Nothing is shown when all went well.
+// were left unread, shipped files could not be copied into it, shipped tables were copied
+// back (or under a free number), or were kept out for a table of the user's. Nothing is shown when all went well.
 void TellProgramFolderProblems(const ProgramFolderReport& report);
 
 // What a start says of the shipped tables it copied in (SeedReport::restored).
 QString ShippedTablesCopiedText(const SeedReport& seed);
+
+// What a start says of the shipped tables it kept out (SeedReport::heldBack).
+QString ShippedTablesKeptOutText(const SeedReport& seed);

@@ -307,11 +307,19 @@ bool FindProjectTubeSystem(ProjectState& st, const QString& storedName, QString*
     QString ownName;
     if (QVector<TubeRecord> tubes; !ownPath.isEmpty() && ReadTubeTable(ownPath, tubes) && !tubes.isEmpty())
         ownName = tubes.first().PipeType.trimmed();
-    if (ownName == name)
-        return true;
-    for (const TableListEntry& e : TubeSystemsIn(st.AppFolder)) {
-        if (e.number == st.PipeFileNumber || e.title != name)
-            continue;
+    // The other tables that hold the system. The tube library editor gives no two systems one
+    // name: a second table of it is a file copied or renamed by hand (a shipped table copied
+    // back beside the user's renamed version of it), and the project cannot tell which of the
+    // two it was made on.
+    QVector<TableListEntry> others;
+    for (const TableListEntry& e : TubeSystemsIn(st.AppFolder))
+        if (e.number != st.PipeFileNumber && e.title == name)
+            others << e;
+    const bool own = ownName == name;
+    if (own ? others.isEmpty() : others.size() == 1) {
+        if (own)
+            return true;
+        const TableListEntry& e = others.first();
         if (notice)
             *notice = QStringLiteral("The project's tube system \"%1\" is now number %2 (number %3 %4): the "
                                      "project goes with number %2.")
@@ -324,7 +332,21 @@ bool FindProjectTubeSystem(ProjectState& st, const QString& storedName, QString*
         st.PipeTypeTitle = name;
         return true;
     }
-    if (problem)
+    if (problem && !others.isEmpty()) {
+        QStringList files;
+        if (own)
+            files << QFileInfo(ownPath).fileName();
+        for (const TableListEntry& e : std::as_const(others))
+            files << e.fileName;
+        *problem = QStringLiteral("The project's tube system \"%1\" (number %2) is held by %3 tube tables: %4. The "
+                                  "project cannot tell which one it was made on, and none is used in its place. Keep "
+                                  "one table of that name (give the others' system another name in KANALDEX, or move "
+                                  "them out of the program folder) and calculate again.")
+                       .arg(name)
+                       .arg(st.PipeFileNumber)
+                       .arg(files.size())
+                       .arg(files.join(QStringLiteral(", ")));
+    } else if (problem) {
         *problem = ownPath.isEmpty()
                        ? QStringLiteral("The tube table \"%1\" of the project's tube system \"%2\" (number %3) is "
                                         "missing from the program folder, and no other tube table holds that system.")
@@ -336,6 +358,7 @@ bool FindProjectTubeSystem(ProjectState& st, const QString& storedName, QString*
                              .arg(name)
                              .arg(st.PipeFileNumber)
                              .arg(ownName.isEmpty() ? QStringLiteral("unreadable") : ownName);
+    }
     return false;
 }
 

@@ -217,7 +217,8 @@ QVector<TableListEntry> TubeSystemsIn(const QString& folder);
 // number alone. True when the table of st.PipeFileNumber holds that system (or no name is
 // stored); true too when another tube table of the program folder holds it: st.PipeFileNumber
 // and the title become that system's, and *notice says so. False when no table holds it: *problem
-// names the system and what its number now holds (or that its table is missing).
+// names the system and what its number now holds (or that its table is missing); false too
+// when two tables hold it (one of them its own): *problem names them all, and none is used.
 bool FindProjectTubeSystem(ProjectState& st, const QString& storedName, QString* notice, QString* problem);
 
 // What the menu form must show after a revival.

@@ -4,6 +4,7 @@
 #include "app/frmbsmnu.h"
 #include "platform/appfolder.h"
 #include "project/defaultfolder.h"
+#include "project/programfolder.h"
 #include "project/projectlist.h"
 #include "project/refrigerantrecord.h"
 #include "project/tuberecord.h"
@@ -17,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -58,6 +61,34 @@ int RunCalc(const QString& folder, QString* output, const QStringList& asUser = 
 QStringList Tables(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.rpt"), QStringLiteral("R*.tbl")}, QDir::Files, QDir::Name);
+}
+
+// The figures of a duvalon-calc output: the sections' lines and the totals.
+QStringList Figures(const QString& output)
+{
+    QStringList out;
+    for (const QString& line : output.split(QLatin1Char('\n')))
+        for (const char* start : {"SUCTION\t", "DISCHARGE\t", "LIQUID\t", "Total charge", "Liquid pressure drop",
+                                  "Subcooling", "Suction penalty", "Condenser-receiver line"})
+            if (line.startsWith(QLatin1String(start)))
+                out << line;
+    return out;
+}
+
+// Every record of the table at `path` (records of `size` bytes) with the float at `offset`
+// multiplied by `scale`, or set to `value` when it is not 0.
+bool EditTable(const QString& path, int size, int offset, double scale, float value)
+{
+    QByteArray bytes = FileBytes(path);
+    if (bytes.isEmpty() || bytes.size() % size != 0)
+        return false;
+    for (qsizetype at = offset; at + 4 <= bytes.size(); at += size) {
+        float f;
+        std::memcpy(&f, bytes.constData() + at, 4);
+        f = value != 0 ? value : float(f * scale);
+        std::memcpy(bytes.data() + at, &f, 4);
+    }
+    return Write(path, bytes);
 }
 
 } // namespace
@@ -224,6 +255,91 @@ private Q_SLOTS:
                                                 "shipped: R0003.tbl")),
                  qPrintable(output));
         QCOMPARE(Tables(dir), before);
+    }
+
+    // A shipped table the user edited and then gave another file name is the user's version
+    // of it: the next start does not copy the shipped one back beside it but says which file
+    // holds its system, and the project is sized on the user's table, as it is while the
+    // edited table keeps its name. A copy of the shipped table put back by hand is one table
+    // too many of that system or refrigerant: the calculation names both and uses neither.
+    void aRenamedShippedTableIsNotStoodInFor_data()
+    {
+        QTest::addColumn<QString>("shipped");
+        QTest::addColumn<QString>("renamed");
+        QTest::addColumn<int>("recordSize");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("holds");
+        // The roughness of every tube, 0.0015 mm as shipped, made 0.05 mm.
+        QTest::newRow("tube system 1") << "0001.RPT" << "0009.RPT" << 146 << 138 << 1.0 << 0.05f
+                                       << "the tube system of that name";
+        // The liquid density of R-404A, 5 % more on every row.
+        QTest::newRow("R-404A") << "R0003.tbl" << "R0009.tbl" << 133 << 105 << 1.05 << 0.0f
+                                << "the refrigerant of that name";
+    }
+
+    void aRenamedShippedTableIsNotStoodInFor()
+    {
+        QFETCH(QString, shipped);
+        QFETCH(QString, renamed);
+        QFETCH(int, recordSize);
+        QFETCH(int, offset);
+        QFETCH(double, scale);
+        QFETCH(float, value);
+        QFETCH(QString, holds);
+        QTemporaryDir folder;
+        const QString dir = folder.path() + QLatin1Char('/');
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        const QStringList asShipped = Figures(output);
+        QVERIFY2(asShipped.contains(QStringLiteral("Total charge (kg)\t9.345")), qPrintable(output));
+
+        // The user's table under its own name.
+        QVERIFY(EditTable(dir + shipped, recordSize, offset, scale, value));
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        const QStringList usersTable = Figures(output);
+        QVERIFY2(usersTable != asShipped && !usersTable.isEmpty(), qPrintable(output));
+
+        // Renamed: nothing comes back beside it, the start says where the system is, and the
+        // project is sized on the user's table.
+        QVERIFY(QFile::rename(dir + shipped, dir + renamed));
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QCOMPARE(Figures(output), usersTable);
+        QVERIFY(!QFileInfo::exists(dir + shipped));
+        QVERIFY2(output.contains(QStringLiteral("a shipped table was kept out of the program folder: %1, the shipped ")
+                                     .arg(shipped)),
+                 qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral(", was not copied back: %1 holds %2 (your version of it)").arg(renamed, holds)),
+                 qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("copied into the program folder")), qPrintable(output));
+        // Said once; the project is still sized on the user's table.
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QVERIFY2(!output.contains(QStringLiteral("kept out")), qPrintable(output));
+        QCOMPARE(Figures(output), usersTable);
+        QVERIFY(!QFileInfo::exists(dir + shipped));
+
+        // The shipped table put back by hand beside the user's: both named, neither used.
+        QVERIFY(QFile::copy(kProgramDir + QLatin1Char('/') + shipped, dir + shipped));
+        QCOMPARE(RunCalc(folder.path(), &output), 1);
+        QVERIFY2(output.contains(QStringLiteral("tables: %1, %2. The project cannot tell which one").arg(shipped, renamed)),
+                 qPrintable(output));
+        QVERIFY2(Figures(output).isEmpty(), qPrintable(output));
+
+        // Taken away again, the editors' start (in this process) says it once more, in a box.
+        QVERIFY(QFile::remove(dir + shipped));
+        MessageCapture capture;
+        qputenv("DUVALON_APP_FOLDER", QFile::encodeName(folder.path()));
+        qputenv("DUVALON_SHIPPED_FOLDER", QFile::encodeName(kProgramDir));
+        TellProgramFolderProblems(PrepareSuiteProgramFolder());
+        qunsetenv("DUVALON_SHIPPED_FOLDER");
+        qunsetenv("DUVALON_APP_FOLDER");
+        QVERIFY(!QFileInfo::exists(dir + shipped));
+        const QStringList boxes = BoxTexts(capture);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(QStringLiteral("!! Shipped Tables were not copied into the Program's Folder"))
+                     && boxes.first().contains(QStringLiteral("%1 holds %2").arg(renamed, holds)),
+                 qPrintable(boxes.first()));
     }
 
     // A tube table whose tubes run largest first: the calculation tries the tubes in table

@@ -208,6 +208,8 @@ int main(int argc, char** argv)
     for (const QString& restored : folder.seed.restored)
         err << "duvalon-calc: a shipped table was copied into the program folder, with its values as shipped: "
             << shown(restored) << "\n";
+    for (const QString& kept : folder.seed.heldBack)
+        err << "duvalon-calc: a shipped table was kept out of the program folder: " << shown(kept) << ".\n";
     ProjectState st;
     RefreshAppFolder(st);
 
