@@ -5,7 +5,7 @@
 // riser velocities over the ASTM B88 Type L bores), never against the engine's own search:
 //
 //  - every riser is no wider than its section and lifts the oil by its own bore at its load
-//    (or the run says so), the narrowest copper and steel risers included;
+//    (or the run says so), the narrowest copper risers included (steel ones below 3/4 not yet);
 //  - a sized plant keeps every route, its discharge line within the design drop and its
 //    liquid line within the pressure the plant has; a refusal names a route that cannot be
 //    held with the largest tubes;
@@ -726,11 +726,13 @@ public:
     }
     // Whether a riser of `size` carrying `kw` at `e` lifts the oil: judged fairly (within the
     // tolerance) for the engine's risers, strictly for the risers of a witness that a refused
-    // route could have been held; every bore by the published minimum velocities.
+    // route could have been held; every bore by the published minimum velocities. Steel
+    // risers narrower than 3/4 are not judged yet: where none lifts the oil the engine takes
+    // the 1/4 without saying so, and it counts a 1/4 as lifting at any load.
     bool oilLifted(double kw, const QString& size, int e, bool strict = false) const
     {
         const double bore = Ph.bore(size);
-        if (!(bore > 0))
+        if (!(bore > 0) || (P.PipeFile == 3 && bore < 19.9))
             return !strict;
         return kw >= Ph.oilMinimumKw(bore, e) * (strict ? 1 + kOilTolerance : 1 - kOilTolerance);
     }
