@@ -137,11 +137,16 @@ inline SectionRecord section(int recordNumber, const QString& line, const QStrin
     return r;
 }
 
-// The velocity of the sizing (m/s, rounded half up to 0.01).
-inline double velocity(double volumeFlow, double insideMm)
+// The velocity of a flow (m/s) as the drop is worked from it.
+inline double exactVelocity(double volumeFlow, double insideMm)
 {
     const double d = insideMm / 1000.0;
-    return std::floor(4.0 * volumeFlow / (d * d) / kPi / 3600.0 * 100.0 + 0.5) / 100.0;
+    return 4.0 * volumeFlow / (d * d) / kPi / 3600.0;
+}
+// The velocity the sizing shows and stores (m/s, rounded half up to 0.01).
+inline double velocity(double volumeFlow, double insideMm)
+{
+    return std::floor(exactVelocity(volumeFlow, insideMm) * 100.0 + 0.5) / 100.0;
 }
 
 // "Viscosity.csv" holding the typical values for `kind` from `first` to `last` °C.

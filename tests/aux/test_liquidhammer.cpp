@@ -93,7 +93,7 @@ Expected liquidOn(const SectionRecord& s, int tube)
     Expected e;
     e.v = auxfix::velocity(s.VolumeFlow, t.Indiameter);
     e.L = s.OtherEquim + fittingsFeet * 0.3048 + double(s.Length);
-    e.dp = auxfix::frictionDrop(e.v, auxfix::kTypicalLiquidMu, e.L, t.Indiameter, auxfix::liqDensity(40)) + s.Othermm * 0.0098065;
+    e.dp = auxfix::frictionDrop(auxfix::exactVelocity(s.VolumeFlow, t.Indiameter), auxfix::kTypicalLiquidMu, e.L, t.Indiameter, auxfix::liqDensity(40)) + s.Othermm * 0.0098065;
     return e;
 }
 
