@@ -10,15 +10,25 @@
 //
 // The undo file names its table, so that an insertion still pending when the editor stopped
 // without ending it (a crash, a power cut) is taken back at the editor's next start
-// (RecoverPendingInsertion): a first line "DUVALON INSERTION UNDO 2", the table's file name,
-// the digest (hex) of the table as written with the inserted row ("" until it is written),
-// the digest (hex) and the length of the copy, each line ending in LF, then the copy: the
-// table's bytes from before the insertion. (The earlier form "DUVALON INSERTION UNDO 1" had
-// neither the copy's digest nor its length.)
+// (RecoverPendingInsertion). Its form, each line ending in LF: "DUVALON INSERTION UNDO 3",
+// the table's file name, the digest (hex) of the table as the insertion writes it, the digest
+// (hex) and the length of the copy, the digest (hex) of the header's lines before it; then
+// the copy: the table's bytes from before the insertion. Every byte is covered by a digest.
+// The undo file is written, whole, before the table is: a stop at any moment of the
+// insertion leaves the table either as it was or as the undo file says it was written.
+// (The earlier forms: "DUVALON INSERTION UNDO 2" had no digest of its header and wrote the
+// table's digest only after the table; "… 1" had neither the copy's digest nor its length.)
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
+
+// The largest table an undo file holds a copy of: 32767 rows (the rows' numbers are 16-bit)
+// of the longer record of the two editors' tables (146 bytes); and the most its header may
+// take. An undo file longer than both together is of no insertion and is never read.
+constexpr qint64 kMaxUndoTableBytes = qint64(32767) * 146;
+constexpr qint64 kMaxUndoHeaderBytes = 4096;
 
 struct PendingInsertion {
     QString TablePath;     // the table the insertion was made in; "" when none is pending
@@ -26,12 +36,14 @@ struct PendingInsertion {
     bool isPending() const { return !TablePath.isEmpty(); }
 };
 
-// Copies the table at `tablePath` to `folder` + `undoName` (found without regard to case),
-// then calls `writeInserted` with the table's bytes, which writes the table with the new row.
+// Reads the table at `tablePath` and has `makeInserted` give its bytes with the new row; the
+// undo file `folder` + `undoName` (found without regard to case) is then written with the
+// table's copy and the digest of those bytes, and only then is the table written with them.
 // When the copy cannot be written nothing is changed; when the table's write fails the copy
-// is removed again. On success `pending` names the table.
+// is removed again. A table larger than kMaxUndoTableBytes is refused. On success `pending`
+// names the table.
 bool InsertWithUndo(const QString& folder, const QString& undoName, const QString& tablePath,
-                    const std::function<bool(const QByteArray& before, QString* error)>& writeInserted,
+                    const std::function<bool(const QByteArray& before, QByteArray& inserted, QString* error)>& makeInserted,
                     PendingInsertion& pending, QString* error = nullptr);
 
 // Puts back the table from before the pending insertion of `tablePath` and removes the undo
@@ -44,14 +56,22 @@ bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, con
 void KeepInsertionWithUndo(const QString& folder, const QString& undoName, PendingInsertion& pending);
 
 // At an editor's start (its single-instance lock held): an undo file left by a run that
-// stopped during an insertion puts its table back as it was before the insertion, when the
-// table still holds what that insertion wrote; a table changed since is left as it is, and
-// the undo file is removed. Nothing is ever written from an undo file that cannot be
-// trusted: one of no known form or of the earlier form (its copy cannot be checked), a copy
-// whose length or digest is not the header's, an insertion never recorded as written, or a
-// table name that `isOwnTable` refuses (another kind of file, a name with a folder); each is
-// said and the undo file is moved aside ("KANALDEX.UND.kept") for the user. What to tell the
-// user ("" when nothing was pending); `program` names the editor in it, `tableKind` its
-// tables ("tube table of KANALDEX").
+// stopped during an insertion. The undo file is removed only when its table is put back as it
+// was before the insertion (it holds exactly what that insertion wrote) or is found as it was
+// before it (the stop came before the table was written). Anything else is said and the undo
+// file is moved aside ("KANALDEX.UND.kept") for the user, with nothing written: an undo file
+// too long to be one (not read), unreadable, of no known form, whose header or copy does not
+// match its digests, of the earlier forms when its table does not vouch for it, naming a
+// file that `isOwnTable` refuses (another kind of file, a name with a folder), or naming a
+// table that cannot be read or holds neither what the insertion wrote nor the copy. The
+// message then names the table the insertion went into: the table of the folder that holds
+// what it wrote, or none ("unknown"). What to tell the user ("" when nothing was to be said);
+// `program` names the editor in it, `tableKind` its tables ("tube table of KANALDEX").
 QString RecoverPendingInsertion(const QString& folder, const QString& undoName, const QString& program,
                                 const std::function<bool(const QString&)>& isOwnTable, const QString& tableKind);
+
+// The steps of an insertion and of its taking back that change a file, in order: each is
+// reported to the hook, if one is set, right after it (a test stops the process there, as a
+// crash would, to see the next start settle it).
+enum class InsertionStep { UndoCopyPrepared, UndoWritten, TablePrepared, TableWritten, TablePutBack };
+void SetInsertionStepHook(std::function<void(InsertionStep)> hook);

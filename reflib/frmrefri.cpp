@@ -94,10 +94,7 @@ FrmRefri::FrmRefri(QWidget* parent)
     // Start-up: the separators, the work files, empty locked boxes, the list of tables.
     LearnSeparators();
     // An insertion left pending by a run that stopped without ending it is taken back first.
-    if (const QString text = RecoverPendingInsertion(m_folder, RefUndoFileName(), QStringLiteral("Kryons"),
-                                                             IsRefrigerantTableName,
-                                                             QStringLiteral("refrigerant table of Kryons"));
-        !text.isEmpty())
+    if (const QString text = RecoverRefInsertion(m_folder); !text.isEmpty())
         MsgBox(text, MsgInformation, windowTitle());
     removeWorkFiles();
     clearBoxes();

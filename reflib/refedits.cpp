@@ -1,6 +1,7 @@
 #include "reflib/refedits.h"
 
 #include "platform/savefile.h"
+#include "platform/tablenumber.h"
 #include "reflib/reftables.h"
 
 #include <QFile>
@@ -60,7 +61,7 @@ bool InsertRefRow(const QString& folder, const QString& path, int position, Refr
 {
     return InsertWithUndo(
         folder, RefUndoFileName(), path,
-        [&](const QByteArray&, QString* why) {
+        [&](const QByteArray&, QByteArray& inserted, QString* why) {
             QVector<RefrigerantRecord> rows;
             if (!LoadRefTable(path, rows, why))
                 return false;
@@ -72,7 +73,8 @@ bool InsertRefRow(const QString& folder, const QString& path, int position, Refr
             placeholder.RefKind = refKind;
             rows.insert(position - 1, placeholder);
             renumber(rows);
-            return SaveRefTable(path, rows, why);
+            inserted = RefTableBytes(rows);
+            return true;
         },
         pending, error);
 }
@@ -85,6 +87,13 @@ bool CancelRefInsertion(const QString& folder, const QString& path, PendingRefIn
 void KeepRefInsertion(const QString& folder, PendingRefInsertion& pending)
 {
     KeepInsertionWithUndo(folder, RefUndoFileName(), pending);
+}
+
+QString RecoverRefInsertion(const QString& folder)
+{
+    static_assert(qint64(32767) * RefrigerantRecord::Size <= kMaxUndoTableBytes);
+    return RecoverPendingInsertion(folder, RefUndoFileName(), QStringLiteral("Kryons"), IsRefrigerantTableName,
+                                   QStringLiteral("refrigerant table of Kryons"));
 }
 
 bool DeleteRefRow(const QString& path, int position, QString* error)

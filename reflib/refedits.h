@@ -38,6 +38,10 @@ bool CancelRefInsertion(const QString& folder, const QString& path, PendingRefIn
 // The pending insertion stays in its table: the undo file is removed.
 void KeepRefInsertion(const QString& folder, PendingRefInsertion& pending);
 
+// At Kryons' start: an insertion left pending by a run that stopped without ending it is
+// taken back, or its undo file kept aside (RecoverPendingInsertion). What to tell the user.
+QString RecoverRefInsertion(const QString& folder);
+
 // Removes the row at `position` (1 .. count); the rows behind it move up and are renumbered.
 bool DeleteRefRow(const QString& path, int position, QString* error = nullptr);
 

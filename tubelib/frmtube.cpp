@@ -70,9 +70,7 @@ FrmTube::FrmTube(QWidget* parent)
     LearnSeparators();
     buildControls();
     // An insertion left pending by a run that stopped without ending it is taken back first.
-    if (const QString text = RecoverPendingInsertion(m_folder, TubeUndoFileName(), QStringLiteral("KANALDEX"),
-                                                             IsTubeTableName, QStringLiteral("tube table of KANALDEX"));
-        !text.isEmpty())
+    if (const QString text = RecoverTubeInsertion(m_folder); !text.isEmpty())
         MsgBox(text, MsgInformation, QStringLiteral("! ATTENTION !"));
 
     // Load: the systems, empty locked boxes.

@@ -1,6 +1,7 @@
 #include "tubelib/tubeedits.h"
 
 #include "project/recordio.h"
+#include "platform/tablenumber.h"
 #include "tubelib/tubetables.h"
 
 #include <QFileInfo>
@@ -53,7 +54,7 @@ bool InsertTubeRecord(const QString& folder, const QString& path, int position, 
 {
     return InsertWithUndo(
         folder, TubeUndoFileName(), path,
-        [&](const QByteArray&, QString* why) {
+        [&](const QByteArray&, QByteArray& inserted, QString* why) {
             QVector<TubeRecord> recs;
             if (!LoadTubeFile(path, recs, why))
                 return false;
@@ -65,7 +66,8 @@ bool InsertTubeRecord(const QString& folder, const QString& path, int position, 
             const TubeRecord copy = recs[position == 1 ? 0 : position - 2];
             recs.insert(position - 1, copy);
             RenumberTubeRecords(recs);
-            return SaveTubeFile(path, recs, why);
+            inserted = TubeFileBytes(recs);
+            return true;
         },
         pending, error);
 }
@@ -78,6 +80,13 @@ bool CancelTubeInsertion(const QString& folder, const QString& path, PendingTube
 void KeepTubeInsertion(const QString& folder, PendingTubeInsertion& pending)
 {
     KeepInsertionWithUndo(folder, TubeUndoFileName(), pending);
+}
+
+QString RecoverTubeInsertion(const QString& folder)
+{
+    static_assert(qint64(32767) * TubeRecord::Size <= kMaxUndoTableBytes);
+    return RecoverPendingInsertion(folder, TubeUndoFileName(), QStringLiteral("KANALDEX"), IsTubeTableName,
+                                   QStringLiteral("tube table of KANALDEX"));
 }
 
 bool DeleteTubeRecord(const QString& path, int position, QString* error)

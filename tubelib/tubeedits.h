@@ -44,6 +44,10 @@ bool CancelTubeInsertion(const QString& folder, const QString& path, PendingTube
 // The pending insertion stays in its table: the undo file is removed and nothing is pending.
 void KeepTubeInsertion(const QString& folder, PendingTubeInsertion& pending);
 
+// At KANALDEX's start: an insertion left pending by a run that stopped without ending it is
+// taken back, or its undo file kept aside (RecoverPendingInsertion). What to tell the user.
+QString RecoverTubeInsertion(const QString& folder);
+
 // Removes the record at `position` (1 .. count); the records behind it move one place up.
 bool DeleteTubeRecord(const QString& path, int position, QString* error = nullptr);
 

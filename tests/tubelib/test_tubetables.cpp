@@ -165,13 +165,12 @@ void TestTubeTables::cancelNeedsItsOwnUndoCopy()
 }
 
 // An undo file left by a run that stopped during an insertion: the table is put back when it
-// still holds what the insertion wrote, left as it is when it was changed since (the undo
-// file goes); an undo file of no known form is said and kept aside, never written back.
+// still holds what the insertion wrote; a table changed since is left as it is and the undo
+// file kept aside, as is an undo file of no known form, never written back.
 namespace {
 QString recover(const TempProgramFolder& dir)
 {
-    return RecoverPendingInsertion(dir.path(), TubeUndoFileName(), QStringLiteral("KANALDEX"), IsTubeTableName,
-                                   QStringLiteral("tube table of KANALDEX"));
+    return RecoverTubeInsertion(dir.path());
 }
 } // namespace
 
@@ -194,11 +193,17 @@ void TestTubeTables::undoLeftAtAStopIsSettledAtTheNextStart()
     QVERIFY(InsertTubeRecord(dir.path(), table, 2, pending));
     QVERIFY(DeleteTubeRecord(table, 5));
     const QByteArray changed = FileBytes(table);
+    const QByteArray undo = FileBytes(dir.file(TubeUndoFileName()));
     QCOMPARE(recover(dir),
-             QStringLiteral("An insertion into the table \"0001.rpt\" was left unfinished when KANALDEX last stopped, "
-                            "but the table has been changed since: it is left as it is. Check it for a repeated row."));
+             QStringLiteral("The undo file \"KANALDEX.UND\" left by KANALDEX names the table \"0001.rpt\", which holds "
+                            "neither what the insertion wrote nor the table from before it (changed since, or not the "
+                            "table of the insertion): nothing was written. The table the insertion went into is "
+                            "unknown: no tube table of KANALDEX that can be read holds what it wrote. The undo file is "
+                            "kept as \"KANALDEX.UND.kept\" for you to look at."));
     QCOMPARE(FileBytes(table), changed);
     QVERIFY(!QFile::exists(dir.file(TubeUndoFileName())));
+    QCOMPARE(FileBytes(dir.file("KANALDEX.UND.kept")), undo);
+    QVERIFY(QFile::remove(dir.file("KANALDEX.UND.kept")));
 
     QVERIFY(dir.write(TubeUndoFileName(), before)); // a bare copy names no table
     QCOMPARE(recover(dir), QStringLiteral("The undo file \"KANALDEX.UND\" left by KANALDEX is of no form KANALDEX "
