@@ -1154,9 +1154,10 @@ public:
 
     // The weight of the suction tubes of `a` (kg; the risers left out) against the lightest
     // suction tubes that keep every route within the design drop with the risers of `a`, each
-    // riser within its section: found by a search over every tube of every section (small
-    // plants only). 0 when the plant is too large or no assignment holds.
-    double weightOverLightest(const Plant& p, const Answer& a) const
+    // riser within its section (with `noNarrowing`, no section narrower than one feeding it):
+    // found by a search over every tube of every section (small plants only). 0 when the plant
+    // is too large or no assignment holds.
+    double weightOverLightest(const Plant& p, const Answer& a, bool noNarrowing) const
     {
         const int n = int(p.Sections.size());
         if (n > 8)
@@ -1199,6 +1200,7 @@ public:
             given += Ph.Tubes[Ph.index(a.Suction.value(p.Sections[order[k]].Own).Tube)].Weight * length[k];
         double best = 1e18;
         QVector<double> above(n, 0.0);
+        QVector<int> taken(n, 0);
         std::function<void(int, double)> search = [&](int k, double weight) {
             if (weight >= best)
                 return;
@@ -1208,8 +1210,9 @@ public:
             }
             const double before = parent[k] >= 0 ? above[parent[k]] : 0.0;
             for (int t = 0; t < tubes; ++t) {
-                if (Ph.Tubes[t].Bore < leastBore[k] - 1e-6)
+                if (Ph.Tubes[t].Bore < leastBore[k] - 1e-6 || (noNarrowing && parent[k] >= 0 && t > taken[parent[k]]))
                     continue;
+                taken[k] = t;
                 above[k] = before + drop[k][t] + riser[k];
                 if (above[k] + below[k] > p.Drop)
                     continue;
@@ -1516,7 +1519,7 @@ void TestInvariants::generatedPlants()
     int sized = 0;
     // DUVALON_LIGHTEST: the suction weight of each small plant sized without a partial load
     // over the lightest assignment that holds its routes.
-    QVector<double> lightest;
+    QVector<double> lightest[2]; // any assignment; none narrowing toward the compressor
     for (const quint64 seed : std::as_const(seeds)) {
         const Plant p = generate(seed);
         const Physics ph(p.refrigerant(), p.PipeFile);
@@ -1548,8 +1551,12 @@ void TestInvariants::generatedPlants()
                 c.checkNeedlesslyLarge(none, *full, QStringLiteral("at full load"));
             }
             if (!(p.Partial > 0) && qEnvironmentVariableIsSet("DUVALON_LIGHTEST"))
-                if (const double ratio = c.weightOverLightest(p, a); ratio > 0)
-                    lightest << ratio;
+                for (const bool noNarrowing : {false, true})
+                    if (const double ratio = c.weightOverLightest(p, a, noNarrowing); ratio > 0) {
+                        lightest[noNarrowing] << ratio;
+                        if (ratio > 1.1 && noNarrowing)
+                            qInfo().noquote() << QStringLiteral("seed %1: suction %2 times the lightest").arg(seed).arg(ratio, 0, 'f', 3);
+                    }
         } else if (a.Exit == 3 || a.Exit == 4) {
             Answer full;
             if (p.Partial > 0) {
@@ -1686,14 +1693,18 @@ void TestInvariants::generatedPlants()
                              .arg(lean.Suction)
                              .arg(lean.LiquidLarge)
                              .arg(lean.Liquid);
-    if (!lightest.isEmpty()) {
+    for (const bool noNarrowing : {false, true}) {
+        const QVector<double>& ratios = lightest[noNarrowing];
+        if (ratios.isEmpty())
+            continue;
         double sum = 0;
-        for (const double r : std::as_const(lightest))
+        for (const double r : ratios)
             sum += r;
-        qInfo().noquote() << QStringLiteral("suction weight over the lightest that holds: mean %1, most %2 (%3 plants)")
-                                 .arg(sum / lightest.size(), 0, 'f', 4)
-                                 .arg(*std::max_element(lightest.cbegin(), lightest.cend()), 0, 'f', 4)
-                                 .arg(lightest.size());
+        qInfo().noquote() << QStringLiteral("suction weight over the lightest that holds%1: mean %2, most %3 (%4 plants)")
+                                 .arg(noNarrowing ? QStringLiteral(" and never narrows") : QString())
+                                 .arg(sum / ratios.size(), 0, 'f', 4)
+                                 .arg(*std::max_element(ratios.cbegin(), ratios.cend()), 0, 'f', 4)
+                                 .arg(ratios.size());
     }
     QVERIFY2(report.isEmpty(), qPrintable(QStringLiteral("failing plants (written to %1):\n").arg(m_keep) + summary.join(QLatin1Char('\n'))));
 }
