@@ -152,7 +152,6 @@ struct EngineContext {
     // What a route adds up to from its air cooler to the section it ends at, summed in
     // route order.
     struct RouteTotals {
-        int Cooler = 0; // the air cooler's position
         double Length = 0;
         double Riser = 0;
         double RiserDrop = 0; // suction line: the drops of the risers passed (K)

@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-// The walk of a suction or liquid line: each section sized from the air coolers toward section 1
-// for its route (sizeOnItsRoute), then every section made as narrow as its routes allow with the
-// line never narrowing toward section 1 (narrowestThatHold), then the drop each section leaves
-// (setDropsLeft).
+// The walk of a suction or liquid line (SizeLineSections, at the end): its network (netOfLine);
+// each section sized from the air coolers toward section 1 for its route (walkFromTheAirCoolers,
+// sizeOnItsRoute); the line made never narrower toward section 1 than a section that feeds it
+// and every section as narrow as its routes allow (narrowestThatHold); the drop each section
+// leaves (setDropsLeft).
 
 namespace {
 
