@@ -494,20 +494,17 @@ double RiserOilMinimumTr(int code, const std::array<float, 27>& row)
 
 namespace {
 
-// A suction riser of a steel system below 7/8 is judged by the bore of its own tube. The
-// fittings table, once loaded, is of the system's kind and saves reading the material again.
+// A suction riser below 7/8 (copper or steel) is judged by the bore of its own tube.
 bool judgedByOwnBore(int kind, const CalcTables& tables)
 {
-    if (kind != 1 || tables.Tubes.isEmpty())
-        return false;
-    return tables.Fittings.Rows.isEmpty() ? !IsCopperTubeSystem(tables.Tubes) : tables.Fittings.Steel;
+    return kind == 1 && !tables.Tubes.isEmpty();
 }
 
-// The minimum (TR) of a riser of size `code` on a steel system: the row's first size minimum
-// carried over from the bore of that size's tube to the bore of the tube `code` takes, by the
-// minimum riser velocity of each (the rest of the cell, gas density and refrigerating effect,
-// is the row's own). 0 when the row holds no minimum or a tube has no bore.
-double steelMinimumOfOwnBore(int code, const std::array<float, 27>& row, const CalcTables& tables)
+// The minimum (TR) of a riser of size `code`: the row's first size minimum carried over from
+// the bore of that size's tube to the bore of the tube `code` takes, by the minimum riser
+// velocity of each (the rest of the cell, gas density and refrigerating effect, is the row's
+// own). 0 when the row holds no minimum or a tube has no bore.
+double minimumOfOwnBore(int code, const std::array<float, 27>& row, const CalcTables& tables)
 {
     const SizeEntry* reference = nullptr;
     for (const SizeEntry& s : kSizes) {
@@ -529,14 +526,14 @@ double steelMinimumOfOwnBore(int code, const std::array<float, 27>& row, const C
 }
 
 // The row's own minimum for the sizes it has a column for, else (below 7/8, or a 7/8 the row
-// has none for) the minimum of the size's own steel bore.
-double steelMinimumTr(const SizeEntry& s, const std::array<float, 27>& row, const CalcTables& tables)
+// has none for) the minimum of the size's own bore.
+double ownBoreMinimumTr(const SizeEntry& s, const std::array<float, 27>& row, const CalcTables& tables)
 {
     if (s.minColumn > 0 && row[s.minColumn] > 0)
         return row[s.minColumn];
     if (s.minColumn > 0 && s.code != 78)
         return 0;
-    return steelMinimumOfOwnBore(s.code, row, tables);
+    return minimumOfOwnBore(s.code, row, tables);
 }
 
 } // namespace
@@ -552,7 +549,7 @@ int RiserSizeCode(double C, const std::array<float, 27>& row, int kind, const Ca
     const float c = static_cast<float>(C);
     bool anyMinimum = false;
     for (int k = RiserSizeRank(78); k >= 0; --k) {
-        const float minimum = static_cast<float>(steelMinimumTr(kSizes[k], row, tables));
+        const float minimum = static_cast<float>(ownBoreMinimumTr(kSizes[k], row, tables));
         anyMinimum = anyMinimum || minimum > 0;
         if (minimum > 0 && c >= minimum)
             return kSizes[k].code;
@@ -569,7 +566,7 @@ double RiserOilMinimumTr(int code, const std::array<float, 27>& row, const CalcT
 {
     const SizeEntry* s = sizeOf(code);
     if (s && judgedByOwnBore(1, tables) && RiserSizeRank(code) <= RiserSizeRank(78))
-        if (const double own = steelMinimumTr(*s, row, tables); own > 0)
+        if (const double own = ownBoreMinimumTr(*s, row, tables); own > 0)
             return own;
     return RiserOilMinimumTr(code, row);
 }

@@ -60,13 +60,13 @@ bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int k
 // the row's minimum from 7/8 up (1.1 TR for a 7/8 the row has none for), below it the
 // limits 0.9, 0.6 and 0.3 TR.
 double RiserOilMinimumTr(int code, const std::array<float, 27>& row);
-// The same three for a suction riser (kind 1) of the tube system of `tables`. The limits
-// 0.9, 0.6 and 0.3 TR are copper's own small bores; on a steel system a size below 7/8 takes
-// the steel tube its code finds (3/4 for 3/4 and 5/8, whose bore is wider than copper 7/8's,
-// 1/2, 3/8, 1/4), and its minimum is worked out for that bore by the rule the row was derived
-// with: the row's first size minimum × (u_min · ID²) of the bore over (u_min · ID²) of that
-// size's tube, u_min the published minimum riser velocity (SuctionRiserMinimumVelocity). A
-// hot-gas row (kind 2) and a copper system read as above.
+// The same three for a suction riser (kind 1) of the tube system of `tables`, copper or steel:
+// a size below 7/8 takes the tube its code finds (copper 3/4, 5/8, 1/2, 3/8, the 1/4 taking the
+// 3/8; steel 3/4 for the codes of 3/4 and 5/8, whose bore is wider than copper 7/8's, 1/2, 3/8,
+// 1/4), and its minimum is worked out for that bore by the rule the row was derived with: the
+// row's first size minimum × (u_min · ID²) of the bore over (u_min · ID²) of that size's tube,
+// u_min the published minimum riser velocity (SuctionRiserMinimumVelocity); so is a 7/8 the
+// row has no minimum for. A hot-gas row (kind 2) reads as above.
 int RiserSizeCode(double C, const std::array<float, 27>& row, int kind, const CalcTables& tables);
 bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int kind, const CalcTables& tables);
 double RiserOilMinimumTr(int code, const std::array<float, 27>& row, const CalcTables& tables);

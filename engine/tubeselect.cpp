@@ -110,9 +110,12 @@ bool evaluate(int kind, const CalcRecord& rec, int fittingsRow, double dMm, doub
 {
     if (velocity < 0) {
         const double d = dMm / 1000.0;
-        const double v = 4.0 * rec.VolumeFlow / (d * d) / kPi / 3600.0;
-        out.Velocity = static_cast<float>(std::floor(v * 100.0 + 0.5) / 100.0);
+        out.ExactVelocity = 4.0 * rec.VolumeFlow / (d * d) / kPi / 3600.0;
+        // Rounded only for the record: the drop is worked from the velocity as it is, so that
+        // the same flow stated in another capacity unit loses the same.
+        out.Velocity = static_cast<float>(std::floor(out.ExactVelocity * 100.0 + 0.5) / 100.0);
     } else {
+        out.ExactVelocity = velocity;
         out.Velocity = static_cast<float>(velocity);
     }
     out.Density = line.Density;
@@ -124,7 +127,7 @@ bool evaluate(int kind, const CalcRecord& rec, int fittingsRow, double dMm, doub
         double(rec.OtherEquim) + double(FittingsLengthAtRow(tables.Fittings, rec, fittingsRow)) * 0.3048 + straight;
     // Darcy–Weisbach over the straight length and the fittings.
     const FrictionResult friction =
-        PipeFriction(out.Velocity, dMm, out.EquivLength, line.Density, line.Viscosity, roughnessMm, memo);
+        PipeFriction(out.ExactVelocity, dMm, out.EquivLength, line.Density, line.Viscosity, roughnessMm, memo);
     out.Reynolds = static_cast<float>(friction.Reynolds);
     out.LamdaCoef = static_cast<float>(friction.Factor);
     const float frictionLoss = static_cast<float>(friction.PressureDrop);
@@ -335,8 +338,9 @@ bool SearchTubeTable(int kind, CalcRecord& rec, const CalcTables& tables, const 
     return true; // the tube's data go into the record when it is taken (TakeTube)
 }
 
-// A recheck: the section keeps its tube, and its own bore and velocity give the pressure
-// drop again; a liquid section's drop left moves by the change.
+// A recheck: the section keeps its tube, and its own bore and flow give the pressure drop
+// again (the stored velocity is rounded for the record; a record without a flow keeps it);
+// a liquid section's drop left moves by the change.
 bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const LineState& line, ProjectState& st,
                     const SelectionContext& sctx, float& budget, TubeTrial& trial, QString& why)
 {
@@ -345,7 +349,8 @@ bool RecheckOwnTube(int kind, CalcRecord& rec, const CalcTables& tables, const L
         why = QStringLiteral("Section %1 has no inside diameter to be evaluated with.").arg(rec.SectionName.trimmed());
         return false;
     }
-    if (!evaluate(kind, rec, fittingsRowAt(rec.NomiDiameter, dMm, rec, tables, line), dMm, rec.Roughness, rec.Velocity,
+    const double velocity = rec.VolumeFlow > 0 ? -1.0 : double(rec.Velocity);
+    if (!evaluate(kind, rec, fittingsRowAt(rec.NomiDiameter, dMm, rec, tables, line), dMm, rec.Roughness, velocity,
                   tables, line, nullptr, trial, &why))
         return false;
     KeepTubeTried(trial, rec);

@@ -16,7 +16,8 @@ struct TubeRecord;
 
 // The evaluation of one tube for a section.
 struct TubeTrial {
-    float Velocity = 0;      // m/s, rounded half up to 0.01
+    float Velocity = 0;      // m/s, rounded half up to 0.01: the figure shown and stored
+    double ExactVelocity = 0; // m/s as worked out from the flow: the friction is worked from it
     float Reynolds = 0;      // ρ v D / μ of the line's state
     float LamdaCoef = 0;     // Darcy friction factor (Churchill) at that Reynolds number
     double EquivLength = 0;  // m: OtherEquim + fittings × 0.3048 + (Length − RiserLength)

@@ -116,11 +116,12 @@ struct Figures {
     // Liquid flow (m³/h).
     double liquidFlow(double kw, int e, int c) const { return massFlow(kw, e, c) * 60 / at(c, "LiqDensity_kg_m3"); }
     // Darcy–Weisbach (kPa) of `flowM3h` of a fluid of density rho, viscosity mu (µPa·s) in the
-    // tube `nominal` over L m, at the velocity the sizing rounds to 0.01 m/s.
+    // tube `nominal` over L m, at the velocity of the flow as it is (the sizing rounds it to
+    // 0.01 m/s only where it shows it).
     double pressureDrop(double flowM3h, const QString& nominal, double L, double rho, double mu) const
     {
         const double dMm = bore(nominal), d = dMm / 1000;
-        const double v = std::floor(4 * flowM3h / (d * d) / kPi / 3600 * 100 + 0.5) / 100;
+        const double v = 4 * flowM3h / (d * d) / kPi / 3600;
         if (v == 0 || L <= 0)
             return 0;
         const double roughness = Tubes.num(tubeRow(nominal), QStringLiteral("Roughness_mm"));
@@ -158,15 +159,34 @@ struct Figures {
     {
         return pressureDrop(flowM3h, nominal, L, at(c, "LiqDensity_kg_m3"), viscosity(c, "liquid_uPa_s"));
     }
+    // u_min · ID² of a copper size below 7/8 or of 7/8 itself: the published minimum suction
+    // riser velocity at its outside diameter (data/sources/oilreturn) times its Type L bore
+    // squared; NAN for a size the velocities do not name.
+    static double smallCopperLift(const QString& nominal)
+    {
+        static const Csv velocities(QStringLiteral("../sources/oilreturn/trane_min_riser_velocity_fpm.csv"));
+        static const Csv typeL(QStringLiteral("tube_0001_copper_typeL.csv"));
+        for (int r = 0; r < velocities.Rows.size(); ++r)
+            if (velocities.text(r, QStringLiteral("tube_od_in")) == nominal)
+                for (int t = 0; t < typeL.Rows.size(); ++t)
+                    if (typeL.text(t, QStringLiteral("NomiDiameter")) == nominal)
+                        return velocities.num(r, QStringLiteral("suction_riser_min_fpm"))
+                            * std::pow(typeL.num(t, QStringLiteral("Indiameter_mm")), 2);
+        return NAN;
+    }
     // The least capacity (TR) at which a riser of `nominal` returns the oil at `tF` °F by the
-    // oil table `oil`: its minimum from 7/8 up, below it the limits 0.9 (3/4), 0.6 (5/8), 0.3 TR.
+    // oil table `oil` (copper bores): its minimum from 7/8 up; below it the 7/8 minimum carried
+    // to the size's own bore by the published minimum velocities (u_min · ID², the gas and its
+    // refrigerating effect being the row's). A 1/4 riser is the 3/8 tube.
     static double oilMinimum(const Csv& oil, const QString& nominal, double tF)
     {
         static const QStringList sizes = {"7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8",
                                           "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"};
         const int k = sizes.indexOf(nominal);
-        if (k < 0)
-            return nominal == QLatin1String("3/4") ? 0.9 : nominal == QLatin1String("5/8") ? 0.6 : 0.3;
+        if (k < 0) {
+            const QString own = nominal == QLatin1String("1/4") ? QStringLiteral("3/8") : nominal;
+            return oilMinimum(oil, QStringLiteral("7/8"), tF) * smallCopperLift(own) / smallCopperLift(QStringLiteral("7/8"));
+        }
         for (int r = 0; r + 1 < oil.Rows.size(); ++r) {
             const double t0 = oil.Rows[r][1].toDouble(), t1 = oil.Rows[r + 1][1].toDouble();
             if (t0 <= tF && tF <= t1) {

@@ -132,13 +132,13 @@ void TestCalculate::handComputedNetwork()
         float velocity, presDrop, avaiTemp, charge;
     };
     const Expected expected[] = {
-        {15, 5.80216646f, 69.6259995f, "2 1/8", 9.85f, 1.46509767f, 0.853490233f, 196.349548f},
-        {10, 3.86811113f, 46.4173355f, "1 3/8", 16.03f, 3.28610492f, 0.524879754f, 40.2123871f},
-        {5, 1.93405557f, 23.2086678f, "1 3/8", 8.02f, 1.29169416f, 0.724320829f, 60.3185806f},
-        {15, 0.0f, 23.8717709f, "1 3/8", 8.25f, 1.1437968f, 0.885620296f, 58.6430664f},
-        {15, 5.80216646f, 0.334740371f, "7/8", 0.3f, 1.12744081f, 13.8267794f, 6534.5127f},
-        {10, 3.86811113f, 0.223160252f, "1/2", 0.79f, 6.51843596f, 7.30834341f, 816.814087f},
-        {5, 1.93405557f, 0.111580126f, "1/2", 0.39f, 2.75542188f, 43.9306068f, 1225.22119f},
+        {15, 5.80216646f, 69.6259995f, "2 1/8", 9.85f, 1.46511507f, 0.853488505f, 196.349548f},
+        {10, 3.86811113f, 46.4173355f, "1 3/8", 16.03f, 3.28685975f, 0.524802506f, 40.2123871f},
+        {5, 1.93405557f, 23.2086678f, "1 3/8", 8.02f, 1.2905277f, 0.724435687f, 60.3185806f},
+        {15, 0.0f, 23.8717709f, "1 3/8", 8.25f, 1.14252853f, 0.885747135f, 58.6430664f},
+        {15, 5.80216646f, 0.334740371f, "7/8", 0.3f, 1.10055816f, 13.8536615f, 6534.5127f},
+        {10, 3.86811113f, 0.223160252f, "1/2", 0.79f, 6.50751543f, 7.34614658f, 816.814087f},
+        {5, 1.93405557f, 0.111580126f, "1/2", 0.39f, 2.8139801f, 43.8989296f, 1225.22119f},
     };
     // Density and viscosity of each line's state: suction vapour at -10 °C (5 kg/m³,
     // 9.5 µPa·s), discharge 5 × DischargeRatio with vapour at 40 °C (12 µPa·s), liquid at
@@ -156,7 +156,9 @@ void TestCalculate::handComputedNetwork()
         QCLOSE(w[i].PresDrop, e.presDrop);
         QCLOSE(w[i].AvaiTemp, e.avaiTemp);
         QCLOSE(w[i].KryonWeight, e.charge);
-        QCLOSE(w[i].Reynolds, rhoMu[i][0] * e.velocity * w[i].Indiameter / 1000.0 / (rhoMu[i][1] * 1e-6));
+        // The Reynolds number of the velocity as it is (the one stored is rounded to 0.01 m/s).
+        const double d = w[i].Indiameter / 1000.0, v = 4 * e.volumeFlow / (d * d) / 3.141592654 / 3600;
+        QCLOSE(w[i].Reynolds, rhoMu[i][0] * v * d / (rhoMu[i][1] * 1e-6));
         QVERIFY(w[i].LamdaCoef > 0.01f && w[i].LamdaCoef < 0.06f);
     }
     // The liquid riser has the section's tube.
@@ -165,15 +167,15 @@ void TestCalculate::handComputedNetwork()
     QCOMPARE(w[4].RiserNomiDiameter.trimmed(), QString());
 
     QCLOSE(st.DischargeRatio, 2.91666675f);
-    QCLOSE(st.NetworkPresDrop, 7.64587688f);
-    QCLOSE(st.NetworkSubCooling, 3.508f);
-    QCLOSE(st.NetworkPenalty, 0.475120246f);
+    QCLOSE(st.NetworkPresDrop, 7.60807371f);
+    QCLOSE(st.NetworkSubCooling, 3.511f);
+    QCLOSE(st.NetworkPenalty, 0.475197494f);
     QCLOSE(st.NetworkWeight, 8932.072f);
     for (const SectionRecord& r : w) {
         QCLOSE(r.TOTALKRYONWEIGHT, 8932.072f);
-        QCLOSE(r.SubCooling, 3.508f);
-        QCLOSE(r.TotalPenalty, 0.475120246f);
-        QCLOSE(r.TotalPresDrop, 7.64587688f);
+        QCLOSE(r.SubCooling, 3.511f);
+        QCLOSE(r.TotalPenalty, 0.475197494f);
+        QCLOSE(r.TotalPresDrop, 7.60807371f);
     }
     // The working files of the run are gone, the project file of the run stays.
     for (const char* name : {"DATAFILE.SDR", "DATAFILE.LDX", "INDEXFL.@@@", "ERRFILE.@@@", "CALCFILE", "ROADS.@@@"})
@@ -210,9 +212,9 @@ void TestCalculate::fahrenheitProjectGivesTheSameSizes()
         QCOMPARE(w[i].EvapTemp, 14.0f);
         QCOMPARE(w[i].CondTemp, 104.0f);
     }
-    QCLOSE(w[0].AvaiTemp, 0.853490233f);         // kelvin
-    QCLOSE(st.NetworkPenalty, 0.475120246f);     // kelvin, not converted twice
-    QCLOSE(st.NetworkSubCooling, 3.508f * 9 / 5); // a difference in °F
+    QCLOSE(w[0].AvaiTemp, 0.853488505f);         // kelvin
+    QCLOSE(st.NetworkPenalty, 0.475197494f);     // kelvin, not converted twice
+    QCLOSE(st.NetworkSubCooling, 3.511f * 9 / 5); // a difference in °F
 }
 
 void TestCalculate::sameResultsWithAndWithoutTheKwConversion()
@@ -456,7 +458,7 @@ void TestCalculate::staleSideFilesAreEmptiedFirst()
     // The same results as in a clean folder.
     const QVector<SectionRecord> w = readWork(folder);
     QCOMPARE(w[0].NomiDiameter.trimmed(), QStringLiteral("2 1/8"));
-    QCLOSE(st.NetworkPenalty, 0.475120246f);
+    QCLOSE(st.NetworkPenalty, 0.475197494f);
 }
 
 void TestCalculate::sectionsOutOfOrderAreRefused()

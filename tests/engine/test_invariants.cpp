@@ -5,13 +5,13 @@
 // riser velocities over the ASTM B88 Type L bores), never against the engine's own search:
 //
 //  - every riser is no wider than its section and lifts the oil by its own bore at its load
-//    (or the run says so); risers narrower than the 7/8 copper bore go by the engine's own
-//    capacity limits and are not judged here;
+//    (or the run says so), the narrowest copper and steel risers included;
 //  - a sized plant keeps every route, its discharge line within the design drop and its
 //    liquid line within the pressure the plant has; a refusal names a route that cannot be
 //    held with the largest tubes;
-//  - the same plant numbered in another order, or in another capacity unit or temperature
-//    scale, gets the same sizes and charge (a drop given in °F is taken to 0.1 K, so the
+//  - the same plant numbered in another order, or in another capacity unit (converted with
+//    the program's own factors, as the introductory form's unit change converts) or
+//    temperature scale, gets the same sizes and charge (a drop given in °F is taken to 0.1 K, so the
 //    plants compared across the scales have drops of whole tenths of a kelvin);
 //  - a partial load enlarges no section, and a plant sized at one partial load is sized at
 //    every larger one;
@@ -32,6 +32,7 @@
 
 #include "calcruns.h"
 
+#include "engine/conversions.h"
 #include "engine/engineui.h"
 #include "engine/recalculate.h"
 #include "engine/calculate.h"
@@ -53,7 +54,7 @@ using namespace calcruns;
 
 namespace {
 
-// Tolerances. The engine stores singles and rounds velocities, and a tube choice at a budget
+// Tolerances. The engine stores singles, and a tube choice at a budget
 // boundary can flip with the last bits: a route may exceed its budget by 1 % (the engine's own
 // allowance, said in a message) plus what the two friction formulas differ by; sizes that
 // differ are not compared where the independent drop of either size lies within 1.5 % of the
@@ -61,7 +62,7 @@ namespace {
 constexpr double kBudgetTolerance = 0.015;
 constexpr double kBorderline = 0.015;
 constexpr double kOilTolerance = 0.03;
-constexpr double kKwPerTr = 3.516853;
+constexpr double kKwPerTr = 3.516853; // the kW per TR the oil-return tables were derived with
 constexpr double kFtM = 0.3048;
 
 #ifdef DUVALON_SANITIZED_BUILD
@@ -420,14 +421,11 @@ Plant renumbered(const Plant& p, quint64 salt, QMap<int, int>* numberOf)
     return q;
 }
 
+// A capacity in kW in the unit `unit`, by the factor the introductory form's unit change
+// converts with: a plant in another unit is the one a user gets by changing the unit.
 double toUnit(double kw, int unit)
 {
-    switch (unit) {
-    case 1: return kw / kKwPerTr;
-    case 2: return kw * 859.8452279;
-    case 4: return kw * 3412.141633;
-    default: return kw;
-    }
+    return kw * double(CapacityFactor(3, unit));
 }
 double toScale(double c, bool f) { return f ? c * 1.8 + 32 : c; }
 
@@ -794,12 +792,11 @@ public:
     }
     // Whether a riser of `size` carrying `kw` at `e` lifts the oil: judged fairly (within the
     // tolerance) for the engine's risers, strictly for the risers of a witness that a refused
-    // route could have been held. Below the 7/8 copper bore the engine's own capacity limits
-    // hold, not the velocities: its small risers are not judged, and a witness uses none.
+    // route could have been held; every bore by the published minimum velocities.
     bool oilLifted(double kw, const QString& size, int e, bool strict = false) const
     {
         const double bore = Ph.bore(size);
-        if (!(bore >= 19.9))
+        if (!(bore > 0))
             return !strict;
         return kw >= Ph.oilMinimumKw(bore, e) * (strict ? 1 + kOilTolerance : 1 - kOilTolerance);
     }

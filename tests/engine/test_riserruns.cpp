@@ -21,8 +21,7 @@ QString largestReturning(const RiserFigures& fig, double tr, double tF)
 {
     QString best = kRiserSizes.first();
     for (const QString& size : kRiserSizes)
-        if (fig.tubeRow(size) >= 0 && tr >= fig.oilMinimum(size, tF) - 1e-9
-            && !(size == QLatin1String("1/2") && tr <= 0.3))
+        if (fig.tubeRow(size) >= 0 && tr >= fig.oilMinimum(size, tF) - 1e-9)
             best = size;
     return best;
 }
@@ -129,6 +128,8 @@ private Q_SLOTS:
     void steelDoubleRisersByTheirOwnBores();
     void hotGasRiserAlikeInEveryUnit_data();
     void hotGasRiserAlikeInEveryUnit();
+    void smallCopperRisersByTheirOwnBores_data();
+    void smallCopperRisersByTheirOwnBores();
 
 private:
     TempProgramFolder m_folder;
@@ -182,7 +183,7 @@ void TestRiserRuns::smallRisers()
     // The drop left printed is that real drop's remainder.
     QVERIFY2(std::fabs((1.0 - route) - c.DropLeft) <= 3e-3, qPrintable(describe(QStringLiteral("left"), c.DropLeft)));
     // The riser returns the oil at full load.
-    QVERIFY(trOf(kw) >= fig.oilMinimum(c.Riser, 14.0) - 1e-6 || c.Riser == QLatin1String("3/8"));
+    QVERIFY(trOf(kw) >= fig.oilMinimum(c.Riser, 14.0) - 1e-6);
 }
 
 void TestRiserRuns::partialLoadRisers_data()
@@ -373,7 +374,7 @@ void TestRiserRuns::smallCoolersAtPartialLoad()
         const QString where = name + QStringLiteral(": ") + c.Tube + QStringLiteral(" riser ") + c.Riser
             + QStringLiteral(" + ") + c.Second;
         const double atPartial = trOf(coolers[i] * ratio);
-        const bool returns = atPartial >= fig.oilMinimum(c.Riser, 14.0) - 1e-6 && atPartial > 0.3;
+        const bool returns = atPartial >= fig.oilMinimum(c.Riser, 14.0) - 1e-6;
         // The first riser returns the oil at the partial load, or no tube does and it is the
         // smallest, and the run says so by name.
         QVERIFY2(returns || c.Riser == smallest, qPrintable(where));
@@ -1249,6 +1250,76 @@ void TestRiserRuns::hotGasRiserAlikeInEveryUnit()
     const QStringList named = out.Texts.filter(QStringLiteral("does not lift the oil at the partial load"));
     QCOMPARE(named.size(), 1);
     QVERIFY2(named[0].contains(carried), qPrintable(named[0] + QStringLiteral(" -- expected ") + carried));
+}
+
+void TestRiserRuns::smallCopperRisersByTheirOwnBores_data()
+{
+    QTest::addColumn<int>("evap");       // °C; a partial load at 2 K below
+    QTest::addColumn<double>("kw");      // the small air cooler 3/1
+    QTest::addColumn<double>("height");  // its riser (m)
+    QTest::addColumn<double>("partial"); // the partial load's share of the total (0: none)
+    QTest::newRow("-30 C, 1 kW, 6 m riser") << -30 << 1.0 << 6.0 << 0.0;
+    QTest::newRow("-10 C, 2.5 kW, 10 m riser, partial load 10 %") << -10 << 2.5 << 10.0 << 0.1;
+}
+
+void TestRiserRuns::smallCopperRisersByTheirOwnBores()
+{
+    // R-404A, +40 °C, 1 K, copper: section 1 (20 m) feeds an 8 kW air cooler (10 m) and a
+    // small one at the end of 18 m of line, its last metres a riser. Judged by fixed limits
+    // below 7/8, 1 kW at −30 °C (0.28 TR) got a 3/8 riser that alone lost 3.9 K, and 2.5 kW at
+    // −10 °C with a 10 % partial load a 3/8 + 1/2 pair that lost 0.82 K: both plants were
+    // refused (status 4). Judged by their own bores, the minimum capacity of each riser tube
+    // worked out here from the published minimum velocity of its bore, the saturated gas at the
+    // row and the effect from liquid at 32 °C, the risers lift the oil and the routes keep
+    // within the design drop.
+    QFETCH(int, evap);
+    QFETCH(double, kw);
+    QFETCH(double, height);
+    QFETCH(double, partial);
+    const RiserFigures fig = r404a();
+    Project p;
+    p.Evap = float(evap);
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, 20, 0},
+                 {2, QStringLiteral("1"), 8, true, 10, 0},
+                 {3, QStringLiteral("1"), float(kw), true, 18, float(height)}};
+    const Output out = run(riserRecords(p, (8 + kw) * partial, float(evap - 2), 38));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const Printed& c = out.Suction.at(QStringLiteral("3/1"));
+    const QString where = c.Tube + QStringLiteral(" riser ") + c.Riser + QStringLiteral(" + ") + c.Second;
+    // How many times its minimum a riser of `size` carries with `carried` kW at `tF` °F.
+    auto lift = [&](const QString& size, double carried, double tF) {
+        return trOf(carried) / oilMinimumOfBoreAt(fig, fig.bore(size), tF);
+    };
+    const double tF = evap * 1.8 + 32, partialF = (evap - 2) * 1.8 + 32;
+    // The published velocities at −30 °C: a 5/8 riser carries 1 kW at 2.33 times its minimum,
+    // a 3/4 at 1.45 times, a 7/8 at 0.97 times.
+    for (const auto& [size, times] : {std::pair{QStringLiteral("5/8"), 2.33}, std::pair{QStringLiteral("3/4"), 1.45}})
+        QVERIFY2(std::fabs(lift(size, 1, -22) - times) < 0.01, qPrintable(describe(size, lift(size, 1, -22))));
+    QVERIFY(lift(QStringLiteral("7/8"), 1, -22) < 1);
+    QVERIFY2(!c.Riser.isEmpty() && fig.tubeRow(c.Riser) <= fig.tubeRow(c.Tube), qPrintable(where));
+    const double q = fig.flow(kw, evap, 40);
+    double share = 1;
+    const double riser = fig.riserDrop(q, c.Riser, c.Second, height, 0, evap, &share);
+    if (partial == 0) {
+        // One riser: the largest within its section that lifts the oil at full load.
+        QVERIFY2(c.Second.isEmpty(), qPrintable(where));
+        QCOMPARE(c.Riser, QStringLiteral("3/4"));
+    } else {
+        // A pair: the small tube lifts the oil at the air cooler's share of the partial load,
+        // the large one at its share of the full load; neither is wider than the section.
+        QVERIFY2(!c.Second.isEmpty() && fig.tubeRow(c.Second) <= fig.tubeRow(c.Tube), qPrintable(where));
+        QVERIFY2(lift(c.Riser, kw * partial, partialF) >= 1, qPrintable(describe(where, lift(c.Riser, kw * partial, partialF))));
+        QVERIFY2(lift(c.Second, kw * (1 - share), tF) >= 1, qPrintable(describe(where, lift(c.Second, kw * (1 - share), tF))));
+    }
+    // The routes at full load within the design drop, and the drop left printed is what the
+    // small air cooler's route leaves.
+    const Printed& s1 = out.Suction.at(QStringLiteral("1/COM"));
+    const double main = fig.drop(fig.flow(8 + kw, evap, 40), s1.Tube, 20, evap);
+    const double route = main + fig.drop(q, c.Tube, 18 - height, evap) + riser;
+    QVERIFY2(route <= 1.0 + 2e-3, qPrintable(describe(where, route)));
+    QVERIFY2(std::fabs((1.0 - route) - c.DropLeft) <= 3e-3, qPrintable(describe(where, c.DropLeft)));
+    const double other = main + fig.drop(fig.flow(8, evap, 40), out.Suction.at(QStringLiteral("2/1")).Tube, 10, evap);
+    QVERIFY2(other <= 1.0 + 2e-3, qPrintable(describe(QStringLiteral("2/1"), other)));
 }
 
 QTEST_GUILESS_MAIN(TestRiserRuns)

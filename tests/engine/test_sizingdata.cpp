@@ -223,10 +223,14 @@ void TestSizingData::oilTableWithout78Minimum_data()
 {
     QTest::addColumn<double>("kw");
     QTest::addColumn<QString>("riser");
-    // R-404A at −10 °C (14 °F): 1 1/8 from 1.34 TR; without a 7/8 minimum the 7/8 riser
-    // takes 1.1 TR and more, 3/4 0.9 TR and more.
-    QTest::newRow("1.19 TR: 7/8 by the 1.1 TR limit") << 4.2 << "7/8";
-    QTest::newRow("0.99 TR: 3/4") << 3.5 << "3/4";
+    // R-404A at −10 °C (14 °F): 1 1/8 from 1.339 TR; without a 7/8 minimum the 7/8 and the
+    // smaller risers are judged by their own bores, the 1 1/8 minimum carried over by the
+    // published minimum velocities (u_min · ID²: 600 ft/min × 19.939² mm², 560 × 16.916²,
+    // over 700 × 26.035²): 7/8 from 0.673 TR, 3/4 from 0.452 TR (no longer the fixed
+    // 1.1 TR and 0.9 TR).
+    QTest::newRow("1.19 TR: 7/8 by its own bore") << 4.2 << "7/8";
+    QTest::newRow("0.99 TR: 7/8 by its own bore") << 3.5 << "7/8";
+    QTest::newRow("0.57 TR: 3/4 by its own bore") << 2.0 << "3/4";
     QTest::newRow("1.71 TR: 1 1/8 by the table") << 6.0 << "1 1/8";
 }
 

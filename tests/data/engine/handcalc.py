@@ -49,8 +49,12 @@ def flows(cap):
     return m, vs, vl
 
 def velocity(vf, d_mm):
+    # The drops are worked from the velocity as it is; only the figure stored and shown is
+    # rounded (shown).
     d = d_mm / 1000
-    v = 4 * vf / (d * d) / PI / 3600
+    return 4 * vf / (d * d) / PI / 3600
+
+def shown(v):
     return math.floor(v * 100 + 0.5) / 100
 
 def fittings_ft(corners90=0, globe=0):
@@ -132,7 +136,7 @@ for k in (2, 3):
     name, d = TUBES[i]
     v, dp, drop = own_gas(k, name, d)
     left[k] = DROP - drop
-    print(" route", k, "->1 at its own flow:", name, v, dp, "left", left[k])
+    print(" route", k, "->1 at its own flow:", name, shown(v), dp, "left", left[k])
     suction[k] = [name, d, v, dp, drop]
 name1, d1, v1, dp1, drop1 = select_gas(fl[1][1], L[1], min(left.values()), rhoV, muV, BENDS[1])
 # Then, from the air coolers toward section 1, each section as narrow as its routes allow: it
@@ -158,17 +162,17 @@ drop1 = gas_drop(dp1)
 print(" suction after narrowing:", {k: suction[k][0] for k in (2, 3)}, "1:", name1)
 avai1 = f32(DROP - drop1)
 suction[1] = (name1, d1, v1, dp1, avai1)
-print("suction 1:", name1, "v", v1, "dp", dp1, "AvaiTemp", avai1)
+print("suction 1:", name1, "v", shown(v1), "dp", dp1, "AvaiTemp", avai1)
 for k in (2, 3):
     name, d, v, dp, drop = suction[k]
     suction[k] = (name, d, v, dp, f32(DROP - drop1 - drop))
-    print("suction", k, ":", name, "v", v, "dp", dp, "AvaiTemp", suction[k][4])
+    print("suction", k, ":", name, "v", shown(v), "dp", dp, "AvaiTemp", suction[k][4])
 suction = dict(sorted(suction.items()))
 
 # Discharge: length 5, budget 1 K, density 5 x ratio, 10 kPa per degree at 40 C as well.
 rhoD = f32(rhoV * ratio)
 nameD, dD, vD, dpD, dropD = select_gas(VD, 5.0, DROP, rhoD, muD)
-print("discharge:", nameD, "v", vD, "dp", dpD, "AvaiTemp", f32(DROP - dropD))
+print("discharge:", nameD, "v", shown(vD), "dp", dpD, "AvaiTemp", f32(DROP - dropD))
 
 # Liquid: lengths 20 (one globe valve), 10, 15 with a 3 m riser (a riser's height is part of
 # its section's length, in its tube). A route is allowed 45.25 kPa per 100 m of its equivalent
@@ -196,7 +200,7 @@ for k in (2, 3):
     v, dp, Leq = own_liquid(k, d, name)
     allowance_left[k] = HEAD[k] + Leq * 45.25 / 100 - dp
     liquid[k] = (name, d, v, dp, Leq)
-    print(" liquid route", k, "->1 at its own flow:", name, v, dp, "allowance left", allowance_left[k])
+    print(" liquid route", k, "->1 at its own flow:", name, shown(v), dp, "allowance left", allowance_left[k])
 for name, d in TUBES:
     v, dp, Leq1 = own_liquid(1, d, name)
     if f32(dp + 2) <= f32(Leq1 * 45.25 / 100 + min(allowance_left.values())):
@@ -228,11 +232,11 @@ v, dp, Leq1 = own_liquid(1, d, name)
 print(" liquid after narrowing:", {k: sizes[k][0] for k in (1, 2, 3)})
 A = {k: Leq1 * 45.25 / 100 + liquid[k][4] * 45.25 / 100 + HEAD[k] for k in (2, 3)}
 liquid[1] = (name, d, v, dp, f32(min(A.values()) - dp))
-print("liquid 1:", name, "v", v, "dp", dp, "AvaiTemp", liquid[1][4])
+print("liquid 1:", name, "v", shown(v), "dp", dp, "AvaiTemp", liquid[1][4])
 for k in (2, 3):
     n_, d_, v_, dp_, _ = liquid[k]
     liquid[k] = (n_, d_, v_, dp_, f32(A[k] - liquid[1][3] - dp_))
-    print("liquid", k, ":", n_, "v", v_, "dp", dp_, "AvaiTemp", liquid[k][4])
+    print("liquid", k, ":", n_, "v", shown(v_), "dp", dp_, "AvaiTemp", liquid[k][4])
 liquid = dict(sorted(liquid.items()))
 
 # Totals.
@@ -370,7 +374,7 @@ def sample_check():
         v, dp, drop = evaluate(line, kw, length, riser, fits, size, tubes[i][1])
         # The printed drop is a single rounded to 3 decimals; a value on the rounding
         # boundary (the discharge: 30.0125) may print either way: compare within 0.0005.
-        ok = "%.2f" % v == cells[4] and abs(dp - float(cells[5])) <= 0.0005 + 1e-6
+        ok = "%.2f" % shown(v) == cells[4] and abs(dp - float(cells[5])) <= 0.0005 + 1e-6
         verdict = ""
         if cooler and i > 0 and line == "SUCTION" and riser > 0:
             verdict = "  (tube checked with its riser below)"
@@ -388,7 +392,7 @@ def sample_check():
 
     # Risers: the largest size that returns the oil at the partial load (10 of 20 kW, the
     # air cooler's capacity x 0.5, at -15 C = 5 F), never larger than the full-load size (at
-    # -10 C = 14 F; MTOESVRF.404 between its rows), below 7/8 by the limits 0.9, 0.6, 0.3 TR;
+    # -10 C = 14 F; MTOESVRF.404 between its rows), below 7/8 by its own bore (below);
     # a riser wider than its section takes the section's size. Its drop: Darcy-Weisbach of
     # its own tube at the section's full-load flow over its height and its own bends.
     oil = [[f32(float(x)) for x in r.values()] for r in rows("oilreturn_MTOESVRF_404.csv")]
@@ -401,11 +405,30 @@ def sample_check():
     sizes = ["7/8", "1 1/8", "1 3/8", "1 5/8", "2 1/8", "2 5/8", "3 1/8", "3 5/8", "4 1/8", "5 1/8", "6 1/8", "8 1/8"]
     order = ["1/4", "3/8", "1/2", "5/8", "3/4"] + sizes
 
+    # Below 7/8 a riser is judged by its own bore: the row's 7/8 minimum carried to the size's
+    # Type L bore (ASTM B88) by the published minimum suction riser velocities, u_min x ID^2,
+    # both read by the tube's outside diameter from data/sources (a 1/4 riser is the 3/8 tube).
+    sources = os.path.join(here, "..", "..", "..", "data", "sources")
+    with open(os.path.join(sources, "pipes", "copper_astm_b88_drawn.csv"), newline="") as f:
+        id_in = {r["od_in"]: float(r["od_in"]) - 2 * float(r["wall_in"])
+                 for r in csv.DictReader(f) if r["type"] == "L"}
+    with open(os.path.join(sources, "oilreturn", "trane_min_riser_velocity_fpm.csv"), newline="") as f:
+        suction_fpm = {r["tube_od_in"]: float(r["suction_riser_min_fpm"])
+                       for r in csv.DictReader(f) if r["suction_riser_min_fpm"]}
+    od_text = {"3/8": "0.375", "1/2": "0.500", "5/8": "0.625", "3/4": "0.750", "7/8": "0.875"}
+
+    def small_lift(size):
+        size = "3/8" if size == "1/4" else size
+        return suction_fpm[size] * id_in[od_text[size]] ** 2
+
     def oil_size(tr, row):
         for k in reversed(range(len(sizes))):
             if row[2 + 2 * k] > 0 and tr >= row[2 + 2 * k]:
                 return sizes[k]
-        return "3/4" if tr >= 0.9 else "5/8" if tr >= 0.6 else "1/2" if tr > 0.3 else "1/4"
+        for size in ("3/4", "5/8", "1/2", "3/8"):
+            if tr >= f32(row[2] * small_lift(size) / small_lift("7/8")):
+                return size
+        return "1/4"
 
     def riser_of(kw, height, c90, section):
         full = oil_size(f32(tr_from_kw(kw)), oil_row(14.0))
