@@ -93,7 +93,10 @@ Expected liquidOn(const SectionRecord& s, int tube)
     Expected e;
     e.v = auxfix::velocity(s.VolumeFlow, t.Indiameter);
     e.L = s.OtherEquim + fittingsFeet * 0.3048 + double(s.Length);
-    e.dp = auxfix::frictionDrop(e.v, auxfix::kTypicalLiquidMu, e.L, t.Indiameter, auxfix::liqDensity(40)) + s.Othermm * 0.0098065;
+    // The drop from the velocity as it is; only the figure shown is rounded.
+    const double d = t.Indiameter / 1000.0;
+    const double exact = 4.0 * s.VolumeFlow / (d * d) / 3.141592654 / 3600.0;
+    e.dp = auxfix::frictionDrop(exact, auxfix::kTypicalLiquidMu, e.L, t.Indiameter, auxfix::liqDensity(40)) + s.Othermm * 0.0098065;
     return e;
 }
 

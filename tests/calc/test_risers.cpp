@@ -106,7 +106,7 @@ struct Network {
 double riserDrop(double flow, double dMm, double L, double density = 5.0)
 {
     const double d = dMm / 1000.0;
-    const double v = std::floor(4.0 * flow / (d * d) / 3.141592654 / 3600.0 * 100.0 + 0.5) / 100.0;
+    const double v = 4.0 * flow / (d * d) / 3.141592654 / 3600.0; // as it is, not as shown
     const double re = density * v * d / 11e-6;
     const double A = std::pow(-2.457 * std::log(std::pow(7.0 / re, 0.9) + 0.27 * 0.0015 / dMm), 16);
     const double B = std::pow(37530.0 / re, 16);
