@@ -101,7 +101,7 @@ struct Network {
 
 // The drop (K) of a riser worked out here: Darcy–Weisbach with Churchill's friction factor
 // for a bore of `dMm` (the fixture's roughness 0.0015 mm) carrying `flow` m³/h
-// (velocity to 0.01 m/s) over L m, vapour of the straight table at -10 °C (5 kg/m³, the
+// (the velocity as it is) over L m, vapour of the straight table at -10 °C (5 kg/m³, the
 // typical 11 µPa·s), whose pressure rises 10 kPa a kelvin: the drop is dp / 10.
 double riserDrop(double flow, double dMm, double L, double density = 5.0)
 {
