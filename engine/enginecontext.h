@@ -140,9 +140,8 @@ struct EngineContext {
     SectionIndexTable IndexFl;
     // Row of ctx.Index by own section number, while a line is walked.
     QHash<int, int> IndexRowOf;
-    // While a line's sections are sized: where the budget of a recheck is found, and each
-    // section's share of a route (its lengths and fitting counts), by position.
-    std::optional<RouteBudgetLookup> RouteBudgets;
+    // While a line's sections are sized: each section's share of a route (its lengths and
+    // fitting counts), by position.
     struct RouteTerm {
         double Length = 0; // the section's length (a liquid riser's height included)
         float Riser = 0;
@@ -153,24 +152,20 @@ struct EngineContext {
     // What a route adds up to from its air cooler to the section it ends at, summed in
     // route order.
     struct RouteTotals {
-        int Cooler = 0; // the air cooler's position
         double Length = 0;
         double Riser = 0;
         double RiserDrop = 0; // suction line: the drops of the risers passed (K)
         qint64 Fittings[12] = {};
         float Climb = 0; // the risers' heights above the air cooler's own section
     };
-    // The totals of every route of each position (element 0 unused), one per air cooler
-    // under it in record order (CoolersUnder); empty when a route passes a section number
-    // outside the line (those routes are found and summed as they come).
-    QVector<QVector<RouteTotals>> RouteSums;
+    // The greatest height the risers of a route climb from an air cooler up to and with each
+    // position (element 0 unused; HighestRiserDownstream); empty when the line is no tree.
+    QVector<float> RouteClimb;
     int RouteKind = 0;             // the line kind these were made for, 0 none
 
     // Exchange records held in memory.
     CalcRecord CalcFile;               // "CALCFILE" record 1
     bool HasCalcFile = false;
-    CalcRecord TempoRec;               // "TEMPOREC.TMP" record 1
-    bool HasTempoRec = false;
     CalcRecord SpecialCalcFile;        // "SpecialCALCFILE" record 1
     QVector<QVector<int>> RouteLists;  // the routes of the section in hand ("ROADS.@@@")
     // -1 while a riser is sized (the fittings are then looked up at the riser's size);

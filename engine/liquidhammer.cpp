@@ -51,18 +51,11 @@ void SelectNextLargerTube(EngineContext& ctx, CalcRecord& rec, int tubeIndex, in
     QString why;
     if (!EvaluateTube(3, rec, tube, ctx.St, tables, trial, &why))
         ThrowCalcFailure(why);
-    const float dp = trial.PresDrop;
     // The first liquid section's allowance: 45.25 kPa per 100 m and its riser's static head.
     const double head = rec.RiserLength != 0 ? double(rec.RiserLength) * trial.Density / 10000.0 * 98.0665 : 0.0;
     const float budget = lineNumber == 1 ? static_cast<float>(trial.EquivLength * 45.25 / 100.0 + head)
                                          : static_cast<float>(ownBudget);
-
-    TakeTubeData(tube, rec);
-    rec.Velocity = trial.Velocity;
-    rec.LamdaCoef = trial.LamdaCoef;
-    rec.Reynolds = trial.Reynolds;
-    rec.PresDrop = dp;
-    rec.AvaiTemp = static_cast<float>(double(budget) - dp);
+    TakeTube(3, tube, trial, budget, rec);
     if (rec.RiserLength != 0) {
         // The riser of a liquid section has the section's tube.
         rec.RiserNomiDiameter = rec.NomiDiameter;

@@ -81,14 +81,6 @@ QVector<int> CoolersUnder(EngineContext& ctx, int kind, int targetPos)
     const QVector<CalcRecord>& f = ctx.lineFile(kind);
     if (targetPos < 1 || targetPos > f.size())
         return coolers;
-    if (ctx.RouteKind == kind && ctx.RouteSums.size() == f.size() + 1) {
-        // The line is being sized: its routes were found once for all.
-        const QVector<EngineContext::RouteTotals>& routes = ctx.RouteSums[targetPos];
-        coolers.reserve(routes.size());
-        for (const EngineContext::RouteTotals& r : routes)
-            coolers << r.Cooler;
-        return coolers;
-    }
     const EngineContext::LineTree& tree = ctx.lineTree(kind);
     // Every section whose chain passes the target: the target's subtree (a section met
     // twice ends its branch).
@@ -121,13 +113,8 @@ float HighestRiserDownstream(EngineContext& ctx, int kind, int own, const CalcRe
     const EngineContext::LineTree& tree = ctx.lineTree(kind);
     const int targetPos = ctx.sectionPosition(kind, own);
     float result = 0;
-    if (ctx.RouteKind == kind && ctx.RouteSums.size() == f.size() + 1 && targetPos >= 1 && targetPos <= f.size()) {
-        // The line is being sized: each route's climb was summed with its totals.
-        for (const EngineContext::RouteTotals& r : ctx.RouteSums[targetPos])
-            if (r.Climb > result)
-                result = r.Climb;
-        return result;
-    }
+    if (ctx.RouteKind == kind && ctx.RouteClimb.size() == f.size() + 1 && targetPos >= 1 && targetPos <= f.size())
+        return ctx.RouteClimb[targetPos]; // the line is being sized: its climbs were found once for all
     for (int cooler : CoolersUnder(ctx, kind, targetPos)) {
         float sum = 0;
         WalkToTarget(tree, cooler, targetPos, f.size(), [&](int pos) { sum += f[pos - 1].RiserLength; });

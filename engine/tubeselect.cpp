@@ -188,6 +188,16 @@ void TakeTubeData(const TubeRecord& tube, CalcRecord& rec)
     rec.Roughness = tube.Roughness;
 }
 
+void TakeTube(int kind, const TubeRecord& tube, const TubeTrial& trial, float budget, CalcRecord& rec)
+{
+    TakeTubeData(tube, rec);
+    rec.Velocity = trial.Velocity;
+    rec.Reynolds = trial.Reynolds;
+    rec.LamdaCoef = trial.LamdaCoef;
+    rec.PresDrop = trial.PresDrop;
+    rec.AvaiTemp = static_cast<float>(double(budget) - (kind == 3 ? trial.PresDrop : trial.Drop));
+}
+
 bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const ProjectState& st,
                   const CalcTables& tables, TubeTrial& out, QString* error, bool atRiserSize)
 {
@@ -376,16 +386,6 @@ struct TrialFields {
         rec.AvaiTemp = AvaiTemp;
     }
 };
-
-// The section takes the tube: its data, the pressure drop and the drop left.
-void TakeTube(int kind, const TubeRecord& tube, const TubeTrial& trial, float budget, CalcRecord& rec)
-{
-    const float drop = trial.Drop;
-    const float dp = trial.PresDrop;
-    TakeTubeData(tube, rec);
-    rec.PresDrop = dp;
-    rec.AvaiTemp = static_cast<float>(double(budget) - (kind == 3 ? dp : drop));
-}
 
 // A rechecked gas section is allowed what the section it feeds left (the design drop at
 // the section that feeds the compressor), less its own drop.

@@ -39,6 +39,10 @@ bool EvaluateTube(int kind, const CalcRecord& rec, const TubeRecord& tube, const
 // OutDiameter, PipeArea, PipeWeight and Roughness.
 void TakeTubeData(const TubeRecord& tube, CalcRecord& rec);
 
+// The section takes the tube tried (`trial` its evaluation): the tube's data, the velocity, the
+// friction, the pressure drop and the drop left (`budget` less its drop; kPa on the liquid line).
+void TakeTube(int kind, const TubeRecord& tube, const TubeTrial& trial, float budget, CalcRecord& rec);
+
 // RecheckMode of a recheck: the record keeps its tube and is evaluated again.
 constexpr qint16 RecheckKeepsTube = -7;
 

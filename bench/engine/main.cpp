@@ -1,4 +1,4 @@
-// duvalon-bench [--data FOLDER] [--runs N] [--sizes 10,100,999] [--seed S] [--keep FOLDER]
+// duvalon-bench [--data FOLDER] [--runs N] [--sizes 10,100,999] [--seed S] [--keep FOLDER] [--comb]
 //
 // Times the calculation on synthetic projects made with a fixed seed: suction networks of
 // the given numbers of sections as random trees (every section that is not an air cooler
@@ -46,6 +46,7 @@ struct Options {
     quint32 seed = 1951;
     QVector<int> sizes{10, 100, 999};
     bool program = true; // time the main program's start and the opening of the largest project
+    bool comb = false;   // combs in place of random trees
 };
 
 // The figures of one size, for the targets.
@@ -164,6 +165,25 @@ Tree randomTree(int n, std::mt19937& rng)
     return t;
 }
 
+// A comb of n sections: a main line of (n - 1) / 2 sections from section 1, each main section
+// fed by the next one and by an air cooler, the last main section by two (n - 1 is rounded down
+// to even, the section left over feeds the last main section too).
+Tree combTree(int n)
+{
+    Tree t;
+    t.parent = QVector<int>(n + 1, 0);
+    t.leaf = QVector<bool>(n + 1, true);
+    const int main = std::max(1, (n - 1) / 2);
+    for (int k = 2; k <= main; ++k)
+        t.parent[k] = k - 1;
+    for (int i = main + 1; i <= n; ++i)
+        t.parent[i] = std::min(i - main, main);
+    for (int i = 2; i <= n; ++i)
+        t.leaf[t.parent[i]] = false;
+    t.depth = n > 1 ? main + 1 : 1;
+    return t;
+}
+
 SectionRecord projectRecord(const QString& pipeTitle, float total)
 {
     SectionRecord r = SectionRecord::blank();
@@ -188,9 +208,10 @@ SectionRecord projectRecord(const QString& pipeTitle, float total)
 }
 
 // The records of a project of n suction sections: suction, discharge, liquid twins.
-QVector<SectionRecord> makeProject(int n, const QString& pipeTitle, std::mt19937& rng, int& depth, int& coolers)
+QVector<SectionRecord> makeProject(int n, const QString& pipeTitle, std::mt19937& rng, int& depth, int& coolers,
+                                   bool comb)
 {
-    const Tree tree = randomTree(n, rng);
+    const Tree tree = comb ? combTree(n) : randomTree(n, rng);
     depth = tree.depth;
     coolers = 0;
     for (int i = 1; i <= n; ++i)
@@ -226,6 +247,13 @@ QVector<SectionRecord> makeProject(int n, const QString& pipeTitle, std::mt19937
         r.TeeOnRun = tree.leaf[i] ? 0 : 1;
         r.GlobeValve = unit(rng) < 0.2 ? 1 : 0;
         r.Othermm = unit(rng) < 0.1 ? 50 : 0;
+        if (comb && !tree.leaf[i]) {
+            // A comb's main: short straight runs between its tees, so that its routes hold.
+            r.Length = tenth(between(0.3, 0.8));
+            r.Corners90 = r.ElbowsRadiusL = 0;
+            r.GlobeValve = 0;
+            r.Othermm = 0;
+        }
         if (tree.leaf[i] && unit(rng) < 0.5) {
             r.RiserLength = tenth(between(1, std::min(5.0, double(r.Length) - 1)));
             r.RCorners90 = qint16(1 + count(1));
@@ -313,6 +341,8 @@ bool parse(const QStringList& args, Options& o, QTextStream& err)
             o.runs = std::max(1, args[++i].toInt());
         } else if (a == QLatin1String("--no-program")) {
             o.program = false;
+        } else if (a == QLatin1String("--comb")) {
+            o.comb = true;
         } else if (a == QLatin1String("--seed") && hasValue) {
             o.seed = args[++i].toUInt();
         } else if (a == QLatin1String("--sizes") && hasValue) {
@@ -329,7 +359,7 @@ bool parse(const QStringList& args, Options& o, QTextStream& err)
             o.data = a; // the data folder may also be given alone
         } else {
             err << "usage: duvalon-bench [--data FOLDER] [--runs N] [--sizes 10,100,999] [--seed S] [--keep FOLDER] "
-                   "[--no-program]\n";
+                   "[--no-program] [--comb]\n";
             return false;
         }
     }
@@ -393,7 +423,7 @@ int main(int argc, char** argv)
         // the full table.
         std::seed_seq sizeSeed{o.seed, quint32(n)};
         std::mt19937 rng(sizeSeed);
-        const QVector<SectionRecord> project = makeProject(n, tubes.first().PipeType, rng, depth, coolers);
+        const QVector<SectionRecord> project = makeProject(n, tubes.first().PipeType, rng, depth, coolers, o.comb);
 
         // Into the program folder as the open road of the main program loads it.
         const QString projectPath = folder + QStringLiteral("BENCH%1.DVF").arg(n, 3, 10, QLatin1Char('0'));

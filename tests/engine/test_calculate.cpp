@@ -137,7 +137,7 @@ void TestCalculate::handComputedNetwork()
         {5, 1.93405557f, 23.2086678f, "1 3/8", 8.02f, 1.2905277f, 0.724435687f, 60.3185806f},
         {15, 0.0f, 23.8717709f, "1 3/8", 8.25f, 1.14252853f, 0.885747135f, 58.6430664f},
         {15, 5.80216646f, 0.334740371f, "7/8", 0.3f, 1.10055816f, 13.8536615f, 6534.5127f},
-        {10, 3.86811113f, 0.223160252f, "7/8", 0.2f, 0.232050166f, 13.6216116f, 3267.25635f},
+        {10, 3.86811113f, 0.223160252f, "1/2", 0.79f, 6.50751543f, 7.34614658f, 816.814087f},
         {5, 1.93405557f, 0.111580126f, "1/2", 0.39f, 2.8139801f, 43.8989296f, 1225.22119f},
     };
     // Density and viscosity of each line's state: suction vapour at -10 °C (5 kg/m³,
@@ -167,15 +167,15 @@ void TestCalculate::handComputedNetwork()
     QCOMPARE(w[4].RiserNomiDiameter.trimmed(), QString());
 
     QCLOSE(st.DischargeRatio, 2.91666675f);
-    QCLOSE(st.NetworkPresDrop, 3.91453838f);
+    QCLOSE(st.NetworkPresDrop, 7.60807371f);
     QCLOSE(st.NetworkSubCooling, 3.511f);
     QCLOSE(st.NetworkPenalty, 0.475197494f);
-    QCLOSE(st.NetworkWeight, 11382.51f);
+    QCLOSE(st.NetworkWeight, 8932.072f);
     for (const SectionRecord& r : w) {
-        QCLOSE(r.TOTALKRYONWEIGHT, 11382.51f);
+        QCLOSE(r.TOTALKRYONWEIGHT, 8932.072f);
         QCLOSE(r.SubCooling, 3.511f);
         QCLOSE(r.TotalPenalty, 0.475197494f);
-        QCLOSE(r.TotalPresDrop, 3.91453838f);
+        QCLOSE(r.TotalPresDrop, 7.60807371f);
     }
     // The working files of the run are gone, the project file of the run stays.
     for (const char* name : {"DATAFILE.SDR", "DATAFILE.LDX", "INDEXFL.@@@", "ERRFILE.@@@", "CALCFILE", "ROADS.@@@"})
@@ -204,8 +204,8 @@ void TestCalculate::fahrenheitProjectGivesTheSameSizes()
     QCOMPARE(st.CondTemperature, 104.0f);
     QCOMPARE(st.DesignTempDrop, 1.8f);
     const QVector<SectionRecord> w = readWork(folder);
-    const char* tubes[] = {"2 1/8", "1 3/8", "1 3/8", "1 3/8", "7/8", "7/8", "1/2"};
-    const float velocities[] = {9.85f, 16.03f, 8.02f, 8.25f, 0.3f, 0.2f, 0.39f};
+    const char* tubes[] = {"2 1/8", "1 3/8", "1 3/8", "1 3/8", "7/8", "1/2", "1/2"};
+    const float velocities[] = {9.85f, 16.03f, 8.02f, 8.25f, 0.3f, 0.79f, 0.39f};
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(w[i].NomiDiameter.trimmed(), QLatin1String(tubes[i]));
         QCLOSE(w[i].Velocity, velocities[i]);

@@ -15,9 +15,13 @@
 //    plants compared across the scales have drops of whole tenths of a kelvin);
 //  - a partial load enlarges no section, and a plant sized at one partial load is sized at
 //    every larger one;
-//  - an air cooler added to one header leaves the other header's sections (their suction and
-//    liquid tubes, and their risers at full load) as they were, unless their old sizes can no
-//    longer hold their routes however wide the sections the new flow passes through.
+//  - no section is needlessly large: none whose next narrower tube keeps every route through it
+//    within its budget (liquid: its allowance and the plant's pressure) while its riser fits it
+//    and no section feeding it is wider; and no line narrows toward the compressor or the
+//    receiver (combs of main lines 20 to 499 deep are among the shapes);
+//  - a plant with an air cooler added on one header is sized as soundly (or refused for a route
+//    that cannot be held): the sections it shares with the other header carry more and may take
+//    other tubes, so the other header's sections may change, either way.
 //
 // A failing plant is printed (its seed and description) and written as a project file into
 // the folder of DUVALON_KEEP_PLANTS (default: "failing-plants" in the working folder), with
@@ -221,8 +225,11 @@ struct Plant {
     // The sections from `own` down to the compressor.
     QVector<const Leg*> route(int own) const
     {
+        QHash<int, const Leg*> at;
+        for (const Leg& s : Sections)
+            at.insert(s.Own, &s);
         QVector<const Leg*> r;
-        for (const Leg* s = byOwn(own); s && r.size() <= Sections.size(); s = s->Link ? byOwn(s->Link) : nullptr)
+        for (const Leg* s = at.value(own); s && r.size() <= Sections.size(); s = s->Link ? at.value(s->Link) : nullptr)
             r << s;
         return r;
     }
@@ -259,10 +266,60 @@ struct Plant {
     }
 };
 
+// Seeds from kCombSeeds on make combs: a main line as deep as the seed's last digits, each
+// main section with an air cooler beside the next main section (the last with two).
+constexpr quint64 kCombSeeds = 1000000;
+
+Plant generateComb(quint64 seed)
+{
+    const int depth = int(seed % kCombSeeds);
+    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 777);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto pick = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    auto round1 = [](double v) { return std::round(v * 10) / 10; };
+    Plant p;
+    p.Seed = seed;
+    p.Ref = int(seed % refrigerants().size());
+    p.PipeFile = refrigerants()[p.Ref].Name == QLatin1String("R-717") || seed % 2 ? 3 : 1;
+    p.Evap = pick(-30, 0);
+    p.Cond = std::max(p.Evap + 20, pick(30, 45));
+    p.Drop = depth > 100 ? 2.0 : std::round(uni(0.5, 1.5) * 10) / 10;
+    p.Unit = pick(1, 4);
+    p.DischargeLength = round1(uni(3, 20));
+    // The main: section k feeds section k - 1, section 1 the compressor.
+    for (int k = 1; k <= depth; ++k) {
+        Leg m;
+        m.Own = k;
+        m.Link = k - 1;
+        m.Header = 1;
+        m.Length = depth > 100 ? std::round(uni(0.3, 0.8) * 100) / 100 : round1(uni(1, 4));
+        m.Bends = pick(0, 1);
+        m.LiquidLength = m.Length;
+        p.Sections << m;
+    }
+    for (int k = 1; k <= depth + 1; ++k) {
+        Leg c;
+        c.Own = int(p.Sections.size()) + 1;
+        c.Link = std::min(k, depth);
+        c.Header = 1;
+        c.Cooler = true;
+        c.Kw = round1(depth > 100 ? uni(0.3, 1.5) : uni(2, 15));
+        c.Length = round1(depth > 100 ? uni(2, 6) : uni(3, 15));
+        c.Riser = pick(0, 2) == 0 ? round1(uni(0.5, std::min(6.0, c.Length - 1))) : 0;
+        c.RiserBends = c.Riser > 0 ? 1 : 0;
+        c.Bends = pick(0, 2);
+        c.LiquidLength = c.Length;
+        p.Sections << c;
+    }
+    return p;
+}
+
 // A plant from `seed`: refrigerant, tube kind, temperatures, units, 1–8 air coolers on one
 // or two headers, risers on every line kind, a partial load, lengths and fittings.
 Plant generate(quint64 seed)
 {
+    if (seed >= kCombSeeds)
+        return generateComb(seed);
     std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 12345);
     auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     auto pick = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
@@ -514,6 +571,7 @@ struct Physics {
     struct Tube {
         QString Name;
         double Bore, Rough;
+        double Weight; // kg/m
     };
     QVector<Tube> Tubes;
     QMap<QString, double> BendFt;
@@ -534,7 +592,8 @@ struct Physics {
                                                              : QStringLiteral("tables/tube_0001_copper_typeL.csv")),
                                             &h))
             Tubes << Tube{r.value(0), r.value(h.indexOf(QStringLiteral("Indiameter_mm"))).toDouble(),
-                          r.value(h.indexOf(QStringLiteral("Roughness_mm"))).toDouble()};
+                          r.value(h.indexOf(QStringLiteral("Roughness_mm"))).toDouble(),
+                          r.value(h.indexOf(QStringLiteral("PipeWeight_kg_m"))).toDouble()};
         const QString column = steel ? QStringLiteral("V7_elbow90_std_ft") : QStringLiteral("V6_elbow90_long_radius_ft");
         for (const QStringList& r : readCsv(dataFile(steel ? QStringLiteral("tables/fittings_steel.csv")
                                                              : QStringLiteral("tables/fittings_copper.csv")),
@@ -655,17 +714,24 @@ public:
 
     void fail(const QString& invariant, const QString& figures) { Failures << Failure{invariant, figures}; }
 
+    // The capacity a section carries: the air coolers whose routes pass it. Kept for the plant
+    // last asked about (its sections' storage and count tell it; a copy shares them).
     double sectionKw(const Plant& p, int own) const
     {
-        double kw = 0;
-        for (const Leg& s : p.Sections)
-            if (s.Cooler) {
-                for (const Leg* r : p.route(s.Own))
-                    if (r->Own == own)
-                        kw += s.Kw;
-            }
-        return kw;
+        if (m_kwOf != p.Sections.constData() || m_kwCount != p.Sections.size()) {
+            m_kw.clear();
+            for (const Leg& s : p.Sections)
+                if (s.Cooler)
+                    for (const Leg* r : p.route(s.Own))
+                        m_kw[r->Own] += s.Kw;
+            m_kwOf = p.Sections.constData();
+            m_kwCount = p.Sections.size();
+        }
+        return m_kw.value(own);
     }
+    mutable const Leg* m_kwOf = nullptr;
+    mutable qsizetype m_kwCount = -1;
+    mutable QHash<int, double> m_kw;
     double suctionSectionDrop(const Plant& p, const Leg& s, const QString& tube) const
     {
         const double q = Ph.suctionFlow(sectionKw(p, s.Own), p.Evap, p.Cond);
@@ -980,6 +1046,204 @@ public:
                  .arg(tag));
     }
 
+    // The sections checked for a tube larger than their routes need, and those found so.
+    struct LeanCount {
+        int Suction = 0, SuctionLarge = 0, Liquid = 0, LiquidLarge = 0;
+    };
+    static LeanCount& leanCount()
+    {
+        static LeanCount c;
+        return c;
+    }
+    // The tube of the table next narrower than `name` (empty for the narrowest).
+    QString narrowerThan(const QString& name) const
+    {
+        const int i = Ph.index(name);
+        return i > 0 ? Ph.Tubes[i - 1].Name : QString();
+    }
+    // The widest tube of the sections that feed each section, on the suction or liquid line.
+    QHash<int, double> widestFeeders(const Plant& p, const QMap<int, Row>& line) const
+    {
+        QHash<int, double> widest;
+        for (const Leg& s : p.Sections)
+            if (s.Link)
+                widest[s.Link] = std::max(widest.value(s.Link), Ph.bore(line.value(s.Own).Tube));
+        return widest;
+    }
+    double liquidSectionDrop(const Plant& p, const Leg& s, const QString& tube) const
+    {
+        const double q = Ph.mass(sectionKw(p, s.Own), p.Evap, p.Cond) / Ph.at(p.Cond).RhoL;
+        return Ph.liquidDrop(q, tube, s.LiquidLength, p.Cond);
+    }
+
+    // No section needlessly large: none whose next narrower tube keeps every route through it
+    // clearly within its budget (by the tolerance) while no section feeding it is wider and its
+    // riser (both tubes of a pair) fits it. Suction routes within the design drop; liquid routes
+    // within 45.25 kPa per 100 m of their length and within the pressure the plant has, with the
+    // 2 kPa a section that is not an air cooler keeps.
+    void checkNeedlesslyLarge(const Plant& p, const Answer& a, const QString& tag)
+    {
+        // The worst route through each section, as sized.
+        QHash<int, double> worst, allowanceLeft, plantLeft;
+        const double kPaPerM = 45.25 / 100;
+        for (const Leg& c : p.Sections) {
+            if (!c.Cooler)
+                continue;
+            const double drop = routeDrop(p, a, c.Own);
+            double length = 0, friction = 0, heads = 0;
+            for (const Leg* r : p.route(c.Own)) {
+                length += r->LiquidLength;
+                friction += liquidSectionDrop(p, *r, a.Liquid.value(r->Own).Tube);
+                heads += Ph.at(p.Cond).RhoL * 9.80665 * r->LiquidRiser / 1000;
+            }
+            // The allowance with the static heads of the route's risers, what the route loses
+            // without them.
+            const double allowance = (kPaPerM * length + heads) * (1 - kBudgetTolerance) - friction;
+            const double plant = pressureAvailable(p) * (1 - kBudgetTolerance) - liquidRoute(p, a.Liquid, c.Own);
+            for (const Leg* r : p.route(c.Own)) {
+                worst[r->Own] = std::max(worst.value(r->Own, -1e9), drop);
+                allowanceLeft[r->Own] = std::min(allowanceLeft.value(r->Own, 1e9), allowance);
+                plantLeft[r->Own] = std::min(plantLeft.value(r->Own, 1e9), plant);
+            }
+        }
+        const QHash<int, double> suctionFeeders = widestFeeders(p, a.Suction), liquidFeeders = widestFeeders(p, a.Liquid);
+        LeanCount& count = leanCount();
+        for (const Leg& s : p.Sections) {
+            if (!worst.contains(s.Own))
+                continue;
+            const Row& row = a.Suction.value(s.Own);
+            ++count.Suction;
+            const QString narrower = narrowerThan(row.Tube);
+            const bool riserFits = !(s.Cooler && s.Riser > 0)
+                || ((row.Riser.isEmpty() || Ph.bore(row.Riser) <= Ph.bore(narrower) + 1e-6)
+                    && (row.Second.isEmpty() || Ph.bore(row.Second) <= Ph.bore(narrower) + 1e-6));
+            if (!narrower.isEmpty() && riserFits && Ph.bore(narrower) >= suctionFeeders.value(s.Own) - 1e-6) {
+                const double d = worst[s.Own] - suctionSectionDrop(p, s, row.Tube) + suctionSectionDrop(p, s, narrower);
+                if (d < p.Drop * (1 - kBorderline) - 0.002) {
+                    ++count.SuctionLarge;
+                    fail(QStringLiteral("no section needlessly large"),
+                         QStringLiteral("%1 suction %2 is %3, where %4 keeps its worst route at %5 K of %6 K")
+                             .arg(tag)
+                             .arg(s.Own)
+                             .arg(row.Tube, narrower)
+                             .arg(d, 0, 'f', 4)
+                             .arg(p.Drop));
+                }
+            }
+            const QString liquid = a.Liquid.value(s.Own).Tube;
+            const QString narrowerLiquid = narrowerThan(liquid);
+            ++count.Liquid;
+            if (narrowerLiquid.isEmpty() || Ph.bore(narrowerLiquid) < liquidFeeders.value(s.Own) - 1e-6)
+                continue;
+            const double more = liquidSectionDrop(p, s, narrowerLiquid) - liquidSectionDrop(p, s, liquid);
+            const double margin = s.Cooler ? 0.0 : 2.0;
+            if (allowanceLeft[s.Own] - more >= margin && plantLeft[s.Own] - more >= margin) {
+                ++count.LiquidLarge;
+                fail(QStringLiteral("no section needlessly large"),
+                     QStringLiteral("%1 liquid %2 is %3, where %4 leaves its routes %5 kPa of their allowance and %6 kPa "
+                                    "of the plant's pressure")
+                         .arg(tag)
+                         .arg(s.Own)
+                         .arg(liquid, narrowerLiquid)
+                         .arg(allowanceLeft[s.Own] - more, 0, 'f', 2)
+                         .arg(plantLeft[s.Own] - more, 0, 'f', 2));
+            }
+        }
+    }
+
+    // The weight of the suction tubes of `a` (kg; the risers left out) against the lightest
+    // suction tubes that keep every route within the design drop with the risers of `a`, each
+    // riser within its section (with `noNarrowing`, no section narrower than one feeding it):
+    // found by a search over every tube of every section (small plants only). 0 when the plant
+    // is too large or no assignment holds.
+    double weightOverLightest(const Plant& p, const Answer& a, bool noNarrowing) const
+    {
+        const int n = int(p.Sections.size());
+        if (n > 8)
+            return 0;
+        const int tubes = int(Ph.Tubes.size());
+        // Sections from section 1 outward (each after the one it feeds), and their drops.
+        QVector<int> order;
+        QHash<int, int> place;
+        for (int pass = 0; pass < n && order.size() < n; ++pass)
+            for (int i = 0; i < n; ++i)
+                if (!place.contains(p.Sections[i].Own) && (p.Sections[i].Link == 0 || place.contains(p.Sections[i].Link))) {
+                    place.insert(p.Sections[i].Own, int(order.size()));
+                    order << i;
+                }
+        if (order.size() != n)
+            return 0;
+        QVector<QVector<double>> drop(n, QVector<double>(tubes));
+        QVector<double> riser(n, 0.0), leastBore(n, 0.0), length(n);
+        QVector<int> parent(n, -1);
+        for (int k = 0; k < n; ++k) {
+            const Leg& s = p.Sections[order[k]];
+            const Row& row = a.Suction.value(s.Own);
+            parent[k] = s.Link ? place.value(s.Link) : -1;
+            length[k] = s.Length - s.Riser;
+            if (s.Cooler && s.Riser > 0) {
+                riser[k] = suctionRiserDrop(p, s, row);
+                leastBore[k] = std::max(row.Riser.isEmpty() ? 0.0 : Ph.bore(row.Riser),
+                                        row.Second.isEmpty() ? 0.0 : Ph.bore(row.Second));
+            }
+            for (int t = 0; t < tubes; ++t)
+                drop[k][t] = suctionSectionDrop(p, s, Ph.Tubes[t].Name);
+        }
+        // The least any route below each section can lose (its sections in the widest tube).
+        QVector<double> below(n, 0.0);
+        for (int k = n - 1; k >= 0; --k)
+            if (parent[k] >= 0)
+                below[parent[k]] = std::max(below[parent[k]], below[k] + drop[k][tubes - 1] + riser[k]);
+        double given = 0;
+        for (int k = 0; k < n; ++k)
+            given += Ph.Tubes[Ph.index(a.Suction.value(p.Sections[order[k]].Own).Tube)].Weight * length[k];
+        double best = 1e18;
+        QVector<double> above(n, 0.0);
+        QVector<int> taken(n, 0);
+        std::function<void(int, double)> search = [&](int k, double weight) {
+            if (weight >= best)
+                return;
+            if (k == n) {
+                best = weight;
+                return;
+            }
+            const double before = parent[k] >= 0 ? above[parent[k]] : 0.0;
+            for (int t = 0; t < tubes; ++t) {
+                if (Ph.Tubes[t].Bore < leastBore[k] - 1e-6 || (noNarrowing && parent[k] >= 0 && t > taken[parent[k]]))
+                    continue;
+                taken[k] = t;
+                above[k] = before + drop[k][t] + riser[k];
+                if (above[k] + below[k] > p.Drop)
+                    continue;
+                search(k + 1, weight + Ph.Tubes[t].Weight * length[k]);
+            }
+        };
+        search(0, 0.0);
+        return best < 1e17 && best > 0 ? given / best : 0;
+    }
+
+    // No line narrowing toward the compressor or the receiver: a section is never narrower than
+    // a section that feeds it (which carries no more than it).
+    void checkNoNarrowing(const Plant& p, const Answer& a, const QString& tag)
+    {
+        for (const Leg& s : p.Sections) {
+            if (!s.Link)
+                continue;
+            for (const bool suction : {true, false}) {
+                const QMap<int, Row>& line = suction ? a.Suction : a.Liquid;
+                const QString fed = line.value(s.Link).Tube, own = line.value(s.Own).Tube;
+                if (Ph.bore(fed) < Ph.bore(own) - 1e-6)
+                    fail(QStringLiteral("no line narrowing toward the compressor or receiver"),
+                         QStringLiteral("%1 %2 %3 is %4 and feeds %5 of %6")
+                             .arg(tag, suction ? QStringLiteral("suction") : QStringLiteral("liquid"))
+                             .arg(s.Own)
+                             .arg(own)
+                             .arg(s.Link)
+                             .arg(fed));
+            }
+        }
+    }
+
     // Two rows that differ only where a tube choice at a budget boundary may flip: the route
     // drops through the section with either row lie within kBorderline of the design drop.
     bool borderline(const Plant& p, const Answer& a, int own, const Row& other) const
@@ -1043,6 +1307,42 @@ public:
         }
         return false;
     }
+    // The liquid counterpart: a liquid tube choice at a boundary, where a route through the
+    // section with either tube has about nothing left of its allowance (45.25 kPa per 100 m
+    // and the static heads of its risers) or of the pressure the plant has, or the section
+    // alone in either tube about the 2 kPa a section that is not an air cooler keeps.
+    bool liquidBorderline(const Plant& p, const Answer& a, int own, const QString& other) const
+    {
+        const Leg* at = p.byOwn(own);
+        if (!at)
+            return false;
+        for (const Leg& c : p.Sections) {
+            if (!c.Cooler)
+                continue;
+            const QVector<const Leg*> route = p.route(c.Own);
+            bool through = false;
+            for (const Leg* r : route)
+                through |= r->Own == own;
+            if (!through)
+                continue;
+            for (const QString& tube : {a.Liquid.value(own).Tube, other}) {
+                double length = 0, friction = 0, heads = 0;
+                for (const Leg* r : route) {
+                    length += r->LiquidLength;
+                    friction += liquidSectionDrop(p, *r, r->Own == own ? tube : a.Liquid.value(r->Own).Tube);
+                    heads += Ph.at(p.Cond).RhoL * 9.80665 * r->LiquidRiser / 1000;
+                }
+                const double allowance = 45.25 / 100 * length + heads;
+                for (const double budget : {allowance, pressureAvailable(p)}) {
+                    const double spent = budget == allowance ? friction : friction + heads;
+                    if (std::fabs(budget - spent) <= kBorderline * budget + 2.0 + 0.01)
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
     // Two double risers of air cooler `s` at a partial load that differ only in their second
     // tube, where either pair loses about what its aim allows: 5 % more than the full-load riser
     // `full` lost.
@@ -1096,11 +1396,12 @@ public:
             const Row& ly = b.Liquid.value(o);
             if (lx.Tube != ly.Tube) {
                 allSame = false;
-                fail(invariant, QStringLiteral("%1: liquid section %2 is %3 as given, %4 (%5 there)")
-                                    .arg(how)
-                                    .arg(s.Own)
-                                    .arg(lx.Tube, ly.Tube)
-                                    .arg(o));
+                if (!liquidBorderline(p, a, s.Own, ly.Tube))
+                    fail(invariant, QStringLiteral("%1: liquid section %2 is %3 as given, %4 (%5 there)")
+                                        .arg(how)
+                                        .arg(s.Own)
+                                        .arg(lx.Tube, ly.Tube)
+                                        .arg(o));
             }
         }
         if (!sameRow(a.Discharge, b.Discharge)) {
@@ -1207,30 +1508,23 @@ void TestInvariants::generatedPlants()
         for (const quint64 kept : {408, 521, 707, 1172, 1398, 1838})
             if (!seeds.contains(kept))
                 seeds << kept;
+    // Combs of main lines 20 to 499 deep (999 sections, the largest project), beside the generated shapes (DUVALON_COMBS=0 leaves
+    // them out).
+    if (!qEnvironmentVariableIsSet("DUVALON_COMBS") || qEnvironmentVariableIntValue("DUVALON_COMBS") != 0)
+        for (const quint64 depth : {20, 45, 120, 499})
+            seeds << kCombSeeds + depth;
     QMap<QString, int> failedBy;
     QStringList report;
     int sized = 0;
+    // DUVALON_LIGHTEST: the suction weight of each small plant sized without a partial load
+    // over the lightest assignment that holds its routes.
+    QVector<double> lightest[2]; // any assignment; none narrowing toward the compressor
     for (const quint64 seed : std::as_const(seeds)) {
         const Plant p = generate(seed);
         const Physics ph(p.refrigerant(), p.PipeFile);
         Checker c(p, ph);
         const Answer a = run(p);
-        if (a.Exit == 0) {
-            ++sized;
-            c.checkRisers(p, a, QStringLiteral("as given"));
-            c.checkBudgets(p, a, QStringLiteral("as given"));
-        } else if (a.Exit == 3 || a.Exit == 4) {
-            Answer full;
-            if (p.Partial > 0) {
-                Plant none = p;
-                none.Partial = 0;
-                full = run(none);
-            }
-            c.checkRefusal(p, a, QStringLiteral("as given"), p.Partial > 0 && full.Exit == 0 ? &full : nullptr);
-        } else {
-            c.fail(QStringLiteral("plant accepted"), QStringLiteral("exit %1: %2").arg(a.Exit).arg(a.Message.left(400)));
-        }
-        // The plant without its partial load, run when a comparison asks for it.
+        // The plant without its partial load, run when a check asks for it.
         std::optional<Answer> fullOfP;
         const auto fullLoad = [&]() -> const Answer* {
             if (!(p.Partial > 0))
@@ -1242,6 +1536,37 @@ void TestInvariants::generatedPlants()
             }
             return &*fullOfP;
         };
+        if (a.Exit == 0) {
+            ++sized;
+            c.checkRisers(p, a, QStringLiteral("as given"));
+            c.checkBudgets(p, a, QStringLiteral("as given"));
+            c.checkNoNarrowing(p, a, QStringLiteral("as given"));
+            // With a partial load the line is the one sized at full load.
+            if (!(p.Partial > 0)) {
+                c.checkNeedlesslyLarge(p, a, QStringLiteral("as given"));
+            } else if (const Answer* full = fullLoad(); full->Exit == 0) {
+                Plant none = p;
+                none.Partial = 0;
+                c.checkNeedlesslyLarge(none, *full, QStringLiteral("at full load"));
+            }
+            if (!(p.Partial > 0) && qEnvironmentVariableIsSet("DUVALON_LIGHTEST"))
+                for (const bool noNarrowing : {false, true})
+                    if (const double ratio = c.weightOverLightest(p, a, noNarrowing); ratio > 0) {
+                        lightest[noNarrowing] << ratio;
+                        if (ratio > 1.1 && noNarrowing)
+                            qInfo().noquote() << QStringLiteral("seed %1: suction %2 times the lightest").arg(seed).arg(ratio, 0, 'f', 3);
+                    }
+        } else if (a.Exit == 3 || a.Exit == 4) {
+            Answer full;
+            if (p.Partial > 0) {
+                Plant none = p;
+                none.Partial = 0;
+                full = run(none);
+            }
+            c.checkRefusal(p, a, QStringLiteral("as given"), p.Partial > 0 && full.Exit == 0 ? &full : nullptr);
+        } else {
+            c.fail(QStringLiteral("plant accepted"), QStringLiteral("exit %1: %2").arg(a.Exit).arg(a.Message.left(400)));
+        }
         // Numbered in another order.
         QMap<int, int> numberOf;
         if (p.Sections.size() > 2) {
@@ -1302,8 +1627,11 @@ void TestInvariants::generatedPlants()
                                .arg(l.Message.left(400)));
             }
         }
-        // An air cooler more on header 1: header 2's sections carry the flows they carried, and
-        // keep their sizes.
+        // An air cooler more on header 1. Header 2's sections carry the flows they carried, but the
+        // sections they share with header 1 carry more and may take other tubes, which leaves
+        // header 2's routes more or less: its sections may change either way. What holds is that
+        // the plant with the air cooler more is sized as soundly as any (or refused for a route
+        // that cannot be held).
         bool twoHeaders = false;
         for (const Leg& s : p.Sections)
             twoHeaders |= s.Header == 2;
@@ -1316,56 +1644,28 @@ void TestInvariants::generatedPlants()
             s.Own = int(q.Sections.size()) + 1;
             s.Kw = std::round((5 + double(seed % 37)) * 10) / 10;
             q.Sections << s;
-            // With a partial load the line is the one sized at full load, its tubes kept and only
-            // its risers changed against what each route has left: the tubes are compared as they
-            // are, the risers on the lines sized at full load.
             const Answer b = run(q);
-            Answer fullA = a, fullB = b;
-            Plant fullP = p, fullQ = q;
-            if (p.Partial > 0 && b.Exit == 0) {
-                fullP.Partial = fullQ.Partial = 0;
-                fullA = run(fullP);
-                fullB = run(fullQ);
-            }
-            // Old sizes that no longer hold a route of header 2 however wide the sections its
-            // new flow passes through: that route's sections must change.
-            bool oldCannotHold = false;
-            if (fullA.Exit == 0 && fullB.Exit == 0) {
-                const QString widest = ph.Tubes.last().Name;
-                Answer mixed = fullA;
-                for (const Leg& u : fullQ.Sections)
-                    if (u.Header != 2)
-                        mixed.Suction[u.Own] = Row{widest, QString(), QString()};
-                for (const Leg& u : fullQ.Sections)
-                    if (u.Cooler && u.Header == 2)
-                        oldCannotHold |= c.routeDrop(fullQ, mixed, u.Own) > fullQ.Drop * (1 + kBorderline) + 0.002;
-            }
-            if (b.Exit == 0 && fullA.Exit == 0 && fullB.Exit == 0 && !oldCannotHold) {
-                for (const Leg& t : p.Sections) {
-                    if (t.Header != 2)
-                        continue;
-                    const Row& x = fullA.Suction.value(t.Own);
-                    const Row& y = fullB.Suction.value(t.Own);
-                    const bool tubes = a.Suction.value(t.Own).Tube == b.Suction.value(t.Own).Tube;
-                    if ((!tubes || !c.sameRow(x, y)) && !c.borderline(fullP, fullA, t.Own, y)
-                        && !c.borderline(fullQ, fullB, t.Own, x))
-                        c.fail(QStringLiteral("an unrelated air cooler changes no size"),
-                               QStringLiteral("suction %1 on header 2: %2, with an air cooler of %3 kW more on header 1: %4")
-                                   .arg(t.Own)
-                                   .arg(c.rowText(x))
-                                   .arg(s.Kw)
-                                   .arg(c.rowText(y)));
-                    const Row& u = a.Liquid.value(t.Own);
-                    const Row& v = b.Liquid.value(t.Own);
-                    if (u.Tube != v.Tube)
-                        c.fail(QStringLiteral("an unrelated air cooler changes no size"),
-                               QStringLiteral("liquid %1 on header 2: %2, with an air cooler of %3 kW more on header 1: %4")
-                                   .arg(t.Own)
-                                   .arg(u.Tube)
-                                   .arg(s.Kw)
-                                   .arg(v.Tube));
+            const QString tag = QStringLiteral("with an air cooler of %1 kW more on header 1").arg(s.Kw);
+            const int before = c.Failures.size();
+            if (b.Exit == 0) {
+                c.checkRisers(q, b, tag);
+                c.checkBudgets(q, b, tag);
+                c.checkNoNarrowing(q, b, tag);
+                if (!(q.Partial > 0))
+                    c.checkNeedlesslyLarge(q, b, tag);
+            } else if (b.Exit == 3 || b.Exit == 4) {
+                Answer fullB;
+                if (q.Partial > 0) {
+                    Plant none = q;
+                    none.Partial = 0;
+                    fullB = run(none);
                 }
+                c.checkRefusal(q, b, tag, q.Partial > 0 && fullB.Exit == 0 ? &fullB : nullptr);
+            } else {
+                c.fail(QStringLiteral("plant accepted"), QStringLiteral("%1: exit %2: %3").arg(tag).arg(b.Exit).arg(b.Message.left(400)));
             }
+            if (c.Failures.size() > before)
+                keep(q, QStringLiteral("-cooler"));
         }
         if (!c.Failures.isEmpty()) {
             keep(p, QString());
@@ -1386,6 +1686,25 @@ void TestInvariants::generatedPlants()
     for (auto it = failedBy.begin(); it != failedBy.end(); ++it)
         summary << QStringLiteral("%1: %2 plants").arg(it.key()).arg(it.value());
     qInfo().noquote() << QStringLiteral("%1 plants (from seed %2), %3 sized as given").arg(seeds.size()).arg(first).arg(sized);
+    const Checker::LeanCount& lean = Checker::leanCount();
+    qInfo().noquote() << QStringLiteral("needlessly large: %1 of %2 suction sections, %3 of %4 liquid sections")
+                             .arg(lean.SuctionLarge)
+                             .arg(lean.Suction)
+                             .arg(lean.LiquidLarge)
+                             .arg(lean.Liquid);
+    for (const bool noNarrowing : {false, true}) {
+        const QVector<double>& ratios = lightest[noNarrowing];
+        if (ratios.isEmpty())
+            continue;
+        double sum = 0;
+        for (const double r : ratios)
+            sum += r;
+        qInfo().noquote() << QStringLiteral("suction weight over the lightest that holds%1: mean %2, most %3 (%4 plants)")
+                                 .arg(noNarrowing ? QStringLiteral(" and never narrows") : QString())
+                                 .arg(sum / ratios.size(), 0, 'f', 4)
+                                 .arg(*std::max_element(ratios.cbegin(), ratios.cend()), 0, 'f', 4)
+                                 .arg(ratios.size());
+    }
     QVERIFY2(report.isEmpty(), qPrintable(QStringLiteral("failing plants (written to %1):\n").arg(m_keep) + summary.join(QLatin1Char('\n'))));
 }
 

@@ -365,9 +365,12 @@ void TestNetworkSizing::airCoolerOnTheOtherHeader_data()
 void TestNetworkSizing::airCoolerOnTheOtherHeader()
 {
     // The R-22 steel plant of two headers (twoHeaderPlant) with one air cooler more on the first
-    // header (10 m, one bend): the second header and its air coolers carry what they carried
-    // and keep their suction tubes and risers and their liquid tubes; every route of the larger
-    // plant holds the design drop worked out with its tubes.
+    // header (10 m, one bend). The main line carries more and may take another tube, which leaves
+    // the second header's routes more or less: its sections may change. What holds, worked out
+    // with the tubes of the larger plant: every route holds the design drop, no line narrows
+    // toward the compressor, and (without a partial load) no section of the second header (with
+    // a section of the first, 2/1) keeps every route through it within the design drop in the
+    // next narrower tube where its riser fits that tube and no section feeding it is wider.
     QFETCH(double, kw);
     QFETCH(double, ratio);
     const RiserFigures fig(QStringLiteral("R-22"), QStringLiteral("refrigerant_R0001_R22.csv"), QString(),
@@ -383,29 +386,65 @@ void TestNetworkSizing::airCoolerOnTheOtherHeader()
     places.append({2, float(kw), 10, 0});
     sized(places, (53 + kw) * ratio, after);
     QVERIFY2(after.ExitCode == 0, qPrintable(after.Err));
-    for (int n : {3, 6, 7, 8}) {
-        const QString name = MakeSectionName(n, QString::number(places[n - 1].Link)).trimmed();
+    const auto nameOf = [&](int place) {
+        const int link = places[place - 1].Link;
+        return MakeSectionName(place, link == 0 ? QStringLiteral("COM") : QString::number(link)).trimmed();
+    };
+    // Each route's drop with the tubes of the larger plant, section `swapped` in `tube`.
+    const auto routes = [&](int swapped, const QString& tube) {
+        QVector<double> drops;
+        for (int at = 0; at < places.size(); ++at) {
+            if (places[at].Kw == 0)
+                continue;
+            Printed other;
+            drops << twoHeaderRoute(fig, places, at, [&](int place) -> const Printed* {
+                const Printed* printed = after.line(QStringLiteral("SUCTION"), nameOf(place));
+                if (place != swapped || !printed)
+                    return printed;
+                other = *printed;
+                other.Tube = tube;
+                return &other;
+            });
+        }
+        return drops;
+    };
+    for (const double route : routes(0, QString())) {
+        QVERIFY(route >= 0);
+        QVERIFY2(route <= 0.5 + 3e-3, qPrintable(describe(QStringLiteral("a route"), route)));
+    }
+    QStringList sizes; // the steel sizes, narrowest first
+    for (const QStringList& row : fig.Tubes.Rows)
+        sizes << row.value(0);
+    for (int place = 2; place <= places.size(); ++place) {
         for (const QString line : {QStringLiteral("SUCTION"), QStringLiteral("LIQUID")}) {
-            const Printed* x = before.line(line, name);
-            const Printed* y = after.line(line, name);
-            QVERIFY(x && y);
-            const QString was = x->Tube + QLatin1Char(' ') + x->Riser + QLatin1Char('+') + x->Second;
-            const QString is = y->Tube + QLatin1Char(' ') + y->Riser + QLatin1Char('+') + y->Second;
-            QVERIFY2(was == is, qPrintable(line + QLatin1Char(' ') + name + QStringLiteral(": ") + was
-                                           + QStringLiteral(" before, ") + is + QStringLiteral(" after")));
+            const int link = places[place - 1].Link;
+            const QString fedName = link == 1 && line == QLatin1String("LIQUID") ? QStringLiteral("1/REC") : nameOf(link);
+            const Printed* own = after.line(line, nameOf(place));
+            const Printed* fed = after.line(line, fedName);
+            QVERIFY(own && fed);
+            QVERIFY2(fig.bore(fed->Tube) >= fig.bore(own->Tube),
+                     qPrintable(QStringLiteral("%1 %2 is %3 and feeds %4").arg(line, nameOf(place), own->Tube, fed->Tube)));
         }
     }
-    // Every route of the larger plant within the design drop.
-    for (int at = 0; at < places.size(); ++at) {
-        if (places[at].Kw == 0)
+    // With a partial load the line is the one sized at full load, with the full-load risers.
+    for (int place : ratio > 0 ? QVector<int>() : QVector<int>{2, 3, 6, 7, 8}) {
+        const Printed* own = after.line(QStringLiteral("SUCTION"), nameOf(place));
+        QVERIFY(own);
+        const int k = int(sizes.indexOf(own->Tube));
+        QVERIFY(k >= 0);
+        if (k == 0)
             continue;
-        const double route = twoHeaderRoute(fig, places, at, [&](int place) {
-            const int link = places[place - 1].Link;
-            return after.line(QStringLiteral("SUCTION"),
-                              MakeSectionName(place, link == 0 ? QStringLiteral("COM") : QString::number(link)).trimmed());
-        });
-        QVERIFY(route >= 0);
-        QVERIFY2(route <= 0.5 + 3e-3, qPrintable(describe(QStringLiteral("air cooler %1").arg(at + 1), route)));
+        const QString narrower = sizes[k - 1];
+        bool feederWider = false;
+        for (int f = 1; f <= places.size(); ++f)
+            if (places[f - 1].Link == place)
+                feederWider |= fig.bore(after.line(QStringLiteral("SUCTION"), nameOf(f))->Tube) > fig.bore(narrower);
+        if (feederWider || (!own->Riser.isEmpty() && fig.bore(own->Riser) > fig.bore(narrower))
+            || (!own->Second.isEmpty() && fig.bore(own->Second) > fig.bore(narrower)))
+            continue;
+        const QVector<double> drops = routes(place, narrower);
+        QVERIFY2(*std::max_element(drops.cbegin(), drops.cend()) > 0.5 - 3e-3,
+                 qPrintable(QStringLiteral("%1 is %2, where %3 holds every route").arg(nameOf(place), own->Tube, narrower)));
     }
 }
 

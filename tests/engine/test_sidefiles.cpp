@@ -92,7 +92,7 @@ void TestSideFiles::roadsToASection()
 
 void TestSideFiles::preparedRoutesSumAsWalked()
 {
-    // The totals a line's sizing sums once must make, for every section, the very route
+    // The lookups a line's sizing makes once must give, for every section, the very route
     // records the walk of each route gives: suction and liquid lines (the liquid line adds
     // its risers' lengths and fittings), lengths that do not add up exactly in floating point.
     // The air coolers under each section and the greatest climb up to it come out the same.
@@ -126,16 +126,17 @@ void TestSideFiles::preparedRoutesSumAsWalked()
             climb[q] = HighestRiserDownstream(l.ctx, kind, q, f[q - 1]);
         }
         PrepareRouteLookups(l.ctx, kind);
+        QVERIFY(!l.ctx.RouteClimb.isEmpty());
         for (int q = 1; q <= f.size(); ++q) {
-            const QVector<EngineContext::RouteTotals>& sums = l.ctx.RouteSums[l.ctx.sectionPosition(kind, q)];
-            QCOMPARE(sums.size(), walked[q].size());
-            for (int i = 0; i < sums.size(); ++i)
-                QCOMPARE(RouteRecordOf(l.ctx, kind, q, sums[i]).toBytes(), walked[q][i]);
+            MakeRoadsFile(l.ctx, kind, q);
+            QCOMPARE(l.ctx.RouteLists.size(), walked[q].size());
+            for (int i = 0; i < walked[q].size(); ++i)
+                QCOMPARE(BuildRouteRecord(l.ctx, kind, q, l.ctx.RouteLists[i]).toBytes(), walked[q][i]);
             QCOMPARE(CoolersUnder(l.ctx, kind, q), coolers[q]);
             QCOMPARE(HighestRiserDownstream(l.ctx, kind, q, f[q - 1]), climb[q]);
         }
         ForgetRouteLookups(l.ctx);
-        QVERIFY(l.ctx.RouteSums.isEmpty());
+        QVERIFY(l.ctx.RouteClimb.isEmpty());
     }
 }
 

@@ -139,6 +139,27 @@ for k in (2, 3):
     print(" route", k, "->1 at its own flow:", name, shown(v), dp, "left", left[k])
     suction[k] = [name, d, v, dp, drop]
 name1, d1, v1, dp1, drop1 = select_gas(fl[1][1], L[1], min(left.values()), rhoV, muV, BENDS[1])
+# Then, from the air coolers toward section 1, each section as narrow as its routes allow: it
+# takes the next narrower tube while every route through it (the sections as they then are)
+# keeps within the design drop and no section feeding it is wider (no risers here).
+names = [n for n, _ in TUBES]
+for k in (2, 3):
+    i = names.index(suction[k][0])
+    while i > 0 and own_gas(k, *TUBES[i - 1])[2] + drop1 <= DROP:
+        i -= 1
+    name, d = TUBES[i]
+    v, dp, drop = own_gas(k, name, d)
+    suction[k] = [name, d, v, dp, drop]
+i = names.index(name1)
+while i > 0 and TUBES[i - 1][1] >= max(suction[k][1] for k in (2, 3)) and \
+        all(gas_drop(dp_of(velocity(fl[1][1], TUBES[i - 1][1]), L[1], TUBES[i - 1][1], rhoV, muV)) + suction[k][4] <= DROP
+            for k in (2, 3)):
+    i -= 1
+name1, d1 = TUBES[i]
+v1 = velocity(fl[1][1], d1)
+dp1 = dp_of(v1, L[1], d1, rhoV, muV)
+drop1 = gas_drop(dp1)
+print(" suction after narrowing:", {k: suction[k][0] for k in (2, 3)}, "1:", name1)
 avai1 = f32(DROP - drop1)
 suction[1] = (name1, d1, v1, dp1, avai1)
 print("suction 1:", name1, "v", shown(v1), "dp", dp1, "AvaiTemp", avai1)
@@ -184,6 +205,31 @@ for name, d in TUBES:
     v, dp, Leq1 = own_liquid(1, d, name)
     if f32(dp + 2) <= f32(Leq1 * 45.25 / 100 + min(allowance_left.values())):
         break
+# Then each section as narrow as its routes allow, from the air coolers toward section 1: the
+# next narrower tube while every route through it keeps within its allowance (45.25 kPa per
+# 100 m of its equivalent length and the static head of its risers) and within the pressure
+# the plant has (PC - PE less the heads), section 1 with 2 kPa to spare, and no section feeding
+# it is wider.
+def liquid_routes_hold(sizes, margin):
+    for k in (2, 3):
+        dp = own_liquid(1, sizes[1][1], sizes[1][0])[1] + own_liquid(k, sizes[k][1], sizes[k][0])[1]
+        Leq = own_liquid(1, sizes[1][1], sizes[1][0])[2] + own_liquid(k, sizes[k][1], sizes[k][0])[2]
+        if Leq * 45.25 / 100 + HEAD[k] - dp < margin or (PC - PE) - LL[k][1] * rhoL / 100 - dp < margin:
+            return False
+    return True
+sizes = {1: (name, d), 2: (liquid[2][0], liquid[2][1]), 3: (liquid[3][0], liquid[3][1])}
+for k in (2, 3, 1):
+    i = names.index(sizes[k][0])
+    least = max(sizes[j][1] for j in (2, 3)) if k == 1 else 0
+    while i > 0 and TUBES[i - 1][1] >= least and liquid_routes_hold({**sizes, k: TUBES[i - 1]}, 2 if k == 1 else 0):
+        i -= 1
+    sizes[k] = TUBES[i]
+for k in (2, 3):
+    v_, dp_, Leq_ = own_liquid(k, sizes[k][1], sizes[k][0])
+    liquid[k] = (sizes[k][0], sizes[k][1], v_, dp_, Leq_)
+name, d = sizes[1]
+v, dp, Leq1 = own_liquid(1, d, name)
+print(" liquid after narrowing:", {k: sizes[k][0] for k in (1, 2, 3)})
 A = {k: Leq1 * 45.25 / 100 + liquid[k][4] * 45.25 / 100 + HEAD[k] for k in (2, 3)}
 liquid[1] = (name, d, v, dp, f32(min(A.values()) - dp))
 print("liquid 1:", name, "v", shown(v), "dp", dp, "AvaiTemp", liquid[1][4])
@@ -559,6 +605,7 @@ def sample_check():
     # static head of its risers (1 m of liquid: rhoL x 9.80665 / 1000 kPa); an air cooler's
     # section takes the first tube within its route's allowance, a section that feeds others
     # the first with 2 kPa to spare within what the routes under it leave.
+    sample_narrow = []
     feeds = {1: None, 2: 1, 3: 1, 4: 2, 5: 2}
     own_l = {1: (16, 2, 1), 2: (12, 2, 0), 3: (9, 2, 0), 4: (7, 2, 0), 5: (6, 2, 0)}
     head = {k: (2.0 if k == 3 else 0.0) * rhoL / 10000 * 98.0665 for k in own_l}
@@ -592,6 +639,58 @@ def sample_check():
         own_loss[k] = liquid_on(k, size, d, [k])
         left[k] = base + own_loss[k][1] * 45.25 / 100 - own_loss[k][0]
     print("liquid by their routes:", chosen)
+    # Then from the air coolers toward the receiver, each section no narrower than a section
+    # feeding it, and then as narrow as every route through it allows: the next narrower tube
+    # while each route keeps within its allowance and within the pressure the plant has (PC - PE
+    # less the static heads of its risers), a section that feeds others with 2 kPa to spare.
+    PE_ = col(E, "AbsPres_kPa")
+    names_ = [n for n, _ in tubes]
+    cooler_routes = {3: [1, 3], 4: [1, 2, 4], 5: [1, 2, 5]}
+
+    def liquid_holds(sizes, k):
+        for c, r in cooler_routes.items():
+            if k not in r:
+                continue
+            losses = [liquid_on(s_, sizes[s_], bore[sizes[s_]], [s_]) for s_ in r]
+            spent = sum(x[0] for x in losses)
+            allowed = sum(x[1] for x in losses) * 45.25 / 100 + head[c]
+            margin = 2 if under[k] else 0
+            if allowed - spent < margin or (PC - PE_) - head[c] - spent < margin:
+                return False
+        return True
+    for k in (3, 4, 5, 2, 1):
+        widest = max([bore[chosen[c]] for c in under[k]] or [0])
+        i = names_.index(chosen[k])
+        while bore[names_[i]] < widest:
+            i += 1
+        while i > 0 and bore[names_[i - 1]] >= widest and liquid_holds({**chosen, k: names_[i - 1]}, k):
+            i -= 1
+        chosen[k] = names_[i]
+        own_loss[k] = liquid_on(k, chosen[k], bore[chosen[k]], [k])
+    print("liquid as narrow as their routes allow:", chosen)
+
+    # No suction section narrower: where its next narrower tube keeps no wider feeder and its
+    # riser fits, some route through it would lose more than the design drop.
+    s_routes = {3: [1, 3], 4: [1, 2, 4], 5: [1, 2, 5]}
+    riser_drops = {3: r3[1], 4: r4[1], 5: 0.0}
+    for k in range(1, 6):
+        size = out[("SUCTION", k)][3]
+        i = names_.index(size)
+        if i == 0:
+            continue
+        smaller, d_small = tubes[i - 1]
+        risers_k = [out[("SUCTION", k)][7], out[("SUCTION", k)][9]]
+        blocked = any(bore[out[("SUCTION", c)][3]] > d_small for c in under[k]) or \
+            any(r and bore[r] > d_small for r in risers_k)
+        kw, length, riser_, fits, cooler = sections[("SUCTION", k)]
+        narrower = evaluate("SUCTION", kw, length, riser_, fits, smaller, d_small)[2]
+        worst = max(sum(narrower if s_ == k else drop("SUCTION", s_) for s_ in r) + riser_drops[c]
+                    for c, r in s_routes.items() if k in r)
+        holds = not blocked and worst <= 1.0
+        print("SUCTION   %d/    %-6s next narrower %s: %s, worst route %.4f K" % (
+            k, size, smaller, "blocked" if blocked else "free", worst))
+        sample_narrow.append(("narrowest SUCTION %d/" % k, 1 if holds else 0, 0))
+    checks += sample_narrow
     allowance = {c: sum(own_loss[s][1] for s in path(c)) * 45.25 / 100 + head[c] for c in (3, 4, 5)}
     coolers_under = {1: [3, 4, 5], 2: [4, 5], 3: [3], 4: [4], 5: [5]}
     LA = {k: f32(min(allowance[c] for c in coolers_under[k]) - sum(drop("LIQUID", s) for s in path(k)))
