@@ -78,12 +78,6 @@ void addTerm(EngineContext::RouteTotals& totals, const EngineContext::RouteTerm&
     totals.RiserDrop += term.RiserDrop;
 }
 
-// The totals of every route of each position: an air cooler's route to a section is the
-// first part of its route to any section further on, so one walk up from each air cooler
-// sums them all. The air coolers are taken in record order and a section met again (a
-// loop) ends a walk, as the routes of a section are found one by one. Empty when a
-// section number on a route is outside the line.
-
 // The greatest height the risers of a route climb from an air cooler up to and with each
 // position (element 0 unused; 0 where no air cooler is under it): the risers of the sections
 // between the air cooler and the position, the position's own included, the air cooler's own
