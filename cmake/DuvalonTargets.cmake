@@ -1,3 +1,12 @@
+# The libraries share one precompiled header of standard and Qt Core headers (none of which
+# depends on the other Qt modules a library links), built once.
+if(DUVALON_PCH)
+  add_library(duvalon_pch_library STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/library.cpp)
+  target_link_libraries(duvalon_pch_library PRIVATE Qt6::Core)
+  target_precompile_headers(duvalon_pch_library PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/library.h)
+  set_target_properties(duvalon_pch_library PROPERTIES AUTOMOC OFF)
+endif()
+
 # duvalon_library(NAME DIR [RECURSE] LIBS ...)
 # A static library of every .cpp/.h in DIR (not its subfolders unless RECURSE).
 # Empty folders give an INTERFACE library so that dependants still link.
@@ -21,6 +30,9 @@ function(duvalon_library name dir)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${A_LIBS})
+    if(DUVALON_PCH)
+      target_precompile_headers(${name} REUSE_FROM duvalon_pch_library)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
