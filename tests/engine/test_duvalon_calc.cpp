@@ -183,6 +183,7 @@ private Q_SLOTS:
     void impossiblePartialLoadsAreRefusedByField();
     void designDropsShownAsZeroAreRefusedByField_data();
     void designDropsShownAsZeroAreRefusedByField();
+    void lineBreaksAndCaseOfNamesInMessages();
 };
 
 void TestDuvalonCalc::initTestCase()
@@ -816,6 +817,57 @@ void TestDuvalonCalc::designDropsShownAsZeroAreRefusedByField()
     QVERIFY2(r.err.contains(QStringLiteral("The project cannot be calculated: SUCTION section 1/COM, field DesignDrop: ")
                             + said + QLatin1Char('.')),
              qPrintable(r.err));
+}
+
+// The names of the data reach the terminal with every control character escaped, line breaks
+// included, on standard output and standard error, and with their letters as they are: a
+// refrigerant named with a screen-clearing escape and a line break in it, and a tube system
+// titled with line breaks.
+void TestDuvalonCalc::lineBreaksAndCaseOfNamesInMessages()
+{
+    TempProgramFolder folder;
+    // Seven characters, all the record holds.
+    const QString refrigerant = QStringLiteral("\x1B[2J\r\nr");
+    const QString shownRefrigerant = QStringLiteral("\\x1B[2J\\x0D\\x0Ar");
+    Project p;
+    p.Refrigerant = refrigerant;
+    p.Suction = {{1, "COM", 0, false, 20}, {2, "1", 8, true, 10}, {3, "1", 8, true, 10}};
+    QVERIFY(writeProgramFolder(folder, p));
+    // No viscosities of that refrigerant: the run says so on standard output, naming it.
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("Viscosity.csv"))));
+    QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), straightViscosity(QStringLiteral("R-22"))));
+    const QString project = folder.file(QStringLiteral("NAMES.DVF"));
+    QVERIFY(WriteSectionFile(project, workRecords(p)));
+    Run r = runCalc(folder, {project});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0), QStringLiteral("No viscosity data for refrigerant ")
+                                                           + shownRefrigerant
+                                                           + QStringLiteral(": typical values are used for the "
+                                                                            "friction factor."));
+    QVERIFY2(r.out.contains(QStringLiteral("\n\"") + shownRefrigerant + QStringLiteral("\" has no oil-return table: ")),
+             qPrintable(r.out));
+
+    // No table holds it: the refusal on standard error names it.
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("R0001.TBL"))));
+    r = runCalc(folder, {project});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("holds the refrigerant \"") + shownRefrigerant + QLatin1Char('"')),
+             qPrintable(r.err));
+
+    // A tube system titled over three lines, which no table holds.
+    QVector<SectionRecord> recs = workRecords(p);
+    for (SectionRecord& rec : recs)
+        rec.PipeType = QStringLiteral("Copper\r\nType L\rby Hand");
+    QVERIFY(WriteSectionFile(project, recs));
+    r = runCalc(folder, {project});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("\"Copper\\x0D\\x0AType L\\x0Dby Hand\"")), qPrintable(r.err));
+    // One line of standard error for the one refusal.
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    for (const QString& output : {r.out, r.err})
+        for (QChar c : output)
+            QVERIFY2(c.unicode() >= 0x20 || c == QLatin1Char('\n') || c == QLatin1Char('\t'),
+                     qPrintable(QStringLiteral("control character %1").arg(int(c.unicode()))));
 }
 
 QTEST_GUILESS_MAIN(TestDuvalonCalc)
