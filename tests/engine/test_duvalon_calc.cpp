@@ -82,7 +82,7 @@ double betweenRows(const QVector<RefrigerantRecord>& rows, float RefrigerantReco
     return a + (b - a) * (T - lo);
 }
 
-// Plants stated in °C whose temperatures are whole tenths in °F too, sized in both scales.
+// Plants stated in °C whose temperatures are whole degrees in °F as well, sized in both scales.
 struct ScalePlant {
     const char* Name;
     Project P;
@@ -551,7 +551,7 @@ void TestDuvalonCalc::temperaturesOutsideTheRefrigerantTableAreRefused_data()
         << false << "CondTemp" << 61.0f
         << QStringLiteral("field CondTemp: the condensing temperature 61 °C lies outside ") + celsiusRange;
     QTest::newRow("condensing 60 C, sized") << false << "CondTemp" << 60.0f << QString();
-    // 91 °F of drop are 50.6 K as the calculation takes them; 90 °F are 50 K.
+    // 91 °F of drop are 50.56 K as the calculation takes them; 90 °F are 50 K.
     QTest::newRow("drop 91 F")
         << true << "DesignDrop" << 91.0f
         << QStringLiteral("field DesignDrop: the design drop 91 °F reaches below %1: from the evaporating temperature "

@@ -11,8 +11,8 @@
 //    held with the largest tubes;
 //  - the same plant numbered in another order, or in another capacity unit (converted with
 //    the program's own factors, as the introductory form's unit change converts) or
-//    temperature scale, gets the same sizes and charge (a drop given in °F is taken to 0.1 K, so the
-//    plants compared across the scales have drops of whole tenths of a kelvin);
+//    temperature scale, gets the same sizes and charge (the plants compared across the scales
+//    have drops of whole tenths of a kelvin, whose °F text turns back into the same kelvin);
 //  - a partial load enlarges no section, and a plant sized at one partial load is sized at
 //    every larger one;
 //  - no section is needlessly large: none whose next narrower tube keeps every route through it
