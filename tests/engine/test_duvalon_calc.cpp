@@ -184,6 +184,7 @@ private Q_SLOTS:
     void designDropsShownAsZeroAreRefusedByField_data();
     void designDropsShownAsZeroAreRefusedByField();
     void lineBreaksAndCaseOfNamesInMessages();
+    void aRouteJustOverTheDropIsJudgedInKelvin();
 };
 
 void TestDuvalonCalc::initTestCase()
@@ -868,6 +869,38 @@ void TestDuvalonCalc::lineBreaksAndCaseOfNamesInMessages()
         for (QChar c : output)
             QVERIFY2(c.unicode() >= 0x20 || c == QLatin1Char('\n') || c == QLatin1Char('\t'),
                      qPrintable(QStringLiteral("control character %1").arg(int(c.unicode()))));
+}
+
+// The sample (R-404A, -10/+40 °C, a partial load at -15/+35 °C) at a design drop of 0.13 K,
+// 0.234 °F: the route of air cooler 3/1 loses about 0.0015 K more, over the 1 % (0.0013 K)
+// that a note allows. Refused in both scales, the figure with the digits that show it is over
+// the 1 % (three decimals of °C, "0.001", would read as within it).
+void TestDuvalonCalc::aRouteJustOverTheDropIsJudgedInKelvin()
+{
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    for (const bool fahrenheit : {false, true}) {
+        QVector<SectionRecord> recs;
+        QVERIFY(ReadSectionFile(kData + QStringLiteral("sample404a.dvf"), recs));
+        for (SectionRecord& r : recs) {
+            QCOMPARE(r.MinEvapTemp, -15.0f);
+            if (fahrenheit) {
+                r.GradEv = r.GradCon = r.GradDrop = 2;
+                r.EvapTemp = 14;
+                r.CondTemp = 104;
+                r.MinEvapTemp = 5;
+                r.MinCondTemp = 95;
+            }
+            r.DesignDrop = fahrenheit ? 0.234f : 0.13f;
+        }
+        const QString project = folder.file(QStringLiteral("OVER.DVF"));
+        QVERIFY(WriteSectionFile(project, recs));
+        const Run r = runCalc(folder, {project});
+        QCOMPARE(r.exitCode, 4);
+        QVERIFY2(r.err.contains(fahrenheit ? QStringLiteral("the route exceeds the design drop by 0.003 [ °F ]")
+                                           : QStringLiteral("the route exceeds the design drop by 0.0015 [ °C ]")),
+                 qPrintable(r.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDuvalonCalc)
