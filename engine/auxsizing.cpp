@@ -1,15 +1,13 @@
 #include "engine/auxsizing.h"
 
 #include "engine/conversions.h"
+#include "project/temperatureunits.h"
 
 #include <cmath>
 
 float TemperatureInCelsius(float t, int unitCode)
 {
-    if (unitCode != 2)
-        return t;
-    const float c = static_cast<float>((double(t) - 32.0) * 5.0 / 9.0);
-    return static_cast<float>(std::floor(double(c) * 10.0 + 0.5) / 10.0);
+    return temperatureunits::CalcCelsius(t, unitCode);
 }
 
 bool CapacityInKw(double capacity, int unitCode, double& kw)

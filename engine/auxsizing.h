@@ -9,7 +9,8 @@
 #include <QVector>
 
 // A temperature of the project (unit code 1 °C, 2 °F) in °C, as the calculation converts
-// it: (t − 32) × 5 / 9 rounded half up to 0.1. Any other code: the value as it is.
+// it (temperatureunits::CalcCelsius: (t − 32) × 5 / 9 rounded half up to 0.1). Any other
+// code: the value as it is.
 float TemperatureInCelsius(float t, int unitCode);
 
 // A capacity in kW from its unit code (1 RT, 2 Kcal/h, 3 Kw, 4 Btu/h), with the factors of

@@ -160,12 +160,6 @@ QString userDropText(const EngineContext& ctx, double kelvin)
         + (fahrenheit ? QStringLiteral(" [ °F ]") : QStringLiteral(" [ °C ]"));
 }
 
-// The same drop as the figure that text shows (in the user's unit, three decimals).
-double userDropFigure(const EngineContext& ctx, double kelvin)
-{
-    return QString::number(kelvin * (ctx.St.TempDropUnit == 2 ? 1.8 : 1.0), 'f', 3).toDouble();
-}
-
 // A capacity of the run (TR) as the user reads it: in the project's capacity unit.
 QString userCapacityText(const EngineContext& ctx, double tr)
 {
@@ -568,19 +562,16 @@ void noteRisersWithoutOilReturn(EngineContext& ctx, const QStringList& coolers)
 // would help. `noTube`: the first section found no tube, so only the risers that alone lose
 // so much that no tube could make up for it are named. A route over by no more than 1 % of
 // the design drop (what the walk's section-by-section budgets can leave) is not refused: one
-// message says by how much. Whether a route is over, and by more than that, is told by the
-// figure its message shows, so that a figure is never shown both with a note and with a
-// refusal. Returns when every route holds.
+// message says by how much. Whether a route is over, and by more than that, is judged in
+// kelvin on the drops as they are, alike whatever the unit of the design drop; the figure a
+// message shows has the digits to agree with it. Returns when every route holds.
 void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
 {
     const QString unit = ctx.St.TempDropUnit == 2 ? QStringLiteral("[ °F ]") : QStringLiteral("[ °C ]");
     float design = 0;
     BudgetFromDesignDrop(1, ctx.St, design);
     const float widest = ctx.Tables.Tubes.isEmpty() ? 0.0f : ctx.Tables.Tubes.last().Indiameter;
-    // 1 % of the design drop, at least 0.0005 K, in the unit the drops are shown in.
-    const double slightly =
-        std::max(0.0005, 0.01 * double(design)) * (ctx.St.TempDropUnit == 2 ? 1.8 : 1.0);
-    const auto overShown = [&](double kelvin) { return userDropFigure(ctx, kelvin); };
+    const auto excessOf = [&](double kelvin) { return JudgeRouteExcess(kelvin, design, ctx.St.TempDropUnit); };
     QStringList lines, slight;
     // A route over its budget that has no riser, or whose risers together lose less than the
     // route is over (no shorter riser would bring it within the design drop), is over because
@@ -590,22 +581,22 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
     for (int p = 1; p <= ctx.Sdr.size(); ++p) {
         const CalcRecord& r = ctx.Sdr[p - 1];
         const float riserDrop = ctx.suctionRiserDrop(p);
-        const double overBy = overShown(-double(r.AvaiTemp));
-        if (!noTube && r.AeroCooler != 0 && overBy > slightly) {
+        const RouteExcess excess = excessOf(-double(r.AvaiTemp));
+        if (!noTube && r.AeroCooler != 0 && excess.Refused) {
             double risersOnRoute = 0;
             int steps = 0;
             for (int pos = p; pos >= 1 && pos < tree.Parent.size() && steps <= ctx.Sdr.size();
                  pos = tree.Parent[pos], ++steps)
                 if (ctx.Sdr[pos - 1].RiserLength > 0)
                     risersOnRoute += ctx.suctionRiserDrop(pos);
-            if (!(risersOnRoute > 0) || overShown(-(risersOnRoute + double(r.AvaiTemp))) > slightly)
+            if (!(risersOnRoute > 0) || excessOf(-(risersOnRoute + double(r.AvaiTemp))).Refused)
                 tubeTooSmall = true;
         }
         // Without a tube for section 1, a riser is to blame where it alone loses more than the
         // miss the tube selection allows (1 K over the budget) and the table holds a wider
         // tube; else the table itself is too small.
         const bool over = noTube ? r.RiserLength > 0 && riserDrop > design + 1.0f && r.RiserInDiameter < widest
-                                 : overBy > 0;
+                                 : excess.Over;
         if (r.AeroCooler == 0 || !over)
             continue;
         QString line = QStringLiteral("Air cooler %1: ").arg(r.SectionName.trimmed());
@@ -619,8 +610,8 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
                 line += QStringLiteral(", and ");
         }
         if (!noTube)
-            line += QStringLiteral("the route exceeds the design drop by %1").arg(userDropText(ctx, -double(r.AvaiTemp)));
-        (noTube || overBy > slightly ? lines : slight) << line;
+            line += QStringLiteral("the route exceeds the design drop by %1").arg(excess.Text);
+        (noTube || excess.Refused ? lines : slight) << line;
     }
     const QString designText = QString::number(ctx.Units.DesignTempDrop, 'f', 2) + QLatin1Char(' ') + unit;
     if (!lines.isEmpty() && tubeTooSmall) {

@@ -2,6 +2,7 @@
 
 #include "project/capacityunits.h"
 #include "project/projectstate.h"
+#include "project/temperatureunits.h"
 
 #include <QRegularExpression>
 
@@ -9,22 +10,23 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
-
-// Half up to `decimals` places: floor(x × 10^k + 0.5) / 10^k, kept as a Single.
-float roundHalfUp(double x, int decimals)
+RouteExcess JudgeRouteExcess(double overKelvin, double designKelvin, int dropUnit)
 {
-    const double scale = std::pow(10.0, decimals);
-    return static_cast<float>(std::floor(x * scale + 0.5) / scale);
+    RouteExcess e;
+    const double line = std::max(0.0005, 0.01 * designKelvin);
+    e.Over = overKelvin > 0;
+    e.Refused = overKelvin > line;
+    const bool fahrenheit = dropUnit == 2;
+    const double factor = fahrenheit ? 1.8 : 1.0;
+    for (int decimals = 3; decimals <= 9; ++decimals) {
+        e.Text = QString::number(overKelvin * factor, 'f', decimals);
+        const double shown = e.Text.toDouble();
+        if ((shown > 0) == e.Over && (shown > line * factor) == e.Refused)
+            break;
+    }
+    e.Text += fahrenheit ? QStringLiteral(" [ °F ]") : QStringLiteral(" [ °C ]");
+    return e;
 }
-
-float fahrenheitToCelsius(float t)
-{
-    const float c = static_cast<float>((double(t) - 32.0) * 5.0 / 9.0);
-    return roundHalfUp(c, 1);
-}
-
-} // namespace
 
 bool IsCapacityUnit(int code)
 {
@@ -61,15 +63,11 @@ bool ConvertUnitsForCalc(ProjectState& st, int mode, CalcUnits& units, QString* 
         units.DesignCapacity = st.DesignCapacity;
         units.Converted = true;
 
-        if (st.EvapTempUnit == 2)
-            st.EvapTemperature = fahrenheitToCelsius(st.EvapTemperature);
-        if (st.CondTempUnit == 2)
-            st.CondTemperature = fahrenheitToCelsius(st.CondTemperature);
-        if (st.TempDropUnit == 2) {
-            // A difference: no offset of 32.
-            const float d = static_cast<float>(double(st.DesignTempDrop) * 5.0 / 9.0);
-            st.DesignTempDrop = roundHalfUp(d, 1);
-        }
+        st.EvapTemperature = temperatureunits::CalcCelsius(st.EvapTemperature, st.EvapTempUnit);
+        st.CondTemperature = temperatureunits::CalcCelsius(st.CondTemperature, st.CondTempUnit);
+        // The drop is the budget of every route: not rounded, so that a drop typed in °F is
+        // the budget it says.
+        st.DesignTempDrop = temperatureunits::CalcKelvin(st.DesignTempDrop, st.TempDropUnit);
         // In TR by the factors every other capacity of the run is converted with, and not
         // rounded, so that a plant sizes alike in every unit.
         if (units.ProjectUnit != 1) {

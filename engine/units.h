@@ -24,13 +24,28 @@ struct CalcUnits {
     float DesignCapacity = 0;
 };
 
+// How far a route loses more than the design drop, as the run judges it and says it. `over`
+// and `design` are kelvin, as the sizing has them. A route over by no more than 1 % of the
+// design drop (at least 0.0005 K) is slightly over: sized, with a note; by more, refused. The
+// line is drawn in kelvin, so a project in °C and the same in °F are judged alike. `Text` is
+// the excess in the drop's unit (`dropUnit` 2 °F, else °C) with three decimals, or as many
+// more (up to nine) as it takes to agree with the judgement: 0.0103 K over 1 K is refused and
+// shown as "0.0103 [ °C ]", not as a "0.010" that reads as within the 1 %.
+struct RouteExcess {
+    bool Over = false;    // loses more than the design drop
+    bool Refused = false; // by more than 1 % of it
+    QString Text;
+};
+RouteExcess JudgeRouteExcess(double overKelvin, double designKelvin, int dropUnit);
+
 // The capacity unit codes: 1 RT, 2 Kcal/h, 3 Kw, 4 Btu/h.
 bool IsCapacityUnit(int code);
 // The message for a capacity unit code outside 1..4.
 QString CapacityUnitMessage(int unitCode);
 
-// Mode > 0: EvapTemperature and CondTemperature given in °F become °C, a DesignTempDrop
-// given in °F becomes kelvin (each rounded half up to 0.1), DesignCapacity becomes TR
+// Mode > 0: EvapTemperature and CondTemperature given in °F become °C (rounded half up to
+// 0.1), a DesignTempDrop given in °F becomes kelvin (d × 5 / 9, not rounded), both by
+// project/temperatureunits.h; DesignCapacity becomes TR
 // from units.ProjectUnit by CapacityToTr, not rounded. Values already in the calculation's unit stay exactly as they are. The values
 // before the change are kept in `units`. A unit code left 0 in `units` is taken from
 // st.CapacityUnit. A capacity unit code (SectionUnit or ProjectUnit) outside 1..4 is

@@ -1,6 +1,7 @@
 #include "project/projectcheck.h"
 
 #include "project/capacityunits.h"
+#include "project/temperatureunits.h"
 
 #include <cmath>
 #include <limits>
@@ -88,21 +89,15 @@ double celsius(float v, qint16 grade)
     return grade == 2 ? (double(v) - 32.0) * 5.0 / 9.0 : double(v);
 }
 
-// A temperature and a temperature difference as the calculation takes them: entered in °F,
-// converted to °C (K) in single precision and rounded half up to 0.1.
-double tenthHalfUp(float v)
-{
-    return std::floor(double(v) * 10.0 + 0.5) / 10.0;
-}
-
+// A temperature and a temperature difference as the calculation takes them.
 double calcCelsius(float v, qint16 grade)
 {
-    return grade == 2 ? tenthHalfUp(static_cast<float>((double(v) - 32.0) * 5.0 / 9.0)) : double(v);
+    return double(temperatureunits::CalcCelsius(v, grade));
 }
 
 double calcKelvin(float difference, qint16 grade)
 {
-    return grade == 2 ? tenthHalfUp(static_cast<float>(double(difference) * 5.0 / 9.0)) : double(difference);
+    return double(temperatureunits::CalcKelvin(difference, grade));
 }
 
 // A temperature of `celsius` in the unit of `grade`.
@@ -192,6 +187,13 @@ QString CheckProjectConsistency(const QVector<SectionRecord>& recs, int partialC
                              QStringLiteral("the partial-load condensing temperature %1 is not below the condensing "
                                             "temperature %2 (CondTemp)")
                                  .arg(temperature(r.MinCondTemp, r.GradCon), temperature(r.CondTemp, r.GradCon)));
+            // The partial load is a plant running as well: its pair holds to the rule of the
+            // design pair.
+            if (celsius(r.MinCondTemp, r.GradCon) < celsius(r.MinEvapTemp, r.GradEv) + 20.0 - 1e-3)
+                return fault(r, p, "MinCondTemp",
+                             QStringLiteral("the partial-load condensing temperature %1 is not at least 20 K above the "
+                                            "partial-load evaporating temperature %2 (MinEvapTemp)")
+                                 .arg(temperature(r.MinCondTemp, r.GradCon), temperature(r.MinEvapTemp, r.GradEv)));
         }
     }
     // Liquid section k is fed as suction section k is ("REC" where the suction has "COM").
@@ -396,6 +398,14 @@ QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode
         if (calc && !(r.DesignDrop > 0))
             return fault(r, p, "DesignDrop",
                          QStringLiteral("the design drop is %1; it must be above 0").arg(number(r.DesignDrop)));
+        // A drop the forms show as 0.00 means nothing to size for: no tube would hold it, and
+        // the run would blame the tube system or the risers for the drop typed.
+        if (calc && r.DesignDrop < kLeastDesignDrop) {
+            const QString unit = r.GradDrop == 2 ? QStringLiteral(" °F") : QStringLiteral(" K");
+            return fault(r, p, "DesignDrop",
+                         QStringLiteral("the design drop %1 shows as 0.00; it must be at least 0.005%2")
+                             .arg(number(r.DesignDrop) + unit, unit));
+        }
         if (r.DesignDrop < 0)
             return fault(r, p, "DesignDrop", QStringLiteral("the design drop %1 is negative").arg(number(r.DesignDrop)));
     }

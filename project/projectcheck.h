@@ -15,6 +15,10 @@
 constexpr int MaxProjectSections = 999;
 constexpr int MaxProjectRecords = 2 * MaxProjectSections + 1;
 
+// The least design drop a calculation takes, in the drop's own unit (K or °F): a drop below
+// it shows as 0.00 on the forms. Compared as the Single the project holds, so 0.005 passes.
+constexpr float kLeastDesignDrop = 0.005f;
+
 enum class ProjectCheck {
     Load,       // what a sound project file holds (the entry bound of the design drop is not applied)
     Calculation // also what a calculation needs: air-cooler capacities and the design drop above 0
@@ -35,12 +39,13 @@ QString CheckProjectStructure(const QVector<SectionRecord>& recs);
 // with the riser no longer than its section, fitting counts 0 or more, unit codes known,
 // temperatures and the design drop finite. For a calculation also: each air cooler's
 // capacity (on its suction record, the one the calculation reads) and the design drop
-// above 0.
+// above 0 and at least kLeastDesignDrop of its unit (K or °F).
 QString CheckProjectValues(const QVector<SectionRecord>& recs, ProjectCheck mode);
 
 // What the data-entry forms guarantee across fields and records, checked before a
 // calculation sizes anything: the condensing temperature at least 20 K above the evaporating
-// one, a partial load (when entered) below the design capacity and temperatures, the design
+// one, a partial load (when entered) below the design capacity and temperatures with its own
+// condensing temperature at least 20 K above its own evaporating one, the design
 // capacity the sum of the air coolers (within single-precision rounding), the liquid network
 // the mirror of the suction network, air-cooler flags on end sections only. The partial-load
 // capacity is in `partialCapacityUnit` (a calculation holds the other capacities in kW while

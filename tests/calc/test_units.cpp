@@ -25,6 +25,8 @@ private Q_SLOTS:
     void budgetOfDesignDropInKelvin_data();
     void budgetOfDesignDropInKelvin();
     void budgetFromRoute();
+    void routeExcessJudgedInKelvin_data();
+    void routeExcessJudgedInKelvin();
 };
 
 void TestUnits::temperaturesFromFahrenheit_data()
@@ -57,8 +59,14 @@ void TestUnits::dropsFromFahrenheit_data()
 {
     QTest::addColumn<float>("fahrenheit");
     QTest::addColumn<float>("kelvin");
-    QTest::newRow("2 F") << 2.0f << 1.1f;
+    // Not rounded: the drop typed, times 5 / 9, is the budget (0.27 °F is 0.15 K, not 0.2 K).
+    QTest::newRow("2 F") << 2.0f << float(2.0 * 5.0 / 9.0);
     QTest::newRow("1.8 F") << 1.8f << 1.0f;
+    QTest::newRow("0.27 F") << 0.27f << 0.15f;
+    QTest::newRow("0.30 F") << 0.30f << float(0.30 * 5.0 / 9.0);
+    QTest::newRow("0.36 F") << 0.36f << 0.2f;
+    QTest::newRow("0.45 F") << 0.45f << 0.25f;
+    QTest::newRow("3.6 F") << 3.6f << 2.0f;
 }
 
 void TestUnits::dropsFromFahrenheit()
@@ -277,6 +285,46 @@ void TestUnits::budgetFromRoute()
         BudgetFromRoute(1, line[3], st, budget, index, line, given);
         QCOMPARE(budget, 0.8f);
     }
+}
+
+// A route over the design drop: a note up to 1 % of the drop (at least 0.0005 K), a refusal
+// beyond, judged in kelvin so that °C and °F agree; the figure shown agrees with the judgement.
+void TestUnits::routeExcessJudgedInKelvin_data()
+{
+    QTest::addColumn<double>("over");   // K
+    QTest::addColumn<double>("design"); // K
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("text");
+    // 0.0103 K over 1 K: refused in both; three decimals of °C ("0.010") would read as within 1 %.
+    QTest::newRow("0.0103 K over 1 K, C") << 0.0103 << 1.0 << 1 << true << QStringLiteral("0.0103 [ °C ]");
+    QTest::newRow("0.0103 K over 1 K, F") << 0.0103 << 1.0 << 2 << true << QStringLiteral("0.019 [ °F ]");
+    QTest::newRow("0.0098 K over 1 K, C") << 0.0098 << 1.0 << 1 << false << QStringLiteral("0.010 [ °C ]");
+    QTest::newRow("0.0098 K over 1 K, F") << 0.0098 << 1.0 << 2 << false << QStringLiteral("0.018 [ °F ]");
+    // 0.0152 K over 1.5 K (2.7 °F): refused; "0.027 °F" would be the line itself.
+    QTest::newRow("0.0152 K over 1.5 K, F") << 0.0152 << 1.5 << 2 << true << QStringLiteral("0.0274 [ °F ]");
+    // Too small for three decimals: more are shown rather than "0.000".
+    QTest::newRow("0.0004 K over 1 K, C") << 0.0004 << 1.0 << 1 << false << QStringLiteral("0.0004 [ °C ]");
+    // The line is at least 0.0005 K.
+    QTest::newRow("0.00051 K over 0.01 K") << 0.00051 << 0.01 << 1 << true << QStringLiteral("0.001 [ °C ]");
+    QTest::newRow("0.0005 K over 0.01 K") << 0.0005 << 0.01 << 1 << false << QStringLiteral("0.0005 [ °C ]");
+}
+
+void TestUnits::routeExcessJudgedInKelvin()
+{
+    QFETCH(double, over);
+    QFETCH(double, design);
+    QFETCH(int, unit);
+    QFETCH(bool, refused);
+    QFETCH(QString, text);
+    const RouteExcess e = JudgeRouteExcess(over, design, unit);
+    QVERIFY(e.Over);
+    QCOMPARE(e.Refused, refused);
+    QCOMPARE(e.Text, text);
+    // The other scale judges alike.
+    QCOMPARE(JudgeRouteExcess(over, design, unit == 2 ? 1 : 2).Refused, refused);
+    QVERIFY(!JudgeRouteExcess(0, design, unit).Over);
+    QVERIFY(!JudgeRouteExcess(-0.1, design, unit).Over);
 }
 
 QTEST_GUILESS_MAIN(TestUnits)

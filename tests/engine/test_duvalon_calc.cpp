@@ -82,6 +82,80 @@ double betweenRows(const QVector<RefrigerantRecord>& rows, float RefrigerantReco
     return a + (b - a) * (T - lo);
 }
 
+// Plants stated in °C whose temperatures are whole degrees in °F as well, sized in both scales.
+struct ScalePlant {
+    const char* Name;
+    Project P;
+};
+
+QVector<ScalePlant> scalePlants()
+{
+    QVector<ScalePlant> plants;
+    {
+        // R-410A at 0/45 °C (32/113 °F), capacities in RT, two air coolers under risers of
+        // 19 m and 10 m.
+        Project p;
+        p.Refrigerant = QStringLiteral("R-410A");
+        p.Evap = 0;
+        p.Cond = 45;
+        p.CapacityUnit = 1;
+        p.Suction = {{1, "COM", 0, false, 15}, {2, "1", 3, true, 25, 19}, {3, "1", 2, true, 15, 10}};
+        plants << ScalePlant{"R-410A RT risers", p};
+    }
+    {
+        // R-404A at -10/40 °C (14/104 °F) in kW: a main to a header of two air coolers, one
+        // rising 3 m, and a third air cooler rising 4 m.
+        Project p;
+        p.Suction = {{1, "COM", 0, false, 30, 0, 2}, {2, "1", 0, false, 15, 0, 1}, {3, "2", 12, true, 8, 3, 1},
+                     {4, "2", 9, true, 11, 0, 1}, {5, "1", 15, true, 9, 4, 1}};
+        plants << ScalePlant{"R-404A kW comb", p};
+    }
+    {
+        // R-134a at 5/50 °C (41/122 °F) in Btu/h.
+        Project p;
+        p.Refrigerant = QStringLiteral("R-134a");
+        p.Evap = 5;
+        p.Cond = 50;
+        p.CapacityUnit = 4;
+        p.Suction = {{1, "COM", 0, false, 20}, {2, "1", 40000, true, 10}, {3, "1", 30000, true, 12, 2}};
+        plants << ScalePlant{"R-134a Btu/h", p};
+    }
+    {
+        // R-717 in steel at -20/35 °C (-4/95 °F) in kcal/h.
+        Project p;
+        p.Refrigerant = QStringLiteral("R-717");
+        p.PipeFile = 3;
+        p.Evap = -20;
+        p.Cond = 35;
+        p.CapacityUnit = 2;
+        p.Suction = {{1, "COM", 0, false, 25}, {2, "1", 30000, true, 10}, {3, "1", 20000, true, 15, 5}};
+        plants << ScalePlant{"R-717 steel kcal/h", p};
+    }
+    return plants;
+}
+
+// The lines of a run's output that do not depend on the temperature scale (the subcooling is
+// given in the unit of the condensing temperature).
+QStringList scaleFreeLines(const QString& out)
+{
+    QStringList lines = out.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("Subcooling (")); });
+    return lines;
+}
+
+// The first row of each shipped refrigerant table: its file and the refrigerant it holds.
+QVector<QPair<QString, QString>> shippedRefrigerants(const TempProgramFolder& folder)
+{
+    QVector<QPair<QString, QString>> found;
+    for (int n = 1; n <= 99; ++n) {
+        const QString file = QStringLiteral("R%1.tbl").arg(n, 4, 10, QLatin1Char('0'));
+        QVector<RefrigerantRecord> rows;
+        if (QFile::exists(folder.file(file)) && ReadRefrigerantTable(folder.file(file), rows) && !rows.isEmpty())
+            found << qMakePair(file, rows.first().RefKind.trimmed());
+    }
+    return found;
+}
+
 } // namespace
 
 class TestDuvalonCalc : public QObject {
@@ -103,6 +177,14 @@ private Q_SLOTS:
     void temperaturesOutsideTheRefrigerantTableAreRefused_data();
     void temperaturesOutsideTheRefrigerantTableAreRefused();
     void controlCharactersOfProjectTextsAreEscaped();
+    void fahrenheitDropSizesAsTheSameDropInCelsius_data();
+    void fahrenheitDropSizesAsTheSameDropInCelsius();
+    void impossiblePartialLoadsAreRefusedByField_data();
+    void impossiblePartialLoadsAreRefusedByField();
+    void designDropsShownAsZeroAreRefusedByField_data();
+    void designDropsShownAsZeroAreRefusedByField();
+    void lineBreaksAndCaseOfNamesInMessages();
+    void aRouteJustOverTheDropIsJudgedInKelvin();
 };
 
 void TestDuvalonCalc::initTestCase()
@@ -457,10 +539,12 @@ void TestDuvalonCalc::temperaturesOutsideTheRefrigerantTableAreRefused_data()
         << QStringLiteral("field MinEvapTemp: the partial-load evaporating temperature -300 °C lies outside ")
                + celsiusRange;
     QTest::newRow("partial-load evaporating -60 C, sized") << false << "MinEvapTemp" << -60.0f << QString();
+    // No partial-load condensing temperature below the table's first row is 20 K above an
+    // evaporating one within it: that rule refuses it first.
     QTest::newRow("partial-load condensing -61 C")
         << false << "MinCondTemp" << -61.0f
-        << QStringLiteral("field MinCondTemp: the partial-load condensing temperature -61 °C lies outside ")
-               + celsiusRange;
+        << QStringLiteral("field MinCondTemp: the partial-load condensing temperature -61 °C is not at least 20 K above "
+                          "the partial-load evaporating temperature -15 °C (MinEvapTemp)");
     QTest::newRow("evaporating -61 C")
         << false << "EvapTemp" << -61.0f
         << QStringLiteral("field EvapTemp: the evaporating temperature -61 °C lies outside ") + celsiusRange;
@@ -468,7 +552,7 @@ void TestDuvalonCalc::temperaturesOutsideTheRefrigerantTableAreRefused_data()
         << false << "CondTemp" << 61.0f
         << QStringLiteral("field CondTemp: the condensing temperature 61 °C lies outside ") + celsiusRange;
     QTest::newRow("condensing 60 C, sized") << false << "CondTemp" << 60.0f << QString();
-    // 91 °F of drop are 50.6 K as the calculation takes them; 90 °F are 50 K.
+    // 91 °F of drop are 50.56 K as the calculation takes them; 90 °F are 50 K.
     QTest::newRow("drop 91 F")
         << true << "DesignDrop" << 91.0f
         << QStringLiteral("field DesignDrop: the design drop 91 °F reaches below %1: from the evaporating temperature "
@@ -561,6 +645,262 @@ void TestDuvalonCalc::controlCharactersOfProjectTextsAreEscaped()
         for (QChar c : output)
             QVERIFY2(c.unicode() >= 0x20 || c == QLatin1Char('\n') || c == QLatin1Char('\t'),
                      qPrintable(QStringLiteral("control character %1").arg(int(c.unicode()))));
+}
+
+// A design drop typed in °F is the budget it says: the plant sizes exactly as the same plant
+// in °C, tube for tube, with the same status, whatever drop (0.27 °F is 0.15 K; a drop
+// rounded to 0.1 K would size 0.27, 0.30 and 0.36 °F alike and hold no route to 0.15 K).
+void TestDuvalonCalc::fahrenheitDropSizesAsTheSameDropInCelsius_data()
+{
+    QTest::addColumn<int>("plant");
+    QTest::addColumn<float>("dropF");
+    const QVector<ScalePlant> plants = scalePlants();
+    for (int i = 0; i < plants.size(); ++i)
+        for (float drop : {0.27f, 0.30f, 0.36f, 0.45f})
+            QTest::addRow("%s, %.2f F", plants[i].Name, double(drop)) << i << drop;
+}
+
+void TestDuvalonCalc::fahrenheitDropSizesAsTheSameDropInCelsius()
+{
+    QFETCH(int, plant);
+    QFETCH(float, dropF);
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    Project c = scalePlants()[plant].P;
+    c.Drop = float(double(dropF) * 5.0 / 9.0); // 0.15, 0.1666667, 0.2, 0.25 K
+    Project f = c;
+    f.TempUnit = 2;
+    f.Evap = c.Evap * 1.8f + 32;
+    f.Cond = c.Cond * 1.8f + 32;
+    f.Drop = dropF;
+    QVERIFY(WriteSectionFile(folder.file(QStringLiteral("C.DVF")), workRecords(c)));
+    QVERIFY(WriteSectionFile(folder.file(QStringLiteral("F.DVF")), workRecords(f)));
+    const Run inC = runCalc(folder, {folder.file(QStringLiteral("C.DVF"))});
+    const Run inF = runCalc(folder, {folder.file(QStringLiteral("F.DVF"))});
+    QVERIFY2(inC.exitCode == 0 || inC.exitCode == 3 || inC.exitCode == 4, qPrintable(inC.err));
+    QVERIFY2(inF.exitCode == inC.exitCode, qPrintable(QStringLiteral("exit %1 in F, %2 in C\n%3\n%4")
+                                                          .arg(inF.exitCode)
+                                                          .arg(inC.exitCode)
+                                                          .arg(inF.err, inC.err)));
+    QCOMPARE(scaleFreeLines(inF.out), scaleFreeLines(inC.out));
+    if (inC.exitCode != 0)
+        return;
+    // Sized: no route loses more than the design drop, in either scale.
+    for (const QString& line : inC.out.split(QLatin1Char('\n'))) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        if (cells.value(0) == QLatin1String("SUCTION"))
+            QVERIFY2(cells.value(6).toDouble() >= 0 || inC.err.contains(QStringLiteral("slightly more")),
+                     qPrintable(line));
+    }
+}
+
+// A partial load is a plant running too: its condensing temperature at least 20 K above its
+// evaporating one, as the design pair's, or the project is refused by the field at fault, on
+// every shipped refrigerant (-10/+40 °C, or 14/104 °F, at the design load).
+void TestDuvalonCalc::impossiblePartialLoadsAreRefusedByField_data()
+{
+    QTest::addColumn<bool>("fahrenheit");
+    QTest::addColumn<float>("evap");
+    QTest::addColumn<float>("cond");
+    QTest::addColumn<QString>("said"); // "" when the project is sized
+    QTest::newRow("-15 C over -30 C")
+        << false << -30.0f << -15.0f
+        << QStringLiteral("the partial-load condensing temperature -15 °C is not at least 20 K above the partial-load "
+                          "evaporating temperature -30 °C (MinEvapTemp)");
+    QTest::newRow("-15 C over -15 C")
+        << false << -15.0f << -15.0f
+        << QStringLiteral("the partial-load condensing temperature -15 °C is not at least 20 K above the partial-load "
+                          "evaporating temperature -15 °C (MinEvapTemp)");
+    QTest::newRow("19.9 K apart")
+        << false << -20.0f << -0.1f
+        << QStringLiteral("the partial-load condensing temperature -0.1 °C is not at least 20 K above the partial-load "
+                          "evaporating temperature -20 °C (MinEvapTemp)");
+    QTest::newRow("5 F over -22 F")
+        << true << -22.0f << 5.0f
+        << QStringLiteral("the partial-load condensing temperature 5 °F is not at least 20 K above the partial-load "
+                          "evaporating temperature -22 °F (MinEvapTemp)");
+    QTest::newRow("20 K apart, sized") << false << -20.0f << 0.0f << QString();
+    QTest::newRow("36 F apart, sized") << true << -4.0f << 32.0f << QString();
+}
+
+void TestDuvalonCalc::impossiblePartialLoadsAreRefusedByField()
+{
+    QFETCH(bool, fahrenheit);
+    QFETCH(float, evap);
+    QFETCH(float, cond);
+    QFETCH(QString, said);
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    const auto refrigerants = shippedRefrigerants(folder);
+    QVERIFY(refrigerants.size() >= 8);
+    for (const auto& [file, refrigerant] : refrigerants) {
+        Project p;
+        p.Refrigerant = refrigerant;
+        p.PipeFile = refrigerant == QLatin1String("R-717") ? 3 : 1;
+        p.Suction = {{1, "COM", 0, false, 20}, {2, "1", 8, true, 10}, {3, "1", 8, true, 10}};
+        if (fahrenheit) {
+            p.TempUnit = 2;
+            p.Evap = 14;
+            p.Cond = 104;
+            p.Drop = 1.8f;
+        }
+        QVector<SectionRecord> recs = workRecords(p);
+        for (SectionRecord& r : recs) {
+            r.MinCapacity = 8;
+            r.MinEvapTemp = evap;
+            r.MinCondTemp = cond;
+        }
+        const QString project = folder.file(QStringLiteral("PARTIAL.DVF"));
+        QVERIFY(WriteSectionFile(project, recs));
+        const Run r = runCalc(folder, {project});
+        const QString context = file + QStringLiteral(" (") + refrigerant + QStringLiteral("): ") + r.err;
+        if (said.isEmpty()) {
+            QVERIFY2(r.exitCode == 0, qPrintable(context));
+            continue;
+        }
+        QVERIFY2(r.exitCode == 1, qPrintable(context));
+        QVERIFY2(r.err.contains(QStringLiteral("The project cannot be calculated: SUCTION section 1/COM, field "
+                                               "MinCondTemp: ")
+                                + said + QLatin1Char('.')),
+                 qPrintable(context));
+        QVERIFY2(!r.out.contains(QStringLiteral("Suction penalty")), qPrintable(r.out));
+    }
+}
+
+// A design drop the forms show as 0.00 (below 0.005 of its unit) is refused by its field, as
+// a drop of 0 is, rather than sent on to the sizing to be blamed on the tubes or the risers.
+void TestDuvalonCalc::designDropsShownAsZeroAreRefusedByField_data()
+{
+    QTest::addColumn<bool>("fahrenheit");
+    QTest::addColumn<float>("drop");
+    QTest::addColumn<QString>("said"); // "" when the drop is taken
+    QTest::newRow("1e-45 K") << false << 1e-45f
+                             << QStringLiteral("the design drop 1.401298e-45 K shows as 0.00; it must be at least "
+                                               "0.005 K");
+    QTest::newRow("1e-30 K") << false << 1e-30f
+                             << QStringLiteral("the design drop 1e-30 K shows as 0.00; it must be at least 0.005 K");
+    QTest::newRow("1e-6 K") << false << 1e-6f
+                            << QStringLiteral("the design drop 1e-06 K shows as 0.00; it must be at least 0.005 K");
+    QTest::newRow("0.0049 K") << false << 0.0049f
+                              << QStringLiteral("the design drop 0.0049 K shows as 0.00; it must be at least 0.005 K");
+    QTest::newRow("0.0049 F") << true << 0.0049f
+                              << QStringLiteral("the design drop 0.0049 °F shows as 0.00; it must be at least 0.005 °F");
+    QTest::newRow("0 K") << false << 0.0f << QStringLiteral("the design drop is 0; it must be above 0");
+    QTest::newRow("0.005 K, taken") << false << 0.005f << QString();
+    QTest::newRow("0.005 F, taken") << true << 0.005f << QString();
+}
+
+void TestDuvalonCalc::designDropsShownAsZeroAreRefusedByField()
+{
+    QFETCH(bool, fahrenheit);
+    QFETCH(float, drop);
+    QFETCH(QString, said);
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    Project p;
+    p.Suction = {{1, "COM", 0, false, 20}, {2, "1", 8, true, 10}, {3, "1", 8, true, 10}};
+    if (fahrenheit) {
+        p.TempUnit = 2;
+        p.Evap = 14;
+        p.Cond = 104;
+    }
+    p.Drop = drop;
+    const QString project = folder.file(QStringLiteral("DROP.DVF"));
+    QVERIFY(WriteSectionFile(project, workRecords(p)));
+    const Run r = runCalc(folder, {project});
+    if (said.isEmpty()) {
+        // Taken: whatever the sizing makes of so small a drop, the field is not refused.
+        QVERIFY2(!r.err.contains(QStringLiteral("field DesignDrop")), qPrintable(r.err));
+        QVERIFY2(r.exitCode != 1, qPrintable(r.err));
+        return;
+    }
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("The project cannot be calculated: SUCTION section 1/COM, field DesignDrop: ")
+                            + said + QLatin1Char('.')),
+             qPrintable(r.err));
+}
+
+// The names of the data reach the terminal with every control character escaped, line breaks
+// included, on standard output and standard error, and with their letters as they are: a
+// refrigerant named with a screen-clearing escape and a line break in it, and a tube system
+// titled with line breaks.
+void TestDuvalonCalc::lineBreaksAndCaseOfNamesInMessages()
+{
+    TempProgramFolder folder;
+    // Seven characters, all the record holds.
+    const QString refrigerant = QStringLiteral("\x1B[2J\r\nr");
+    const QString shownRefrigerant = QStringLiteral("\\x1B[2J\\x0D\\x0Ar");
+    Project p;
+    p.Refrigerant = refrigerant;
+    p.Suction = {{1, "COM", 0, false, 20}, {2, "1", 8, true, 10}, {3, "1", 8, true, 10}};
+    QVERIFY(writeProgramFolder(folder, p));
+    // No viscosities of that refrigerant: the run says so on standard output, naming it.
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("Viscosity.csv"))));
+    QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), straightViscosity(QStringLiteral("R-22"))));
+    const QString project = folder.file(QStringLiteral("NAMES.DVF"));
+    QVERIFY(WriteSectionFile(project, workRecords(p)));
+    Run r = runCalc(folder, {project});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0), QStringLiteral("No viscosity data for refrigerant ")
+                                                           + shownRefrigerant
+                                                           + QStringLiteral(": typical values are used for the "
+                                                                            "friction factor."));
+    QVERIFY2(r.out.contains(QStringLiteral("\n\"") + shownRefrigerant + QStringLiteral("\" has no oil-return table: ")),
+             qPrintable(r.out));
+
+    // No table holds it: the refusal on standard error names it.
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("R0001.TBL"))));
+    r = runCalc(folder, {project});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("holds the refrigerant \"") + shownRefrigerant + QLatin1Char('"')),
+             qPrintable(r.err));
+
+    // A tube system titled over three lines, which no table holds.
+    QVector<SectionRecord> recs = workRecords(p);
+    for (SectionRecord& rec : recs)
+        rec.PipeType = QStringLiteral("Copper\r\nType L\rby Hand");
+    QVERIFY(WriteSectionFile(project, recs));
+    r = runCalc(folder, {project});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("\"Copper\\x0D\\x0AType L\\x0Dby Hand\"")), qPrintable(r.err));
+    // One line of standard error for the one refusal.
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    for (const QString& output : {r.out, r.err})
+        for (QChar c : output)
+            QVERIFY2(c.unicode() >= 0x20 || c == QLatin1Char('\n') || c == QLatin1Char('\t'),
+                     qPrintable(QStringLiteral("control character %1").arg(int(c.unicode()))));
+}
+
+// The sample (R-404A, -10/+40 °C, a partial load at -15/+35 °C) at a design drop of 0.13 K,
+// 0.234 °F: the route of air cooler 3/1 loses about 0.0015 K more, over the 1 % (0.0013 K)
+// that a note allows. Refused in both scales, the figure with the digits that show it is over
+// the 1 % (three decimals of °C, "0.001", would read as within it).
+void TestDuvalonCalc::aRouteJustOverTheDropIsJudgedInKelvin()
+{
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    for (const bool fahrenheit : {false, true}) {
+        QVector<SectionRecord> recs;
+        QVERIFY(ReadSectionFile(kData + QStringLiteral("sample404a.dvf"), recs));
+        for (SectionRecord& r : recs) {
+            QCOMPARE(r.MinEvapTemp, -15.0f);
+            if (fahrenheit) {
+                r.GradEv = r.GradCon = r.GradDrop = 2;
+                r.EvapTemp = 14;
+                r.CondTemp = 104;
+                r.MinEvapTemp = 5;
+                r.MinCondTemp = 95;
+            }
+            r.DesignDrop = fahrenheit ? 0.234f : 0.13f;
+        }
+        const QString project = folder.file(QStringLiteral("OVER.DVF"));
+        QVERIFY(WriteSectionFile(project, recs));
+        const Run r = runCalc(folder, {project});
+        QCOMPARE(r.exitCode, 4);
+        QVERIFY2(r.err.contains(fahrenheit ? QStringLiteral("the route exceeds the design drop by 0.003 [ °F ]")
+                                           : QStringLiteral("the route exceeds the design drop by 0.0015 [ °C ]")),
+                 qPrintable(r.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDuvalonCalc)

@@ -11,8 +11,8 @@
 //    held with the largest tubes;
 //  - the same plant numbered in another order, or in another capacity unit (converted with
 //    the program's own factors, as the introductory form's unit change converts) or
-//    temperature scale, gets the same sizes and charge (a drop given in °F is taken to 0.1 K, so the
-//    plants compared across the scales have drops of whole tenths of a kelvin);
+//    temperature scale, gets the same sizes and charge (the plants compared across the scales
+//    have drops of whole tenths of a kelvin, whose °F text turns back into the same kelvin);
 //  - a partial load enlarges no section, and a plant sized at one partial load is sized at
 //    every larger one;
 //  - no section is needlessly large: none whose next narrower tube keeps every route through it
@@ -335,14 +335,15 @@ Plant generate(quint64 seed)
     p.Drop = std::round(uni(0.1, 2.0) * 100) / 100;
     p.Unit = pick(1, 4);
     p.Fahrenheit = chance(0.25);
-    // A drop given in °F is taken in kelvin rounded to 0.1 K: a plant stated in °F, or
-    // compared with itself in °F, has a drop that is a whole number of tenths of a kelvin.
+    // A plant stated in °F, or compared with itself in °F, has a drop of whole tenths of a
+    // kelvin, whose °F text the calculation turns back into the same kelvin.
     if (p.Fahrenheit || seed % 2 == 0)
         p.Drop = std::max(0.1, std::round(p.Drop * 10) / 10);
     if (chance(0.75)) {
         p.Partial = std::round(uni(0.05, 0.9) * 1000) / 1000;
         p.PartialEvap = p.Evap - pick(1, 10);
-        p.PartialCond = p.Cond - pick(1, 10);
+        // The partial-load pair holds to the design pair's rule: 20 K between them at least.
+        p.PartialCond = std::max(p.Cond - pick(1, 10), p.PartialEvap + 20);
     }
     p.DischargeLength = round1(uni(3, 40));
     p.DischargeRiser = chance(0.5) ? round1(uni(0, std::min(40.0, p.DischargeLength - 0.5))) : 0;

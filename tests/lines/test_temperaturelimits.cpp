@@ -33,6 +33,8 @@ bool OpenChangedSample(const TempProgramFolder& folder, bool fahrenheit, const Q
             r.DesignDrop = value;
         else if (field == QLatin1String("MinEvapTemp"))
             r.MinEvapTemp = value;
+        else if (field == QLatin1String("MinCondTemp"))
+            r.MinCondTemp = value;
         else if (field == QLatin1String("CondTemp"))
             r.CondTemp = value;
     }
@@ -94,6 +96,20 @@ private Q_SLOTS:
             << QStringLiteral("field MinEvapTemp: the partial-load evaporating temperature -77 °F lies outside %1, "
                               "which holds -76 °F to 140 °F")
                    .arg(table);
+        // The partial load's own pair holds to the design pair's rule, and a drop shown as 0.00
+        // is refused by its field.
+        QTest::newRow("partial-load condensing 0 C over -15 C")
+            << false << "MinCondTemp" << 0.0f
+            << QStringLiteral("field MinCondTemp: the partial-load condensing temperature 0 °C is not at least 20 K "
+                              "above the partial-load evaporating temperature -15 °C (MinEvapTemp)");
+        QTest::newRow("partial-load condensing 32 F over 5 F")
+            << true << "MinCondTemp" << 32.0f
+            << QStringLiteral("field MinCondTemp: the partial-load condensing temperature 32 °F is not at least 20 K "
+                              "above the partial-load evaporating temperature 5 °F (MinEvapTemp)");
+        QTest::newRow("partial-load condensing 20 K over, sized") << false << "MinCondTemp" << 5.0f << QString();
+        QTest::newRow("drop 1e-6 K")
+            << false << "DesignDrop" << 1e-6f
+            << QStringLiteral("field DesignDrop: the design drop 1e-06 K shows as 0.00; it must be at least 0.005 K");
     }
 
     // Refused before anything is sized: one box naming the section, the field and the limits,

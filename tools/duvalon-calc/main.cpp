@@ -17,6 +17,7 @@
 #include "project/programfolder.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
+#include "project/refrigerantrecord.h"
 #include "project/saveproject.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
@@ -27,7 +28,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -60,34 +63,146 @@ QString systemName(const char* raw)
     return QFile::encodeName(name) == bytes ? name : QString();
 }
 
-// A text of the project, a table or a message as the terminal gets it: a control character
-// (an escape sequence's ESC, a NUL, DEL, a C1 control) written as "\x1B", so that a name in a
-// project never acts on the terminal. In a message a carriage return is a line break and line
-// breaks stay; in a cell of the results (`cell`) a tab or line break is escaped as well, so the
-// columns hold.
-QString escaped(const QString& text, bool cell)
+// A control character as the terminal gets it: "\x1B" for an escape sequence's ESC, a NUL, a
+// tab, a line break, DEL or a C1 control; "\u2028" for the Unicode line and paragraph
+// separators, which some terminals break lines at. "" for any other character.
+QString escapedCharacter(char16_t u)
+{
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+        return QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    if (u == 0x2028 || u == 0x2029)
+        return QStringLiteral("\\u") + QString::number(u, 16).toUpper();
+    return QString();
+}
+
+// A name of the data (a refrigerant, a tube system's title, a file), or a cell of the
+// results, as the terminal gets it: every control character escaped, line breaks and tabs
+// included, the rest of the text as it is. So a name never acts on the terminal nor breaks a
+// message's lines, and the columns of the results hold.
+QString cell(const QString& text)
 {
     QString shown;
     shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (!cell && u == u'\r') {
-            shown += QLatin1Char('\n');
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else if (!cell && u == u'\n') {
-            shown += QLatin1Char('\n');
-        } else if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
-            shown += QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        } else {
-            shown += QChar(u);
-        }
+    for (QChar c : text) {
+        const QString escaped = escapedCharacter(c.unicode());
+        if (escaped.isEmpty())
+            shown += c;
+        else
+            shown += escaped;
     }
     return shown;
 }
 
-QString shown(const QString& text) { return escaped(text, false); }
-QString cell(const QString& text) { return escaped(text, true); }
+// The messages of the run as the terminal gets them. A message keeps its own line breaks (a
+// carriage return is one); every other control character is escaped, and so is every control
+// character of the names of the data it quotes, line breaks included: a name is known by the
+// run (the project's texts, the titles and names of the program folder's tables) rather than
+// by the message, which cannot tell its own line breaks from a name's.
+class Terminal {
+public:
+    // Names are learnt when a message first holds a control character, and again after
+    // relearn() (once the project is loaded).
+    explicit Terminal(std::function<QStringList()> learnNames) : m_learnNames(std::move(learnNames)) {}
+    void relearn()
+    {
+        m_learnt = false;
+        m_names.clear();
+    }
+
+    QString operator()(const QString& text) const
+    {
+        bool plain = true;
+        for (QChar c : text)
+            plain = plain && escapedCharacter(c.unicode()).isEmpty();
+        if (plain)
+            return text;
+        learn();
+        QString shown;
+        shown.reserve(text.size());
+        for (qsizetype i = 0; i < text.size();) {
+            bool named = false;
+            for (const QString& name : m_names) {
+                if (QStringView(text).mid(i).startsWith(name)) {
+                    shown += cell(name);
+                    i += name.size();
+                    named = true;
+                    break;
+                }
+            }
+            if (named)
+                continue;
+            const char16_t u = text.at(i).unicode();
+            if (u == u'\r' || u == u'\n') {
+                shown += QLatin1Char('\n');
+                if (u == u'\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                    ++i;
+            } else if (const QString escaped = escapedCharacter(u); !escaped.isEmpty()) {
+                shown += escaped;
+            } else {
+                shown += QChar(u);
+            }
+            ++i;
+        }
+        return shown;
+    }
+
+private:
+    void learn() const
+    {
+        if (m_learnt)
+            return;
+        m_learnt = true;
+        for (const QString& name : m_learnNames()) {
+            // As stored and as messages quote it (trimmed); only a name with a control
+            // character is shown otherwise than the message around it.
+            for (const QString& form : {name, name.trimmed()})
+                if (cell(form) != form && !m_names.contains(form))
+                    m_names << form;
+        }
+        // The longest first: a name that holds another is taken whole.
+        std::sort(m_names.begin(), m_names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    }
+
+    std::function<QStringList()> m_learnNames;
+    mutable bool m_learnt = false;
+    mutable QStringList m_names;
+};
+
+// The names of the data a run's messages may quote: the files named on the command line (the
+// project first), the project's texts (its records as stored, and as the load took them), the
+// program folder's path, and the file names, titles and refrigerants of its tube and
+// refrigerant tables.
+QStringList DataNames(const ProjectState& state, const QStringList& paths)
+{
+    ProjectState st = state; // the listing of the tables leaves the run's state alone
+    QStringList names{AppFolderPath(), QDir::toNativeSeparators(AppFolderPath()), st.RefrigerantName,
+                      st.PipeTypeTitle, st.ProjectTitle};
+    for (const QString& path : paths)
+        names << path << QFileInfo(path).absoluteFilePath() << QFileInfo(path).fileName();
+    const QString projectPath = paths.value(0);
+    QVector<SectionRecord> recs;
+    if (NotRegularFileCause(projectPath).isEmpty() && ReadSectionFile(projectPath, recs)) {
+        for (const SectionRecord& r : std::as_const(recs))
+            names << r.Thema << r.RefKind << r.PipeType << r.LineName << r.SectionName;
+    }
+    const QString folder = AddBackslash(AppFolderPath());
+    for (const TableListEntry& e : TubeSystemsIn(folder))
+        names << e.fileName << e.title << e.material;
+    ListTblFiles(st);
+    for (const QString& file : std::as_const(st.RefrigerantFiles)) {
+        names << file;
+        RegularFile f(folder + file);
+        if (!file.isEmpty() && f.open(QIODevice::ReadOnly)) {
+            const QByteArray first = f.read(RefrigerantRecord::Size);
+            if (first.size() == RefrigerantRecord::Size) {
+                const RefrigerantRecord row = RefrigerantRecord::fromBytes(first.constData());
+                names << row.RefKind << row.TableTitle;
+            }
+        }
+    }
+    names.removeAll(QString());
+    return names;
+}
 
 // The bytes of a name that cannot be decoded, readable: "sav\xE9d.dvf".
 QString shownBytes(const char* raw)
@@ -163,12 +278,15 @@ int main(int argc, char** argv)
         err << "duvalon-calc: --save needs the name of the file to write.\n";
         return 1;
     }
+    ProjectState st;
+    // Every text the run writes passes here, the names of the data escaped whole.
+    Terminal shown([&] { return DataNames(st, {project, saveAs}); });
     if (!QFileInfo::exists(project)) {
-        err << "duvalon-calc: the project file " << shown(project) << " does not exist.\n";
+        err << "duvalon-calc: the project file " << cell(project) << " does not exist.\n";
         return 1;
     }
     if (const QString cause = NotRegularFileCause(project); !cause.isEmpty()) {
-        err << "duvalon-calc: the project " << shown(project) << " " << shown(cause) << ".\n";
+        err << "duvalon-calc: the project " << cell(project) << " " << shown(cause) << ".\n";
         return 1;
     }
 
@@ -182,15 +300,15 @@ int main(int argc, char** argv)
         if (!lockProblem.isEmpty())
             err << "duvalon-calc: " << shown(lockProblem) << "\n";
         else if (holder.startsWith(QLatin1String("duvalon-calc")))
-            err << "duvalon-calc: another run, " << shown(holder) << ", is calculating on the program folder "
-                << shown(folder)
+            err << "duvalon-calc: another run, " << cell(holder) << ", is calculating on the program folder "
+                << cell(folder)
                 << " and its project is in the work files this run would replace. Wait for it to end, or run with "
                    "DUVALON_APP_FOLDER set to another folder.\n";
         else
-            err << "duvalon-calc: " << (holder.isEmpty() ? QStringLiteral("Duvalon") : shown(holder))
-                << " is running on the program folder " << shown(folder)
+            err << "duvalon-calc: " << (holder.isEmpty() ? QStringLiteral("Duvalon") : cell(holder))
+                << " is running on the program folder " << cell(folder)
                 << " and its open project is in the work files this run would replace. Close "
-                << (holder.isEmpty() ? QStringLiteral("Duvalon") : shown(holder.section(QLatin1String(" ("), 0, 0)))
+                << (holder.isEmpty() ? QStringLiteral("Duvalon") : cell(holder.section(QLatin1String(" ("), 0, 0)))
                 << " first, or run with DUVALON_APP_FOLDER set to another folder.\n";
         return 1;
     }
@@ -210,7 +328,6 @@ int main(int argc, char** argv)
             << shown(restored) << "\n";
     for (const QString& kept : folder.seed.heldBack)
         err << "duvalon-calc: a shipped table was kept out of the program folder: " << shown(kept) << ".\n";
-    ProjectState st;
     RefreshAppFolder(st);
 
     // However the run ends, it leaves no work file behind: the next Duvalon start would take
@@ -231,6 +348,8 @@ int main(int argc, char** argv)
         err << "duvalon-calc: " << shown(text) << (text.endsWith(QLatin1Char('.')) ? "" : ".") << "\n";
         return 1;
     }
+
+    shown.relearn(); // the project's names as the load took them
 
     // What the load found (the project's tube system under another number, say): one line each.
     for (const QString& notice : loaded.resultsNotice.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
@@ -330,7 +449,7 @@ int main(int argc, char** argv)
     if (save) {
         QString saveError;
         if (!WriteProjectFile(QFileInfo(saveAs).absoluteFilePath(), &saveError)) {
-            err << "duvalon-calc: the results cannot be saved to " << shown(saveAs) << ": " << shown(saveError) << "\n";
+            err << "duvalon-calc: the results cannot be saved to " << cell(saveAs) << ": " << shown(saveError) << "\n";
             return 1;
         }
     }
