@@ -142,9 +142,18 @@ StoredResultsVerdict JudgeStoredResults(ProjectState& st)
     HeadlessEngineUi ui;
     ui.ForwardToMessageService = false;
     const RecalcOutcome recalc = RecalculateNetwork(calc, ui);
+    QByteArray freshBytes;
+    {
+        RegularFile f(workPath);
+        if (f.open(QIODevice::ReadOnly))
+            freshBytes = f.readAll();
+    }
     QVector<SectionRecord> fresh;
+    if (freshBytes.size() == storedBytes.size())
+        for (qsizetype at = 0; at < freshBytes.size(); at += SectionRecord::Size)
+            fresh << SectionRecord::fromBytes(freshBytes.constData() + at);
     const bool sized = recalc.converted && recalc.restored && calc.StatusCode == 0 && calc.CalcState == CalcDone
-                       && ReadSectionFile(workPath, fresh) && fresh.size() == stored.size();
+                       && fresh.size() == stored.size();
 
     QString why;
     if (!sized) {
@@ -157,15 +166,18 @@ StoredResultsVerdict JudgeStoredResults(ProjectState& st)
                           .arg(TablesText(calc.CalcTablesRead), Difference(stored[i], fresh[i]));
     }
 
+    const QString stampName = QFileInfo(CalcStampPath()).fileName();
     for (const QString& name : FolderFiles(st.AppFolder) - before)
-        if (name.compare(QLatin1String("PRNFILE.TMP"), Qt::CaseInsensitive) != 0)
+        if (name.compare(QLatin1String("PRNFILE.TMP"), Qt::CaseInsensitive) != 0 && name != stampName)
             QFile::remove(st.AppFolder + name);
 
     QString ignored;
     if (why.isEmpty()) {
-        // The file's own bytes back, stamped over the tables the calculation read.
-        out.current = WriteFileAtomically(workPath, storedBytes, &ignored)
-                      && StampWrittenWorkFile(WorkFileStamp(storedBytes, calc.CalcTablesRead), &ignored);
+        // The file's own bytes, stamped over the tables the calculation read: as the run left
+        // them when it wrote the same bytes (the usual case), else put back and stamped.
+        out.current = (freshBytes == storedBytes && recalc.stamped)
+                      || (WriteFileAtomically(workPath, storedBytes, &ignored)
+                          && StampWrittenWorkFile(WorkFileStamp(storedBytes, calc.CalcTablesRead), &ignored));
         if (!out.current)
             why = QStringLiteral("they cannot be marked as belonging to the project (%1)").arg(ignored);
     }
