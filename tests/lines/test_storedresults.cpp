@@ -69,6 +69,31 @@ bool ChangeEveryRoughness(float roughness, int system = TheState().PipeFileNumbe
     return WriteTubeTable(path, tubes);
 }
 
+// A tube inserted into the project's tube table just below `size`, with a bore half-way
+// between its neighbours, as the tube library editor inserts a record; the records numbered
+// again.
+bool InsertTubeBelow(const QString& size)
+{
+    const QString path = AppFile(TubeTableFileName(TheState().PipeFileNumber));
+    QVector<TubeRecord> tubes;
+    if (!ReadTubeTable(path, tubes))
+        return false;
+    for (int i = 1; i < tubes.size(); ++i) {
+        if (tubes[i].NomiDiameter.trimmed() != size)
+            continue;
+        TubeRecord t = tubes[i];
+        t.NomiDiameter = QStringLiteral("NEW");
+        t.Indiameter = (tubes[i - 1].Indiameter + tubes[i].Indiameter) / 2;
+        t.OutDiameter = (tubes[i - 1].OutDiameter + tubes[i].OutDiameter) / 2;
+        t.PipeArea = float(3.141592654 * double(t.Indiameter) * double(t.Indiameter) / 4.0);
+        tubes.insert(i, t);
+        for (int n = 0; n < tubes.size(); ++n)
+            tubes[n].RecordNumber = qint16(n + 1);
+        return WriteTubeTable(path, tubes);
+    }
+    return false;
+}
+
 // The vapour density of the refrigerant's row at `temperature` raised by 3 %, as the
 // refrigerant library editor saves a corrected value.
 bool ChangeVapourDensity(int temperature)
@@ -143,15 +168,18 @@ private Q_SLOTS:
     }
     void cleanup() { LeaveTheSample(m_folder); }
 
-    // The saved, calculated project opened again: with the tables as they were its results
-    // stay (byte for byte, those of duvalon-calc); after a change to a table the calculation
-    // reads, or to a value it refuses, they are dropped and the message names the table or
-    // the field; nothing offers them, and Calc gives the results duvalon-calc gives.
+    // The saved, calculated project opened again: with the tables as they were, or changed in
+    // a way no calculation of it feels, its results stay (byte for byte, those of
+    // duvalon-calc); after a change to a table the calculation reads that changes them, or to
+    // a value it refuses, they are dropped and the message names the table or the field;
+    // nothing offers them, and Calc gives the results duvalon-calc gives.
     void openedProjectKeepsOnlyTheResultsACalcGives_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("named"); // empty: the results are kept
         QTest::newRow("tables as they were") << QStringLiteral("none") << QString();
+        // A tube too small for the section it is inserted beside: a calculation gives the same.
+        QTest::newRow("tube inserted that no section takes") << QStringLiteral("insert") << QString();
         QTest::newRow("tube roughness (tube table)") << QStringLiteral("roughness") << QStringLiteral("0001.RPT");
         QTest::newRow("vapour density (refrigerant table)") << QStringLiteral("density") << QStringLiteral("*.tbl");
         QTest::newRow("viscosity data file gone") << QStringLiteral("viscosity") << QStringLiteral("Viscosity.csv");
@@ -163,7 +191,9 @@ private Q_SLOTS:
         QFETCH(QString, named);
         const QByteArray savedBytes = FileBytes(m_saved);
         QString table = named;
-        if (change == QLatin1String("roughness")) {
+        if (change == QLatin1String("insert")) {
+            QVERIFY(InsertTubeBelow(MainSection().NomiDiameter.trimmed()));
+        } else if (change == QLatin1String("roughness")) {
             QVERIFY(ChangeEveryRoughness(0.05f));
         } else if (change == QLatin1String("density")) {
             table = TheState().RefrigerantFile;
