@@ -1,6 +1,7 @@
 #include "engine/storedresults.h"
 
 #include "common/helpers.h"
+#include "engine/enginecontext.h"
 #include "engine/engineui.h"
 #include "engine/recalculate.h"
 #include "platform/regularfile.h"
@@ -20,6 +21,25 @@ QSet<QString> FolderFiles(const QString& folder)
 {
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     return QSet<QString>(names.cbegin(), names.cend());
+}
+
+// Whether `name` is one of the files a calculation writes beside the work file and its stamp
+// (its calculation and exchange files, its reports): only those go again, never a table
+// another program saved meanwhile.
+bool CalculationFile(const QString& name)
+{
+    static const char* const names[] = {
+        calcfiles::Sdr,      calcfiles::Slr,      calcfiles::Ddr,      calcfiles::Dlr,
+        calcfiles::Ldr,      calcfiles::Llr,      calcfiles::Sdx,      calcfiles::Ldx,
+        calcfiles::Idr,      calcfiles::IndexFl,  calcfiles::ErrFile,  calcfiles::Roads,
+        calcfiles::Tmp,      calcfiles::CalcFile, calcfiles::SpecialCalcFile, calcfiles::TempoRec,
+        calcfiles::Coolers1, calcfiles::Feeders1, calcfiles::OldGenerals,     calcfiles::Anarof,
+        "FAKES.TMP",         "FAKERISERS.TXT",    "PRNFILE_HMR.TMP",   "PRNFILE_0.TMP",
+        "COILS.TMP",         "CHANGE.TMP"};
+    for (const char* known : names)
+        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // A record as a calculation compares it: what the calculation makes again before every run
@@ -166,9 +186,8 @@ StoredResultsVerdict JudgeStoredResults(ProjectState& st)
                           .arg(TablesText(calc.CalcTablesRead), Difference(stored[i], fresh[i]));
     }
 
-    const QString stampName = QFileInfo(CalcStampPath()).fileName();
     for (const QString& name : FolderFiles(st.AppFolder) - before)
-        if (name.compare(QLatin1String("PRNFILE.TMP"), Qt::CaseInsensitive) != 0 && name != stampName)
+        if (CalculationFile(name))
             QFile::remove(st.AppFolder + name);
 
     QString ignored;

@@ -210,6 +210,9 @@ private Q_SLOTS:
         QCOMPARE(TheState().DataPresent, qint16(-1));
         QCOMPARE(QDir::cleanPath(TheState().ProjectPath), QDir::cleanPath(m_saved));
         const QString said = BoxTexts(capture).join(QLatin1Char('\n'));
+        // The judging calculation leaves none of its files behind.
+        QCOMPARE(QDir(m_folder->path()).entryList({QStringLiteral("DATAFILE.*"), QStringLiteral("*.@@@")}),
+                 QStringList());
 
         if (named.isEmpty()) {
             QVERIFY2(!said.contains(QStringLiteral("results")), qPrintable(said));
