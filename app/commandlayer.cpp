@@ -19,6 +19,7 @@
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
+#include "results/resultsscreen.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -203,7 +204,9 @@ void ContinueRevivedEntry(int kind)
 
 void ShowResults()
 {
-    ShowSuctionResults();
+    // A table changed while the program did not notice (it kept the focus): said first.
+    if (!DropResultsOfChangedTables())
+        ShowSuctionResults();
 }
 
 void DeleteWorkFiles()
@@ -436,17 +439,17 @@ void RecalculateProject()
     Shell().showCalcButtonForState(); // the Calc button follows the calculation's outcome
 }
 
-void DropResultsOfChangedTables()
+bool DropResultsOfChangedTables()
 {
     ProjectState& st = State();
     if (st.DataPresent == 0 || st.CalcState != CalcDone)
-        return;
+        return false;
     QVector<SectionRecord> recs;
     if (!ReadSectionFile(WorkFilePath(), recs))
-        return;
+        return false;
     const ResultsCheck check = CheckWorkFileResults(recs);
     if (check.state != ResultsCheck::TablesChanged)
-        return;
+        return false;
     // Results of tables that are no longer there are shown, printed and exported nowhere.
     st.CalcState = CalcNeeded;
     st.setResultsFlags(0);
@@ -455,7 +458,10 @@ void DropResultsOfChangedTables()
     ClearResults(st, &ignored);
     Shell().setResultsButtonVisible(false);
     Shell().showCalcButtonForState();
+    // No screen goes on showing them, and no button brings them back.
+    CloseLoadedResultsScreens();
     MsgBox(TableChangedText(check.table), MsgExclamation, QStringLiteral("!! ATTENTION !!"));
+    return true;
 }
 
 void ShowInsufficientTubes()
@@ -524,6 +530,7 @@ bool RunCheck(Check c)
         LockTitleBox();
         return true;
     case Check::ResultsPresent:
+        DropResultsOfChangedTables();
         if (Shell().problemLabelVisible() || WorkFileWithoutResults()) {
             MsgBox(QStringLiteral("! NO RESULTS !"), MsgStop, QStringLiteral("! ATTENTION !"));
             return false;

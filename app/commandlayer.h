@@ -68,8 +68,10 @@ bool ConfirmExitWithoutSaving();
 void RecalculateProject();
 // When the program regains the focus: a calculated project whose results were worked out
 // with a table that changed since (another program saved it) becomes one to calculate
-// again: its results are dropped, Calc is offered, and the user is told which table.
-void DropResultsOfChangedTables();
+// again: its results are dropped, every results screen closes, Calc is offered, and the user
+// is told which table. Run as well before the results are presented or printed. True when
+// it dropped them.
+bool DropResultsOfChangedTables();
 // StatusNoTubeLargeEnough after a calculation: the message, wait labels and results button hidden,
 // the problem label shown.
 void ShowInsufficientTubes();

@@ -2,6 +2,9 @@
 
 #include "engine/calculate.h"
 #include "engine/engineui.h"
+#include "engine/storedresults.h"
+#include "project/projectload.h"
+#include "results/resultsscreen.h"
 #include "project/forms/projectcommands.h"
 #include "project/forms/services.h"
 #include "project/forms/shellview.h"
@@ -52,6 +55,7 @@ public:
         HeadlessEngineUi ui;
         CalculateNetwork(st, ui);
     }
+    void judgeStoredResults(ProjectState& st, LoadOutcome& outcome) override { JudgeLoadedResults(st, outcome); }
 
 private:
     ShellView& view() const
@@ -119,6 +123,16 @@ const Services& ProgramServices()
 {
     static const Services services(TheState(), ShellViewHolder(), ProjectEvents::instance());
     return services;
+}
+
+void JudgeLoadedResults(ProjectState& st, LoadOutcome& outcome)
+{
+    const StoredResultsVerdict verdict = JudgeStoredResults(st);
+    if (!verdict.judged || verdict.current)
+        return;
+    outcome.hasResults = false;
+    outcome.resultsNotice += (outcome.resultsNotice.isEmpty() ? QString() : QStringLiteral("\r")) + verdict.notice;
+    CloseLoadedResultsScreens();
 }
 
 void SetProgramShellView(ShellView* view)

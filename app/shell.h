@@ -14,6 +14,8 @@ class FrmBsMnu;
 class QWidget;
 class Services;
 class ShellView;
+struct LoadOutcome;
+struct ProjectState;
 
 struct ShellForms
 {
@@ -36,6 +38,11 @@ const Services& ProgramServices();
 // is still the one installed.
 void SetProgramShellView(ShellView* view);
 void RemoveProgramShellView(const ShellView* view);
+
+// The stored results of a project just loaded judged by a fresh calculation (the shell's
+// intent judgeStoredResults): when they are dropped, every results screen closes and
+// `outcome` says why.
+void JudgeLoadedResults(ProjectState& st, LoadOutcome& outcome);
 
 // Ends the program: leaves the event loop. Tests put a handler of their own in place.
 void EndProgram();

@@ -68,6 +68,7 @@ public:
         HeadlessEngineUi ui;
         CalculateNetwork(st, ui);
     }
+    void judgeStoredResults(ProjectState& st, LoadOutcome& outcome) override { JudgeLoadedResults(st, outcome); }
 
 private:
     template <class F>

@@ -14,9 +14,11 @@
 #include "platform/messages.h"
 #include "platform/regularfile.h"
 #include "platform/ui/widgetmessages.h"
+#include "project/forms/projectcommands.h"
 #include "project/forms/services.h"
 #include "project/projectstate.h"
 #include "project/workfile.h"
+#include "results/resultsscreen.h"
 
 #include <QApplication>
 #include <QFile>
@@ -75,6 +77,9 @@ void ShowStartForm()
             if (state == Qt::ApplicationActive)
                 DropResultsOfChangedTables();
         });
+        // Another project opened: the screens of the one before go.
+        QObject::connect(&ProjectEvents::instance(), &ProjectEvents::projectLoaded, main,
+                         [] { CloseLoadedResultsScreens(); });
         main->Form_Load();
     }
     if (Forms().Start || Forms().Menu)

@@ -356,8 +356,6 @@ void TakeIntroSnapshot(ProjectState& st)
     FillPipeTypeTitle(st);
 }
 
-// Results state: a project whose last record has a tube has results; one without must be
-// calculated.
 // The first tube of the results that the project's tube table no longer holds as it was
 // sized with (its nominal size gone, or another bore): "" when every
 // tube is there as it was, or when the table cannot be read (the calculation says so).
@@ -401,10 +399,9 @@ void SetResultsState(ProjectState& st, const QVector<SectionRecord>& recs, LoadO
         }
     }
     st.CalcState = out.hasResults ? CalcDone : CalcNeeded;
-    // The results came with the file: they belong to the data as loaded and to the tube
-    // table as it now stands.
-    if (out.hasResults)
-        StampCalculatedWorkFile(nullptr, {TableAsItStands(QFileInfo(FindFileNoCase(st.AppFolder + tubeFile)).fileName())});
+    // The results came with the file and are not stamped here: whether they belong to the
+    // data and to every table a calculation reads is for a calculation to say (the shell's
+    // judgeStoredResults, after the load). Until then nothing vouches for them.
 }
 
 // A project is open; the suction line has half the records (rounded down).

@@ -478,6 +478,11 @@ ReviveOutcome ReviveStudy(ProjectState& st)
     } else {
         if (check.state == ResultsCheck::TablesChanged)
             out.resultsNotice = TableChangedText(check.table);
+        else if (check.state == ResultsCheck::DataChanged)
+            out.resultsNotice = QStringLiteral(
+                "Its results are not shown: they are not recorded as those of its data and tables as they now "
+                "stand (the data changed after its last calculation, say). Calculate the project again (Calc, "
+                "Ctrl+F9).");
         // Never calculated, left before a calculation sized it, or changed after its last
         // calculation: it must be calculated. Results that no longer belong to the data are
         // dropped, so that no screen, print or export shows them.

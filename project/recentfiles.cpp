@@ -4,6 +4,8 @@
 #include "platform/codepage.h"
 #include "platform/savefile.h"
 #include "project/defaultfolder.h"
+#include "project/sectionfile.h"
+#include "project/sectionrecord.h"
 #include "project/workfile.h"
 #include "platform/regularfile.h"
 
@@ -110,6 +112,24 @@ QString ProjectFileTitle(const QString& path)
     return DecodeCp1253(head.mid(themaOffset, themaWidth)).trimmed();
 }
 
+namespace {
+
+// Whole section records of `bytes` with their results cleared, as a drop of results writes
+// them; empty when the bytes are no whole records.
+QByteArray WithoutResults(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || bytes.size() % SectionRecord::Size != 0)
+        return {};
+    QVector<SectionRecord> recs;
+    for (qsizetype at = 0; at < bytes.size(); at += SectionRecord::Size)
+        recs << SectionRecord::fromBytes(bytes.constData() + at);
+    for (SectionRecord& r : recs)
+        ClearResultFields(r);
+    return SectionFileBytes(recs);
+}
+
+} // namespace
+
 QString RecentFileHoldingWorkFile()
 {
     QFile work(WorkFilePath());
@@ -118,9 +138,17 @@ QString RecentFileHoldingWorkFile()
     const QByteArray bytes = work.readAll();
     if (bytes.isEmpty())
         return QString();
+    // A work file whose results were dropped (a table changed since they were worked out)
+    // still holds the data of the file it came from.
+    const bool resultsDropped = bytes.size() % SectionRecord::Size == 0
+                                && !SectionRecord::fromBytes(bytes.constData() + bytes.size() - SectionRecord::Size)
+                                        .hasResult();
     for (const QString& path : ReadRecentFiles()) {
-        QFile f(path);
-        if (QFileInfo(path).size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
+        RegularFile f(path);
+        if (QFileInfo(path).size() != bytes.size() || !f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray saved = f.readAll();
+        if (saved == bytes || (resultsDropped && WithoutResults(saved) == bytes))
             return path;
     }
     return QString();

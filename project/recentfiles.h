@@ -32,6 +32,7 @@ void S_FileData(const QString& path, QString& drive, QString& folder, QString& n
 // the file cannot be read. Opens for reading only; never creates the file.
 QString ProjectFileTitle(const QString& path);
 
-// The listed project file whose bytes are those of the work file; empty when none is (or the
-// work file is empty or cannot be read).
+// The listed project file whose bytes are those of the work file, or whose data are when the
+// work file's results were dropped (its bytes those of the file with its results cleared);
+// empty when none is (or the work file is empty or cannot be read).
 QString RecentFileHoldingWorkFile();

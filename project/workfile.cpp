@@ -101,7 +101,9 @@ QByteArray DataDigest(const QVector<SectionRecord>& recs)
 // The stamp: its form, the data's digest, the number of tables, one line per table the
 // calculation read (its name and the digest of the bytes read), then the end line. It is a
 // few hundred bytes; anything larger is no stamp of this program's.
-const QByteArray kStampForm = QByteArrayLiteral("DUVALON RESULTS STAMP 2");
+// Form 3: every stamp is a calculation's, over every table it read (a stamp of form 2 may
+// vouch for the tube table alone, as an opened project's once did).
+const QByteArray kStampForm = QByteArrayLiteral("DUVALON RESULTS STAMP 3");
 const QByteArray kStampEnd = QByteArrayLiteral("END");
 constexpr qint64 kMaxStampBytes = 16 * 1024;
 // A table larger than any the calculation accepts is not read for its digest.

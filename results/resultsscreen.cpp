@@ -16,7 +16,10 @@
 #include "results/frmsres.h"
 #include "results/resultshost.h"
 
+#include "platform/regularfile.h"
+
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -87,15 +90,58 @@ QWidget* WindowOf(QWidget* form)
 
 bool g_closing = false;
 
+// The work file as the screens read it: its digest, and whether it holds results (its last
+// record names a tube). Empty when it cannot be read.
+QByteArray WorkFileDigest(bool& holdsResults)
+{
+    holdsResults = false;
+    RegularFile f(WorkFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    if (bytes.size() < SectionRecord::Size || bytes.size() % SectionRecord::Size != 0)
+        return {};
+    holdsResults = SectionRecord::fromBytes(bytes.constData() + bytes.size() - SectionRecord::Size).hasResult();
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
+}
+
+// Figures the project no longer holds are shown nowhere: a screen, loaded or not, comes up
+// only while the work file holds results. False, after a message and with every screen
+// closed, when it holds none; `digest` is the work file's (empty when it cannot be read,
+// which the screen's Load reports).
+bool ResultsToShow(QByteArray& digest)
+{
+    bool holdsResults = false;
+    digest = WorkFileDigest(holdsResults);
+    if (digest.isEmpty() || holdsResults)
+        return true;
+    Beep();
+    Beep();
+    BeepTwice();
+    MsgBox(QStringLiteral("! NO RESULTS !") + QLatin1Char('\n')
+               + QStringLiteral("The project holds no results now: calculate it (Calc, Ctrl+F9)."),
+           MsgExclamation, ResultsMessageTitle());
+    CloseResultsScreens();
+    return false;
+}
+
 template <class F>
 F* LoadScreen(QPointer<F>& slot)
 {
-    if (slot)
+    // Filled from the work file as it now is.
+    QByteArray digest;
+    if (!ResultsToShow(digest))
+        return nullptr;
+    if (slot && slot->FilledFrom == digest)
         return slot;
-    F* f = new F;
-    slot = f;
-    if (TheResultsHost().AddChild)
-        TheResultsHost().AddChild(f);
+    F* f = slot;
+    if (!f) {
+        f = new F;
+        slot = f;
+        if (TheResultsHost().AddChild)
+            TheResultsHost().AddChild(f);
+    }
+    f->FilledFrom = digest;
     QString error;
     if (!f->Form_Load(&error)) {
         Beep();
@@ -366,6 +412,8 @@ void ResultsScreen::ChooseLiquidScreen()
     ProjectState& st = TheState();
     CommandSound();
     RefreshAppFolder(st);
+    if (QByteArray digest; !ResultsToShow(digest))
+        return;
     SectionRecord first = SectionRecord::blank();
     QString error;
     bool ok = ReadSectionRecord(WorkFilePath(), 1, first);
@@ -435,6 +483,13 @@ bool ShowLiquidScreen(QWidget* from, bool hammer)
     if (f)
         Present(f);
     return f != nullptr;
+}
+
+void CloseLoadedResultsScreens()
+{
+    const ResultsScreens& s = LoadedResultsScreens();
+    if (s.S || s.D || s.L || s.O)
+        CloseResultsScreens();
 }
 
 void CloseResultsScreens()

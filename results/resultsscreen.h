@@ -96,6 +96,10 @@ public:
     QLabel* Image1 = nullptr;
     QLineEdit* TxtProg = nullptr; // TxtProg(1)
 
+    // The digest of the work file the screen was last filled from: a screen shown again
+    // after the work file changed (results dropped or calculated anew) is filled again.
+    QByteArray FilledFrom;
+
     // The Load event: fills the screen from the work files. False, with the message for
     // the user in *error, when a file it needs is missing or incomplete.
     virtual bool Form_Load(QString* error) = 0;
@@ -142,12 +146,16 @@ ResultsScreens& LoadedResultsScreens();
 // shows the suction screen. False when it could not be loaded (the user was told).
 bool ShowResultsScreens();
 // Navigation: hides the screen `from` (when given) and shows the other one, loading it on
-// its first showing. False when it could not be loaded: the user was told and every
-// results screen is closed.
+// its first showing and again when the work file changed since. False when it could not
+// be loaded, or the work file holds no results (dropped since, say): the user was told and
+// every results screen is closed.
 bool ShowSuctionScreen(QWidget* from);
 bool ShowDischargeScreen(QWidget* from);
 bool ShowLiquidScreen(QWidget* from, bool hammer);
 // Closes all four screens, brings back the toolbar panel and the menu form.
 void CloseResultsScreens();
+// CloseResultsScreens when a screen is loaded (results dropped, another project opened);
+// nothing otherwise.
+void CloseLoadedResultsScreens();
 // The title and text of the message that closes the screens on a missing file.
 QString ResultsMessageTitle();

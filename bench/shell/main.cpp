@@ -106,7 +106,7 @@ int main(int argc, char* argv[])
         err << "duvalon-bench-shell: the project cannot be loaded: " << loaded.error << "\n";
         return 1;
     }
-    ApplyLoadOutcome(sv.shell(), loaded);
+    ApplyLoadOutcome(sv.shell(), st, loaded);
     Q_EMIT sv.events().projectLoaded();
     sv.shell().showProjectState();
     QApplication::processEvents();

@@ -175,7 +175,7 @@ void FrmOpenSave::openSelected()
     const LoadOutcome loaded = LoadProjectFile(m_st);
     m_st.DataModified = 0;
     if (loaded.ok) {
-        ApplyLoadOutcome(m_sv.shell(), loaded);
+        ApplyLoadOutcome(m_sv.shell(), m_st, loaded);
         m_sv.shell().hideTitleButton();
         m_outcome = Outcome::Loaded;
         done(QDialog::Accepted);

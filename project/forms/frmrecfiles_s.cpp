@@ -176,7 +176,7 @@ void FrmRecFiles_S::recall()
     m_sv.shell().hideTitleBoxes();
     m_sv.shell().hideTitleButton();
     if (loaded.ok) {
-        ApplyLoadOutcome(m_sv.shell(), loaded);
+        ApplyLoadOutcome(m_sv.shell(), m_st, loaded);
         MakeFirstInStack(row);
         m_entries = ReadRecentFiles();
         fillGrid();

@@ -65,7 +65,7 @@ bool OpenProjectClassic(QWidget* parent, const Services& sv)
     }
     const LoadOutcome loaded = LoadProjectCore(st, OpenRoad::Classic);
     if (loaded.ok) {
-        ApplyLoadOutcome(sv.shell(), loaded);
+        ApplyLoadOutcome(sv.shell(), st, loaded);
         Q_EMIT sv.events().projectLoaded();
     }
     return false;

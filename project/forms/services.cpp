@@ -27,10 +27,12 @@ int Services::message(const QString& text, int style, const QString& title) cons
     return MsgBox(text, style, title);
 }
 
-void ApplyLoadOutcome(ShellView& shell, const LoadOutcome& outcome)
+void ApplyLoadOutcome(ShellView& shell, ProjectState& st, LoadOutcome outcome)
 {
     if (!outcome.ok)
         return;
+    if (outcome.hasResults)
+        shell.judgeStoredResults(st, outcome);
     shell.setResultsButtonVisible(outcome.hasResults);
     // The red label tells how a calculation ended; a project just opened has had none.
     shell.setProblemLabelVisible(false);

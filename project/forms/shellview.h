@@ -72,6 +72,10 @@ public:
 
     // ---- the calculation, with the menu form's wait labels and the error list
     virtual void calculateNetwork(ProjectState& st) = 0;
+    // The results a project just loaded brings with it, judged by a calculation of it with
+    // the tables as they now stand: results it does not give again are dropped
+    // (outcome.hasResults false, outcome.resultsNotice says why).
+    virtual void judgeStoredResults(ProjectState& st, LoadOutcome& outcome) = 0;
 };
 
 // A shell where every intent does nothing (tests, forms shown on their own).
@@ -104,7 +108,9 @@ public:
     std::optional<QPoint> menuFormTopLeft() const override { return std::nullopt; }
     void closeMenuForm() override {}
     void calculateNetwork(ProjectState&) override {}
+    void judgeStoredResults(ProjectState&, LoadOutcome&) override {}
 };
 
-// The menu form after a load: the results button and its frame, the problem label.
-void ApplyLoadOutcome(ShellView& shell, const LoadOutcome& outcome);
+// The menu form after a load: the stored results judged, the results button and its frame,
+// the problem label, and what the user is told of the results.
+void ApplyLoadOutcome(ShellView& shell, ProjectState& st, LoadOutcome outcome);

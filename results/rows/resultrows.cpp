@@ -429,6 +429,9 @@ QString CondenserReceiverSize(const QString& stored, const QVector<SectionRecord
     for (const SectionRecord& r : work) {
         if (!IsLine(r, "LIQUID"))
             continue;
+        // No flow (a project whose results were dropped, or never worked out): no size.
+        if (!(r.VolumeFlow > 0))
+            return QString();
         const int t = CondenserReceiverTube(tubes, CondenserReceiverArea(r.VolumeFlow));
         return t < 0 ? QString() : tubes[t].NomiDiameter.trimmed();
     }

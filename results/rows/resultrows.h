@@ -168,7 +168,7 @@ double DischargeUsedDrop(double designDrop, int dropUnit, double avaiTempKelvin)
 int FindDischargeRecord(const QVector<SectionRecord>& work);
 // The condenser-to-receiver size: the stored one, or, when it is blank, the first tube of
 // `tubes` whose area carries the first liquid section's flow at 0.5 m/s (the last tube
-// when none does); "" when there is no liquid section or no tube.
+// when none does); "" when there is no liquid section, no flow in it (no results) or no tube.
 QString CondenserReceiverSize(const QString& stored, const QVector<SectionRecord>& work, const QVector<TubeRecord>& tubes);
 DischargeResults DischargeRows(const ProjectState& st, const QVector<SectionRecord>& work,
                                const QVector<TubeRecord>& tubes);

@@ -332,7 +332,7 @@ private Q_SLOTS:
         } else {
             LoadOutcome out;
             QVERIFY(OpenProject(saved, &out));
-            ApplyLoadOutcome(ProgramServices().shell(), out);
+            ApplyLoadOutcome(ProgramServices().shell(), TheState(), out);
         }
         QCOMPARE(TheState().CalcState, qint16(CalcNeeded));
         QVERIFY(!menu->SSCmdCalc->isHidden());

@@ -312,6 +312,11 @@ void TestResultRows::condenserLine()
     QCOMPARE(CondenserReceiverSize(QStringLiteral("1 1/8       "), work, tubes), QStringLiteral("1 1/8"));
     QCOMPARE(CondenserReceiverSize(QString(), work, {}), QString());
     QCOMPARE(CondenserReceiverSize(QString(), work.mid(0, 3), tubes), QString());
+    // No flow in the liquid line (results dropped): no size, not the smallest tube.
+    const float flow = work[3].VolumeFlow;
+    work[3].VolumeFlow = 0;
+    QCOMPARE(CondenserReceiverSize(QString(), work, tubes), QString());
+    work[3].VolumeFlow = flow;
     const DischargeResults d = DischargeRows(State(), work, tubes);
     QCOMPARE(d.CondRec, QStringLiteral("LIQUID Line, BETWEEN Condenser AND Receiver : 5/8"));
 }
