@@ -42,25 +42,38 @@ bool FoldPseudoRiser(SectionRecord& rec)
 
 QStringList PseudoRiserReportLines(const SectionRecord& b)
 {
+    // The riser's twelve fittings in the order and words of the riser dialog, so that a
+    // riser can be typed back from the report row by row: the globe valves stand fifth, the
+    // check valves tenth (the number is the riser count of that record position).
+    struct Line
+    {
+        const char* text;
+        int index;
+    };
+    static const Line kFittings[12] = {
+        {"Old Riser's Angles 90° : ", 0},
+        {"Old Riser's Angles 45° : ", 1},
+        {"Old Riser's Elbows of 90° (Normal Radius) : ", 2},
+        {"Old Riser's Elbows of 90° (Big Radius) : ", 3},
+        {"Old Riser's Globe Valves - Gate Valves - Angle Valves : ", 8},
+        {"Old Riser's Normal Tees : ", 4},
+        {"Old Riser's Normal Tees (Reduction to 1/2 of Diameter): ", 5},
+        {"Old Riser's Normal Tees (Reduction to 1/4 of Diameter): ", 6},
+        {"Old Riser's Branching Tees: ", 7},
+        {"Old Riser's Check Valves : ", 9},
+        {"Old Riser's Other Pressure Drop in mm w.g. : ", 10},
+        {"Old Riser's Other Pressure Drop in equivalent m of Pipe : ", 11},
+    };
     auto whole = [](qint16 v) { return NumberToText(int(v)); };
-    return {
+    QStringList lines = {
         QStringLiteral("SUCTION LINE Section No : ") + whole(b.RecordNumber),
         QStringLiteral("Old Actual Length : ") + NumberToText(b.Length),
         QStringLiteral("Old Riser's Length : ") + NumberToText(b.RiserLength),
-        QStringLiteral("Old Riser's Angles 45° : ") + whole(b.RCorners45),
-        QStringLiteral("Old Riser's Angles 90° : ") + whole(b.RCorners90),
-        QStringLiteral("Old Riser's Elbows (Normal Radius) : ") + whole(b.RElbowsRadiusM),
-        QStringLiteral("Old Riser's Elbows (Long Radius) : ") + whole(b.RElbowsRadiusL),
-        QStringLiteral("Old Riser's Globe Valves : ") + whole(b.RGlobeValve),
-        QStringLiteral("Old Riser's Normal Tees : ") + whole(b.RTeeOnRun),
-        QStringLiteral("Old Riser's Normal Tees (Reduction to 1/2 of Diameter): ") + whole(b.RTeeOnRun12),
-        QStringLiteral("Old Riser's Normal Tees (Reduction to 1/4 of Diameter): ") + whole(b.RTeeOnRun14),
-        QStringLiteral("Old Riser's Branching Tees: ") + whole(b.RTeeThrough),
-        QStringLiteral("Old Riser's Other Pressure Drop in mm w.g. : ") + whole(b.ROthermm),
-        QStringLiteral("Old Riser's Other Pressure Drop in equivalent m of Pipe : ") + whole(b.ROtherEquim),
-        QStringLiteral(" "),
-        QStringLiteral(" "),
     };
+    for (const Line& f : kFittings)
+        lines << QString::fromUtf8(f.text) + whole(b.riserFittingCount(f.index));
+    lines << QStringLiteral(" ") << QStringLiteral(" ");
+    return lines;
 }
 
 QString PseudoRiserMessage()

@@ -31,8 +31,9 @@ bool FoldPseudoRiser(CalcRecord& rec);
 // section's, the riser's counts and size cleared, Length unchanged. False when it holds no pseudo-riser.
 bool FoldPseudoRiser(SectionRecord& rec);
 
-// The 16 report lines of one corrected section, from the record as it was before; the
-// numbers in the user's locale (NumberToText).
+// The 17 report lines of one corrected section, from the record as it was before: its
+// number, length and riser length, the riser's twelve fitting counts in the order of the
+// riser dialog, two blank lines; the numbers in the user's locale (NumberToText).
 QStringList PseudoRiserReportLines(const SectionRecord& before);
 // The message of the run that corrected sections (14 lines joined by carriage returns)
 // and its title.

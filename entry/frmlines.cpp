@@ -1275,6 +1275,7 @@ void FrmLines::showCurrentSection()
     if (ReadSectionRecord(LinesWorkFile(), st.CurrentRecord, rec)) {
         st.SectionRec = rec;
         PutDataValues();
+        UpdateCheckArray();
     }
 }
 
@@ -1320,8 +1321,16 @@ void FrmLines::SSCmdDel_Click()
     if (!guard.taken())
         return;
     ProjectState& st = TheState();
-    if (st.CurrentRecord == 1 || st.CurrentLineKind != 1 || st.EntryMode != -1)
+    if (st.CurrentLineKind != 1 || st.EntryMode != -1)
         return;
+    if (st.CurrentRecord == 1) {
+        FourBeeps();
+        MsgBox(QStringLiteral("!! Section 1 cannot be deleted !!") + QLatin1Char('\r')
+                   + QStringLiteral("Section 1 (COM) is the one at the Compressor: every Line starts with it."),
+               MsgExclamation, QStringLiteral("  ! !   ATTENTION   ! ! "));
+        selectFocusedBox();
+        return;
+    }
     Beep();
     Beep();
     Beep();
@@ -1365,14 +1374,33 @@ void FrmLines::SSCmdIns_Click()
     if (!guard.taken())
         return;
     ProjectState& st = TheState();
-    if (st.CurrentRecord == 1 || st.CurrentLineKind != 1 || st.EntryMode != -1 || st.InsertInProgress == -1)
+    if (st.CurrentLineKind != 1 || st.EntryMode != -1 || st.InsertInProgress == -1)
         return;
+    if (st.CurrentRecord == 1) {
+        // A new section goes before the shown one, and section 1 is the one at the
+        // compressor: nothing can stand before it.
+        FourBeeps();
+        MsgBox(QStringLiteral("!! No Section can be inserted before Section 1 !!") + QLatin1Char('\r')
+                   + QStringLiteral("A new Section is inserted before the Section shown, and Section 1 (COM) is the "
+                                    "one at the Compressor.")
+                   + QLatin1Char('\r')
+                   + QStringLiteral("Show the Section that the new one goes before, then Insert Section."),
+               MsgExclamation, QStringLiteral("  ! !   ATTENTION   ! ! "));
+        selectFocusedBox();
+        return;
+    }
     if (st.SectionCount >= kMaxSections) {
         FourBeeps();
         MsgBox(QStringLiteral("!! A Line cannot hold more than %1 Sections !!").arg(kMaxSections), MsgExclamation,
                QString());
         return;
     }
+    // What was typed over the shown section is stored first, as every move stores it, so it
+    // is kept whether the insertion is accepted or cancelled (an unchanged section leaves
+    // the work file as it is). A section that cannot be stored stays on screen with its
+    // message, and nothing is inserted.
+    if (CheckValues(Boxes()) != TheEntryState().CheckArray && (!checkShownSection(true) || !storeInCorrection()))
+        return;
     const int c = st.CurrentRecord;
     QString error;
     if (!OpenInsertion(st, c, &error)) {

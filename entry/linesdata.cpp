@@ -249,8 +249,11 @@ bool UpDateLiquidToo(ProjectState& st, QString* error)
 CorrectionStart BeginCorrection()
 {
     CorrectionStart start;
-    if (!ReadSectionFile(LinesWorkFile(), start.records))
+    if (!ReadSectionFile(LinesWorkFile(), start.records, &start.unreadable)) {
         start.records.clear();
+        if (start.unreadable.isEmpty())
+            start.unreadable = QStringLiteral("The work file cannot be read.");
+    }
     const int s = int(start.records.size()) / 2;
     for (int i = 1; i <= s; ++i)
         start.origin << i;

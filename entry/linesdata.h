@@ -40,6 +40,9 @@ struct CorrectionStart
 {
     QVector<SectionRecord> records;
     QVector<int> origin;
+    // Why the work file could not be read as the correction began (empty when it was read):
+    // nothing the correction changes can then be told or carried.
+    QString unreadable;
 };
 
 // What belongs to the editor while it is open: the riser counts of the shown section, the
@@ -98,7 +101,8 @@ bool CheckForChanges(ProjectState& st, const LinesBoxes& b, QString* error = nul
 bool UpDateLiquidToo(ProjectState& st, QString* error = nullptr);
 
 // The correction's start taken from the work file (the origin of every section its own
-// number); an unreadable file gives an empty start, which carries nothing.
+// number); an unreadable file gives an empty start, which carries nothing, with the cause
+// in `unreadable`.
 CorrectionStart BeginCorrection();
 // A suction section (with its liquid twin) deleted at, or inserted before, number `c`.
 void NoteSectionDeleted(CorrectionStart& start, int c);

@@ -87,10 +87,25 @@ void LeaveCorrectionFollowUps(ProjectState& st, int lineKind)
     if ((lineKind == 1 || lineKind == 3) && st.RecalcNeeded == -1) {
         // Offered only when the correction changed something the two lines share (a riser's
         // fittings alone, or a change the other line already holds, asks nothing).
+        // A work file that cannot be read, as the correction began or now, tells nothing of
+        // what changed: the user is told that the other line was left as it was.
+        const CorrectionStart& start = TheEntryState().Correction;
         QVector<SectionRecord> now;
-        const CarryPlan plan = ReadSectionFile(WorkFilePath(), now)
-                                   ? PlanCarry(TheEntryState().Correction, now, lineKind)
-                                   : CarryPlan{};
+        QString unreadable;
+        if (!start.unreadable.isEmpty())
+            unreadable = QStringLiteral("When the correction began: ") + start.unreadable;
+        else if (!ReadSectionFile(WorkFilePath(), now, &unreadable) && unreadable.isEmpty())
+            unreadable = QStringLiteral("The work file cannot be read.");
+        const CarryPlan plan = unreadable.isEmpty() ? PlanCarry(start, now, lineKind) : CarryPlan{};
+        if (!unreadable.isEmpty()) {
+            const QString other = lineKind == 1 ? QStringLiteral("LIQUID") : QStringLiteral("SUCTION");
+            FourBeeps();
+            MsgBox(QStringLiteral("!! The changes cannot be offered for the %1 Line !!").arg(other)
+                       + QLatin1Char('\r') + unreadable + QLatin1Char('\r')
+                       + QStringLiteral("The %1 Line was left as it was: correct it the same way yourself.")
+                             .arg(other),
+                   MsgExclamation, QStringLiteral("!! ATTENTION !!"));
+        }
         if (!plan.empty()) {
             const qint16 kind = st.CurrentLineKind;
             st.CurrentLineKind = qint16(lineKind);

@@ -388,14 +388,19 @@ void FrmPRNR1::onExcelOption(bool ticked)
 void FrmPRNR1::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
-        // Esc never closes the dialog; Shift+Esc shows or hides the workbook option.
-        if ((e->modifiers() & Qt::ShiftModifier) && m_state.PrintByExcel != 0) {
+        e->accept();
+        // Esc closes the dialog as its Cancel button does; Shift+Esc shows or hides the
+        // workbook option instead.
+        if (!(e->modifiers() & Qt::ShiftModifier)) {
+            close();
+            return;
+        }
+        if (m_state.PrintByExcel != 0) {
             if (!Chk_XL->isHidden())
                 Chk_XL->hide();
             else if (ListPasswordTestPasses(this, m_choice))
                 Chk_XL->show();
         }
-        e->accept();
         return;
     }
     SunkenDialog::keyPressEvent(e);

@@ -181,6 +181,13 @@ bool RunReport(ReportFiller& filler, const PrintJob& job, ProjectState& st, cons
                    MsgExclamation, kPrintTitle);
             return false;
         }
+        // The user learns that the workbook was written, what it holds and where.
+        const int pages = sheet.pageCount();
+        MsgBox(QStringLiteral("... The < Microsoft Excel > File was written ...\n< %1 >\n... the %2, %3 ...")
+                   .arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()),
+                        job.printKind == 1 ? QStringLiteral("project's data") : QStringLiteral("results"),
+                        pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages)),
+               MsgInformation, kPrintTitle);
         return true;
     }
     }

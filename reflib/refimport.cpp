@@ -1,7 +1,6 @@
 #include "reflib/refimport.h"
 
 #include "common/helpers.h"
-#include "platform/codepage.h"
 #include "platform/tablenumber.h"
 #include "project/tablecheck.h"
 #include "reflib/refedits.h"
@@ -18,9 +17,9 @@ constexpr int kMaxRows = 9999;
 constexpr double kAbsoluteZero = -273.15;
 constexpr double kLargestValue = 1e30; // as the table check of every load
 
-QString refused(const QString& label, const QString& cell, const QString& what)
+QString refused(const QString& label, const CellGrid& g, const QString& cell, const QString& what)
 {
-    return WorkbookRefusal(label, cell, what);
+    return WorkbookRefusal(label, g, cell, what);
 }
 
 bool isBlank(const WorkbookCell& c)
@@ -71,7 +70,7 @@ bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVecto
         *filledOut = false;
     auto fail = [&](const QString& cell, const QString& what) {
         if (error)
-            *error = refused(label, cell, what);
+            *error = refused(label, g, cell, what);
         rows.clear();
         return false;
     };
@@ -83,11 +82,8 @@ bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVecto
     const QString name = CellText(g.cell(0, 0)).trimmed();
     if (name.isEmpty())
         return fail(QStringLiteral("A1"), QStringLiteral("holds no name of a refrigerant"));
-    bool fits = false;
-    EncodeCp1253(name, &fits);
-    if (!fits || name.size() > 78)
-        return fail(QStringLiteral("A1"),
-                    QStringLiteral("holds a name longer than 78 characters or with a character that a table cannot hold"));
+    if (const QString why = TableTextRefusal(name, 78, QStringLiteral("a name")); !why.isEmpty())
+        return fail(QStringLiteral("A1"), why);
 
     for (int row = kFirstRow; !isBlank(g.cell(row, 0)); ++row) {
         if (row - kFirstRow >= kMaxRows)

@@ -2,7 +2,6 @@
 
 #include "common/helpers.h"
 #include "common/workbook/workbookwriter.h"
-#include "platform/codepage.h"
 #include "platform/filelookup.h"
 #include "platform/tablenumber.h"
 #include "project/tablecheck.h"
@@ -69,9 +68,9 @@ double decimalOf(float f)
     return d;
 }
 
-QString refused(const QString& label, const QString& cell, const QString& what)
+QString refused(const QString& label, const CellGrid& g, const QString& cell, const QString& what)
 {
-    return WorkbookRefusal(label, cell, what);
+    return WorkbookRefusal(label, g, cell, what);
 }
 
 // A number cell (or a text that reads as one); an empty cell gives `empty` when one is
@@ -85,13 +84,6 @@ bool numberAt(const CellGrid& g, int row, int col, const QString& label, std::op
 bool isBlank(const WorkbookCell& c)
 {
     return CellIsBlank(c);
-}
-
-bool textFits(const QString& text, int width)
-{
-    bool ok = false;
-    EncodeCp1253(text, &ok);
-    return ok && text.size() <= width;
 }
 
 } // namespace
@@ -202,7 +194,7 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
     QStringList replaced;
     auto fail = [&](const QString& cell, const QString& what) {
         if (error)
-            *error = refused(label, cell, what);
+            *error = refused(label, g, cell, what);
         return false;
     };
 
@@ -215,15 +207,13 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
     const QString name = CellText(g.cell(0, 0)).trimmed();
     if (name.isEmpty())
         return fail(QStringLiteral("A1"), QStringLiteral("holds no name of a tube system"));
-    if (!textFits(name, 78))
-        return fail(QStringLiteral("A1"),
-                    QStringLiteral("holds a name longer than 78 characters or with a character that a table cannot hold"));
+    if (const QString why = TableTextRefusal(name, 78, QStringLiteral("a name")); !why.isEmpty())
+        return fail(QStringLiteral("A1"), why);
     if (g.cell(1, 2).date)
         return fail(QStringLiteral("C2"), DateCellRefusal(g.cell(1, 2)) + QStringLiteral(": type it as text and save again"));
     const QString material = CellText(g.cell(1, 2)).trimmed();
-    if (!textFits(material, 30))
-        return fail(QStringLiteral("C2"),
-                    QStringLiteral("holds a material longer than 30 characters or with a character that a table cannot hold"));
+    if (const QString why = TableTextRefusal(material, 30, QStringLiteral("a material")); !why.isEmpty())
+        return fail(QStringLiteral("C2"), why);
     double density = 0;
     if (!numberAt(g, 1, 7, label, std::nullopt, density, error))
         return false;
@@ -271,9 +261,10 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
                 for (int col = 0; col <= 8; ++col)
                     if (!isBlank(g.cell(below, col)) || g.isFormulaWithoutValue(below, col))
                         return fail(CellName(row, 0),
-                                    QStringLiteral("is empty while cell %1 below it holds a tube's value: a tube "
+                                    QStringLiteral("is empty while cell %1 %2 it holds a tube's value: a tube "
                                                    "table ends at its first empty row, so fill the row or delete it")
-                                        .arg(CellName(below, col)));
+                                        .arg(CellName(below, col),
+                                             below == row ? QStringLiteral("beside") : QStringLiteral("below")));
             break;
         }
         double a = 0, out = 0, in = 0, area = 0, weight = 0, rough = 0;
@@ -314,8 +305,10 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         r.NomiDiameter = sizeText.size() > kNominalWidth ? sizeText.trimmed() : sizeText;
         if (r.NomiDiameter.trimmed().isEmpty())
             return fail(CellName(row, 1), QStringLiteral("holds no nominal diameter"));
-        if (!textFits(r.NomiDiameter, kNominalWidth))
-            return fail(CellName(row, 1), QStringLiteral("holds a character that a table cannot hold"));
+        if (const QString why = TableTextRefusal(r.NomiDiameter.trimmed(), kNominalWidth,
+                                                 QStringLiteral("a nominal diameter"));
+            !why.isEmpty())
+            return fail(CellName(row, 1), why);
         if (out <= 0 || out > 2000)
             return fail(CellName(row, 2), QStringLiteral("must hold an outer diameter above 0 and at most 2000 mm"));
         if (in <= 0 || in > 2000)

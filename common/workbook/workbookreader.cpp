@@ -1,4 +1,5 @@
 #include "common/workbook/workbookreader.h"
+#include "platform/codepage.h"
 #include "platform/regularfile.h"
 
 #include <QCoreApplication>
@@ -505,7 +506,8 @@ bool readSheet(const QByteArray& xml, const QStringList& shared, const QVector<b
         } else {
             double d = 0;
             if (!parseNumber(value, d)) {
-                why = QStringLiteral("cell %1 holds the number \"%2\" that cannot be read").arg(CellName(row, col), value);
+                why = QStringLiteral("%1 holds the number \"%2\" that cannot be read")
+                          .arg(CellPlace(grid, CellName(row, col)), value);
                 return false;
             }
             c.kind = WorkbookCell::Kind::Number;
@@ -551,18 +553,12 @@ bool readXlsx(const QString& path, CellGrid& grid, QString& why)
         QString name, relId;
     };
     QVector<Sheet> sheets;
-    int activeTab = 0;
     {
         QXmlStreamReader r(xml);
         while (!r.atEnd()) {
             if (r.readNext() != QXmlStreamReader::StartElement)
                 continue;
-            if (r.name() == QLatin1String("workbookView")) {
-                bool ok = false;
-                const int t = r.attributes().value(QLatin1String("activeTab")).toInt(&ok);
-                if (ok && t >= 0)
-                    activeTab = t;
-            } else if (r.name() == QLatin1String("sheet")) {
+            if (r.name() == QLatin1String("sheet")) {
                 Sheet s;
                 s.name = r.attributes().value(QLatin1String("name")).toString();
                 for (const QXmlStreamAttribute& at : r.attributes())
@@ -580,8 +576,6 @@ bool readXlsx(const QString& path, CellGrid& grid, QString& why)
         why = QStringLiteral("it holds no worksheet");
         return false;
     }
-    if (activeTab >= sheets.size())
-        activeTab = 0;
 
     const QString folder = partFolder(workbookPart);
     const QString relsPart = folder + QStringLiteral("_rels/") + workbookPart.mid(folder.size()) + QStringLiteral(".rels");
@@ -590,16 +584,27 @@ bool readXlsx(const QString& path, CellGrid& grid, QString& why)
         why = QStringLiteral("the list of its parts is missing or damaged");
         return false;
     }
-    const Sheet& sheet = sheets[activeTab];
-    const auto it = rels.constFind(sheet.relId);
-    if (it == rels.constEnd()) {
-        why = QStringLiteral("its worksheet \"%1\" is missing").arg(sheet.name);
+    // The first worksheet in the order of the tabs, as the exports write the table and the
+    // legacy reader takes it: a sheet of notes made active before the workbook was saved, or
+    // a chart sheet in front, is not read in its place.
+    const Sheet* sheetFound = nullptr;
+    QHash<QString, Relationship>::const_iterator it;
+    for (const Sheet& candidate : std::as_const(sheets)) {
+        it = rels.constFind(candidate.relId);
+        if (it == rels.constEnd()) {
+            why = QStringLiteral("its worksheet \"%1\" is missing").arg(candidate.name);
+            return false;
+        }
+        if (it->type.endsWith(QLatin1String("/worksheet"))) {
+            sheetFound = &candidate;
+            break;
+        }
+    }
+    if (!sheetFound) {
+        why = QStringLiteral("it holds no worksheet, only sheets of other kinds (charts)");
         return false;
     }
-    if (!it->type.endsWith(QLatin1String("/worksheet"))) {
-        why = QStringLiteral("its active sheet \"%1\" is not a worksheet").arg(sheet.name);
-        return false;
-    }
+    const Sheet& sheet = *sheetFound;
     const QString sheetPart = it->target;
 
     QStringList shared;
@@ -761,9 +766,9 @@ bool readXls(const QString& path, CellGrid& grid, QString& why)
             why = QStringLiteral("its worksheet holds more than %1 cells, more than any tube or refrigerant workbook")
                       .arg(kMaxCells);
         else if (reason == "cell")
-            why = QStringLiteral("cell %1 cannot be read").arg(cell) + saveAsXlsx;
+            why = QStringLiteral("%1 cannot be read").arg(CellPlace(CellGrid(), cell)) + saveAsXlsx;
         else if (reason == "number")
-            why = QStringLiteral("cell %1 holds a number that cannot be read").arg(cell);
+            why = QStringLiteral("%1 holds a number that cannot be read").arg(CellPlace(CellGrid(), cell));
         else if (reason == "unreadable")
             why = QStringLiteral("its first worksheet cannot be read") + saveAsXlsx;
         else
@@ -986,9 +991,46 @@ QString UntypableTextRefusal(const QString& text)
     return QString();
 }
 
-QString WorkbookRefusal(const QString& label, const QString& cell, const QString& what)
+QString CellPlace(const CellGrid& g, const QString& cell)
 {
-    return QStringLiteral("The workbook \"%1\" cannot be taken: cell %2 %3.").arg(label, cell, what);
+    if (g.sheetName.isEmpty())
+        return QStringLiteral("on its first sheet, cell %1").arg(cell);
+    return QStringLiteral("on its sheet \"%1\", cell %2").arg(g.sheetName, cell);
+}
+
+QString WorkbookRefusal(const QString& label, const CellGrid& g, const QString& cell, const QString& what)
+{
+    return QStringLiteral("The workbook \"%1\" cannot be taken: %2 %3.").arg(label, CellPlace(g, cell), what);
+}
+
+QString TableTextRefusal(const QString& text, int width, const QString& what)
+{
+    // Characters, not UTF-16 units: a character beyond the basic plane counts once.
+    const QList<uint> codes = text.toUcs4();
+    const bool tooLong = codes.size() > width;
+    QString badCharacter;
+    for (uint code : codes) {
+        if (code <= 0xFFFF && Cp1253Code(QChar(char16_t(code))) >= 0)
+            continue;
+        const char32_t c = char32_t(code);
+        badCharacter = QStringLiteral("the character \"%1\" (U+%2), which a table cannot hold (a table keeps its "
+                                      "texts in the Greek code page windows-1253)")
+                           .arg(QString::fromUcs4(&c, 1),
+                                QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        break;
+    }
+    const QString length = QStringLiteral("%1 of %2 characters, and a table holds at most %3")
+                               .arg(what)
+                               .arg(codes.size())
+                               .arg(width);
+    if (tooLong && !badCharacter.isEmpty())
+        return QStringLiteral("holds %1, and with %2: shorten it, replace the character and save the workbook again")
+            .arg(length, badCharacter);
+    if (tooLong)
+        return QStringLiteral("holds %1: shorten it and save the workbook again").arg(length);
+    if (!badCharacter.isEmpty())
+        return QStringLiteral("holds %1 with %2: replace it and save the workbook again").arg(what, badCharacter);
+    return QString();
 }
 
 bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, QChar decimal,
@@ -997,7 +1039,7 @@ bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, Q
     const WorkbookCell& c = g.cell(row, col);
     if (g.isFormulaWithoutValue(row, col)) {
         if (error)
-            *error = WorkbookRefusal(label, CellName(row, col),
+            *error = WorkbookRefusal(label, g, CellName(row, col),
                                      QStringLiteral("holds a formula saved without its value; open the workbook in a "
                                                     "spreadsheet program that works the formulas out, save it and "
                                                     "import it again"));
@@ -1009,12 +1051,12 @@ bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, Q
             return true;
         }
         if (error)
-            *error = WorkbookRefusal(label, CellName(row, col), QStringLiteral("is empty; it must hold a number"));
+            *error = WorkbookRefusal(label, g, CellName(row, col), QStringLiteral("is empty; it must hold a number"));
         return false;
     }
     if (c.date) {
         if (error)
-            *error = WorkbookRefusal(label, CellName(row, col),
+            *error = WorkbookRefusal(label, g, CellName(row, col),
                                      DateCellRefusal(c) + QStringLiteral(": type the value as a plain number and save "
                                                                          "the workbook again"));
         return false;
@@ -1022,13 +1064,13 @@ bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, Q
     const auto v = CellNumber(c, decimal);
     if (!v) {
         if (error)
-            *error = WorkbookRefusal(label, CellName(row, col),
+            *error = WorkbookRefusal(label, g, CellName(row, col),
                                      QStringLiteral("holds \"%1\", which is not a number").arg(CellText(c)));
         return false;
     }
     if (std::fabs(*v) > double(FLT_MAX)) {
         if (error)
-            *error = WorkbookRefusal(label, CellName(row, col), QStringLiteral("holds a number out of range"));
+            *error = WorkbookRefusal(label, g, CellName(row, col), QStringLiteral("holds a number out of range"));
         return false;
     }
     out = *v;

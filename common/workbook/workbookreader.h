@@ -1,7 +1,8 @@
 #pragma once
 // Reading a spreadsheet workbook: the library editors' imports. One worksheet is read into
-// a small grid of cells: of an .xlsx workbook the active sheet (the first when none is
-// marked), of a legacy .xls workbook the first. The kind of file is told by its content,
+// a small grid of cells: the first worksheet of the workbook, where the exports write the
+// table, whichever sheet was active when the workbook was last saved (of an .xlsx workbook as
+// of a legacy .xls one). The kind of file is told by its content,
 // not by its name. Formulas are not evaluated: a formula cell gives the value saved with it,
 // or nothing when none was saved. A workbook protected by a password, a damaged file and
 // anything that is not a workbook are refused with a message that names the file.
@@ -44,6 +45,7 @@ public:
     int rowCount() const { return m_rows; }
     int columnCount() const { return m_cols; }
 
+    // The name of the worksheet read (empty when the workbook gives none).
     QString sheetName;
 
 private:
@@ -83,8 +85,20 @@ bool CellIsBlank(const WorkbookCell& c);
 // Empty when every character can be typed.
 QString UntypableTextRefusal(const QString& text);
 
-// "The workbook "<label>" cannot be taken: cell <cell> <what>.": why an import refuses a workbook.
-QString WorkbookRefusal(const QString& label, const QString& cell, const QString& what);
+// Where a cell stands for a message: "on its sheet "Sheet1", cell H2" (or "on its first
+// sheet, cell H2" when the sheet has no name).
+QString CellPlace(const CellGrid& g, const QString& cell);
+
+// "The workbook "<label>" cannot be taken: on its sheet "<sheet>", cell <cell> <what>.": why an
+// import refuses a workbook, naming the sheet of `g` as well as the cell.
+QString WorkbookRefusal(const QString& label, const CellGrid& g, const QString& cell, const QString& what);
+
+// Why a text of a cell cannot go into a table's text field of `width` characters, in words
+// that follow "cell A1 ": longer than the field ("holds a name of 205 characters, ..."), or a
+// character that the tables' code page (windows-1253) cannot hold, named with its code
+// ("holds a name with the character "Ø" (U+00D8), ..."); both when both fail. `what` names
+// the text ("a name"). Empty when the text fits.
+QString TableTextRefusal(const QString& text, int width, const QString& what);
 
 // The number of the cell at (row, col) for a field stored as a single: a number cell or a
 // text that reads as one (CellNumber with `decimal`). A blank cell gives `empty` when one is

@@ -206,6 +206,12 @@ bool WorkbookWriter::addSheet(const QString& name)
     return true;
 }
 
+void WorkbookWriter::activateSheet()
+{
+    if (d->sheet)
+        worksheet_activate(d->sheet);
+}
+
 void WorkbookWriter::writeText(int row, int col, const QString& text, const CellFormat* format)
 {
     if (!d->sheet)

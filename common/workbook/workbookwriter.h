@@ -45,6 +45,8 @@ public:
     // Starts a new worksheet; the calls below apply to the sheet added last.
     // The first sheet added is the active one. False when the workbook could not be started.
     bool addSheet(const QString& name);
+    // Makes the sheet added last the active one: the sheet a spreadsheet program shows first.
+    void activateSheet();
 
     void writeText(int row, int col, const QString& text, const CellFormat* format = nullptr);
     void writeNumber(int row, int col, double value, const CellFormat* format = nullptr);

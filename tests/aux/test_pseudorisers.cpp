@@ -137,15 +137,16 @@ void TestPseudoRisers::reportAndMessage()
         QStringLiteral("SUCTION LINE Section No : 1"),
         QStringLiteral("Old Actual Length : 10"),
         QStringLiteral("Old Riser's Length : 3"),
-        QStringLiteral("Old Riser's Angles 45° : 0"),
         QStringLiteral("Old Riser's Angles 90° : 1"),
-        QStringLiteral("Old Riser's Elbows (Normal Radius) : 0"),
-        QStringLiteral("Old Riser's Elbows (Long Radius) : 0"),
-        QStringLiteral("Old Riser's Globe Valves : 0"),
+        QStringLiteral("Old Riser's Angles 45° : 0"),
+        QStringLiteral("Old Riser's Elbows of 90° (Normal Radius) : 0"),
+        QStringLiteral("Old Riser's Elbows of 90° (Big Radius) : 0"),
+        QStringLiteral("Old Riser's Globe Valves - Gate Valves - Angle Valves : 0"),
         QStringLiteral("Old Riser's Normal Tees : 0"),
         QStringLiteral("Old Riser's Normal Tees (Reduction to 1/2 of Diameter): 0"),
         QStringLiteral("Old Riser's Normal Tees (Reduction to 1/4 of Diameter): 0"),
         QStringLiteral("Old Riser's Branching Tees: 0"),
+        QStringLiteral("Old Riser's Check Valves : 1"),
         QStringLiteral("Old Riser's Other Pressure Drop in mm w.g. : 0"),
         QStringLiteral("Old Riser's Other Pressure Drop in equivalent m of Pipe : 0"),
         QStringLiteral(" "),
@@ -185,10 +186,10 @@ void TestPseudoRisers::twoSectionsInWorkFileOrder()
 
     QCOMPARE(MakePseudoRisers(p.ctx), 2);
     const QStringList lines = p.reportLines();
-    QCOMPARE(lines.size(), 32);
+    QCOMPARE(lines.size(), 34);
     QCOMPARE(lines[0], QStringLiteral("SUCTION LINE Section No : 1"));
-    QCOMPARE(lines[16], QStringLiteral("SUCTION LINE Section No : 3"));
-    QCOMPARE(lines[17], QStringLiteral("Old Actual Length : 5"));
+    QCOMPARE(lines[17], QStringLiteral("SUCTION LINE Section No : 3"));
+    QCOMPARE(lines[18], QStringLiteral("Old Actual Length : 5"));
     QCOMPARE(p.ctx.Work[2].Length, 5.0f);
     QCOMPARE(p.ctx.Sdr[2].Length, 5.0f);
     QCOMPARE(p.ctx.Work[2].RiserLength, 0.0f);
@@ -224,7 +225,7 @@ void TestPseudoRisers::numbersInTheUsersLocale()
     QCOMPARE(lines[0], QStringLiteral("SUCTION LINE Section No : 12"));
     QCOMPARE(lines[1], QStringLiteral("Old Actual Length : 10,5"));
     QCOMPARE(lines[2], QStringLiteral("Old Riser's Length : 2,25"));
-    QCOMPARE(lines[12], QStringLiteral("Old Riser's Other Pressure Drop in mm w.g. : 150"));
+    QCOMPARE(lines[13], QStringLiteral("Old Riser's Other Pressure Drop in mm w.g. : 150"));
 }
 
 QTEST_GUILESS_MAIN(TestPseudoRisers)

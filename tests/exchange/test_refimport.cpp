@@ -316,6 +316,71 @@ private Q_SLOTS:
                  qPrintable(refusals[0]));
     }
 
+    // A workbook as a spreadsheet program saves it, imported from the refrigerant window: the
+    // table is read from the first sheet though a sheet of notes was active, and a refusal of
+    // the name names the sheet, the cell and which limit the name broke.
+    void theWindowReadsTheFirstSheetAndSaysWhyANameIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message"); // empty: imported
+        QTest::newRow("notes sheet active") << "R-404A" << QString();
+        QTest::newRow("a name of 205 characters")
+            << QString(205, QLatin1Char('R'))
+            << "The workbook \"book.xlsx\" cannot be taken: on its sheet \"Sheet1\", cell A1 holds a name of 205 "
+               "characters, and a table holds at most 78: shorten it and save the workbook again.";
+        QTest::newRow("a character no table holds")
+            << "R-404A Ø"
+            << "The workbook \"book.xlsx\" cannot be taken: on its sheet \"Sheet1\", cell A1 holds a name with the "
+               "character \"Ø\" (U+00D8), which a table cannot hold (a table keeps its texts in the Greek code page "
+               "windows-1253): replace it and save the workbook again.";
+        QTest::newRow("both")
+            << QStringLiteral("Ø").repeated(80)
+            << "cell A1 holds a name of 80 characters, and a table holds at most 78, and with the character \"Ø\" "
+               "(U+00D8), which a table cannot hold (a table keeps its texts in the Greek code page windows-1253): "
+               "shorten it, replace the character and save the workbook again.";
+    }
+    void theWindowReadsTheFirstSheetAndSaysWhyANameIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        const QString path = folder.file("book.xlsx");
+        {
+            const CellGrid g = workbook(name, 3);
+            WorkbookWriter w(path);
+            QVERIFY(w.addSheet(QStringLiteral("Sheet1")));
+            for (int r = 0; r < g.rowCount(); ++r)
+                for (int c = 0; c < g.columnCount(); ++c) {
+                    const WorkbookCell& x = g.cell(r, c);
+                    if (x.kind == WorkbookCell::Kind::Number)
+                        w.writeNumber(r, c, x.number);
+                    else if (x.kind == WorkbookCell::Kind::Text)
+                        w.writeText(r, c, x.text);
+                }
+            QVERIFY(w.addSheet(QStringLiteral("Notes")));
+            w.writeText(0, 0, QStringLiteral("Values from the maker's table."));
+            w.activateSheet();
+            QVERIFY(w.close());
+        }
+        MessageCapture messages;
+        SetWorkbookChooser([&](WorkbookDialogKind, const QString&, const QString&) { return path; });
+        FrmRefri w;
+        w.show();
+        messages.answerNext(AnswerYes);
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        SetWorkbookChooser({});
+        QCOMPARE(messages.boxes().size(), 2); // the question and the outcome
+        const QString said = messages.boxes()[1].text;
+        if (message.isEmpty()) {
+            QVERIFY2(said.contains(QStringLiteral("read into the new refrigerant table R0001.tbl (3 rows)")),
+                     qPrintable(said));
+            QCOMPARE(w.CboKryon->count(), 1);
+        } else {
+            QVERIFY2(said.contains(message), qPrintable(said));
+            QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.tbl")}, QDir::Files), QStringList());
+        }
+    }
+
     // Yes to the question of the new-refrigerant button: the file dialog, the import, the
     // notice in a box (which the message log keeps), and the new refrigerant chosen in the
     // list and shown in the window.

@@ -113,8 +113,10 @@ double sheetArea(double d)
 // The workbook `from` saved again as a spreadsheet program saves it after the user's edits:
 // texts in the shared strings, numbers as numbers, and the formulas of F2 (the count), F (the
 // area, where the export wrote the formula) and H (area / 1000) with the values the program
-// works out for the edited cells.
-bool resaveAsSpreadsheet(const QString& from, const QString& to, const std::function<void(CellGrid&)>& edit)
+// works out for the edited cells. With `notesActive` a second sheet of notes follows the table
+// and is the active one, as a spreadsheet program saves a workbook last looked at there.
+bool resaveAsSpreadsheet(const QString& from, const QString& to, const std::function<void(CellGrid&)>& edit,
+                         bool notesActive = false)
 {
     CellGrid exported;
     if (!ReadWorkbook(from, exported))
@@ -147,6 +149,12 @@ bool resaveAsSpreadsheet(const QString& from, const QString& to, const std::func
         }
     }
     w.writeFormula(1, 5, QStringLiteral("=COUNT(A6:A1048576)"), tubes);
+    if (notesActive) {
+        if (!w.addSheet(QStringLiteral("Notes")))
+            return false;
+        w.writeText(0, 0, QStringLiteral("Bores checked against the catalogue."));
+        w.activateSheet();
+    }
     return w.close();
 }
 
@@ -564,7 +572,9 @@ private Q_SLOTS:
                 QString why;
                 QVERIFY(!TubesFromWorkbook(grid({E, E, "CU", E, E, count, E, "8940"}, {first, gap, third}), "b", recs,
                                            &why));
-                QVERIFY2(why.contains(QStringLiteral("cell A7 is empty while cell")), qPrintable(why));
+                // The value that shows the gap stands below the empty cell, or beside it.
+                const QString where = gap.isEmpty() ? QStringLiteral("cell A8 below it") : QStringLiteral("cell B7 beside it");
+                QVERIFY2(why.contains(QStringLiteral("cell A7 is empty while ") + where), qPrintable(why));
             }
         }
         QVector<TubeRecord> recs;
@@ -614,6 +624,74 @@ private Q_SLOTS:
         QString why;
         QVERIFY(!ImportTubeWorkbook(folder.path(), folder.file("book.xlsx"), nullptr, &why));
         QVERIFY2(why.contains(QStringLiteral("No table number from 0001 to 9999 is free")), qPrintable(why));
+    }
+
+    // Workbooks edited in a spreadsheet program, imported from the tube window: the table is
+    // read from the first sheet though a sheet of notes was active when saved, and a refusal
+    // names the sheet with the cell, a cell beside the empty one as beside it, and what of a
+    // name failed.
+    void theWindowReadsTheFirstSheetAndSaysWhereAndWhy_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("notesActive");
+        QTest::addColumn<QString>("message"); // empty: imported
+        QTest::newRow("notes sheet active") << "" << true << QString();
+        QTest::newRow("a size beside an empty number")
+            << "A8" << true
+            << "cannot be taken: on its sheet \"Sheet1\", cell A8 is empty while cell B8 beside it holds a tube's value";
+        QTest::newRow("a name of 205 characters")
+            << "long" << false
+            << "cannot be taken: on its sheet \"Sheet1\", cell A1 holds a name of 205 characters, and a table holds at "
+               "most 78: shorten it and save the workbook again.";
+        QTest::newRow("a character no table holds")
+            << "Ø" << false
+            << "cannot be taken: on its sheet \"Sheet1\", cell A1 holds a name with the character \"Ø\" (U+00D8), "
+               "which a table cannot hold (a table keeps its texts in the Greek code page windows-1253): replace it "
+               "and save the workbook again.";
+    }
+    void theWindowReadsTheFirstSheetAndSaysWhereAndWhy()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, notesActive);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        MessageCapture messages;
+        QVERIFY(SaveTubeFile(folder.file("0001.rpt"), fiveTubes()));
+        QVERIFY(QDir().mkpath(folder.file("XLFiles")));
+        QVERIFY(WriteTubeWorkbook(folder.file("XLFiles/copper.xlsx"), fiveTubes()));
+        const QString chosen = folder.file("XLFiles/edited.xlsx");
+        QVERIFY(resaveAsSpreadsheet(folder.file("XLFiles/copper.xlsx"), chosen,
+                                    [&](CellGrid& g) {
+                                        setText(g, "A1", QStringLiteral("COPPER EDITED"));
+                                        if (edit == QLatin1String("A8"))
+                                            setText(g, "A8", QString());
+                                        else if (edit == QLatin1String("long"))
+                                            setText(g, "A1", QString(205, QLatin1Char('C')));
+                                        else if (!edit.isEmpty())
+                                            setText(g, "A1", QStringLiteral("CU ") + edit + QStringLiteral(" 12"));
+                                    },
+                                    notesActive));
+        InstallTubeExchange();
+        SetWorkbookChooser([&](WorkbookDialogKind, const QString&, const QString&) { return chosen; });
+        FrmTube w;
+        w.show();
+        QTimer::singleShot(0, [&] {
+            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+            QVERIFY(x);
+            QTest::mouseClick(x->Opt2, Qt::LeftButton);
+            QTest::mouseClick(x->CmdGo, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CmdMakeXL, Qt::LeftButton);
+        SetWorkbookChooser({});
+        QCOMPARE(messages.boxes().size(), 1);
+        const QString said = messages.boxes()[0].text;
+        if (message.isEmpty()) {
+            QVERIFY2(said.contains(QStringLiteral("read into the new tube table 0002.rpt")), qPrintable(said));
+            QCOMPARE(w.CboKind->count(), 2);
+        } else {
+            QVERIFY2(said.contains(message), qPrintable(said));
+            QVERIFY(!QFile::exists(folder.file("0002.rpt")));
+        }
     }
 
     // The tube window's button opens FrmXL_RW; the export writes the open system, the import

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -41,6 +42,16 @@ QStringList RunnerRows(const TempProgramFolder& folder, const QString& project, 
             rows << line;
     return rows;
 }
+
+// Takes the reports the calculation hands to the desktop instead of opening them.
+class ReportCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url.toLocalFile(); }
+};
 
 } // namespace
 
@@ -304,6 +315,102 @@ private Q_SLOTS:
             QVERIFY(!checks[0] && checks[1] && !checks[2]);
             QVERIFY(!enabled[0] && enabled[1] && !enabled[2]);
         }
+    }
+
+    // A work file that could not be read as the correction began tells nothing of what
+    // changed: the road says that the liquid line was left as it was, instead of skipping the
+    // question. The menu command refuses a work file damaged before it starts, so the road is
+    // entered as the command enters it, with the file cut short after that check (a read
+    // error, or another program at the file) and whole again by the time the length is stored.
+    void unreadableWorkFileSaysTheChangesAreNotOffered()
+    {
+        const QByteArray whole = WorkBytes();
+        MessageCapture capture;
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmLines"), [this, whole](QWidget* w) {
+            auto* f = static_cast<FrmLines*>(w);
+            QVERIFY(m_folder->write(QStringLiteral("PRNFILE.TMP"), whole));
+            Click(f->SSCmd3);
+            TypeInto(f->Text4, QStringLiteral("20")); // suction 2/1, 12 m
+            Click(f->SSCmd5);
+        });
+        driver.on(QStringLiteral("FrmWhatUWannaDo"), [](QWidget* w) { w->close(); });
+        CorrectionState(1, 1);
+        QVERIFY(m_folder->write(QStringLiteral("PRNFILE.TMP"), whole + QByteArray(7, 'x')));
+        QVERIFY(RunLinesCorrection());
+        QApplication::processEvents();
+        QVERIFY(driver.ran(QStringLiteral("FrmLines")));
+        QVERIFY(!driver.ran(QStringLiteral("FrmWhatUWannaDo")));
+        QCOMPARE(capture.boxes().size(), 1);
+        const QString text = capture.boxes()[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("!! The changes cannot be offered for the LIQUID Line !!\r"
+                                                "When the correction began: ")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("PRNFILE.TMP")) && text.contains(QStringLiteral("not a whole number")),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("The LIQUID Line was left as it was: correct it the same way yourself.")),
+                 qPrintable(text));
+        const QVector<SectionRecord> recs = WorkRecords();
+        QCOMPARE(recs[1].Length, 20.0f);
+        QCOMPARE(recs[7].Length, 12.0f); // liquid 2/1 as it was
+        QCOMPARE(m_calcs, 1);
+    }
+
+    // A riser typed on a suction section without an air cooler is folded into the section by
+    // the calculation; its report lists every count the riser dialog took, the check valves
+    // among them, row by row in the dialog's order, so the riser can be typed back from it.
+    void foldedRiserReportFollowsTheRiserDialog()
+    {
+        const int checkValves = WorkRecords()[1].CheckValve;
+        MessageCapture capture;
+        ModalDriver driver;
+        QStringList dialogRows;
+        driver.on(QStringLiteral("FrmLines"), [&driver, &dialogRows](QWidget* w) {
+            auto* f = static_cast<FrmLines*>(w);
+            Click(f->SSCmd3); // suction 2/1, the junction of 4 and 5: no air cooler
+            TypeInto(f->Text6, QStringLiteral("2"));
+            driver.on(QStringLiteral("FrmRiser"), [&dialogRows](QWidget* r) {
+                auto* riser = static_cast<FrmRiser*>(r);
+                for (int k = 0; k < 12; ++k) {
+                    TypeInto(riser->CountBoxes[size_t(k)], QString::number(k + 1));
+                    dialogRows << riser->CountLabels[size_t(k)]->text();
+                }
+                Click(riser->SSCmd1);
+            });
+            Click(f->SSCmd6);
+            Click(f->SSCmd5);
+        });
+        driver.on(QStringLiteral("FrmWhatUWannaDo"), [](QWidget* w) { w->close(); });
+        driver.on(QStringLiteral("FrmErr"), [](QWidget* w) { w->close(); });
+        ReportCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        m_menu->Mnu_PRCOR_LinesS->trigger();
+        QApplication::processEvents();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QVERIFY(driver.ran(QStringLiteral("FrmRiser")));
+        QCOMPARE(m_calcs, 1);
+        const QString path = m_folder->file(QStringLiteral("FAKERISERS.TXT"));
+        QCOMPARE(catcher.opened, QStringList{path});
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(0), QStringLiteral("SUCTION LINE Section No : 2"));
+        QCOMPARE(lines.value(2), QStringLiteral("Old Riser's Length : 2"));
+        // Row k of the dialog, typed as k + 1, is line 3 + k of the report.
+        QCOMPARE(dialogRows.size(), 12);
+        for (int k = 0; k < 12; ++k) {
+            const QString line = lines.value(3 + k);
+            QVERIFY2(line.startsWith(QLatin1String("Old Riser's ")) && line.endsWith(QStringLiteral(": %1").arg(k + 1)),
+                     qPrintable(line));
+        }
+        QVERIFY(dialogRows[4].startsWith(QLatin1String("GLOBE VALVES")));
+        QCOMPARE(lines.value(7), QStringLiteral("Old Riser's Globe Valves - Gate Valves - Angle Valves : 5"));
+        QVERIFY(dialogRows[9].startsWith(QLatin1String("CHECK VALVES")));
+        QCOMPARE(lines.value(12), QStringLiteral("Old Riser's Check Valves : 10"));
+        // The counts went into the section, none is lost.
+        const SectionRecord folded = WorkRecords()[1];
+        QCOMPARE(folded.RiserLength, 0.0f);
+        QCOMPARE(int(folded.CheckValve), checkValves + 10);
     }
 
     // A user corrects a suction length, carries it to the liquid twin, returns to the menu,

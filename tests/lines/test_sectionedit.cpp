@@ -206,6 +206,65 @@ private Q_SLOTS:
         QVERIFY(f->isVisible());
     }
 
+    // A length typed over the shown section is kept through Insert Section, whether the new
+    // section is accepted or cancelled: the insertion stores the shown section first.
+    void insertionKeepsWhatWasTypedOverTheShownSection_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("new section accepted") << true;
+        QTest::newRow("insertion cancelled") << false;
+    }
+    void insertionKeepsWhatWasTypedOverTheShownSection()
+    {
+        QFETCH(bool, accept);
+        const QVector<SectionRecord> before = WorkRecords();
+        QVERIFY(before[2].Length != 11.0f);
+        MessageCapture capture;
+        auto f = openEditor(3);
+        TypeInto(f->Text4, QStringLiteral("11"));
+        Click(f->SSCmdIns);
+        QCOMPARE(TheState().InsertInProgress, qint16(-1));
+        if (accept) {
+            TypeInto(f->Text2, QStringLiteral("2"));
+            TypeInto(f->Text4, QStringLiteral("4.5"));
+            Click(f->SSCmdOK);
+            Click(f->SSCmd3); // on to the former section 3, now 4
+        } else {
+            Click(f->SSCmd5);
+        }
+        const int shown = accept ? 4 : 3;
+        QCOMPARE(int(TheState().CurrentRecord), shown);
+        QCOMPARE(f->Text4->text(), QStringLiteral("11"));
+        QCOMPARE(WorkRecords()[shown - 1].Length, 11.0f);
+        QCOMPARE(WorkRecords()[shown - 1].SectionName.right(4), before[2].SectionName.right(4)); // "/1  "
+        QCOMPARE(TheState().RecalcNeeded, qint16(-1));
+        // No question on the way: the typed value is simply kept.
+        for (const auto& box : capture.boxes())
+            QVERIFY2(!box.text.contains(QLatin1Char('?')), qPrintable(box.text));
+    }
+
+    // Section 1 can be preceded by no insertion and cannot be deleted: each press says why
+    // and changes nothing, the typed value stays on screen.
+    void section1SaysWhyNothingIsInsertedOrDeleted()
+    {
+        const QByteArray before = WorkBytes();
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerYes);
+        auto f = openEditor(1);
+        TypeInto(f->Text4, QStringLiteral("13"));
+        Click(f->SSCmdIns);
+        Click(f->SSCmdDel);
+        QCOMPARE(capture.boxes().size(), 2);
+        QVERIFY2(capture.boxes()[0].text.startsWith(QStringLiteral("!! No Section can be inserted before Section 1 !!")),
+                 qPrintable(capture.boxes()[0].text));
+        QVERIFY2(capture.boxes()[1].text.startsWith(QStringLiteral("!! Section 1 cannot be deleted !!")),
+                 qPrintable(capture.boxes()[1].text));
+        QCOMPARE(WorkBytes(), before);
+        QCOMPARE(TheState().InsertInProgress, qint16(0));
+        QVERIFY(!f->SSCmdIns->isHidden() && f->SSCmdOK->isHidden());
+        QCOMPARE(f->Text4->text(), QStringLiteral("13"));
+    }
+
     // A new 3-section project typed in: suction 1 (the junction to the compressor), two air
     // coolers feeding it, the discharge section, the liquid sections prefilled from their
     // suction twins, then the calculation with the shipped tables.

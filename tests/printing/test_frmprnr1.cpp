@@ -188,10 +188,11 @@ private slots:
                     QCOMPARE(f.run.jobs.first().saveTarget, target);
                 }
             }
-            // Esc never closes the dialog.
-            QTest::keyClick(&d, Qt::Key_Escape);
+            // Esc closes the dialog as Cancel does.
             QVERIFY(d.isVisible());
-            d.close();
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
+            QCOMPARE(d.result(), int(QDialog::Rejected));
         }
         QCOMPARE(f.state.ProjectPath, pathBefore);
     }

@@ -207,7 +207,7 @@ private Q_SLOTS:
             const bool ok = ImportRefrigerantWorkbook(folder.path(), path, ListRefrigerantTables(folder.path()), result, &why);
             if (pressure > 1e30) {
                 QVERIFY(!ok);
-                QCOMPARE(why, QStringLiteral("The workbook \"big.xlsx\" cannot be taken: cell B5 holds 2e+30, beyond the "
+                QCOMPARE(why, QStringLiteral("The workbook \"big.xlsx\" cannot be taken: on its sheet \"Sheet1\", cell B5 holds 2e+30, beyond the "
                                              "largest value a table holds (1e+30)."));
             } else {
                 QVERIFY2(ok, qPrintable(why));

@@ -342,7 +342,12 @@ private slots:
         QVERIFY(s.folder.write(QStringLiteral("ASCII/ABC_DVD.xlsx"), "an older copy"));
         ReportPrintRun run(s.st, s.choice);
         QVERIFY(run.run(job));
-        QVERIFY(s.messages.boxes().isEmpty());
+        // One box says that the workbook was written, where, and what it holds.
+        QCOMPARE(s.messages.boxes().size(), 1);
+        QCOMPARE(s.messages.boxes().front().text,
+                 QStringLiteral("... The < Microsoft Excel > File was written ...\n< %1 >\n... the project's data, 5 "
+                                "pages ...")
+                     .arg(QDir::toNativeSeparators(job.saveTarget)));
         QCOMPARE(Checksum(tpl), before);
         const QString sheet = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), job.saveTarget, QStringLiteral("xl/worksheets/sheet1.xml")});
         const QString strings = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), job.saveTarget, QStringLiteral("xl/sharedStrings.xml")});

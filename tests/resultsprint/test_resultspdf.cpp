@@ -122,7 +122,10 @@ void TestResultsPdf::calculatedNetworkToPdf()
     job.saveTarget = folder.file(QStringLiteral("ASCII/results_DVR.xlsx"));
     const QByteArray templateBefore = Checksum(folder.file(QStringLiteral("DVLON_RS.dvt")));
     QVERIFY(PrintResultsSheet(job, st, choice));
-    QVERIFY2(messages.boxes().isEmpty(), qPrintable(messages.events().join('\n')));
+    QCOMPARE(messages.boxes().size(), 1);
+    QCOMPARE(messages.boxes().front().text,
+             QStringLiteral("... The < Microsoft Excel > File was written ...\n< %1 >\n... the results, 4 pages ...")
+                 .arg(QDir::toNativeSeparators(job.saveTarget)));
     QCOMPARE(Checksum(folder.file(QStringLiteral("DVLON_RS.dvt"))), templateBefore);
     if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
         const QString sheet = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), job.saveTarget, QStringLiteral("xl/worksheets/sheet1.xml")});

@@ -34,13 +34,15 @@ const QByteArray kRootRels = "<?xml version='1.0'?>\n"
     "<Relationship Id='rId1' Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument' Target='xl/workbook.xml'/>\n"
     "</Relationships>";
 
-// A workbook of two sheets whose second is the active one; `sheet2` is its sheet's XML body.
+// A workbook of two sheets, the data first and a sheet of notes after it, saved with the notes
+// active (as a spreadsheet program saves it when the user looked at them last); `sheet2` is
+// the data sheet's XML body (its part is named second in the package).
 Parts twoSheetBook(const QByteArray& sheet2, const QByteArray& shared)
 {
     const QByteArray workbook = "<?xml version='1.0'?>\n"
     "<workbook xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main' xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>\n"
     "<bookViews><workbookView activeTab='1'/></bookViews>\n"
-    "<sheets><sheet name='First' sheetId='1' r:id='rId1'/><sheet name='Data' sheetId='2' r:id='rId2'/></sheets>\n"
+    "<sheets><sheet name='Data' sheetId='2' r:id='rId2'/><sheet name='Notes' sheetId='1' r:id='rId1'/></sheets>\n"
     "</workbook>";
     const QByteArray rels = "<?xml version='1.0'?>\n"
     "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>\n"
@@ -99,8 +101,9 @@ private Q_SLOTS:
         QCOMPARE(g.columnCount(), 4);
     }
 
-    // The active sheet, every kind of cell, references left out, a formula without value.
-    void readsTheActiveSheetAndEveryKindOfCell()
+    // The first sheet, though another was active when saved; every kind of cell, references
+    // left out, a formula without value.
+    void readsTheFirstSheetAndEveryKindOfCell()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("hand.xlsx");
