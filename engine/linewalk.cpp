@@ -20,8 +20,9 @@
 // The walk of a suction or liquid line (SizeLineSections, at the end): its network (netOfLine);
 // each section sized from the air coolers toward section 1 for its route (walkFromTheAirCoolers,
 // sizeOnItsRoute); the line made never narrower toward section 1 than a section that feeds it
-// and every section as narrow as its routes allow (narrowestThatHold); the drop each section
-// leaves (setDropsLeft).
+// and every section as narrow as its routes allow (narrowestThatHold); the lightest line that
+// holds every route, a suction riser narrowing with its section (lightestThatHold); the drop
+// each section leaves (setDropsLeft).
 
 namespace {
 
@@ -841,19 +842,30 @@ void togetherOf(const Front& a, const Front& b, Front& out)
     }
 }
 
-// A front thinned to one point in each step of `step` of its values: the lightest of the
-// points in the step. Every point kept is a choice that holds; what is left out is only a
-// choice a little lighter at a value a little higher.
+// A front thinned to at most two points in each step of `step` of its values: the one that
+// spends least there and the lightest. Every point kept is a choice that holds, and for every
+// point left out one that spends no more is kept, so whatever held still holds; what is left
+// out is only a choice a little lighter than the one kept below it.
 void thin(Front& f, double step)
 {
-    if (f.size() < 2 || !(step > 0))
+    if (f.size() < 3 || !(step > 0))
         return;
     std::size_t kept = 0;
+    double cell = 0;
+    bool second = false; // the step's lightest kept beside its first
     for (std::size_t i = 0; i < f.size(); ++i) {
-        if (kept > 0 && std::floor(f[kept - 1].Value / step) == std::floor(f[i].Value / step))
-            f[kept - 1] = f[i]; // lighter, in the same step
-        else
-            f[kept++] = f[i];
+        const double at = std::floor(f[i].Value / step);
+        if (kept > 0 && at == cell) {
+            if (second)
+                f[kept - 1] = f[i];
+            else
+                f[kept++] = f[i];
+            second = true;
+            continue;
+        }
+        f[kept++] = f[i];
+        cell = at;
+        second = false;
     }
     f.resize(kept);
 }
@@ -1125,6 +1137,7 @@ bool lightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const Li
     QVector<QVector<OilRiser>> risers(kind == 1 ? n + 1 : 0);
     QVector<int> now(n + 1, -1);
     QVector<double> least(n + 1, 0.0);
+    QVector<bool> fixed(n + 1, false);
     for (int row : net.Order) {
         const int q = net.Own[row];
         const CalcRecord& f = ctx.lineRecord(kind, q);
@@ -1134,9 +1147,10 @@ bool lightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const Li
         // A double riser stays as it is and fits its tube; a single one fits by its rule.
         if (kind == 1 && f.RiserLength != 0 && ctx.hasSecondRiser(q))
             least[row] = std::max(double(f.RiserInDiameter), double(ctx.SuctionRisers[q].SecondInside));
-        else if (kind == 1 && f.RiserLength != 0 && f.RiserInDiameter > f.Indiameter)
-            return false; // a riser left wider than its tube: the line stays as the walk left it
-        if (hammer && f.AeroCooler == 1)
+        // A riser the walk left wider than its tube (its route over the budget, for a double
+        // riser): the section keeps its tube and riser.
+        fixed[row] = kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && f.RiserInDiameter > f.Indiameter;
+        if ((hammer && f.AeroCooler == 1) || fixed[row])
             least[row] = f.Indiameter;
         c.Weight[row].resize(places);
         for (int k = 0; k < places; ++k)
@@ -1168,7 +1182,7 @@ bool lightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const Li
         c.Cost[row].assign(places, inf);
         if (kind == 3)
             plant[row].assign(places, inf);
-        if (kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q))
+        if (kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && !fixed[row])
             risers[row] = QVector<OilRiser>(places);
         evaluate(row, now[row]);
     }
@@ -1203,7 +1217,7 @@ bool lightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const Li
     // narrowest that may hold, with every other section in its own, must weigh less.
     QVector<int> widest(n + 1, places - 1);
     for (int row : net.Order) {
-        if (c.Bore[places - 1] < least[row])
+        if (c.Bore[places - 1] < least[row] || fixed[row])
             widest[row] = now[row];
         else if (widest[row] != now[row])
             evaluate(row, widest[row]);
@@ -1283,7 +1297,7 @@ bool lightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const Li
             continue;
         const int q = net.Own[row];
         const TubeRecord& tube = tubes[byBore[at[row]]];
-        if (kind == 1 && !risers[row].isEmpty() && ctx.lineRecord(1, q).RiserLength != 0 && !ctx.hasSecondRiser(q)) {
+        if (kind == 1 && !risers[row].isEmpty()) {
             const OilRiser& r = risers[row][at[row]];
             CalcRecord& f = ctx.lineRecord(1, q);
             f.RiserNomiDiameter = r.Nominal;
