@@ -145,7 +145,6 @@ struct EngineContext {
     struct RouteTerm {
         double Length = 0; // the section's length (a liquid riser's height included)
         float Riser = 0;
-        float RiserDrop = 0; // suction line: the drop of the section's riser at full load (K)
         std::array<int, 12> Fittings{}; // on the liquid line with the riser's own
     };
     QVector<RouteTerm> RouteTerms; // element 0 unused
@@ -154,9 +153,7 @@ struct EngineContext {
     struct RouteTotals {
         double Length = 0;
         double Riser = 0;
-        double RiserDrop = 0; // suction line: the drops of the risers passed (K)
         qint64 Fittings[12] = {};
-        float Climb = 0; // the risers' heights above the air cooler's own section
     };
     // The greatest height the risers of a route climb from an air cooler up to and with each
     // position (element 0 unused; HighestRiserDownstream); empty when the line is no tree.

@@ -13,19 +13,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 // The walk of a suction or liquid line (SizeLineSections, at the end): its network (netOfLine);
 // each section sized from the air coolers toward section 1 for its route (walkFromTheAirCoolers,
 // sizeOnItsRoute); the line made never narrower toward section 1 than a section that feeds it
-// and every section as narrow as its routes allow (narrowestThatHold); the drop each section
-// leaves (setDropsLeft).
+// and every section as narrow as its routes allow (narrowestThatHold); the lightest line that
+// holds every route, a suction riser narrowing with its section (lightestThatHold); the drop
+// each section leaves (setDropsLeft).
 
 namespace {
 
 qint16 clampCount(qint64 v)
 {
     return qint16(std::clamp<qint64>(v, -32768, 32767));
+}
+
+// The place in the table of the tube a sized section has: the tube whose data it took (its
+// very size text and bore), else as FindSectionTube finds it.
+int placeOfSectionTube(const QVector<TubeRecord>& tubes, const CalcRecord& rec)
+{
+    for (int i = 0; i < tubes.size(); ++i)
+        if (tubes[i].Indiameter == rec.Indiameter && tubes[i].NomiDiameter == rec.NomiDiameter)
+            return i;
+    return FindSectionTube(tubes, rec.NomiDiameter, rec.Indiameter);
 }
 
 // The riser record of liquid section `s` ("DATAFILE.LLR": the riser's own fittings), or
@@ -54,8 +67,6 @@ EngineContext::RouteTerm RouteTermOf(EngineContext& ctx, int kind, int s)
     const CalcRecord& sec = ctx.lineRecord(kind, s);
     EngineContext::RouteTerm term;
     term.Riser = sec.RiserLength;
-    if (kind == 1)
-        term.RiserDrop = ctx.suctionRiserDrop(s);
     if (kind == 3) {
         term.Length = sec.Length;
         const CalcRecord* r = liquidRiserOf(ctx, s);
@@ -75,7 +86,6 @@ void addTerm(EngineContext::RouteTotals& totals, const EngineContext::RouteTerm&
     for (int i = 0; i < 12; ++i)
         totals.Fittings[i] += term.Fittings[i];
     totals.Riser += term.Riser;
-    totals.RiserDrop += term.RiserDrop;
 }
 
 // The greatest height the risers of a route climb from an air cooler up to and with each
@@ -235,7 +245,7 @@ void RiserWithinItsTube(EngineContext& ctx, int q, float budget, double otherRis
     const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
     const RiserKept kept = KeepRiser(ctx, q);
     const CalcRecord route = ctx.CalcFile;
-    const int first = FindSectionTube(tubes, route.NomiDiameter, route.Indiameter);
+    const int first = placeOfSectionTube(tubes, route);
     if (first < 0)
         return;
     for (int t = first; t < tubes.size(); ++t) {
@@ -314,20 +324,13 @@ double ClimbHead(double climb, const LineFigures& line)
     return climb * double(line.Density) / 100.0;
 }
 
-// The tube a sized section has: the table's own record, else one made of the section's figures.
-TubeRecord TubeOfSection(EngineContext& ctx, const CalcRecord& rec)
+// The tube of the table a sized section has.
+const TubeRecord& tubeOfSection(EngineContext& ctx, const CalcRecord& rec)
 {
-    const int row = FindSectionTube(ctx.Tables.Tubes, rec.NomiDiameter, rec.Indiameter);
-    if (row >= 0)
-        return ctx.Tables.Tubes[row];
-    TubeRecord t;
-    t.NomiDiameter = rec.NomiDiameter;
-    t.Indiameter = rec.Indiameter;
-    t.OutDiameter = rec.OutDiameter;
-    t.PipeArea = rec.PipeArea;
-    t.PipeWeight = rec.PipeWeight;
-    t.Roughness = rec.Roughness;
-    return t;
+    const int row = placeOfSectionTube(ctx.Tables.Tubes, rec);
+    if (row < 0)
+        ThrowCalcFailure(QStringLiteral("The tube table %1 has no tube %2.").arg(ctx.Tables.TubeFile, rec.NomiDiameter.trimmed()));
+    return ctx.Tables.Tubes[row];
 }
 
 // What section q's own record loses in `tube` (K on a gas line, kPa on the liquid line).
@@ -360,7 +363,7 @@ void leaveEnoughForTheSectionsAbove(EngineContext& ctx, int q, double budget, do
         return;
     const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
     const CalcRecord own = ownRecordOf(ctx, 1, q);
-    const int first = FindSectionTube(tubes, ctx.CalcFile.NomiDiameter, ctx.CalcFile.Indiameter);
+    const int first = placeOfSectionTube(tubes, ctx.CalcFile);
     if (first < 0 || budget - lossIn(ctx, 1, own, tubes[first]).Drop >= aboveAtWidest)
         return;
     for (int t = first + 1; t < tubes.size(); ++t) {
@@ -577,7 +580,7 @@ bool walkFromTheAirCoolers(EngineContext& ctx, int kind, const LineNet& net, con
         CalcRecord& f = ctx.lineRecord(kind, q);
         f.RiserNomiDiameter = ctx.CalcFile.RiserNomiDiameter;
         f.RiserInDiameter = ctx.CalcFile.RiserInDiameter;
-        loss[row] = takeTube(ctx, kind, q, TubeOfSection(ctx, ctx.CalcFile));
+        loss[row] = takeTube(ctx, kind, q, tubeOfSection(ctx, ctx.CalcFile));
 
         RouteStanding after = below;
         if (kind == 1) {
@@ -781,6 +784,532 @@ void setDropsLeft(EngineContext& ctx, int kind, const LineNet& net, const LineFi
     }
 }
 
+// ---------------------------------------------------------------------------
+// The lightest line that holds its routes
+
+// One assignment of the sections under a section: the most any of their routes spends (with
+// its own bound taken off, so that a route holds where the whole of it comes to 0 or less),
+// the weight of their tubes (mg, whole numbers, so that sums do not depend on their order) and
+// what the sections it feeds spend at the most (the threshold they were chosen under).
+struct FrontPoint {
+    double Value = 0;
+    qint64 Weight = 0;
+    double Below = 0;
+};
+// The points no other point beats on both: by value rising, weight falling.
+using Front = std::vector<FrontPoint>;
+
+// The union of a front and `nb` points at `b`, without the points the other beats, into `out`.
+void unionOf(const Front& a, const FrontPoint* b, std::size_t nb, Front& out)
+{
+    out.clear();
+    out.reserve(a.size() + nb);
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < nb) {
+        const bool fromA = j >= nb
+            || (i < a.size() && (a[i].Value < b[j].Value || (a[i].Value == b[j].Value && a[i].Weight <= b[j].Weight)));
+        const FrontPoint& p = fromA ? a[i++] : b[j++];
+        if (out.empty() || p.Weight < out.back().Weight)
+            out.push_back(p);
+    }
+}
+
+// The front of two groups of sections taken together: for each value either reaches, the
+// lightest choice of each within it. Empty when either has no choice.
+void togetherOf(const Front& a, const Front& b, Front& out)
+{
+    out.clear();
+    if (a.empty() || b.empty())
+        return;
+    std::size_t i = 0, j = 0;
+    qint64 wa = -1, wb = -1;
+    while (i < a.size() || j < b.size()) {
+        double value;
+        if (j >= b.size() || (i < a.size() && a[i].Value <= b[j].Value)) {
+            value = a[i].Value;
+            wa = a[i++].Weight;
+        } else {
+            value = b[j].Value;
+            wb = b[j++].Weight;
+        }
+        if (wa < 0 || wb < 0)
+            continue;
+        const qint64 total = wa + wb;
+        if (!out.empty() && out.back().Value == value)
+            out.back().Weight = std::min(out.back().Weight, total);
+        else if (out.empty() || total < out.back().Weight)
+            out.push_back({value, total, value});
+    }
+}
+
+// A front thinned to at most two points in each step of `step` of its values: the one that
+// spends least there and the lightest. Every point kept is a choice that holds, and for every
+// point left out one that spends no more is kept, so whatever held still holds; what is left
+// out is only a choice a little lighter than the one kept below it.
+void thin(Front& f, double step)
+{
+    if (f.size() < 3 || !(step > 0))
+        return;
+    std::size_t kept = 0;
+    double cell = 0;
+    bool second = false; // the step's lightest kept beside its first
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const double at = std::floor(f[i].Value / step);
+        if (kept > 0 && at == cell) {
+            if (second)
+                f[kept - 1] = f[i];
+            else
+                f[kept++] = f[i];
+            second = true;
+            continue;
+        }
+        f[kept++] = f[i];
+        cell = at;
+        second = false;
+    }
+    f.resize(kept);
+}
+
+// A line's choices for the lightest assignment: for each row and each tube (a place in the bore
+// order) what the section spends of its routes' bounds in it (infinite where it may not take it)
+// and what it weighs; each air cooler's route its bound.
+struct LineChoices {
+    int Places = 0;
+    QVector<std::vector<double>> Cost;
+    QVector<std::vector<qint64>> Weight;
+    QVector<double> Bound;       // by the air cooler's row
+    std::vector<int> UpTo;       // the last place no wider than each place
+    double Step = 0;             // the fronts are thinned to a point in each step of their values
+    std::vector<double> Bore;    // of each place
+    qint64 Ceiling = 0;          // the weight of the line as it stands: no heavier choice is kept
+};
+
+// The lightest tubes (places in the bore order, by row) that keep every route within its bound
+// with no section narrower than one that feeds it: from the air coolers toward section 1, each
+// section's front of (the most its routes spend, weight) for each of its tubes, made of the
+// fronts of the sections that feed it in tubes no wider; then from section 1 outward the
+// lightest choice. False when no assignment holds.
+bool lightestAssignment(const LineNet& net, const LineChoices& c, QVector<int>& chosen)
+{
+    const int n = net.N, places = c.Places;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    // The least the sections between each row and section 1 can spend.
+    QVector<double> above(n + 1, 0.0);
+    for (int row : net.Order)
+        if (const int fed = net.Fed[row])
+            above[row] = above[fed] + *std::min_element(c.Cost[fed].cbegin(), c.Cost[fed].cend());
+    double scale = 1;
+    for (double b : c.Bound)
+        scale = std::max(scale, std::fabs(b));
+    const double tolerance = 1e-9 * scale;
+    // The least the sections outside each row's subtree weigh with the row in tube k: every
+    // section in its lightest tube, those between the row and section 1 in tubes no narrower.
+    constexpr qint64 none = std::numeric_limits<qint64>::max() / 4;
+    std::vector<int> from(places);
+    for (int k = 0; k < places; ++k)
+        from[k] = k > 0 && !(c.Bore[k] > c.Bore[k - 1]) ? from[k - 1] : k;
+    std::vector<qint64> lightest(n + 1, none), subtree(n + 1, 0);
+    std::vector<std::vector<qint64>> widerLightest(n + 1);
+    for (int row : net.Order) {
+        std::vector<qint64>& wider = widerLightest[row];
+        wider.assign(places + 1, none);
+        for (int k = places - 1; k >= 0; --k)
+            wider[k] = std::min(wider[k + 1], c.Cost[row][k] < inf ? c.Weight[row][k] : none);
+        lightest[row] = wider[0];
+    }
+    qint64 everything = 0;
+    for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
+        const int row = net.Order[i];
+        subtree[row] += lightest[row];
+        if (net.Fed[row])
+            subtree[net.Fed[row]] += subtree[row];
+        else
+            everything += subtree[row];
+    }
+    std::vector<std::vector<qint64>> outside(n + 1);
+    for (int row : net.Order) {
+        outside[row].assign(places, everything - subtree[row]);
+        if (const int fed = net.Fed[row])
+            for (int k = 0; k < places; ++k)
+                outside[row][k] = std::min(none, outside[fed][k] - (everything - subtree[fed])
+                                                     + widerLightest[fed][from[k]] - lightest[fed]
+                                                     + (everything - subtree[row]));
+    }
+    // Every front in one store, by row and place.
+    std::vector<FrontPoint> store;
+    store.reserve(std::size_t(n) * 8);
+    std::vector<std::pair<std::size_t, std::size_t>> span(std::size_t(n + 1) * places, {0, 0});
+    const auto frontOf = [&](int row, int k) { return span[std::size_t(row) * places + k]; };
+    std::vector<Front> prefix;
+    std::vector<int> added;
+    Front scratch[2], merged, built;
+    for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
+        const int row = net.Order[i];
+        const QVector<int>& feeders = net.Feeders[row];
+        prefix.resize(std::max(prefix.size(), std::size_t(feeders.size())));
+        for (Front& f : prefix)
+            f.clear();
+        added.assign(feeders.size(), 0);
+        const Front start{FrontPoint{-c.Bound[row], 0, -c.Bound[row]}};
+        for (int k = 0; k < places; ++k) {
+            const double cost = c.Cost[row][k];
+            if (!(cost < inf))
+                continue;
+            const Front* together = nullptr;
+            for (int f = 0; f < feeders.size(); ++f) {
+                for (; added[f] <= c.UpTo[k]; ++added[f]) {
+                    const auto [first, last] = frontOf(feeders[f], added[f]);
+                    if (first == last)
+                        continue;
+                    unionOf(prefix[f], store.data() + first, last - first, merged);
+                    std::swap(prefix[f], merged);
+                }
+                if (!together) {
+                    together = &prefix[f];
+                } else {
+                    togetherOf(*together, prefix[f], scratch[0]);
+                    std::swap(scratch[0], scratch[1]);
+                    together = &scratch[1];
+                }
+            }
+            if (net.Start[row]) {
+                if (!together) {
+                    together = &start;
+                } else {
+                    togetherOf(*together, start, scratch[0]);
+                    std::swap(scratch[0], scratch[1]);
+                    together = &scratch[1];
+                }
+            }
+            if (!together)
+                continue;
+            built.clear();
+            const qint64 most = c.Ceiling - outside[row][k] - c.Weight[row][k];
+            for (const FrontPoint& p : *together) {
+                const double value = p.Value + cost;
+                if (value + above[row] > tolerance)
+                    break;
+                if (p.Weight <= most)
+                    built.push_back({value, p.Weight + c.Weight[row][k], p.Value});
+            }
+            thin(built, c.Step);
+            const std::size_t first = store.size();
+            store.insert(store.end(), built.cbegin(), built.cend());
+            span[std::size_t(row) * places + k] = {first, store.size()};
+        }
+    }
+    // The lightest of a row's fronts within `most` over its tubes up to place `last`: the
+    // lighter, then the lower value, then the narrower tube.
+    const auto pick = [&](int row, int last, double most, int& place) -> const FrontPoint* {
+        const FrontPoint* best = nullptr;
+        for (int k = 0; k <= last; ++k) {
+            const auto [first, end] = frontOf(row, k);
+            const FrontPoint* begin = store.data() + first;
+            const FrontPoint* stop = store.data() + end;
+            const FrontPoint* it = std::upper_bound(begin, stop, most,
+                                                    [](double v, const FrontPoint& p) { return v < p.Value; });
+            if (it == begin)
+                continue;
+            const FrontPoint& p = *(it - 1);
+            if (!best || p.Weight < best->Weight || (p.Weight == best->Weight && p.Value < best->Value)) {
+                best = &p;
+                place = k;
+            }
+        }
+        return best;
+    };
+    chosen = QVector<int>(n + 1, -1);
+    const int root = net.Order.first();
+    int place = -1;
+    const FrontPoint* top = pick(root, places - 1, tolerance, place);
+    if (!top)
+        return false;
+    chosen[root] = place;
+    QVector<double> within(n + 1, 0.0);
+    within[root] = top->Below;
+    for (int row : net.Order) {
+        for (int feeder : net.Feeders[row]) {
+            int k = -1;
+            const FrontPoint* p = pick(feeder, c.UpTo[chosen[row]], within[row], k);
+            if (!p)
+                return false;
+            chosen[feeder] = k;
+            within[feeder] = p->Below;
+        }
+    }
+    return true;
+}
+
+// The oil-return riser of each suction section as the line came to its walk (its size for
+// oil return, and its drop), by position: in a tube narrower than that riser the riser takes
+// the tube's own size.
+struct OilRiser {
+    QString Nominal;
+    float Inside = 0;
+    float Drop = 0;
+};
+QVector<OilRiser> oilRisersOf(EngineContext& ctx)
+{
+    const int n = ctx.lineFile(1).size();
+    QVector<OilRiser> risers(n + 1);
+    for (int q = 1; q <= n; ++q) {
+        const CalcRecord& f = ctx.lineRecord(1, q);
+        risers[q] = {f.RiserNomiDiameter, f.RiserInDiameter, ctx.suctionRiserDrop(q)};
+    }
+    return risers;
+}
+
+// The single riser of suction section q within `tube`: the oil-return riser where the tube is
+// as wide, else the tube's own size (which lifts the oil where the wider riser does).
+OilRiser riserWithin(EngineContext& ctx, int q, const OilRiser& oil, const TubeRecord& tube)
+{
+    if (!(oil.Inside > 0) || tube.Indiameter >= oil.Inside)
+        return oil;
+    CalcRecord own = ctx.lineRecord(1, q);
+    const ScopedValue<float> budget(ctx.DropBudget, 0.0f);
+    const ScopedValue<qint16> recheck(ctx.RecheckMode, RecheckKeepsTube);
+    const ScopedValue<qint16> current(ctx.St.CurrentRecord, ctx.St.CurrentRecord);
+    RunSizeRiser(ctx, 1, own, nullptr, tube.NomiDiameter.trimmed());
+    return {own.RiserNomiDiameter, own.RiserInDiameter, own.RiserInDiameter > 0 ? own.PresDrop : 0.0f};
+}
+
+// What a section's tube weighs over its own run (mg): on the suction line its length less its
+// riser (the riser follows from the tube), on the liquid line its whole length.
+qint64 weightOf(int kind, const CalcRecord& f, const TubeRecord& tube)
+{
+    const double length = kind == 1 ? double(f.Length) - double(f.RiserLength) : double(f.Length);
+    return qint64(std::llround(double(tube.PipeWeight) * std::max(0.0, length) * 1e6));
+}
+
+// The sums of a criterion over each air cooler's route for an assignment (places by row).
+QVector<double> routeSums(const LineNet& net, const QVector<std::vector<double>>& cost, const QVector<int>& at)
+{
+    QVector<double> to(net.N + 1, 0.0), sums(net.N + 1, 0.0);
+    for (int row : net.Order) {
+        to[row] = (net.Fed[row] ? to[net.Fed[row]] : 0.0) + cost[row][at[row]];
+        if (net.Start[row])
+            sums[row] = to[row];
+    }
+    return sums;
+}
+
+bool withinBounds(const LineNet& net, const QVector<double>& sums, const QVector<double>& bound)
+{
+    for (int row : net.Order)
+        if (net.Start[row] && sums[row] > bound[row] + 1e-9 * std::max(1.0, std::fabs(bound[row])))
+            return false;
+    return true;
+}
+
+// After the narrowing, the lightest line that holds: the tubes (by the weight of their runs)
+// that keep every route within its budget with no section narrower than one that feeds it, a
+// suction section's riser the widest that lifts the oil within its tube (a double riser as it
+// is, within the tube), and on the liquid line every route within its allowance and the
+// plant's pressure, each less the 2 kPa a route through a section that is not an air cooler
+// keeps. A route that the line as it stands leaves over a bound is held to what it has. The
+// line is taken where it is lighter than the line as it stands; a protected liquid line keeps
+// the tubes of its air coolers or wider ones.
+bool lightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const LineFigures& line,
+                      const QVector<OilRiser>& oil, QVector<TubeTrial>& loss)
+{
+    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
+    const QVector<int> byBore = tubesByBore(tubes);
+    const int n = net.N, places = int(byBore.size());
+    if (places == 0 || n == 0)
+        return false;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const bool hammer = kind == 3 && ctx.St.HammerMode != 0;
+    LineChoices c;
+    c.Places = places;
+    c.UpTo.resize(places);
+    for (int k = 0; k < places; ++k) {
+        int last = k;
+        while (last + 1 < places && !(tubes[byBore[last + 1]].Indiameter > tubes[byBore[k]].Indiameter))
+            ++last;
+        c.UpTo[k] = last;
+    }
+    for (int k = 0; k < places; ++k)
+        c.Bore.push_back(double(tubes[byBore[k]].Indiameter));
+    c.Cost = QVector<std::vector<double>>(n + 1);
+    c.Weight = QVector<std::vector<qint64>>(n + 1);
+    c.Bound = QVector<double>(n + 1, 0.0);
+    QVector<std::vector<double>> plant(kind == 3 ? n + 1 : 0); // liquid: the pressure spent
+    QVector<QVector<OilRiser>> risers(kind == 1 ? n + 1 : 0);
+    QVector<int> now(n + 1, -1);
+    QVector<double> least(n + 1, 0.0);
+    QVector<bool> fixed(n + 1, false);
+    for (int row : net.Order) {
+        const int q = net.Own[row];
+        const CalcRecord& f = ctx.lineRecord(kind, q);
+        now[row] = int(byBore.indexOf(placeOfSectionTube(tubes, f)));
+        if (now[row] < 0)
+            return false;
+        // A double riser stays as it is and fits its tube; a single one fits by its rule.
+        if (kind == 1 && f.RiserLength != 0 && ctx.hasSecondRiser(q))
+            least[row] = std::max(double(f.RiserInDiameter), double(ctx.SuctionRisers[q].SecondInside));
+        // A riser the walk left wider than its tube (its route over the budget, for a double
+        // riser): the section keeps its tube and riser.
+        fixed[row] = kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && f.RiserInDiameter > f.Indiameter;
+        if ((hammer && f.AeroCooler == 1) || fixed[row])
+            least[row] = f.Indiameter;
+        c.Weight[row].resize(places);
+        for (int k = 0; k < places; ++k)
+            c.Weight[row][k] = weightOf(kind, f, tubes[byBore[k]]);
+        c.Ceiling += c.Weight[row][now[row]];
+    }
+    // What each section spends in tube k (its riser within it).
+    QVector<CalcRecord> own(n + 1);
+    const auto evaluate = [&](int row, int k) {
+        const int q = net.Own[row];
+        const TubeRecord& tube = tubes[byBore[k]];
+        const TubeTrial t = lossIn(ctx, kind, own[row], tube);
+        if (kind == 1) {
+            double riser = ctx.suctionRiserDrop(q);
+            if (!risers[row].isEmpty()) {
+                risers[row][k] = riserWithin(ctx, q, oil.value(q), tube);
+                riser = risers[row][k].Drop;
+            }
+            c.Cost[row][k] = double(t.Drop) + riser;
+        } else {
+            c.Cost[row][k] = double(t.PresDrop) - t.EquivLength * LiquidAllowancePerMetre;
+            plant[row][k] = double(t.PresDrop);
+        }
+    };
+    for (int row : net.Order) {
+        const int q = net.Own[row];
+        const CalcRecord& f = ctx.lineRecord(kind, q);
+        own[row] = ownRecordOf(ctx, kind, q);
+        c.Cost[row].assign(places, inf);
+        if (kind == 3)
+            plant[row].assign(places, inf);
+        if (kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && !fixed[row])
+            risers[row] = QVector<OilRiser>(places);
+        evaluate(row, now[row]);
+    }
+    // Each air cooler's route: its bound, or what it spends as the line stands where that is more.
+    QVector<bool> throughFeeder(n + 1, false); // a section that is not an air cooler on the route
+    for (int row : net.Order)
+        throughFeeder[row] = (net.Fed[row] && throughFeeder[net.Fed[row]])
+            || ctx.lineRecord(kind, net.Own[row]).AeroCooler == 0;
+    QVector<double> plantBound;
+    const QVector<double> spent = routeSums(net, c.Cost, now);
+    QVector<double> plantSpent;
+    if (kind == 3) {
+        plantBound = QVector<double>(n + 1, 0.0);
+        plantSpent = routeSums(net, plant, now);
+    }
+    for (int row : net.Order) {
+        if (!net.Start[row])
+            continue;
+        if (kind == 1) {
+            c.Bound[row] = std::max(double(line.Design), spent[row]);
+            continue;
+        }
+        const double climb = net.Up[row].Riser;
+        const double margin = throughFeeder[row] ? 2.0 : 0.0;
+        c.Bound[row] = std::max(LiquidRiserHead(climb, line.Density) - margin, spent[row]);
+        plantBound[row] = std::max(double(line.Pressure) - ClimbHead(climb, line) - margin, plantSpent[row]);
+    }
+    // The other tubes. Each section's widest first: with the sections around it in theirs, what
+    // it may spend at the most (`cap`; on the liquid line of what the plant has). Then narrower
+    // tubes down to the first that spends more than that (a narrower tube only spends more),
+    // and wider ones while they can leave the line lighter than it stands: their section's
+    // narrowest that may hold, with every other section in its own, must weigh less.
+    QVector<int> widest(n + 1, places - 1);
+    for (int row : net.Order) {
+        if (c.Bore[places - 1] < least[row] || fixed[row])
+            widest[row] = now[row];
+        else if (widest[row] != now[row])
+            evaluate(row, widest[row]);
+    }
+    const auto capsOf = [&](const QVector<std::vector<double>>& cost, const QVector<double>& bound) {
+        QVector<double> to(n + 1, 0.0), leaves(n + 1, inf), cap(n + 1, inf);
+        const auto cheapest = [&](int row) { return std::min(cost[row][widest[row]], cost[row][now[row]]); };
+        for (int row : net.Order)
+            to[row] = (net.Fed[row] ? to[net.Fed[row]] : 0.0) + cheapest(row);
+        for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
+            const int row = net.Order[i];
+            if (net.Start[row])
+                leaves[row] = std::min(leaves[row], bound[row] - to[row]);
+            if (net.Fed[row])
+                leaves[net.Fed[row]] = std::min(leaves[net.Fed[row]], leaves[row]);
+        }
+        for (int row : net.Order)
+            cap[row] = leaves[row] + cheapest(row);
+        return cap;
+    };
+    const QVector<double> cap = capsOf(c.Cost, c.Bound);
+    const QVector<double> plantCap = kind == 3 ? capsOf(plant, plantBound) : QVector<double>();
+    const auto over = [](double v, double most) { return v > most + 1e-9 * std::max(1.0, std::fabs(most)); };
+    qint64 lightestAll = 0;
+    QVector<qint64> lightestOwn(n + 1, 0);
+    for (int row : net.Order) {
+        int narrowest = now[row];
+        for (int k = now[row] - 1; k >= 0 && !(c.Bore[k] < least[row]); --k) {
+            evaluate(row, k);
+            if (over(c.Cost[row][k], cap[row]) || (kind == 3 && over(plant[row][k], plantCap[row]))) {
+                c.Cost[row][k] = inf;
+                if (kind == 3)
+                    plant[row][k] = inf;
+                break;
+            }
+            narrowest = k;
+        }
+        lightestOwn[row] = c.Weight[row][narrowest];
+        lightestAll += lightestOwn[row];
+    }
+    for (int row : net.Order)
+        for (int k = now[row] + 1; k < widest[row]; ++k)
+            if (!(c.Weight[row][k] - lightestOwn[row] > c.Ceiling - lightestAll))
+                evaluate(row, k);
+    // The fronts keep a point in each 1/kSteps of the routes' bounds (and what they spend).
+    constexpr double kSteps = 64;
+    double scale = 0, plantScale = 0;
+    for (int row : net.Order)
+        if (net.Start[row]) {
+            scale = std::max({scale, std::fabs(c.Bound[row]), std::fabs(spent[row])});
+            if (kind == 3)
+                plantScale = std::max({plantScale, std::fabs(plantBound[row]), std::fabs(plantSpent[row])});
+        }
+    c.Step = scale / kSteps;
+    QVector<int> at;
+    bool found = lightestAssignment(net, c, at);
+    if (kind == 3) {
+        // Both bounds hold: the lightest line by the allowance where it keeps within the plant's
+        // pressure, else by the plant's pressure where it keeps within the allowance.
+        if (!found || !withinBounds(net, routeSums(net, plant, at), plantBound)) {
+            LineChoices byPlant = c;
+            byPlant.Cost = plant;
+            byPlant.Bound = plantBound;
+            byPlant.Step = plantScale / kSteps;
+            found = lightestAssignment(net, byPlant, at) && withinBounds(net, routeSums(net, c.Cost, at), c.Bound);
+        }
+    }
+    if (!found)
+        return false;
+    qint64 after = 0;
+    for (int row : net.Order)
+        after += c.Weight[row][at[row]];
+    if (!(after < c.Ceiling))
+        return false;
+    for (int row : net.Order) {
+        if (at[row] == now[row])
+            continue;
+        const int q = net.Own[row];
+        const TubeRecord& tube = tubes[byBore[at[row]]];
+        if (kind == 1 && !risers[row].isEmpty()) {
+            const OilRiser& r = risers[row][at[row]];
+            CalcRecord& f = ctx.lineRecord(1, q);
+            f.RiserNomiDiameter = r.Nominal;
+            f.RiserInDiameter = r.Inside;
+            if (q < ctx.SuctionRisers.size())
+                ctx.SuctionRisers[q].Drop = r.Drop;
+        }
+        loss[row] = takeTube(ctx, kind, q, tube);
+    }
+    return true;
+}
+
 } // namespace
 
 void SectionNetworkFault(const QString& what)
@@ -819,11 +1348,14 @@ void SizeLineSections(EngineContext& ctx, int kind)
             ThrowCalcFailure(err);
     }
 
+    const QVector<OilRiser> oil = kind == 1 ? oilRisersOf(ctx) : QVector<OilRiser>();
     QVector<TubeTrial> loss(n + 1);
     if (!walkFromTheAirCoolers(ctx, kind, net, line, loss))
         return;
     st.TubeAccepted = -1;
     narrowestThatHold(ctx, kind, net, line, loss);
+    if (lightestThatHold(ctx, kind, net, line, oil, loss))
+        narrowestThatHold(ctx, kind, net, line, loss);
     setDropsLeft(ctx, kind, net, line, loss);
 
     ctx.HasCalcFile = false;

@@ -16,8 +16,12 @@
 //     then narrowed, one tube of the table at a time, while every route through it keeps within
 //     its budget and its riser fits it: no section is wider than its routes need, and none is
 //     narrower than a section that feeds it;
-//  3. every section's drop left (AvaiTemp), from section 1 outward.
-// Neither step depends on the numbering. StatusCode is StatusNoTubeLargeEnough when no tube is
+//  3. the lightest tubes (by the weight of their runs) that keep every route within its budget
+//     with no section narrower than one that feeds it, a single suction riser the widest that
+//     lifts the oil within its section's tube, taken where lighter than the line of step 2,
+//     which is then gone over once more;
+//  4. every section's drop left (AvaiTemp), from section 1 outward.
+// No step depends on the numbering. StatusCode is StatusNoTubeLargeEnough when no tube is
 // large enough for a section.
 void SizeLineSections(EngineContext& ctx, int kind);
 

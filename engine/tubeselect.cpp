@@ -393,7 +393,7 @@ void RecheckedDropLeft(int kind, const SelectionContext& ctx, float drop, Projec
                        CalcRecord& rec)
 {
     if (ctx.Index && ctx.LineRecords)
-        BudgetFromRoute(kind, rec, st, budget, *ctx.Index, *ctx.LineRecords, ctx.Budgets);
+        BudgetFromRoute(kind, rec, st, budget, *ctx.Index, *ctx.LineRecords);
     else if (rec.ownNumber() == 1)
         BudgetFromDesignDrop(kind, st, budget);
     rec.AvaiTemp = static_cast<float>(double(budget) - drop);

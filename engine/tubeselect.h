@@ -59,7 +59,6 @@ struct SelectionContext {
     // the line and its records (the suction records for kind 1).
     const SectionIndexTable* Index = nullptr;
     const QVector<CalcRecord>* LineRecords = nullptr;
-    const RouteBudgetLookup* Budgets = nullptr; // made from Index and LineRecords, when given
     // The refrigerant charge of a sized record (grams), stored in KryonWeight; when empty,
     // KryonWeight is left as it is.
     std::function<float(const CalcRecord& rec, int kind)> Charge;

@@ -172,11 +172,18 @@ void TestAuxRun::sameRiserWhateverCommandRanIt()
 void TestAuxRun::pseudoRiserFoldedOnce()
 {
     Project p(4);
+    // A main line of 20 m: no tube that lifts the oil up its riser keeps the routes within the
+    // design drop (with 10 m the lightest line takes the 1 1/8, which lifts it).
+    {
+        QVector<SectionRecord> w = p.work();
+        w[0].Length = 20;
+        QVERIFY(WriteSectionFile(p.folder.file("PRNFILE.TMP"), w));
+    }
     p.calculate();
     QCOMPARE(p.st.StatusCode, qint16(0));
     QVector<SectionRecord> w = p.work();
-    // The entered 10 m already hold the riser: the length stays, the riser goes.
-    QCOMPARE(w[0].Length, 10.0f);
+    // The entered 20 m already hold the riser: the length stays, the riser goes.
+    QCOMPARE(w[0].Length, 20.0f);
     QCOMPARE(w[0].RiserLength, 0.0f);
     QCOMPARE(w[0].Corners90, qint16(3));
     QCOMPARE(w[0].RCorners90, qint16(0));

@@ -17,8 +17,13 @@
 //    every larger one;
 //  - no section is needlessly large: none whose next narrower tube keeps every route through it
 //    within its budget (liquid: its allowance and the plant's pressure) while its riser fits it
-//    and no section feeding it is wider; and no line narrows toward the compressor or the
-//    receiver (combs of main lines 20 to 499 deep are among the shapes);
+//    (or, a single riser as wide as its section, narrows with it) and no section feeding it is
+//    wider; and no line narrows toward the compressor or the receiver (combs of main lines 20 to
+//    499 deep are among the shapes);
+//  - no line much heavier than it need be: on a plant of up to eight sections the suction and the
+//    liquid tubes each weigh at most 1.10 times the lightest tubes found by a search over every
+//    tube of every section that hold every route with the riser rule and no narrowing toward
+//    the compressor or the receiver (the mean ratio is printed);
 //  - a plant with an air cooler added on one header is sized as soundly (or refused for a route
 //    that cannot be held): the sections it shares with the other header carry more and may take
 //    other tubes, so the other header's sections may change, either way.
@@ -1152,6 +1157,221 @@ public:
         }
     }
 
+    // The riser air cooler `s` has within `tube` by the riser rule, from the riser `row` the run
+    // gave it: its oil-return riser (the run's riser where that is narrower than its section,
+    // else the widest tube that lifts the oil at full load by these figures, at least as wide)
+    // where the tube is as wide, else the tube itself (a narrower tube lifts what a wider one
+    // lifts). A double riser stays as it is.
+    Row riserWithin(const Plant& p, const Leg& s, const Row& row, const QString& tube) const
+    {
+        Row r{tube, row.Riser, row.Second, 0};
+        if (!s.Cooler || s.Riser <= 0 || row.Riser.isEmpty() || !row.Second.isEmpty())
+            return r;
+        QString oil = row.Riser;
+        if (!(Ph.bore(row.Riser) < Ph.bore(row.Tube) - 1e-6))
+            for (const auto& t : Ph.Tubes)
+                if (t.Bore > Ph.bore(oil) && oilLifted(s.Kw, t.Name, p.Evap))
+                    oil = t.Name;
+        r.Riser = Ph.bore(tube) >= Ph.bore(oil) - 1e-6 ? oil : tube;
+        return r;
+    }
+
+    // A section whose riser is as wide as it is needlessly large where its next narrower tube,
+    // with the riser narrowing with it, keeps its air cooler's route clearly within the design drop.
+    void checkRiserNarrowsWithItsSection(const Plant& p, const Answer& a, const QString& tag)
+    {
+        for (const Leg& s : p.Sections) {
+            const Row& row = a.Suction.value(s.Own);
+            const QString narrower = narrowerThan(row.Tube);
+            if (!s.Cooler || s.Riser <= 0 || row.Riser.isEmpty() || !row.Second.isEmpty() || narrower.isEmpty()
+                || Ph.bore(row.Riser) <= Ph.bore(narrower) + 1e-6)
+                continue; // no riser, a double one, or one that fits the narrower tube as it is
+            bool feeds = false;
+            for (const Leg& t : p.Sections)
+                feeds |= t.Link == s.Own;
+            if (feeds)
+                continue;
+            const Row within = riserWithin(p, s, row, narrower);
+            const double d = routeDrop(p, a, s.Own, s.Own, &within);
+            if (d < p.Drop * (1 - kBorderline) - 0.002) {
+                ++leanCount().SuctionLarge;
+                fail(QStringLiteral("no section needlessly large"),
+                     QStringLiteral("%1 suction %2 is %3 with its riser %4, where %5 with the riser %6 keeps its route at %7 K of %8 K")
+                         .arg(tag)
+                         .arg(s.Own)
+                         .arg(row.Tube, row.Riser, within.Tube, within.Riser)
+                         .arg(d, 0, 'f', 4)
+                         .arg(p.Drop));
+            }
+        }
+    }
+
+    // The lightest tubes of one line by a search over every tube of every section (small plants
+    // only), the line never narrowing toward section 1: `weight[k][t]` the weight of section k
+    // (in the order `order`, each after the one it feeds; `parent` its place or -1) in tube t,
+    // `cost[c][k][t]` what it spends of criterion c there (NaN: it may not take the tube), and
+    // `bound[c][k]` what each air cooler's route may spend of it. The least weight, or a negative
+    // one when no assignment holds below `ceiling`.
+    struct Search {
+        QVector<int> Parent;
+        QVector<QVector<double>> Weight;
+        QVector<QVector<QVector<double>>> Cost;
+        QVector<QVector<double>> Bound; // infinite for a section that is no air cooler
+    };
+    double lightestOf(const Search& s, double ceiling, QVector<int>* assignment = nullptr) const
+    {
+        const int n = int(s.Parent.size()), tubes = int(Ph.Tubes.size()), criteria = int(s.Cost.size());
+        // What the sections above each may spend of each criterion at the most: the least any of
+        // the routes below leaves them, each section below in its cheapest tube.
+        QVector<QVector<double>> cap(criteria, QVector<double>(n, HUGE_VAL));
+        for (int c = 0; c < criteria; ++c)
+            for (int k = n - 1; k >= 0; --k) {
+                cap[c][k] = std::min(cap[c][k], s.Bound[c][k]);
+                if (s.Parent[k] >= 0) {
+                    double cheapest = HUGE_VAL;
+                    for (int t = 0; t < tubes; ++t)
+                        if (!std::isnan(s.Cost[c][k][t]))
+                            cheapest = std::min(cheapest, s.Cost[c][k][t]);
+                    cap[c][s.Parent[k]] = std::min(cap[c][s.Parent[k]], cap[c][k] - cheapest);
+                }
+            }
+        QVector<double> lightestRest(n + 1, 0.0);
+        for (int k = n - 1; k >= 0; --k)
+            lightestRest[k] = lightestRest[k + 1] + *std::min_element(s.Weight[k].cbegin(), s.Weight[k].cend());
+        double best = ceiling;
+        bool found = false;
+        QVector<QVector<double>> spent(criteria, QVector<double>(n, 0.0));
+        QVector<int> taken(n, 0);
+        std::function<void(int, double)> search = [&](int k, double weight) {
+            if (weight + lightestRest[k] >= best)
+                return;
+            if (k == n) {
+                best = weight;
+                found = true;
+                if (assignment)
+                    *assignment = taken;
+                return;
+            }
+            for (int t = 0; t < tubes; ++t) {
+                if (s.Parent[k] >= 0 && Ph.Tubes[t].Bore > Ph.Tubes[taken[s.Parent[k]]].Bore + 1e-6)
+                    continue;
+                bool holds = true;
+                for (int c = 0; c < criteria && holds; ++c) {
+                    const double cost = s.Cost[c][k][t];
+                    spent[c][k] = (s.Parent[k] >= 0 ? spent[c][s.Parent[k]] : 0.0) + cost;
+                    holds = !std::isnan(cost) && spent[c][k] <= cap[c][k];
+                }
+                if (!holds)
+                    continue;
+                taken[k] = t;
+                search(k + 1, weight + s.Weight[k][t]);
+            }
+        };
+        search(0, 0.0);
+        return found ? best : -1;
+    }
+
+    // Suction and liquid tubes each within 1.10 of the lightest that holds every route clearly
+    // (by the tolerance; the suction line with the riser rule, the liquid line within its
+    // allowance and the plant's pressure, each less the 2 kPa a route through a section that is
+    // no air cooler keeps), on a plant small enough to search. The ratios go to `ratios`
+    // (suction, liquid).
+    void checkLightest(const Plant& p, const Answer& a, const QString& tag, QVector<double> ratios[2])
+    {
+        const int n = int(p.Sections.size());
+        if (n > 8 || p.Partial > 0)
+            return;
+        QVector<int> order;
+        QHash<int, int> place;
+        for (int pass = 0; pass < n && order.size() < n; ++pass)
+            for (int i = 0; i < n; ++i)
+                if (!place.contains(p.Sections[i].Own) && (p.Sections[i].Link == 0 || place.contains(p.Sections[i].Link))) {
+                    place.insert(p.Sections[i].Own, int(order.size()));
+                    order << i;
+                }
+        if (order.size() != n)
+            return;
+        const int tubes = int(Ph.Tubes.size());
+        const double heads = Ph.at(p.Cond).RhoL * 9.80665 / 1000;
+        for (const bool suction : {true, false}) {
+            double given = 0;
+            // The lightest within the bounds (`slack` 0) or clearly within them (`slack` the tolerance).
+            const auto lightestWithin = [&](double slack, QVector<int>* lightest) {
+                Search s;
+                s.Parent.resize(n);
+                s.Weight = QVector<QVector<double>>(n, QVector<double>(tubes));
+                const int criteria = suction ? 1 : 2;
+                s.Cost = QVector<QVector<QVector<double>>>(criteria, QVector<QVector<double>>(n, QVector<double>(tubes)));
+                s.Bound = QVector<QVector<double>>(criteria, QVector<double>(n, HUGE_VAL));
+                given = 0;
+                for (int k = 0; k < n; ++k) {
+                    const Leg& leg = p.Sections[order[k]];
+                    const Row& row = (suction ? a.Suction : a.Liquid).value(leg.Own);
+                    s.Parent[k] = leg.Link ? place.value(leg.Link) : -1;
+                    const double length = suction ? leg.Length - leg.Riser : leg.LiquidLength;
+                    given += Ph.Tubes[Ph.index(row.Tube)].Weight * length;
+                    double least = 0; // a double riser fits its section
+                    if (suction && !row.Second.isEmpty())
+                        least = std::max(Ph.bore(row.Riser), Ph.bore(row.Second));
+                    for (int t = 0; t < tubes; ++t) {
+                        const QString& tube = Ph.Tubes[t].Name;
+                        s.Weight[k][t] = Ph.Tubes[t].Weight * length;
+                        if (Ph.Tubes[t].Bore < least - 1e-6) {
+                            for (int c = 0; c < criteria; ++c)
+                                s.Cost[c][k][t] = NAN;
+                            continue;
+                        }
+                        if (suction) {
+                            s.Cost[0][k][t] = suctionSectionDrop(p, leg, tube)
+                                + (leg.Cooler ? suctionRiserDrop(p, leg, riserWithin(p, leg, row, tube)) : 0.0);
+                        } else {
+                            const double drop = liquidSectionDrop(p, leg, tube);
+                            s.Cost[0][k][t] = drop - 45.25 / 100 * leg.LiquidLength * (1 - slack);
+                            s.Cost[1][k][t] = drop;
+                        }
+                    }
+                    if (!leg.Cooler)
+                        continue;
+                    if (suction) {
+                        s.Bound[0][k] = slack > 0 ? p.Drop * (1 - slack) - 0.002 : p.Drop;
+                        continue;
+                    }
+                    double climb = 0;
+                    bool throughFeeder = false;
+                    for (const Leg* r : p.route(leg.Own)) {
+                        climb += r->LiquidRiser;
+                        throughFeeder |= !r->Cooler;
+                    }
+                    const double margin = throughFeeder ? 2.0 : 0.0;
+                    s.Bound[0][k] = heads * climb * (1 - slack) - margin;
+                    s.Bound[1][k] = (pressureAvailable(p) - heads * climb) * (1 - slack) - margin;
+                }
+                return lightestOf(s, given * (1 - 1e-9), lightest);
+            };
+            QVector<int> lightest;
+            const double exact = lightestWithin(0, nullptr);
+            ratios[suction ? 0 : 1] << (exact > 0 ? given / exact : 1.0);
+            const double best = exact > 0 && given / exact > 1.10 ? lightestWithin(kBorderline, &lightest) : -1;
+            const double ratio = best > 0 ? given / best : 1.0;
+            if (ratio > 1.10) {
+                QStringList sizes;
+                for (int k = 0; k < n; ++k) {
+                    const Leg& leg = p.Sections[order[k]];
+                    const Row& row = (suction ? a.Suction : a.Liquid).value(leg.Own);
+                    const QString tube = Ph.Tubes[lightest[k]].Name;
+                    sizes << QStringLiteral("%1: %2 for %3").arg(leg.Own).arg(rowText(suction ? riserWithin(p, leg, row, tube) : Row{tube, {}, {}, 0}), rowText(row));
+                }
+                fail(QStringLiteral("no line much heavier than the lightest that holds"),
+                     QStringLiteral("%1 %2 tubes weigh %3 kg, %4 times the lightest that holds (%5 kg: %6)")
+                         .arg(tag, suction ? QStringLiteral("suction") : QStringLiteral("liquid"))
+                         .arg(given, 0, 'f', 2)
+                         .arg(ratio, 0, 'f', 3)
+                         .arg(best, 0, 'f', 2)
+                         .arg(sizes.join(QStringLiteral(", "))));
+            }
+        }
+    }
+
     // The weight of the suction tubes of `a` (kg; the risers left out) against the lightest
     // suction tubes that keep every route within the design drop with the risers of `a`, each
     // riser within its section (with `noNarrowing`, no section narrower than one feeding it):
@@ -1501,12 +1721,14 @@ void TestInvariants::generatedPlants()
         : 1;
     // Beside the run of seeds, the plants that once failed where the run's seeds did not reach
     // (a double riser at full load whose oil-return riser left no second tube that holds the
-    // route, and partial loads whose larger value was refused): unless one plant is asked for.
+    // route, and partial loads whose larger value was refused; trunks far heavier than their
+    // routes needed and risers that did not narrow with their sections): unless one plant is
+    // asked for.
     QVector<quint64> seeds;
     for (quint64 seed = first; seed < first + quint64(count); ++seed)
         seeds << seed;
     if (!qEnvironmentVariableIsSet("DUVALON_PLANT_SEED"))
-        for (const quint64 kept : {408, 521, 707, 1172, 1398, 1838})
+        for (const quint64 kept : {408, 521, 707, 1172, 1398, 1838, 301679, 301772, 301786, 301941})
             if (!seeds.contains(kept))
                 seeds << kept;
     // Combs of main lines 20 to 499 deep (999 sections, the largest project), beside the generated shapes (DUVALON_COMBS=0 leaves
@@ -1520,6 +1742,7 @@ void TestInvariants::generatedPlants()
     // DUVALON_LIGHTEST: the suction weight of each small plant sized without a partial load
     // over the lightest assignment that holds its routes.
     QVector<double> lightest[2]; // any assignment; none narrowing toward the compressor
+    QVector<double> weightRatios[2]; // suction, liquid: over the lightest that holds
     for (const quint64 seed : std::as_const(seeds)) {
         const Plant p = generate(seed);
         const Physics ph(p.refrigerant(), p.PipeFile);
@@ -1545,10 +1768,14 @@ void TestInvariants::generatedPlants()
             // With a partial load the line is the one sized at full load.
             if (!(p.Partial > 0)) {
                 c.checkNeedlesslyLarge(p, a, QStringLiteral("as given"));
+                c.checkRiserNarrowsWithItsSection(p, a, QStringLiteral("as given"));
+                c.checkLightest(p, a, QStringLiteral("as given"), weightRatios);
             } else if (const Answer* full = fullLoad(); full->Exit == 0) {
                 Plant none = p;
                 none.Partial = 0;
                 c.checkNeedlesslyLarge(none, *full, QStringLiteral("at full load"));
+                c.checkRiserNarrowsWithItsSection(none, *full, QStringLiteral("at full load"));
+                c.checkLightest(none, *full, QStringLiteral("at full load"), weightRatios);
             }
             if (!(p.Partial > 0) && qEnvironmentVariableIsSet("DUVALON_LIGHTEST"))
                 for (const bool noNarrowing : {false, true})
@@ -1652,8 +1879,10 @@ void TestInvariants::generatedPlants()
                 c.checkRisers(q, b, tag);
                 c.checkBudgets(q, b, tag);
                 c.checkNoNarrowing(q, b, tag);
-                if (!(q.Partial > 0))
+                if (!(q.Partial > 0)) {
                     c.checkNeedlesslyLarge(q, b, tag);
+                    c.checkRiserNarrowsWithItsSection(q, b, tag);
+                }
             } else if (b.Exit == 3 || b.Exit == 4) {
                 Answer fullB;
                 if (q.Partial > 0) {
@@ -1693,6 +1922,19 @@ void TestInvariants::generatedPlants()
                              .arg(lean.Suction)
                              .arg(lean.LiquidLarge)
                              .arg(lean.Liquid);
+    for (const int line : {0, 1}) {
+        const QVector<double>& ratios = weightRatios[line];
+        if (ratios.isEmpty())
+            continue;
+        double sum = 0;
+        for (const double r : ratios)
+            sum += r;
+        qInfo().noquote() << QStringLiteral("%1 weight over the lightest that holds: mean %2, most %3 (%4 plants)")
+                                 .arg(line == 0 ? QStringLiteral("suction") : QStringLiteral("liquid"))
+                                 .arg(sum / ratios.size(), 0, 'f', 4)
+                                 .arg(*std::max_element(ratios.cbegin(), ratios.cend()), 0, 'f', 4)
+                                 .arg(ratios.size());
+    }
     for (const bool noNarrowing : {false, true}) {
         const QVector<double>& ratios = lightest[noNarrowing];
         if (ratios.isEmpty())
