@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QThread>
 #include <charconv>
 #include <cmath>
@@ -100,40 +102,108 @@ double PlainReading(const QString& text)
     return ok ? FiniteOrZero(v) : 0.0;
 }
 
-// A text of digits, the pair's characters and "-" read with the program's pair:
-// thousands characters dropped, the decimal character as the point, at most one
-// leading "-"; 0 when that does not form a number.
-double PairReading(const QString& text, QChar dec, QChar thou)
+// True when the digit runs between the grouping characters are groups of thousands: the
+// first of one to three digits, not starting with 0, each further one of three digits.
+bool GroupsThousands(const QStringList& runs)
 {
-    QByteArray n;
-    bool digits = false;
+    if (runs.size() < 2)
+        return false;
+    const QString& first = runs.first();
+    if (first.isEmpty() || first.size() > 3 || first.at(0) == QLatin1Char('0'))
+        return false;
+    for (qsizetype i = 1; i < runs.size(); ++i)
+        if (runs.at(i).size() != 3)
+            return false;
+    return true;
+}
+
+// A text of digits, the pair's characters and a leading "-" as a user types it: the decimal
+// character as the point; thousands characters as grouping only where they group ("1,234.5",
+// "12,500"); a single thousands character that does not group, with no decimal character,
+// as the point the user meant ("1,5", "0,015" where "." is the decimal character; "1.5"
+// where "," is). False when that gives no number (two decimal characters, grouping that
+// does not group, grouping after the point, no digit).
+bool PairPlainText(const QString& text, QChar dec, QChar thou, QString& plain)
+{
+    QString body = text;
+    bool negative = false;
+    if (body.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        body.remove(0, 1);
+    }
+    QString whole = body, fraction;
     bool point = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == dec) {
-            if (point)
-                return 0.0;
-            n.append('.');
+    const qsizetype at = body.indexOf(dec);
+    if (at >= 0) {
+        whole = body.left(at);
+        fraction = body.mid(at + 1);
+        point = true;
+        if (fraction.contains(dec) || fraction.contains(thou))
+            return false;
+    }
+    if (whole.contains(thou)) {
+        const QStringList runs = whole.split(thou);
+        if (GroupsThousands(runs)) {
+            whole = runs.join(QString());
+        } else if (!point && runs.size() == 2) {
+            whole = runs.at(0);
+            fraction = runs.at(1);
             point = true;
-        } else if (c == thou) {
-            if (point)
-                return 0.0; // grouping belongs before the decimal character
-        } else if (c == QLatin1Char('-')) {
-            if (!n.isEmpty())
-                return 0.0;
-            n.append('-');
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            n.append(char(c.unicode()));
-            digits = true;
         } else {
-            return 0.0;
+            return false;
         }
     }
+    bool digits = false;
+    for (const QString& part : {whole, fraction})
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            digits = true;
+        }
     if (!digits)
-        return 0.0;
+        return false;
+    plain = whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (point && !fraction.isEmpty())
+        plain += QLatin1Char('.') + fraction;
+    if (negative)
+        plain.prepend(QLatin1Char('-'));
+    return true;
+}
+
+// A plain number ("-12.5", "3.1e-7") as a finite double; false for anything else.
+bool FiniteReading(const QString& plain, double& value)
+{
     bool ok = false;
-    const double v = QLocale::c().toDouble(QString::fromLatin1(n), &ok);
-    return ok ? FiniteOrZero(v) : 0.0;
+    const double v = QLocale::c().toDouble(plain, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool PairReading(const QString& text, QChar dec, QChar thou, double& value)
+{
+    QString plain;
+    return PairPlainText(text, dec, thou, plain) && FiniteReading(plain, value);
+}
+
+// Blanks, tabs and line ends at both ends of a text dropped.
+QString WithoutOuterBlanks(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && IsBlank(text[b]))
+        ++b;
+    while (e > b && IsBlank(text[e - 1]))
+        --e;
+    return text.mid(b, e - b);
+}
+
+bool IsPairText(const QString& text, QChar dec, QChar thou)
+{
+    for (const QChar c : text)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == dec || c == thou || c == QLatin1Char('-')))
+            return false;
+    return true;
 }
 
 // The plain text of a value from its shortest significant digits and decimal exponent.
@@ -266,31 +336,43 @@ void CountDecimalSeparators(const QString& text, qint16& statusCode)
 
 double TextToNumber(const QString& text)
 {
-    if (CountDecimalSeparators(text) >= 2)
-        return 0.0;
-    if (text.trimmed().isEmpty())
-        return 0.0;
-
+    double v = 0.0;
+    if (ReadNumberText(text, v))
+        return v;
+    const QString t = WithoutOuterBlanks(text);
     const QChar dec(Separators().DecimalChar);
     const QChar thou(Separators().ThousandsChar);
-    int numeric = 0;
-    int other = 0;
-    for (const QChar c : text) {
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == dec || c == thou
-            || c == QLatin1Char('-'))
-            ++numeric;
-        else
-            ++other;
-        if (numeric > 0 && other > 0)
-            break;
-    }
-    if (numeric == 0)
+    if (CountDecimalSeparators(t) >= 2 || IsPairText(t, dec, thou))
         return 0.0;
-    if (other > 0)
-        return PlainReading(text);
-    if (text == QString(dec))
-        return 0.0;
-    return PairReading(text, dec, thou);
+    // Other characters: the leading number, as far as it goes ("12abc" 12, "1 1/8" 1).
+    for (const QChar c : t)
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == dec || c == thou || c == QLatin1Char('-'))
+            return PlainReading(t);
+    return 0.0;
+}
+
+bool ReadNumberText(const QString& text, double& value)
+{
+    QString t = WithoutOuterBlanks(text);
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    if (t.isEmpty())
+        return false;
+    const QChar dec(Separators().DecimalChar);
+    const QChar thou(Separators().ThousandsChar);
+    if (IsPairText(t, dec, thou))
+        return PairReading(t, dec, thou, value);
+    // A number with a decimal exponent, as a very large or small value is shown ("1E+20"):
+    // a mantissa without grouping, then whole digits.
+    static const QRegularExpression kExponent(QStringLiteral("^(.+)[eE]([+-]?[0-9]{1,4})$"));
+    const QRegularExpressionMatch m = kExponent.match(t);
+    if (!m.hasMatch())
+        return false;
+    const QString mantissa = m.captured(1);
+    QString plain;
+    if (mantissa.contains(thou) || !IsPairText(mantissa, dec, thou) || !PairPlainText(mantissa, dec, thou, plain))
+        return false;
+    return FiniteReading(plain + QLatin1Char('e') + m.captured(2), value);
 }
 
 QString FormatGrouped(double value, int decimals)

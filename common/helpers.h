@@ -27,12 +27,23 @@ QString AddBackslash(const QString& path);
 // Returns when at least `seconds` have passed, letting window events run meanwhile.
 void WaitSeconds(float seconds);
 
-// The number a user typed, 0 for every unreadable text. Only digits, the decimal and
-// thousands characters of the program's pair and "-": read with that pair (so "1.234,5"
-// reads 1234.5 with "," as decimal character); two or more decimal characters give 0.
-// A text that mixes other characters gives its leading number read with "." as the
-// decimal point ("12abc" 12, "abc12" 0). Never reads or changes any status word.
+// The number a user typed, 0 for every unreadable text. Blanks at the ends are skipped. A
+// text of digits, the decimal and thousands characters of the program's pair and a leading
+// "-" is read with that pair: the decimal character is the point; thousands characters
+// group only where they stand between groups of three digits before the point ("1,234.5",
+// "12,500" where "." is the decimal character); a single thousands character that does not
+// group, in a text without a decimal character, is the point the user meant ("1,5" and
+// "0,015" read 1.5 and 0.015, as a user who types "," for the point means them). Two
+// decimal characters, or grouping that does not group ("1,2,3"), give 0. A text that mixes
+// other characters gives its leading number read with "." as the decimal point ("12abc"
+// 12, "abc12" 0). Never reads or changes any status word.
 double TextToNumber(const QString& text);
+// The same reading for a value box, which takes no part of a text for the whole: true with
+// the number when the whole text (blanks at the ends skipped, a leading "+" allowed) is one
+// as TextToNumber reads it, or a number with a decimal exponent ("1.5E-7"); false for an
+// empty text and for any other (letters, "-" or the decimal character alone, two decimal
+// characters, grouping that does not group, a value beyond a double).
+bool ReadNumberText(const QString& text, double& value);
 
 // The shortest text that reads back as the value (at most 7 significant digits for a
 // float), without thousands separators, "-" first, no "0" before the separator when the

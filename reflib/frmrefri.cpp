@@ -304,28 +304,74 @@ RefBoxNames FrmRefri::boxNames() const
     return names;
 }
 
+// The box the user types for box k: the box itself, or, for a locked box worked out from
+// another (the gauge pressure, the latent heat, the volumes or densities of an entry), the
+// box it is worked out from.
+int FrmRefri::typedBoxFor(int k) const
+{
+    if (!Box[k - 1]->isReadOnly())
+        return k;
+    switch (k) {
+    case 3: return 2;
+    case 10: return Box[7]->text().trimmed().isEmpty() ? 8 : 9;
+    case 4:
+    case 5: return k + 2;
+    case 6:
+    case 7: return k - 2;
+    default: return k;
+    }
+}
+
+// Asks for the first of the boxes `which` that holds no value (empty, or no number as a
+// whole: "-", "."), by its name, with the focus in the box to type: a value is never stored
+// as 0 because its box was left empty. A locked box worked out from another is asked for
+// through that other, which comes first; one left empty because its partner holds 0 is
+// refused as the 0 it is. False when a box was asked for.
+bool FrmRefri::valuesPresent(const RefBoxesTyped& which, const QString& lead, const QString& advice)
+{
+    const RefBoxTexts texts = boxTexts();
+    const RefBoxNames names = boxNames();
+    auto holdsNumber = [&](int k) {
+        double v = 0;
+        return ReadNumberText(texts[k - 1], v);
+    };
+    auto ask = [&](int k, const QString& what) {
+        beepTwice();
+        MsgBox(QStringLiteral("%1: %2 %3\n\nThe row is not stored.").arg(lead, what, advice), MsgExclamation,
+               windowTitle());
+        FocusRefusedBox(Box[k - 1]);
+        return false;
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 1; k <= kRefBoxes; ++k) {
+            const bool derived = typedBoxFor(k) != k;
+            if (!which[k - 1] || derived != (pass == 1) || holdsNumber(k))
+                continue;
+            const int to = typedBoxFor(k);
+            const QString text = texts[k - 1].trimmed();
+            if (text.isEmpty() && to != k && holdsNumber(to) && TextToNumber(texts[to - 1]) == 0)
+                return ask(to, QStringLiteral("\"%1\" cannot be 0: the program divides by it.").arg(names[to - 1]));
+            // An empty worked-out box whose own box is empty too: that box is the one named.
+            const int named = to != k && texts[to - 1].trimmed().isEmpty() ? to : k;
+            if (text.isEmpty())
+                return ask(to, QStringLiteral("\"%1\" is empty.").arg(names[named - 1]));
+            return ask(to, QStringLiteral("\"%1\" holds \"%2\", which is not a number.").arg(names[k - 1], text));
+        }
+    return true;
+}
+
 // The row just inserted, read from its boxes: every box must have been typed in (or filled
 // from a box typed in), since none of its values is taken from a neighbour. False, with the
 // empty box named and given the focus, when one is empty.
 bool FrmRefri::readNewRow(RefrigerantRecord& row)
 {
-    const RefBoxTexts texts = boxTexts();
-    for (int k = 1; k <= kRefBoxes; ++k) {
-        if (!texts[k - 1].trimmed().isEmpty())
-            continue;
-        beepTwice();
-        MsgBox(QStringLiteral("The new row %1 is not complete: \"%2\" is empty. Type every value of the row, or take "
-                              "the insertion back with CANCEL.\n\nThe row is not stored.")
-                   .arg(CurrentRefRecord)
-                   .arg(boxNames()[k - 1]),
-               MsgExclamation, windowTitle());
-        // A box worked out from another: the focus goes to the box it is worked out from.
-        const int focus = k == 3 ? 2 : k == 10 ? (texts[7].trimmed().isEmpty() ? 8 : 9) : k;
-        Box[focus - 1]->setFocus();
+    RefBoxesTyped all;
+    all.fill(true);
+    if (!valuesPresent(all, QStringLiteral("The new row %1 is not complete").arg(CurrentRefRecord),
+                       QStringLiteral("Type every value of the row, or take the insertion back with CANCEL.")))
         return false;
-    }
     QString why;
-    if (!ReadRefTexts(texts, CurrentRefRecord, ShownRow.RefKind, InputFactors, row, &why)) {
+    if (!ReadRefTexts(boxTexts(), CurrentRefRecord, ShownRow.RefKind, InputFactors, row, &why)) {
         MsgBox(why, MsgExclamation, windowTitle());
         return false;
     }
@@ -430,6 +476,10 @@ bool FrmRefri::storeShownRecord(bool& stored)
         if (!readNewRow(row))
             return false;
     } else {
+        // A value erased (or left as "-") is asked for, never stored as 0.
+        if (!valuesPresent(typed, QStringLiteral("The row %1").arg(CurrentRefRecord),
+                           QStringLiteral("Type its value, or the value the row holds.")))
+            return false;
         QString why;
         if (!ApplyRefEdits(texts, ShownTexts, InputFactors, row, nullptr, &why)) {
             MsgBox(why, MsgExclamation, windowTitle());
@@ -1198,6 +1248,23 @@ bool FrmRefri::appendEntryRow()
     const QString path = m_folder + NewRefFileName;
     RefRecordCount = RefRowCount(path);
     if (CurrentRefRecord == RefRecordCount + 1) {
+        // Every value of the row is typed (or worked out from one typed): a box left empty is
+        // asked for by its name, as an inserted row's is, never stored as 0.
+        RefBoxesTyped all;
+        all.fill(true);
+        if (!valuesPresent(all, QStringLiteral("The row %1 is not complete").arg(CurrentRefRecord),
+                           QStringLiteral("Type every value of the row.")))
+            return false;
+        if (const int zero = ZeroDivisorBox(boxTexts())) {
+            const int to = typedBoxFor(zero);
+            beepTwice();
+            MsgBox(QStringLiteral("The row %1: \"%2\" cannot be 0: the program divides by it.\n\nThe row is not stored.")
+                       .arg(CurrentRefRecord)
+                       .arg(boxNames()[to - 1]),
+                   MsgExclamation, windowTitle());
+            FocusRefusedBox(Box[to - 1]);
+            return false;
+        }
         const RefrigerantRecord keep = RefrigerantRec;
         if (!readFormIntoRecord())
             return false;
@@ -1216,7 +1283,7 @@ bool FrmRefri::appendEntryRow()
             } else {
                 beepTwice();
             }
-            Box[check.box - 1]->setFocus();
+            Box[typedBoxFor(check.box) - 1]->setFocus();
             return false;
         }
         // The rule every stored row keeps (the import's and a browse edit's).
@@ -1228,9 +1295,18 @@ bool FrmRefri::appendEntryRow()
         if (const RefRowCheck among = CheckRefRowAmong(NewRefFileName, rows, CurrentRefRecord, RefrigerantRec,
                                                         boxNames(), typedAll);
             !among.ok()) {
+            // The rule speaks of the values as the table holds them: typed in other units,
+            // the user is told so, since the figures are not the ones typed.
+            bool ownUnits = true;
+            for (const float factor : InputFactors)
+                ownUnits = ownUnits && factor == 1.0f;
+            const QString units = ownUnits ? QString()
+                                           : QStringLiteral("\n\nThe values are named in the table's units (kPa, "
+                                                            "m³/kg, kg/m³, kJ/kg, kJ/kg·K, °C): the values typed times "
+                                                            "the factors of the units chosen for the entry.");
             beepTwice();
-            MsgBox(among.message + QStringLiteral("\n\nThe row is not stored."), MsgExclamation, windowTitle());
-            Box[among.box - 1]->setFocus();
+            MsgBox(among.message + units + QStringLiteral("\n\nThe row is not stored."), MsgExclamation, windowTitle());
+            Box[typedBoxFor(among.box) - 1]->setFocus();
             return false;
         }
         QString error;

@@ -96,6 +96,8 @@ private:
     bool saveShownRecord(bool* takenBack = nullptr);
     bool storeShownRecord(bool& stored);
     bool readNewRow(RefrigerantRecord& row);
+    int typedBoxFor(int k) const;
+    bool valuesPresent(const RefBoxesTyped& which, const QString& lead, const QString& advice);
     RefBoxNames boxNames() const;
     void insertionChanged();
     bool leaveTable();

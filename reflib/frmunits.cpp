@@ -84,7 +84,9 @@ FrmUnits::FrmUnits(const QString& folder, const QStringList& names, QWidget* par
         PlaceTwips(c, 4500, top, 2000, 330);
         auto* eq = new QLabel(QStringLiteral("Equivalent to :"), this);
         PlaceTwips(eq, 6600, top + 40, 1300, 300);
-        auto* t = new QLineEdit(this);
+        // The factors are numbers: their boxes take "," and "." alike as the decimal point. The
+        // temperature's box holds a unit code or the °F rule.
+        auto* t = k == 1 ? new QLineEdit(this) : new NumberEdit(NumberRules{false, true, 20}, this);
         t->setObjectName(QStringLiteral("Text%1").arg(k));
         PlaceTwips(t, 7900, top, 1700, 330);
         auto* u = new QLabel(UnitTableLabel(k), this);
@@ -182,7 +184,17 @@ void FrmUnits::acceptChoice()
     QStringList labels;
     for (int k = 1; k <= 12; ++k) {
         const QString t = Text[k - 1]->text().trimmed();
-        double f = (k == 1 && t == FahrenheitRuleText()) ? 2.0 : TextToNumber(t);
+        if (t.isEmpty()) {
+            MsgBox(QStringLiteral("The factor of \"%1\" is empty.").arg(UnitPropertyName(k)), MsgExclamation,
+                   windowTitle());
+            Text[k - 1]->setFocus();
+            return;
+        }
+        double f = 0;
+        if (k == 1 && t == FahrenheitRuleText())
+            f = 2.0;
+        else if (!ReadNumberText(t, f))
+            f = 0; // refused below as no number above 0
         if (k == 1 && f != 1.0 && f != 2.0) {
             MsgBox(QStringLiteral("The temperature is entered in °C (code 1) or in °F (code 2, \"%1\") only.")
                        .arg(FahrenheitRuleText()),

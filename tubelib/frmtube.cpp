@@ -14,6 +14,7 @@
 #include "tubelib/materials.h"
 #include "tubelib/tubeform.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -147,7 +148,7 @@ const ControlSpec kTubeControls[] = {
     UNIT("UnitText12", "[ mm ]", 3810),
     {"Chk_Rough_All", ControlKind::CheckBox, "Changing ALL Records", {7980, 3810, 2460, 330}, Arial(9)},
     CAPTION("CapTxtSpecGrav", "SPECIFIC GRAVITY OF PIPES' MATERIAL ................", 4200),
-    VALUE("TxtSpecGrav", ControlKind::LineEdit, 4200, 0),
+    VALUE("TxtSpecGrav", ControlKind::Number, 4200, 0),
     UNIT("UnitTxtSpecGrav", " [ Kg/m³ ]", 4200),
     {"Chk_SG_All", ControlKind::CheckBox, "Change All", {7980, 4200, 2460, 330}, Arial(9)},
     {"ChkAutoSave", ControlKind::CheckBox, "Changes in Data, are \"Saved\" without User's permission",
@@ -242,7 +243,7 @@ void FrmTube::buildControls()
     CboMaterial->setInsertPolicy(QComboBox::NoInsert);
     LimitToCodePage(CboMaterial->lineEdit(), 30);
     // The number boxes take digits and the decimal character, typed or pasted.
-    for (QLineEdit* b : {Text4, Text6, Text10, Text12})
+    for (QLineEdit* b : {Text4, Text6, Text10, Text12, TxtSpecGrav})
         static_cast<NumberEdit*>(b)->setRules(NumberRules{false, true, 32767});
     const QStyle::StandardPixmap icons[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
                                             QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
@@ -274,6 +275,12 @@ void FrmTube::buildControls()
     connect(CmdNew, &QPushButton::clicked, this, &FrmTube::newClicked);
     connect(CmdChangeName, &QPushButton::clicked, this, &FrmTube::changeName);
     connect(CmdChangeMaterial, &QPushButton::clicked, this, &FrmTube::changeMaterial);
+    // A material picked from the open list of a new system is the system's at once; a key
+    // that steps through the closed box chooses nothing yet.
+    connect(CboMaterial, &QComboBox::activated, this, [this] {
+        if (NewSystemMode && CurrentTubeRecord < 1 && !m_materialKeyed)
+            materialLeft();
+    });
     connect(CmdMakeXL, &QPushButton::clicked, this, [this] {
         if (!leaveRecord(true))
             return;
@@ -691,6 +698,8 @@ void FrmTube::moveInEntry(Move m)
             MsgBox(QStringLiteral("Give the Name of the New Pipes' System"), MsgPlain, QStringLiteral("! ATTENTION !"));
             SSFrame1->update();
             setMessageFocus(TxtKind);
+        } else if (NewSystemMode) {
+            askForMaterial();
         }
         return;
     }
@@ -749,7 +758,7 @@ void FrmTube::offerNewRecords()
     setShapeColour(Shape1, kYellow);
     CboKind->show();
     CmdChangeName->setEnabled(false);
-    CmdChangeMaterial->setEnabled(false);
+    CmdChangeMaterial->setEnabled(true); // the tubes entered take a changed material as well
     openFreshRecord();
 }
 
@@ -902,7 +911,10 @@ void FrmTube::beginNewSystem()
     if (!error.isEmpty())
         MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
     CboMaterial->addItems(materials);
-    CboMaterial->setCurrentIndex(materials.isEmpty() ? -1 : 0);
+    // No material is chosen for the user: the box stays empty until a material is picked
+    // from its list or typed.
+    CboMaterial->setCurrentIndex(-1);
+    CboMaterial->setEditText(QString());
     TxtMaterial->hide();
     setMessageFocus(TxtKind);
 }
@@ -1009,6 +1021,7 @@ void FrmTube::materialLeft()
     const bool changed = m_rec.Material.trimmed() != text;
     m_rec.Material = text;
     if (CurrentTubeRecord < 1) {
+        CmdChangeMaterial->setEnabled(true); // chosen: Material Change can change it again
         CurrentTubeRecord = 1;
         Lblaa->setText(NumberToText(1));
         LblTotal->setText(NumberToText(TubeRecordCount));
@@ -1044,11 +1057,25 @@ void FrmTube::changeName()
     }
 }
 
+void FrmTube::askForMaterial()
+{
+    MsgBox(QStringLiteral("Choose the Material of the New Pipes' System"), MsgPlain, QStringLiteral("! ATTENTION !"));
+    SSFrame1->update();
+    QTimer::singleShot(0, CboMaterial, [this] { setMessageFocus(CboMaterial); });
+}
+
+// The material of the open system, or of the system being entered (once its material was
+// chosen): the tubes stored so far are rewritten with the new one, and the tubes entered
+// after it take it too.
 void FrmTube::changeMaterial()
 {
-    if (CboKind->currentIndex() < 0 || NewSystemMode || AppendingRecords || TubeFileName.isEmpty())
+    const bool entering = NewSystemMode || AppendingRecords;
+    if (NewSystemMode ? CurrentTubeRecord < 1 : (CboKind->currentIndex() < 0 || TubeFileName.isEmpty()))
         return;
-    if (!leaveRecord(true))
+    // A tube being typed in as a new one stays in its boxes; any other shown tube is dealt
+    // with first, as every command does.
+    const bool fresh = entering && CurrentTubeRecord > TubeRecordCount;
+    if (!fresh && !leaveRecord(true))
         return;
     const QString oldMaterial = TxtMaterial->text().trimmed();
     FrmNewMat dlg(oldMaterial, this);
@@ -1072,12 +1099,18 @@ void FrmTube::changeMaterial()
         return;
     }
     QString error;
-    if (!ChangeTubeTableMaterial(entryPath(), newMaterial, &error)) {
+    // A new system with no tube stored yet has no table to rewrite.
+    const bool noTable = NewSystemMode && !QFile::exists(entryPath());
+    if (!noTable && !ChangeTubeTableMaterial(entryPath(), newMaterial, &error)) {
         MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
         TxtMaterial->setText(oldMaterial);
         return;
     }
+    if (NewSystemMode && !AddMaterialIfNew(m_folder, newMaterial, &error) && !error.isEmpty())
+        MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
     m_rec.Material = newMaterial;
+    if (NewSystemMode)
+        return;
     const int index = CboKind->currentIndex();
     m_listing = ListTubeSystems(m_folder);
     CboKind->setCurrentIndex(index);
@@ -1140,12 +1173,19 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
         default: break;
         }
         QObject* target = watched == CboMaterial->lineEdit() ? CboMaterial : watched;
+        if (target == CboMaterial && !CboMaterial->view()->isVisible()) {
+            m_materialKeyed = true;
+            QTimer::singleShot(0, this, [this] { m_materialKeyed = false; });
+        }
         if ((isValueBox(target) || target == Text8 || target == TxtKind) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             focusNextChild();
             return true;
         }
         if (target == CboMaterial && NewSystemMode && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            Text2->setFocus();
+            if (CboMaterial->currentText().trimmed().isEmpty())
+                askForMaterial();
+            else
+                Text2->setFocus();
             return true;
         }
         return SunkenForm::eventFilter(watched, event);
@@ -1154,7 +1194,16 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         if (isValueBox(watched) || watched == Text8) {
             if (NewSystemMode && CurrentTubeRecord == -1 && watched != Text8) {
-                QTimer::singleShot(0, CboMaterial, [this] { setMessageFocus(CboMaterial); });
+                // No tube before the material: a click or Tab into a box says so once the
+                // name is given (the focus coming back after a box closes says nothing).
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+                                    || reason == Qt::BacktabFocusReason;
+                const QString name = TxtKind->text().trimmed();
+                if (byUser && !name.isEmpty() && name != m_refusedName)
+                    askForMaterial();
+                else
+                    QTimer::singleShot(0, CboMaterial, [this] { setMessageFocus(CboMaterial); });
             } else if (watched == Text8) {
                 if (NewSystemMode)
                     QTimer::singleShot(0, this, [this] { focusNextChild(); });

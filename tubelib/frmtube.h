@@ -135,6 +135,7 @@ private:
     void setBrowseLook(bool afterEntry);
     void kindLeft();
     void materialLeft();
+    void askForMaterial();
     void changeName();
     void changeMaterial();
     void changeListFont(int step);
@@ -147,6 +148,9 @@ private:
     TubeRecord m_rec; // TubeRec
     TubeShownValues m_shown;
     bool m_fieldsUnlocked = false;
+    // A key is being handled by the material box (its Up and Down step through the list
+    // without choosing; Enter or leaving the box chooses).
+    bool m_materialKeyed = false;
     bool m_nameChanged = false;
     bool m_autoSave = false;
     bool m_roughnessToAll = false;

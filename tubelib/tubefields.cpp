@@ -31,18 +31,12 @@ TubeShownValues TubeSnapshot(const TubeRecord& rec)
 
 namespace {
 
-// The locale's reading of a number text: thousands characters dropped, the decimal
-// character read as the point. False for an empty text, one that is no number, or one
-// beyond the range of a 32-bit float.
+// The reading of a number box's text, as every box of the suite reads it (ReadNumberText).
+// False for an empty text, one that is no number, or one beyond the range of a 32-bit float.
 bool localeToFloat(const QString& text, float& out)
 {
-    const NumberSeparators& sep = Separators();
-    QString t = text.trimmed();
-    t.remove(QChar(sep.ThousandsChar));
-    t.replace(QChar(sep.DecimalChar), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+    double v = 0;
+    if (!ReadNumberText(text, v) || std::fabs(v) > std::numeric_limits<float>::max())
         return false;
     out = float(v);
     return true;
@@ -173,9 +167,30 @@ TubeCheck CheckTubeRecord(const TubeFormTexts& texts, const TubeRecord& rec, con
                    {TubeField::Weight, texts.Weight},
                    {TubeField::Roughness, texts.Roughness},
                    {TubeField::Density, texts.Density}};
-    for (const auto& n : numbers)
+    static const struct {
+        TubeField field;
+        const char* label;
+    } kLabels[] = {{TubeField::Nominal, "The Nominal Diameter"}, {TubeField::Outer, "The Outer Diameter"},
+                   {TubeField::Inner, "The Inner Diameter"},     {TubeField::Weight, "The Pipe Weight"},
+                   {TubeField::Roughness, "The Roughness"},      {TubeField::Density, "The Specific Gravity of the material"}};
+    auto label = [](TubeField field) {
+        for (const auto& l : kLabels)
+            if (l.field == field)
+                return QLatin1String(l.label);
+        return QLatin1String("");
+    };
+    // An empty box is asked for as empty, never read as 0.
+    if (texts.Nominal.trimmed().isEmpty())
+        return {TubeField::Nominal, label(TubeField::Nominal) + QStringLiteral(" is empty.")};
+    for (const auto& n : numbers) {
+        if (n.text.trimmed().isEmpty())
+            return {n.field, label(n.field) + QStringLiteral(" is empty.")};
         if (CountDecimalSeparators(n.text) > 1)
             return {n.field, QStringLiteral("A number may hold one decimal separator only: \"%1\".").arg(n.text.trimmed())};
+        double v = 0;
+        if (!ReadNumberText(n.text, v))
+            return {n.field, label(n.field) + QStringLiteral(" \"%1\" is not a number.").arg(n.text.trimmed())};
+    }
 
     // The rule every tube table keeps, the same as the import's and the calculation's.
     const TubeFault f = CheckTubeRule(rec, previous, next);

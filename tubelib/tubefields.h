@@ -27,7 +27,7 @@ using TubeShownValues = std::array<QString, 7>;
 TubeShownValues TubeSnapshot(const TubeRecord& rec);
 
 // Reads the boxes into `rec`: RecordNumber := position, PipeType := systemName, the nominal
-// diameter trimmed and cut to 12, the numbers by TextToNumber, the area by the locale's rules
+// diameter trimmed and cut to 12, the numbers by TextToNumber, the area by ReadNumberText
 // rounded to hundredths (Int(x * 100 + 0.5) / 100). Material stays as `rec` holds it.
 // *nameChanged (when given) becomes true when the PipeType held differed from systemName.
 // False when the area text is empty or not a number: the fields before it are read, the
@@ -64,8 +64,9 @@ struct TubeCheck {
     bool ok() const { return Field == TubeField::None; }
 };
 
-// The checks a record passes before it is stored: each number box holding at most one
-// decimal character, then the rule of a tube record that the import and the calculation
+// The checks a record passes before it is stored: no box empty ("The Roughness is empty.":
+// an empty box is never stored as 0), each number box holding at most one decimal character
+// and a number as a whole (ReadNumberText), then the rule of a tube record that the import and the calculation
 // keep too (CheckTubeRule), with `previous` and `next` its neighbours (either may be null).
 TubeCheck CheckTubeRecord(const TubeFormTexts& texts, const TubeRecord& rec, const TubeRecord* previous,
                           const TubeRecord* next);

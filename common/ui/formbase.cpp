@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/ui/versionbox.h"
+#include "platform/messages.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -285,7 +286,11 @@ QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, 
     const QChar minus = QLatin1Char('-');
     bool hasSeparator = before.contains(decimal) || after.contains(decimal);
     QString out;
-    for (const QChar c : typed) {
+    for (QChar c : typed) {
+        // The other of "." and "," is the decimal separator the user meant: a Greek user
+        // types "," where the program reads ".", and "0,3" must never become 03.
+        if (rules.allowDecimal && (c == QLatin1Char('.') || c == QLatin1Char(',')))
+            c = decimal;
         const bool atFront = before.isEmpty() && out.isEmpty();
         // Nothing may go in front of a minus sign.
         const bool beforeMinus = atFront && after.startsWith(minus);
@@ -330,6 +335,11 @@ bool NumberEdit::insertFiltered(const QString& text, NumberInput how)
     const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
     const QString accepted =
         FilterNumberInsertion(this->text(), start, end, text, m_rules, CurrentDecimalSeparator(), how);
+    // A character the box refuses is not dropped without a sound: the user hears that it did
+    // not go in ("1.5" typed into a box of whole numbers does not quietly become 15).
+    const QString wanted = how == NumberInput::Pasted ? text.trimmed() : text;
+    if (accepted.size() < wanted.size())
+        Beep();
     if (accepted.isEmpty())
         return false;
     insert(accepted);

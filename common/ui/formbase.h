@@ -115,8 +115,10 @@ struct NumberRules
 enum class NumberInput { Typed, Pasted };
 
 // What an insertion of `text` over the selection [selStart, selEnd) of `current` puts
-// into a number box, `decimal` being the separator in use. Typed: the characters the
-// rules refuse are dropped, the rest kept in order up to the maximum length. Pasted: the
+// into a number box, `decimal` being the separator in use. Where the rules take a decimal
+// separator, "." and "," both give `decimal` (the user's decimal point, whichever key it was
+// typed with). Typed: the characters the rules refuse are dropped, the rest kept in order up
+// to the maximum length. Pasted: the
 // text without its leading and trailing blanks goes in whole, or nothing does when any of
 // its characters is refused or it would pass the maximum length (a pasted "1.5" must never
 // become 15).
@@ -127,7 +129,7 @@ QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, 
 QChar CurrentDecimalSeparator();
 
 // A line edit that takes numbers only: keys, Ctrl+V / Shift+Insert and the context menu's
-// paste all go through FilterNumberInsertion; control keys (cursor,
+// paste all go through FilterNumberInsertion, and a refused character beeps; control keys (cursor,
 // Backspace, Delete, Tab, Enter) work as in any box. The keypad's decimal key gives the
 // current separator. Nothing can be dropped on it.
 class NumberEdit : public QLineEdit

@@ -1,6 +1,7 @@
 #include "common/helpers.h"
 #include "common/ui/formbase.h"
 #include "common/ui/versionbox.h"
+#include "support/testsupport.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -49,7 +50,10 @@ private Q_SLOTS:
         QTest::newRow("second separator before")<< "1.5" << 0 << 0 << false << true << 10 << "." << "."  << none << "1.5";
         QTest::newRow("separator over selection")<< "1.5" << 1 << 1 << false << true << 10 << "." << "." << none << "1.5";
         QTest::newRow("comma separator")        << "" << 0 << 0 << false << true  << 10 << "," << "1,5"  << none << "1,5";
-        QTest::newRow("dot refused with comma") << "" << 0 << 0 << false << true  << 10 << "," << "1.5"  << none << "15";
+        // The other of "." and "," is the decimal separator the user meant, never dropped.
+        QTest::newRow("dot taken for comma")    << "" << 0 << 0 << false << true  << 10 << "," << "1.5"  << none << "1,5";
+        QTest::newRow("comma taken for dot")    << "" << 0 << 0 << false << true  << 10 << "." << "0,3"  << none << "0.3";
+        QTest::newRow("comma after dot")        << "" << 0 << 0 << false << true  << 10 << "." << "1.2,5" << none << "1.25";
         QTest::newRow("maximum length")         << "" << 0 << 0 << false << false << 3  << "." << "12345" << none << "123";
         QTest::newRow("full box over selection")<< "123" << 1 << 1 << false << false << 3 << "." << "9"  << none << "193";
         QTest::newRow("typing replaces all")    << "123" << 0 << 3 << false << false << 3 << "." << "45" << none << "45";
@@ -58,7 +62,7 @@ private Q_SLOTS:
         QTest::newRow("paste inside")           << "19" << 1 << 0 << false << false << 10 << "." << none << "00" << "1009";
         QTest::newRow("paste over selection")   << "1.25" << 2 << 2 << false << true << 10 << "." << none << "75" << "1.75";
         QTest::newRow("paste with letter")      << "7" << 1 << 0 << false << false << 10 << "." << none  << "12a" << "7";
-        QTest::newRow("paste wrong separator")  << "" << 0 << 0 << false << true  << 10 << "," << none   << "1.5" << "";
+        QTest::newRow("paste other separator")  << "" << 0 << 0 << false << true  << 10 << "," << none   << "1.5" << "1,5";
         QTest::newRow("paste thousands")        << "" << 0 << 0 << false << true  << 10 << "." << none   << "1,234.5" << "";
         QTest::newRow("paste second separator") << "1.5" << 3 << 0 << false << true << 10 << "." << none << ".2" << "1.5";
         QTest::newRow("paste minus inside")     << "12" << 2 << 0 << true << false << 10 << "." << none  << "-3" << "12";
@@ -119,6 +123,17 @@ private Q_SLOTS:
         QTest::keyClick(&edit, Qt::Key_End);
         QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(edit.text(), QStringLiteral("2,75"));
+        // A refused key is heard, a taken one is not; a separator typed with either key is
+        // the box's own.
+        MessageCapture messages;
+        edit.clear();
+        QTest::keyClicks(&edit, QStringLiteral("0.3"));
+        QCOMPARE(edit.text(), QStringLiteral("0,3"));
+        QCOMPARE(messages.beeps(), 0);
+        QTest::keyClicks(&edit, QStringLiteral("a,"));
+        QCOMPARE(edit.text(), QStringLiteral("0,3"));
+        QCOMPARE(messages.beeps(), 2);
+        edit.setText(QStringLiteral("2,75"));
         // A read-only box takes nothing.
         edit.setReadOnly(true);
         QTest::keyClicks(&edit, QStringLiteral("9"));

@@ -66,35 +66,54 @@ private Q_SLOTS:
         QCOMPARE(QChar(Separators().ThousandsChar), thou);
     }
 
-    // One table of texts, run under an English, a Greek and a German locale.
+    // One table of texts, run under an English, a Greek and a German locale: what
+    // TextToNumber gives, and whether a value box takes the whole text (ReadNumberText,
+    // which then gives the same number).
     void textToNumber_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("expected");
-        struct Row { const char* tag; const char* text; double value; };
+        QTest::addColumn<bool>("whole");
+        struct Row { const char* tag; const char* text; double value; bool whole; };
         const Row rows[] = {
-            {"decimal", "1D5", 1.5},
-            {"grouped", "1T234D5", 1234.5},
-            {"negative", "-1D5", -1.5},
-            {"whole", "42", 42},
-            {"two decimals", "1D2D3", 0},
-            {"decimal alone", "D", 0},
-            {"minus alone", "-", 0},
-            {"two minus", "--5", 0},
-            {"leading number", "12abc", 12},
-            {"no leading number", "abc12", 0},
-            {"leading blank comma", " 1,5", 1},
-            {"leading blank point", " 1.5", 1.5},
-            {"exponent", "1.5e3x", 1500},
-            {"empty", "", 0},
-            {"blanks", "   ", 0},
-            {"letters", "abc", 0},
+            {"decimal", "1D5", 1.5, true},
+            {"grouped", "1T234D5", 1234.5, true},
+            {"negative", "-1D5", -1.5, true},
+            {"whole", "42", 42, true},
+            {"plus", "+42", 42, true},
+            {"two decimals", "1D2D3", 0, false},
+            {"decimal alone", "D", 0, false},
+            {"minus alone", "-", 0, false},
+            {"two minus", "--5", 0, false},
+            {"leading number", "12abc", 12, false},
+            {"no leading number", "abc12", 0, false},
+            // A single separator of the other kind, where it cannot group, is the point the
+            // user meant: "1,5" typed where "." is the decimal character is 1.5, never 15.
+            {"other separator", "1T5", 1.5, true},
+            {"other separator, 2 decimals", "7T85", 7.85, true},
+            {"other separator before 0", "0T015", 0.015, true},
+            {"other separator first", "T5", 0.5, true},
+            {"negative other separator", "-1T5", -1.5, true},
+            {"leading blank other separator", " 1T5 ", 1.5, true},
+            {"leading blank comma", " 1,5", 1.5, true},
+            {"leading blank point", " 1.5", 1.5, true},
+            {"grouped whole", "12T500", 12500, true},
+            {"grouped twice", "1T234T567", 1234567, true},
+            {"grouping that does not group", "1T2T3", 0, false},
+            {"bad grouping before point", "12T34D5", 0, false},
+            {"grouping after point", "1D5T3", 0, false},
+            {"exponent", "1.5e3x", 1500, false},
+            {"exponent alone", "1D5E3", 1500, true},
+            {"shown large value", "1E+20", 1e20, true},
+            {"empty", "", 0, false},
+            {"blanks", "   ", 0, false},
+            {"letters", "abc", 0, false},
         };
         for (const Row& r : rows) {
             for (const char* name : {"en_US", "el_GR", "de_DE"}) {
                 QTest::newRow(QByteArray(name).append(": ").append(r.tag).constData())
-                    << QString::fromLatin1(name) << QString::fromUtf8(r.text) << r.value;
+                    << QString::fromLatin1(name) << QString::fromUtf8(r.text) << r.value << r.whole;
             }
         }
     }
@@ -103,9 +122,14 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(double, expected);
+        QFETCH(bool, whole);
         QLocale::setDefault(QLocale(locale));
         LearnSeparators();
         QCOMPARE(TextToNumber(Localised(text)), expected);
+        double value = -999;
+        QCOMPARE(ReadNumberText(Localised(text), value), whole);
+        if (whole)
+            QCOMPARE(value, expected);
     }
 
     void formatGrouped_data()

@@ -9,6 +9,7 @@
 #include "reflib/refedits.h"
 #include "reflib/refq1.h"
 #include "reflib/reftables.h"
+#include "reflib/refunits.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <array>
 #include <functional>
 
 namespace {
@@ -441,9 +443,9 @@ private slots:
         TempProgramFolder dir;
         MessageCapture msgs;
         const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
-        for (const QString& f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
-                                 "Entrop.dat"})
-            QVERIFY(QFile::copy(bin + f, dir.file(f)));
+        for (const char* f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
+                              "Entrop.dat"})
+            QVERIFY(QFile::copy(bin + QLatin1String(f), dir.file(QLatin1String(f))));
         const QString old = dir.file(QStringLiteral("R0001.tbl"));
         QVERIFY(SaveRefTable(old, table(QStringLiteral("R-22"), 5)));
         const QByteArray oldBytes = FileBytes(old);
@@ -878,9 +880,9 @@ private slots:
         TempProgramFolder dir;
         MessageCapture msgs;
         const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
-        for (const QString& f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
-                                 "Entrop.dat"})
-            QVERIFY(QFile::copy(bin + f, dir.file(f)));
+        for (const char* f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
+                              "Entrop.dat"})
+            QVERIFY(QFile::copy(bin + QLatin1String(f), dir.file(QLatin1String(f))));
         FrmUnits u(dir.path(), {});
         QVERIFY(u.loadUnits(nullptr));
         showActive(u);
@@ -904,6 +906,108 @@ private slots:
         QVERIFY(u.choice().Accepted);
         QCOMPARE(u.choice().NewFileName, QStringLiteral("R0001.tbl"));
         QCOMPARE(FileBytes(dir.file(QStringLiteral("MONADES.@@@"))).size(), 12 * 46);
+    }
+
+    // A new refrigerant typed row by row: a unit factor typed with a comma is the factor meant
+    // (1,5 is 1.5, never 15), and a value box left empty is asked for by its name, with the
+    // focus in the box to type (for a volume worked out from its density, the density),
+    // never stored as 0. The same holds for a value erased in a stored row.
+    void emptyBoxesAreAskedForAndCommasRead()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
+        for (const char* f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
+                              "Entrop.dat"})
+            QVERIFY(QFile::copy(bin + QLatin1String(f), dir.file(QLatin1String(f))));
+        FrmRefri w;
+        showActive(w);
+        msgs.answerNext(AnswerNo); // not from a spreadsheet
+        onModal<FrmUnits>([](FrmUnits* u) {
+            u->Cbo0->setFocus();
+            QTest::keyClicks(u->Cbo0, QStringLiteral("R-COMMA"));
+            u->Text[1]->setFocus();
+            u->Text[1]->selectAll();
+            QTest::keyClicks(u->Text[1], QStringLiteral("1,5"));
+            QCOMPARE(u->Text[1]->text(), QStringLiteral("1.5"));
+            grab(u, "kryons_units_comma");
+            QTest::mouseClick(u->SSCommand1, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(w.inEntry());
+        QVector<UnitRecord> units;
+        QVERIFY(ReadUnitsWorkFile(dir.file(QStringLiteral("MONADES.@@@")), units));
+        QCOMPARE(units[1].UnitFactor, 1.5f);
+        msgs.clear();
+
+        // temperature, absolute pressure, the densities, the enthalpies, the entropies, each
+        // box clicked into and typed; a null box is not visited. PgDn from the last box.
+        auto enterRow = [&](const std::array<const char*, 8>& values) {
+            const int boxes[8] = {0, 1, 5, 6, 7, 8, 10, 11};
+            for (size_t i = 0; i < values.size(); ++i) {
+                if (!values[i])
+                    continue;
+                w.Box[boxes[i]]->setFocus(Qt::MouseFocusReason);
+                key(Qt::Key_A, Qt::ControlModifier);
+                type(QString::fromLatin1(values[i]));
+            }
+            key(Qt::Key_PageDown);
+        };
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        auto asked = [&](const QString& name, NumberEdit* focus) {
+            QCOMPARE(msgs.boxes().size(), 1);
+            QVERIFY2(msgs.boxes()[0].text.contains(QStringLiteral("\"%1\" is empty.").arg(name)),
+                     qPrintable(msgs.boxes()[0].text));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focus));
+            msgs.clear();
+        };
+        enterRow({nullptr, "100", "1300", "15", "188", "401", nullptr, "1.76"});
+        asked(QStringLiteral("Θερμοκρασία  Ψυκτικού Μέσου"), w.Box[0]);
+        QCOMPARE(RefRowCount(path), 0);
+        grab(&w, "kryons_entry_empty");
+        type(QStringLiteral("-10"));
+        key(Qt::Key_PageDown);
+        asked(QStringLiteral("Ειδική Εντροπία Υγρού"), w.Box[10]);
+        QCOMPARE(RefRowCount(path), 0);
+        type(QStringLiteral("0.95"));
+        key(Qt::Key_PageDown);
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.boxes().value(0).text));
+        QCOMPARE(RefRowCount(path), 1);
+
+        // Row 2 without its vapour density: asked for in its own box, not in the locked
+        // volume box worked out from it.
+        enterRow({nullptr, "110", "1290", nullptr, "189", "402", "0.96", "1.75"});
+        QCOMPARE(RefRowCount(path), 1);
+        asked(QStringLiteral("Πυκνότητα Ατμού"), w.Box[6]);
+        type(QStringLiteral("16"));
+        key(Qt::Key_PageDown);
+        QCOMPARE(RefRowCount(path), 2);
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(int(rows[0].SatTemp), -10);
+        QCOMPARE(rows[0].AbsPres, 150.0f); // 100 typed, 1.5 times the unit
+        QCOMPARE(rows[0].LiqEntropy, 0.95f);
+        QCOMPARE(rows[1].AbsPres, 165.0f);
+        QCOMPARE(rows[1].VapDensity, 16.0f);
+
+        msgs.answerNext(AnswerNo);
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(!w.inEntry());
+        QCOMPARE(w.openTablePath(), path);
+
+        // A stored row whose liquid entropy is erased: asked for, the table kept.
+        const QByteArray stored = FileBytes(path);
+        w.ChkAutoSave->setChecked(true);
+        QTest::qWait(50); // the focus given back after the last refusal has come
+        w.Box[10]->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        QVERIFY(w.Box[10]->text().isEmpty());
+        msgs.clear();
+        key(Qt::Key_PageDown);
+        asked(QStringLiteral("Specific Entropy of Liquid"), w.Box[10]);
+        QCOMPARE(FileBytes(path), stored);
+        QCOMPARE(w.currentRecord(), 1);
     }
 };
 

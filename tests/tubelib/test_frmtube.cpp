@@ -12,6 +12,7 @@
 #include "tubelib/tubeedits.h"
 #include "tubelib/tubetables.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,6 +129,9 @@ private Q_SLOTS:
     void listFontSteps();
     void materialChangeRewritesEveryRecord();
     void freshFolderListsTheShippedSystems();
+    void commaIsTheDecimalPointTyped();
+    void emptyBoxIsAskedForAsEmpty();
+    void materialIsChosenByTheUser();
 };
 
 void TestFrmTube::newSystemEnteredRecordByRecord()
@@ -173,6 +177,8 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
     type(QStringLiteral("TEST"));
     key(Qt::Key_Return);
     QTRY_VERIFY(w.CboMaterial->hasFocus());
+    QVERIFY(w.CboMaterial->currentText().isEmpty()); // nothing chosen for the user
+    key(Qt::Key_Down);
     QCOMPARE(w.CboMaterial->currentText(), QStringLiteral("ΧΑΛΚΟΣ"));
     key(Qt::Key_Return); // the material is confirmed, the first record opens
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2));
@@ -293,7 +299,7 @@ void TestFrmTube::refusedStoreKeepsTheRecord()
 
     w.Text4->setFocus();
     w.Text4->selectAll();
-    type(QStringLiteral("-a,0")); // the minus sign, letters and the comma are not taken
+    type(QStringLiteral("-a0")); // the minus sign and letters are not taken
     QCOMPARE(w.Text4->text(), QStringLiteral("0"));
     f.messages.clear();
     QTest::mouseClick(w.CmdNext, Qt::LeftButton);
@@ -794,6 +800,184 @@ void TestFrmTube::freshFolderListsTheShippedSystems()
     QCOMPARE(w.TubeFileName.toUpper(), QStringLiteral("0001.RPT"));
     QCOMPARE(w.Text2->text(), QStringLiteral("3/8"));
     QCOMPARE(messages.boxes().size(), 0);
+}
+
+// A comma typed for the decimal point is the point the user meant, in every number box:
+// the box shows it as the program's point, the change dialog and the table hold the value
+// typed (0,3 is 0.3 kg/m, never 3; 7,85 is 7.85, never 785).
+void TestFrmTube::commaIsTheDecimalPointTyped()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* shown;
+    } boxes[] = {{w.Text10, "0,3", "0.3"}, {w.Text12, "0,05", "0.05"}, {w.TxtSpecGrav, "7,85", "7.85"}};
+    for (const auto& b : boxes) {
+        b.box->setFocus();
+        b.box->selectAll();
+        type(QString::fromLatin1(b.typed));
+        QCOMPARE(b.box->text(), QString::fromLatin1(b.shown));
+    }
+    QStringList seen;
+    onModal([&](QWidget* d) {
+        auto* q1 = qobject_cast<FrmQ1*>(d);
+        QVERIFY(q1);
+        for (int i = 0; i < q1->List1->count(); ++i)
+            seen << q1->List1->item(i)->text();
+        QTest::mouseClick(q1->CmdSave, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(seen, QStringList({"PIPE's WEIGHT -> From [ .25 ], became [ 0.3 ]",
+                                "PIPE's ROUGHNESS -> From [ .0015 ], became [ 0.05 ]",
+                                "PIPE's SPECIFIC GRAVITY -> From [ 8940 ], became [ 7.85 ]"}));
+    QVector<TubeRecord> recs;
+    QVERIFY(LoadTubeFile(f.dir.file("0001.rpt"), recs));
+    QCOMPARE(recs[0].PipeWeight, 0.3f);
+    QCOMPARE(recs[0].Roughness, 0.05f);
+    QCOMPARE(recs[0].SpecGrav, 7.85f);
+}
+
+// A number box emptied is asked for by its name, as empty, with the focus in it; the table
+// is not written (an empty roughness, which may be 0, was stored as 0 without a word).
+void TestFrmTube::emptyBoxIsAskedForAsEmpty()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
+    const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
+    const struct {
+        QLineEdit* box;
+        const char* message;
+    } boxes[] = {{w.Text4, "The Outer Diameter is empty."},
+                 {w.Text6, "The Inner Diameter is empty."},
+                 {w.Text10, "The Pipe Weight is empty."},
+                 {w.Text12, "The Roughness is empty."},
+                 {w.TxtSpecGrav, "The Specific Gravity of the material is empty."},
+                 {w.Text2, "The Nominal Diameter is empty."}};
+    for (const auto& b : boxes) {
+        const QString kept = b.box->text();
+        b.box->setFocus();
+        b.box->selectAll();
+        key(Qt::Key_Delete);
+        f.messages.clear();
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(f.messages.boxes().size(), 1);
+        QCOMPARE(f.messages.boxes()[0].text, QString::fromUtf8(b.message));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b.box));
+        QCOMPARE(w.CurrentTubeRecord, 1);
+        QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
+        b.box->setText(kept);
+    }
+}
+
+// A new tube system: the material box holds no material until the user chooses one. A click
+// on its arrow opens the list and takes nothing; the material picked from the list is the
+// system's; Return on an empty box asks for it. Material Change works while tubes are being
+// entered: the tubes stored so far and those that follow take the new material.
+void TestFrmTube::materialIsChosenByTheUser()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+    type(QStringLiteral("STEEL"));
+    // The arrow clicked straight from the name box.
+    QTest::mouseClick(w.CboMaterial, Qt::LeftButton, {}, QPoint(w.CboMaterial->width() - 6, w.CboMaterial->height() / 2));
+    QTRY_VERIFY(w.CboMaterial->view()->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(w.CurrentTubeRecord, -1);
+    QVERIFY(w.TxtMaterial->text().isEmpty());
+    QVERIFY(w.CboMaterial->currentText().isEmpty());
+    grab(&w, "FrmTube-materiallist");
+    // ΧΑΛΥΒΑΣ (steel), the second of the list, picked with the mouse.
+    QAbstractItemView* list = w.CboMaterial->view();
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    // The list takes no release as a pick for a double-click's time after it opens.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QTRY_COMPARE(w.CurrentTubeRecord, 1);
+    QCOMPARE(w.TxtMaterial->text(), QStringLiteral("ΧΑΛΥΒΑΣ"));
+    QVERIFY(w.CmdChangeMaterial->isEnabled());
+
+    const char* rows[2][6] = {{"1/2", "21.3", "15.8", "1.2", ".05", "7850"}, {"3/4", "26.9", "20.9", "1.6", "", ""}};
+    for (const auto& row : rows) {
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2));
+        for (int c = 0; c < 6; ++c) {
+            if (*row[c])
+                type(QString::fromLatin1(row[c]));
+            if (c < 5)
+                key(Qt::Key_Return);
+        }
+        f.messages.clear();
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton); // an entry stores without asking
+        QVERIFY2(f.messages.boxes().isEmpty(), qPrintable(f.messages.events().join('\n')));
+    }
+    QCOMPARE(w.CurrentTubeRecord, 3);
+    QVector<TubeRecord> recs;
+    QVERIFY(LoadTubeFile(f.dir.file("0003.rpt"), recs));
+    QCOMPARE(recs.size(), 2);
+    for (const TubeRecord& t : recs)
+        QCOMPARE(t.Material.trimmed(), QStringLiteral("ΧΑΛΥΒΑΣ"));
+
+    // Changed during the entry: the stored tubes take it, and so does the next one.
+    f.messages.clear();
+    f.messages.answerNext(AnswerYes);
+    onModal([](QWidget* d) {
+        auto* dlg = qobject_cast<FrmNewMat*>(d);
+        QVERIFY(dlg);
+        QCOMPARE(dlg->LblOldMat->text(), QStringLiteral("ΧΑΛΥΒΑΣ"));
+        typeInto(dlg->TxtNewMat, QStringLiteral("ΧΑΛΚΟΣ"));
+        QTest::keyClick(dlg->TxtNewMat, Qt::Key_Return);
+    });
+    QTest::mouseClick(w.CmdChangeMaterial, Qt::LeftButton);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QVERIFY(f.messages.boxes()[0].text.startsWith(QStringLiteral("... Tubes' MATERIAL CHANGE ...\rfrom : ΧΑΛΥΒΑΣ\rto :\rΧΑΛΚΟΣ")));
+    QCOMPARE(w.TxtMaterial->text(), QStringLiteral("ΧΑΛΚΟΣ"));
+    QVERIFY(LoadTubeFile(f.dir.file("0003.rpt"), recs));
+    for (const TubeRecord& t : recs)
+        QCOMPARE(t.Material.trimmed(), QStringLiteral("ΧΑΛΚΟΣ"));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Text2->setFocus();
+    for (const char* v : {"1", "33.7", "26.6", "2.4"}) {
+        type(QString::fromLatin1(v));
+        key(Qt::Key_Return);
+    }
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QVERIFY(LoadTubeFile(f.dir.file("0003.rpt"), recs));
+    QCOMPARE(recs.size(), 3);
+    QCOMPARE(recs[2].Material.trimmed(), QStringLiteral("ΧΑΛΚΟΣ"));
+
+    // A second new system: Return on the empty material box asks for the material.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.CmdNew, Qt::LeftButton); // ends the entry
+    QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+    type(QStringLiteral("OTHER"));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(w.CboMaterial->hasFocus());
+    QVERIFY(w.CboMaterial->currentText().isEmpty());
+    f.messages.clear();
+    key(Qt::Key_Return);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("Choose the Material of the New Pipes' System"));
+    QCOMPARE(w.CurrentTubeRecord, -1);
+    QTRY_VERIFY(w.CboMaterial->hasFocus());
+    key(Qt::Key_Down); // the keyboard's choice: the first of the list
+    key(Qt::Key_Return);
+    QTRY_COMPARE(w.CurrentTubeRecord, 1);
+    QCOMPARE(w.TxtMaterial->text(), QStringLiteral("ΧΑΛΚΟΣ"));
 }
 
 QTEST_MAIN(TestFrmTube)
