@@ -476,7 +476,10 @@ int RiserSizeRank(int code)
 
 bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int kind)
 {
-    return RiserSizeRank(code) <= RiserSizeRank(RiserSizeCode(C, row, kind));
+    // A 1/4 (and a 3/8) has no limit of its own: it is said to lift the oil only where the 1/2
+    // does, which takes more; RiserSizeCode's 1/4 is no size lifting, the fallback.
+    const int lifting = RiserSizeCode(C, row, kind);
+    return lifting != 14 && RiserSizeRank(code) >= 0 && RiserSizeRank(code) <= RiserSizeRank(lifting);
 }
 
 double RiserOilMinimumTr(int code, const std::array<float, 27>& row)
@@ -559,7 +562,19 @@ int RiserSizeCode(double C, const std::array<float, 27>& row, int kind, const Ca
 
 bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int kind, const CalcTables& tables)
 {
-    return RiserSizeRank(code) <= RiserSizeRank(RiserSizeCode(C, row, kind, tables));
+    if (!judgedByOwnBore(kind, tables))
+        return RiserReturnsOil(code, C, row, kind);
+    const SizeEntry* s = sizeOf(code);
+    if (!s)
+        return false;
+    // Against the size's own minimum, never by its place among the sizes: the narrowest tube
+    // lifts nothing below its minimum either.
+    const float minimum = static_cast<float>(ownBoreMinimumTr(*s, row, tables));
+    if (minimum > 0)
+        return static_cast<float>(C) >= minimum;
+    if (s->minColumn > 0 && code != 78)
+        return false; // the row holds no minimum for the size
+    return RiserReturnsOil(code, C, row, kind); // no minimum to carry over: the table's limits
 }
 
 double RiserOilMinimumTr(int code, const std::array<float, 27>& row, const CalcTables& tables)
@@ -645,24 +660,24 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
     int missingColumn = 0;
     if (!HasMinimum(code, values, missingColumn))
         return fail(st, error, MissingMinimumMessage(oil, missingColumn, code, T, tables));
+    // Where no size lifts the oil at full load RiserSizeCode gives the narrowest size.
+    const bool sized = ctx.RecheckMode != RecheckKeepsTube;
+    bool liftsNothing = sized && !RiserReturnsOil(code, C, values, kind, tables);
     // An air cooler's riser with a partial load: the largest size that still returns the
     // oil at the partial load, never larger than the full-load riser.
-    const bool partial = ctx.RecheckMode != RecheckKeepsTube && ctx.PartialRatio > 0 && rec.AeroCooler != 0;
+    const bool partial = sized && ctx.PartialRatio > 0 && rec.AeroCooler != 0;
     std::array<float, 27> partialValues{};
     if (partial && OilRowAt(oil, FahrenheitOf(ctx.PartialEvapTempC), kind, partialValues)) {
         const int atPartial = RiserSizeCode(C * ctx.PartialRatio, partialValues, kind, tables);
         if (RiserSizeRank(atPartial) < RiserSizeRank(code))
             code = atPartial;
+        liftsNothing = liftsNothing || !RiserReturnsOil(code, C * ctx.PartialRatio, partialValues, kind, tables);
     }
 
     const int riserTube = tables.riserTubeOfSize(code);
     if (riserTube < 0)
         return fail(st, error, QStringLiteral("The tube table \"%1\" holds no tube.").arg(tables.TubeFile));
-    // The size of the tube taken is larger than the size asked for only where the table holds
-    // no tube that small: at the partial load no tube of the table then returns the oil.
-    if (partial && ctx.OilNotAssured
-        && RiserSizeRank(RiserCodeFromNominal(tables.Tubes[riserTube].NomiDiameter, tables.Tubes)) > RiserSizeRank(code)
-        && riserTube == tables.riserTubeOfSize(14))
+    if (liftsNothing && ctx.OilNotAssured)
         *ctx.OilNotAssured = true;
     rec.RiserNomiDiameter = tables.Tubes[riserTube].NomiDiameter;
     rec.RiserInDiameter = tables.Tubes[riserTube].Indiameter;
@@ -673,6 +688,41 @@ bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& 
                      &why))
         return fail(st, error, why);
     LowerBudgetByRiser(D, *ctx.DropBudget, rec);
+    return true;
+}
+
+bool RiserLiftShortfallOf(const CalcRecord& rec, bool paired, ProjectState& st, const RiserContext& ctx,
+                          RiserShortfall& out, QString* error)
+{
+    out = RiserShortfall();
+    if (rec.RiserLength == 0 || rec.AeroCooler == 0 || !ctx.Tables || !(rec.RiserInDiameter > 0))
+        return true;
+    const CalcTables& tables = *ctx.Tables;
+    const OilEntrainmentTable& oil = tables.SuctionOil;
+    QString why;
+    if (oil.FileName.isEmpty())
+        return true;
+    if (!CheckOilTable(oil, why))
+        return fail(st, error, why);
+    const RiserSource source = FindRiserRecord(1, rec, ctx);
+    double C = 0;
+    if (!RiserCapacityTr(source.Row, rec, st, ctx, C, why))
+        return fail(st, error, why);
+    const int code = RiserCodeFromNominal(rec.RiserNomiDiameter, tables.Tubes);
+    std::array<float, 27> values{};
+    if (!paired && OilRowAt(oil, FahrenheitOf(st.EvapTemperature), 1, values)
+        && !RiserReturnsOil(code, C, values, 1, tables)) {
+        out.AtFullLoad = true;
+        out.LoadTr = C;
+        out.LeastTr = RiserOilMinimumTr(code, values, tables);
+        return true;
+    }
+    if (ctx.PartialRatio > 0 && OilRowAt(oil, FahrenheitOf(ctx.PartialEvapTempC), 1, values)
+        && !RiserReturnsOil(code, C * ctx.PartialRatio, values, 1, tables)) {
+        out.AtPartialLoad = true;
+        out.LoadTr = C * ctx.PartialRatio;
+        out.LeastTr = RiserOilMinimumTr(code, values, tables);
+    }
     return true;
 }
 
@@ -712,14 +762,11 @@ bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext
     const int firstTube = tables.riserTubeOfSize(first);
     if (firstTube < 0)
         return true;
-    // The smallest riser tube of the table, taken where no tube returns the oil at the
-    // partial load, does what it can at any share of the full load.
-    const bool firstAsSmallAsCanBe = firstTube == tables.riserTubeOfSize(14);
     // With a partial load the first tube is the small riser of the pair, sized to return the
     // oil at the partial load, when it carries the whole flow; at full load the second tube
     // carries most of it and is the one that must return the oil. Without a partial load
-    // both tubes return it at full load.
-    const bool askFirst = !firstAsSmallAsCanBe && !(ctx.PartialRatio > 0);
+    // both tubes return it at full load, the narrowest tube of the table as any other.
+    const bool askFirst = !(ctx.PartialRatio > 0);
     // The second tubes: smallest first, or nearest the cross-section asked for.
     QVector<int> candidates;
     for (int code : RiserSizeCodes()) {

@@ -50,11 +50,12 @@ double FahrenheitOf(double celsius);
 // The size for capacity C (TR) against a row: the largest size whose minimum C reaches
 // (8 1/8 for suction only), the largest that still returns the oil; below the row's 7/8
 // minimum by the limits 0.9, 0.6, 0.3 TR (and 1.1 TR for 7/8 when the row has no 7/8
-// minimum). A capacity on a limit takes the size of that limit.
+// minimum). A capacity on a limit takes the size of that limit. 1/4 where no size lifts the oil.
 int RiserSizeCode(double C, const std::array<float, 27>& row, int kind);
 // The place of a size code in the list of sizes, smallest first; -1 for no size.
 int RiserSizeRank(int code);
-// A riser of size `code` returns the oil at capacity C (TR) against the row.
+// A riser of size `code` returns the oil at capacity C (TR) against the row: C reaches the
+// size's minimum (a 1/4 or 3/8, which the row gives no limit for, where the 1/2 does).
 bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int kind);
 // The least capacity (TR) at which a riser of size `code` returns the oil against the row:
 // the row's minimum from 7/8 up (1.1 TR for a 7/8 the row has none for), below it the
@@ -66,7 +67,8 @@ double RiserOilMinimumTr(int code, const std::array<float, 27>& row);
 // 1/4), and its minimum is worked out for that bore by the rule the row was derived with: the
 // row's first size minimum × (u_min · ID²) of the bore over (u_min · ID²) of that size's tube,
 // u_min the published minimum riser velocity (SuctionRiserMinimumVelocity); so is a 7/8 the
-// row has no minimum for. A hot-gas row (kind 2) reads as above.
+// row has no minimum for. A hot-gas row (kind 2) reads as above. Where no size lifts the oil
+// RiserSizeCode gives the narrowest (1/4), which RiserReturnsOil then says lifts nothing.
 int RiserSizeCode(double C, const std::array<float, 27>& row, int kind, const CalcTables& tables);
 bool RiserReturnsOil(int code, double C, const std::array<float, 27>& row, int kind, const CalcTables& tables);
 double RiserOilMinimumTr(int code, const std::array<float, 27>& row, const CalcTables& tables);
@@ -129,8 +131,9 @@ struct RiserContext {
     // The drop still allowed for the section, lowered by the riser's drop; required when the
     // riser is sized.
     float* DropBudget = nullptr;
-    // Set when an air cooler's riser takes the smallest tube of the table although even that
-    // does not return the oil at the partial load (no tube of the table does).
+    // Set when no tube of the table lifts the oil at the load the riser is sized for (at full
+    // load, or an air cooler's share of the partial load): the riser then takes the narrowest
+    // tube, which does not lift it either.
     bool* OilNotAssured = nullptr;
 };
 
@@ -155,6 +158,23 @@ struct RiserContext {
 // size found.
 bool SizeRiser(int kind, CalcRecord& rec, ProjectState& st, const RiserContext& ctx, QString* error = nullptr);
 
+// Where the riser of an air cooler's suction section, as sized, lifts no oil: a single riser
+// at the full load it carries; with a partial load (ctx.PartialRatio), its first tube (a
+// pair's small tube, which carries the whole flow then) at the air cooler's share of the
+// partial load at the partial-load evaporating temperature. The load it falls short at and
+// the least load its tube lifts the oil at there (TR).
+struct RiserShortfall {
+    bool AtFullLoad = false;
+    bool AtPartialLoad = false;
+    double LoadTr = 0;
+    double LeastTr = 0;
+};
+// `paired`: the riser has a second tube, which carries most of the full load. Nothing is
+// short where the oil return cannot be checked (no table, or a temperature below it). False
+// (message) as SizeRiser.
+bool RiserLiftShortfallOf(const CalcRecord& rec, bool paired, ProjectState& st, const RiserContext& ctx,
+                          RiserShortfall& out, QString* error = nullptr);
+
 // The second tube of a double suction riser.
 struct SecondRiser {
     int Code = 0;   // 0: no second tube returns the oil with the first
@@ -171,8 +191,8 @@ struct SecondRiser {
 // the cross-section the second tube should have) the tubes are tried nearest that area
 // first, so the first that returns the oil and keeps within `allowedDrop` is taken. Without
 // a partial load (ctx.PartialRatio 0) the first tube must return the oil at its share of the
-// full load as well; with one it is the pair's small riser, which returns the oil at the
-// partial load, and so is a first tube that is the smallest riser tube of the table.
+// full load as well, the narrowest tube of the table too; with one it is the pair's small
+// riser, sized for the partial load.
 // With `widestInside` (mm) no second tube wider than that bore is tried.
 // out.Code 0 when none returns the oil or the riser is unsized. False (message) as SizeRiser.
 bool SizeSecondRiser(const CalcRecord& rec, ProjectState& st, const RiserContext& ctx, float allowedDrop,

@@ -19,6 +19,7 @@
 #include "platform/messages.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -316,9 +317,7 @@ void sizeDischarge(EngineContext& ctx)
 // The first riser of every suction section, before the line is sized: its size for oil
 // return (at the partial load, for an air cooler's riser when one was entered) and its drop
 // at full load. Every route through the section counts that drop.
-// `notAssured` (when given) receives the air coolers whose riser returns no oil at the
-// partial load, no tube of the table being small enough.
-void sizeSuctionRisers(EngineContext& ctx, QStringList* notAssured = nullptr)
+void sizeSuctionRisers(EngineContext& ctx)
 {
     const int n = ctx.Sdr.size();
     ctx.SuctionRisers = QVector<EngineContext::SuctionRiser>(n + 1);
@@ -326,13 +325,10 @@ void sizeSuctionRisers(EngineContext& ctx, QStringList* notAssured = nullptr)
         CalcRecord rec = ctx.Sdr[p - 1];
         if (rec.RiserLength == 0)
             continue;
-        bool oilNotAssured = false;
         {
             const ScopedValue<float> budget(ctx.DropBudget, 0.0f);
-            RunSizeRiser(ctx, 1, rec, &oilNotAssured);
+            RunSizeRiser(ctx, 1, rec);
         }
-        if (oilNotAssured && notAssured)
-            *notAssured << rec.SectionName.trimmed() + QStringLiteral(": riser ") + rec.RiserNomiDiameter.trimmed();
         ctx.Sdr[p - 1].RiserNomiDiameter = rec.RiserNomiDiameter;
         ctx.Sdr[p - 1].RiserInDiameter = rec.RiserInDiameter;
         ctx.SuctionRisers[p].Drop = rec.RiserInDiameter > 0 ? rec.PresDrop : 0.0f;
@@ -542,18 +538,53 @@ void allRiserSectionsTakeTheirRiser(EngineContext& ctx)
     }
 }
 
-// The air coolers whose riser returns no oil at the partial load: one message names them.
-void noteRisersWithoutOilReturn(EngineContext& ctx, const QStringList& coolers)
+// A load (TR) as the user reads it, in the project's capacity unit, to three figures at least:
+// the loads of small air coolers are a few hundredths of a kW.
+QString userLoadText(const EngineContext& ctx, double tr)
 {
-    if (!ctx.Ui || coolers.isEmpty())
+    const int unit = ctx.Units.ProjectUnit ? ctx.Units.ProjectUnit : ctx.St.CapacityUnit;
+    double perUnit = 0;
+    if (!CapacityToTr(1.0, unit, perUnit) || !(perUnit > 0))
+        return userCapacityText(ctx, tr);
+    static const char* const kNames[] = {"", "TR", "kcal/h", "kW", "Btu/h"};
+    const double value = tr / perUnit;
+    const int decimals = value > 0 ? std::clamp(2 - int(std::floor(std::log10(value))), 0, 5) : 2;
+    return QString::number(value, 'f', decimals) + QLatin1Char(' ') + QLatin1String(kNames[unit]);
+}
+
+// The air coolers whose riser, as sized, lifts no oil at full load or at the partial load (no
+// tube of the table does, and the riser is the narrowest): one message names each, its load
+// and the least load its riser lifts the oil at. The plant is sized all the same.
+void noteRisersThatLiftNothing(EngineContext& ctx)
+{
+    if (!ctx.Ui)
         return;
+    const RiserContext rc = RiserContextOf(ctx, ctx.IndexFl);
     QStringList lines;
-    lines << QStringLiteral("No tube of the tube table is small enough to return the oil at the partial load in the "
-                            "risers of these air coolers; each takes the smallest tube of the table, and oil return at "
-                            "that load is not assured:");
-    for (const QString& c : coolers)
-        lines << QStringLiteral("Air cooler ") + c;
-    ctx.Ui->showMessage(lines.join(QLatin1Char('\n')), MsgInformation, QStringLiteral("Suction risers"));
+    for (int p = 1; p <= ctx.Sdr.size(); ++p) {
+        const CalcRecord& r = ctx.Sdr[p - 1];
+        RiserShortfall shortfall;
+        QString err;
+        if (!RiserLiftShortfallOf(r, ctx.hasSecondRiser(p), ctx.St, rc, shortfall, &err))
+            ThrowCalcFailure(err);
+        if (!shortfall.AtFullLoad && !shortfall.AtPartialLoad)
+            continue;
+        // A pair's small tube carries the whole partial load.
+        const QString tube = r.RiserNomiDiameter.trimmed();
+        const QString riser = ctx.hasSecondRiser(p)
+            ? QStringLiteral("riser %1 + %2, whose %1").arg(tube, ctx.SuctionRisers[p].SecondNominal.trimmed())
+            : QStringLiteral("riser ") + tube;
+        lines << QStringLiteral("Air cooler %1 (%2 at %3): %4 lifts the oil %5only from %6.")
+                     .arg(r.SectionName.trimmed(), userLoadText(ctx, shortfall.LoadTr),
+                          shortfall.AtFullLoad ? QStringLiteral("full load") : QStringLiteral("the partial load"), riser,
+                          shortfall.AtFullLoad ? QString() : QStringLiteral("there "), userLoadText(ctx, shortfall.LeastTr));
+    }
+    if (lines.isEmpty())
+        return;
+    lines.prepend(QStringLiteral("No tube of the tube table lifts the oil up the risers of these air coolers at the "
+                                 "load named: each takes the narrowest tube, and oil return at that load is not "
+                                 "assured:"));
+    ctx.Ui->showMessage(lines.join(QLatin1Char('\n')), MsgExclamation, QStringLiteral("Suction risers"));
 }
 
 // Routes the sizing could not keep within the design drop, even with double risers: the
@@ -775,6 +806,190 @@ void keepTheFullLoadLine(EngineContext& ctx, const QVector<CalcRecord>& full,
     }
 }
 
+// A double riser for the partial load may lose more at full load than the full-load riser did
+// and leave its route over the design drop. The sections of such a route then take wider tubes
+// where wider ones hold it, as little as they can: from the full-load line (`fullLeft`, the drop
+// each section's route had left in it), each step widens by one tube the section (with any
+// section between it and the compressor that would be narrower than it) that buys the most of
+// what the routes lack per kilogram of tube; then each section widened goes back as far toward
+// its full-load tube as every route through it allows. A route is held when it has left at
+// least as much as at full load, or nothing is lacking. Where not even the widest tubes hold a
+// route, the line stays as it is (and the run names the route). The risers stay as they are.
+void widenRoutesOverTheDesignDrop(EngineContext& ctx, const QVector<CalcRecord>& full)
+{
+    const int n = int(ctx.Sdr.size());
+    const EngineContext::LineTree& tree = ctx.lineTree(1);
+    if (n == 0 || full.size() != n || tree.Parent.size() != n + 1)
+        return;
+    float design = 0;
+    BudgetFromDesignDrop(1, ctx.St, design);
+    // Each air cooler's route, from the air cooler toward section 1, and what it must keep.
+    QVector<int> coolers;
+    QVector<QVector<int>> routeOf(n + 1);
+    QVector<QSet<int>> onRoute(n + 1);
+    QVector<double> target(n + 1, 0.0);
+    bool lacking = false;
+    for (int p = 1; p <= n; ++p) {
+        const CalcRecord& r = ctx.Sdr[p - 1];
+        if (r.AeroCooler == 0)
+            continue;
+        for (int pos = p, steps = 0; pos >= 1 && steps <= n; pos = tree.Parent[pos], ++steps)
+            routeOf[p] << pos;
+        onRoute[p] = QSet<int>(routeOf[p].cbegin(), routeOf[p].cend());
+        coolers << p;
+        target[p] = std::min(0.0, double(full[p - 1].AvaiTemp));
+        lacking = lacking || double(r.AvaiTemp) < target[p];
+    }
+    if (!lacking)
+        return;
+
+    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
+    QVector<int> byBore;
+    for (int t = 0; t < tubes.size(); ++t)
+        if (tubes[t].Indiameter > 0)
+            byBore << t;
+    std::stable_sort(byBore.begin(), byBore.end(),
+                     [&](int a, int b) { return tubes[a].Indiameter < tubes[b].Indiameter; });
+    if (byBore.isEmpty())
+        return;
+    // Each section's place in the bore order now, and what it loses in a place (worked out once).
+    QVector<int> at(n + 1, -1), fullAt(n + 1, -1);
+    QVector<QHash<int, double>> dropAt(n + 1);
+    QVector<double> length(n + 1, 0.0), leastBore(n + 1, 0.0);
+    const auto placeOf = [&](const CalcRecord& r) {
+        for (int i = 0; i < byBore.size(); ++i)
+            if (tubes[byBore[i]].Indiameter >= r.Indiameter)
+                return i;
+        return int(byBore.size()) - 1;
+    };
+    const auto drop = [&](int pos, int place) -> double {
+        const auto found = dropAt[pos].constFind(place);
+        if (found != dropAt[pos].constEnd())
+            return *found;
+        TubeTrial trial;
+        QString err;
+        if (!EvaluateTube(1, ctx.Sdr[pos - 1], tubes[byBore[place]], ctx.St, ctx.Tables, trial, &err))
+            ThrowCalcFailure(err);
+        dropAt[pos].insert(place, double(trial.Drop));
+        return double(trial.Drop);
+    };
+    for (int pos = 1; pos <= n; ++pos) {
+        const CalcRecord& r = ctx.Sdr[pos - 1];
+        at[pos] = fullAt[pos] = placeOf(r);
+        length[pos] = std::max(0.0, double(r.Length) - double(r.RiserLength));
+        if (r.RiserLength > 0 && r.RiserInDiameter > 0)
+            leastBore[pos] = std::max(double(r.RiserInDiameter), double(ctx.SuctionRisers.value(pos).SecondInside));
+    }
+    const auto routeLeft = [&](int c) {
+        double left = double(design) - ctx.suctionRiserDrop(c);
+        for (int pos : routeOf[c])
+            left -= drop(pos, at[pos]);
+        return left;
+    };
+    const auto weightOf = [&](int pos, int place) { return double(tubes[byBore[place]].PipeWeight) * length[pos]; };
+
+    // Widening: the sections a step at `pos` changes (it and those toward section 1 that would
+    // be narrower), each to `place`.
+    const auto stepAt = [&](int pos) {
+        QVector<int> changed;
+        const int place = at[pos] + 1;
+        for (int q = pos, steps = 0; q >= 1 && steps <= n && at[q] < place; q = tree.Parent[q], ++steps)
+            changed << q;
+        return qMakePair(changed, place);
+    };
+    const QVector<int> kept = at;
+    for (int round = 0; round < n * int(byBore.size()) + 1; ++round) {
+        QVector<QPair<int, double>> lacking; // the air coolers whose routes lack, and by how much
+        QSet<int> onLacking;
+        for (int c : coolers)
+            if (const double l = target[c] - routeLeft(c); l > 1e-9) {
+                lacking << qMakePair(c, l);
+                for (int pos : routeOf[c])
+                    onLacking.insert(pos);
+            }
+        if (onLacking.isEmpty())
+            break;
+        int best = -1;
+        double bestWorth = 0;
+        for (int pos : std::as_const(onLacking)) {
+            if (at[pos] + 1 >= byBore.size())
+                continue;
+            const auto [changed, place] = stepAt(pos);
+            QVector<double> gain;
+            double weight = 0;
+            for (int q : changed) {
+                gain << drop(q, at[q]) - drop(q, place);
+                weight += weightOf(q, place) - weightOf(q, at[q]);
+            }
+            double bought = 0;
+            for (const auto& [c, lack] : std::as_const(lacking)) {
+                double g = 0;
+                for (int i = 0; i < changed.size(); ++i)
+                    if (onRoute[c].contains(changed[i]))
+                        g += gain[i];
+                bought += std::min(lack, g);
+            }
+            const double worth = bought / std::max(weight, 1e-9);
+            if (bought > 1e-12 && (best < 0 || worth > bestWorth || (worth == bestWorth && pos < best))) {
+                best = pos;
+                bestWorth = worth;
+            }
+        }
+        if (best < 0) {
+            // Not even the widest tubes hold the route: the line stays.
+            return;
+        }
+        const auto [changed, place] = stepAt(best);
+        for (int q : changed)
+            at[q] = place;
+    }
+    // Back toward the full-load tubes where every route through a section still holds, its
+    // feeders no wider and its riser within it.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int pos = 1; pos <= n; ++pos) {
+            while (at[pos] > fullAt[pos]) {
+                const int place = at[pos] - 1;
+                bool fits = tubes[byBore[place]].Indiameter >= leastBore[pos];
+                for (int child : tree.Children.value(pos))
+                    fits = fits && at[child] <= place;
+                const int was = at[pos];
+                at[pos] = place;
+                for (int c : coolers)
+                    if (fits && onRoute[c].contains(pos) && routeLeft(c) < target[c] - 1e-9)
+                        fits = false;
+                if (!fits) {
+                    at[pos] = was;
+                    break;
+                }
+                moved = true;
+            }
+        }
+    }
+    if (at == kept)
+        return;
+    for (int pos = 1; pos <= n; ++pos) {
+        if (at[pos] == kept[pos])
+            continue;
+        CalcRecord& r = ctx.Sdr[pos - 1];
+        const TubeRecord& tube = tubes[byBore[at[pos]]];
+        TubeTrial trial;
+        QString err;
+        if (!EvaluateTube(1, r, tube, ctx.St, ctx.Tables, trial, &err))
+            ThrowCalcFailure(err);
+        TakeTube(1, tube, trial, 0.0f, r);
+        r.KryonWeight = ComputeSectionCharge(r, ctx.chargeDensity(1));
+    }
+    // The drop each section leaves: the design drop less its route's sections up to and with it,
+    // and its riser.
+    for (int pos = 1; pos <= n; ++pos) {
+        double lost = 0;
+        for (int q = pos, steps = 0; q >= 1 && steps <= n; q = tree.Parent[q], ++steps)
+            lost += drop(q, at[q]);
+        ctx.Sdr[pos - 1].AvaiTemp = static_cast<float>(double(design) - lost - ctx.suctionRiserDrop(pos));
+    }
+}
+
 // The suction line: its first risers (at full load, and at the partial load where one was
 // entered, with the double risers the partial load needs), its sections, and again with the
 // double risers its routes need.
@@ -793,13 +1008,12 @@ void sizeSuctionLine(EngineContext& ctx)
     sizeSuctionRisers(ctx);
     QVector<CalcRecord> staged = ctx.Sdr;
     QVector<EngineContext::SuctionRiser> risers = ctx.SuctionRisers;
-    QStringList notAssured;
     QVector<CalcRecord> atPartial;
     QVector<EngineContext::SuctionRiser> partialRisers;
     if (ratio > 0) {
         ctx.PartialRatio = ratio;
         ctx.Sdr = unsized;
-        sizeSuctionRisers(ctx, &notAssured);
+        sizeSuctionRisers(ctx);
         atPartial = ctx.Sdr;
         partialRisers = ctx.SuctionRisers;
     }
@@ -812,10 +1026,11 @@ void sizeSuctionLine(EngineContext& ctx)
         QVector<EngineContext::SuctionRiser> fullRisers;
         if (sizeAtFullLoad(ctx, staged, index, risers, full, fullRisers)) {
             keepTheFullLoadLine(ctx, full, fullRisers, atPartial, partialRisers);
+            widenRoutesOverTheDesignDrop(ctx, full);
             st.TubeAccepted = -1; // the line has its tubes
             refuseRoutesOverTheDesignDrop(ctx, false);
             allRiserSectionsTakeTheirRiser(ctx);
-            noteRisersWithoutOilReturn(ctx, notAssured);
+            noteRisersThatLiftNothing(ctx);
             return;
         }
         // No tube is large enough at full load: the line is tried with the partial-load risers,
@@ -832,7 +1047,7 @@ void sizeSuctionLine(EngineContext& ctx)
     if (noTube || st.StatusCode == StatusNoTubeLargeEnough)
         return;
     allRiserSectionsTakeTheirRiser(ctx);
-    noteRisersWithoutOilReturn(ctx, notAssured);
+    noteRisersThatLiftNothing(ctx);
 }
 
 } // namespace

@@ -195,8 +195,9 @@ void TestRisers::sizeCodes()
     QFETCH(int, kind);
     QFETCH(int, code);
     QCOMPARE(RiserSizeCode(capacity, rowAt14(), kind), code);
-    // The sizes that return the oil are those up to that one.
-    QVERIFY(RiserReturnsOil(code, capacity, rowAt14(), kind));
+    // The sizes that return the oil are those up to that one; the 1/4 given where no size
+    // does lifts nothing.
+    QCOMPARE(RiserReturnsOil(code, capacity, rowAt14(), kind), code != 14);
     const QVector<int> codes = RiserSizeCodes();
     const int next = RiserSizeRank(code) + 1;
     if (next < codes.size() && !(kind == 2 && codes[next] == 818))

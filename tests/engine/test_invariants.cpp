@@ -4,8 +4,10 @@
 // of data/sources (Darcy–Weisbach with Colebrook's friction factor, the published minimum
 // riser velocities over the ASTM B88 Type L bores), never against the engine's own search:
 //
-//  - every riser is no wider than its section and lifts the oil by its own bore at its load
-//    (or the run says so), the narrowest copper risers included (steel ones below 3/4 not yet);
+//  - every riser is no wider than its section and lifts the oil by its own bore at its load,
+//    the narrowest copper and steel risers included, or the run says for its air cooler that no
+//    tube lifts the oil there, and that holds (small air coolers of 0.05 to 1.5 kW under risers
+//    are among the plants);
 //  - a sized plant keeps every route, its discharge line within the design drop and its
 //    liquid line within the pressure the plant has; a refusal names a route that cannot be
 //    held with the largest tubes;
@@ -13,8 +15,8 @@
 //    the program's own factors, as the introductory form's unit change converts) or
 //    temperature scale, gets the same sizes and charge (the plants compared across the scales
 //    have drops of whole tenths of a kelvin, whose °F text turns back into the same kelvin);
-//  - a partial load enlarges no section, and a plant sized at one partial load is sized at
-//    every larger one;
+//  - a partial load widens a section only where a route through it needs it, and a plant
+//    sized at one partial load is sized at every larger one;
 //  - no section is needlessly large: none whose next narrower tube keeps every route through it
 //    within its budget (liquid: its allowance and the plant's pressure) while its riser fits it
 //    (or, a single riser as wide as its section, narrows with it) and no section feeding it is
@@ -319,10 +321,19 @@ Plant generateComb(quint64 seed)
     return p;
 }
 
+Plant generateWithSmallCoolers(quint64 seed);
+
+// Seeds from kSmallCoolerSeeds make the plant of the seed so far below with most of its air
+// coolers small (0.05 to 1.5 kW) and under risers: the loads where only the narrowest tubes lift
+// the oil, or none does.
+constexpr quint64 kSmallCoolerSeeds = 3000000;
+
 // A plant from `seed`: refrigerant, tube kind, temperatures, units, 1–8 air coolers on one
 // or two headers, risers on every line kind, a partial load, lengths and fittings.
 Plant generate(quint64 seed)
 {
+    if (seed >= kSmallCoolerSeeds)
+        return generateWithSmallCoolers(seed);
     if (seed >= kCombSeeds)
         return generateComb(seed);
     std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 12345);
@@ -402,6 +413,24 @@ Plant generate(quint64 seed)
     }
     if (longLiquid)
         p.Sections[pick(0, int(p.Sections.size()) - 1)].LiquidLength = round1(uni(5000, 50000));
+    return p;
+}
+
+Plant generateWithSmallCoolers(quint64 seed)
+{
+    Plant p = generate(seed - kSmallCoolerSeeds);
+    p.Seed = seed;
+    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 4242);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    for (Leg& s : p.Sections) {
+        if (!s.Cooler || uni(0, 1) < 0.2)
+            continue;
+        s.Kw = std::max(0.05, std::round(uni(0.05, 1.5) * 100) / 100);
+        if (s.Riser <= 0 && s.Length >= 1.5) {
+            s.Riser = std::round(uni(0.5, std::min(40.0, s.Length - 1)) * 10) / 10;
+            s.RiserBends = int(uni(0, 3));
+        }
+    }
     return p;
 }
 
@@ -798,13 +827,12 @@ public:
     }
     // Whether a riser of `size` carrying `kw` at `e` lifts the oil: judged fairly (within the
     // tolerance) for the engine's risers, strictly for the risers of a witness that a refused
-    // route could have been held; every bore by the published minimum velocities. Steel
-    // risers narrower than 3/4 are not judged yet: where none lifts the oil the engine takes
-    // the 1/4 without saying so, and it counts a 1/4 as lifting at any load.
+    // route could have been held; every bore by the published minimum velocities, the narrowest
+    // copper and steel ones included.
     bool oilLifted(double kw, const QString& size, int e, bool strict = false) const
     {
         const double bore = Ph.bore(size);
-        if (!(bore > 0) || (P.PipeFile == 3 && bore < 19.9))
+        if (!(bore > 0))
             return !strict;
         return kw >= Ph.oilMinimumKw(bore, e) * (strict ? 1 + kOilTolerance : 1 - kOilTolerance);
     }
@@ -827,16 +855,20 @@ public:
                              .arg(r)
                              .arg(Ph.bore(r))
                              .arg(row.Second.isEmpty() ? QString() : QStringLiteral(" + ") + row.Second));
-            if (noticeAbout(a, name, QStringLiteral("oil")))
+            // Only the run's own word that no tube lifts the oil there excuses a riser: at full
+            // load (and so at the partial load), or at the partial load alone.
+            const LiftNote note = liftNoteOf(a, name);
+            if (note.Found && note.AtFullLoad)
                 continue;
             const double full = s.Kw;
             const double partial = p.Partial > 0 ? s.Kw * p.Partial : 0;
+            const bool partialExcused = note.Found; // at the partial load
             QString why;
             if (row.Second.isEmpty()) {
                 if (!oilLifted(full, row.Riser, p.Evap))
                     why = QStringLiteral("riser %1 at full load %2 kW, needs %3 kW").arg(row.Riser).arg(full).arg(
                         Ph.oilMinimumKw(Ph.bore(row.Riser), p.Evap), 0, 'f', 2);
-                else if (partial > 0 && !oilLifted(partial, row.Riser, p.PartialEvap))
+                else if (partial > 0 && !partialExcused && !oilLifted(partial, row.Riser, p.PartialEvap))
                     why = QStringLiteral("riser %1 at the partial load %2 kW, needs %3 kW")
                               .arg(row.Riser)
                               .arg(partial, 0, 'f', 2)
@@ -850,7 +882,7 @@ public:
                               .arg(row.Riser, row.Second)
                               .arg(full * (1 - share), 0, 'f', 2)
                               .arg(Ph.oilMinimumKw(Ph.bore(row.Second), p.Evap), 0, 'f', 2);
-                else if (partial > 0 ? !oilLifted(partial, row.Riser, p.PartialEvap)
+                else if (partial > 0 ? !partialExcused && !oilLifted(partial, row.Riser, p.PartialEvap)
                                      : !oilLifted(full * share, row.Riser, p.Evap))
                     why = QStringLiteral("pair %1 + %2: the %1 carries %3 kW, needs %4 kW")
                               .arg(row.Riser, row.Second)
@@ -869,9 +901,138 @@ public:
             const double q = Ph.dischargeFlow(p.totalKw(), p.Evap, p.Cond);
             const double bore = Ph.bore(d.Riser) / 1000;
             const double v = q / (M_PI * bore * bore / 4), need = hotGasLaw().metresPerSecond(Ph.bore(d.Riser));
-            if (v < need * (1 - kOilTolerance) && !noticeAbout(a, QStringLiteral(""), QStringLiteral("lift")))
+            if (v < need * (1 - kOilTolerance) && !hotGasNoteOf(a))
                 fail(QStringLiteral("riser lifts the oil by its own bore"),
                      QStringLiteral("%1 hot-gas riser %2: %3 m/s, needs %4 m/s").arg(tag, d.Riser).arg(v, 0, 'f', 2).arg(need, 0, 'f', 2));
+        }
+    }
+
+    // The run's word that no tube of the table lifts the oil up an air cooler's riser ("Suction
+    // risers"): the load it names, at full load or at the partial load, and the least load it
+    // says the riser's tube lifts, both in the plant's capacity unit.
+    struct LiftNote {
+        bool Found = false;
+        bool AtFullLoad = false;
+        QString Riser;
+        double Load = 0, Least = 0;
+    };
+    static LiftNote liftNoteOf(const Answer& a, const QString& name)
+    {
+        LiftNote note;
+        const QRegularExpression line(
+            QStringLiteral("(?:^|\\n)Air cooler %1 \\(([0-9.]+) [^ ]+ at (full load|the partial load)\\): riser ([^,]+?)"
+                           "(?: \\+ [^,]+, whose [^ ]+(?: [^ ]+)?)? lifts the oil (?:there )?only from ([0-9.]+) [^ ]+\\.")
+                .arg(QRegularExpression::escape(name)));
+        for (const QString& n : a.Notices) {
+            if (!n.startsWith(QLatin1String("Suction risers|No tube of the tube table lifts the oil")))
+                continue;
+            const QRegularExpressionMatch m = line.match(n);
+            if (!m.hasMatch())
+                continue;
+            note.Found = true;
+            note.AtFullLoad = m.captured(2) == QLatin1String("full load");
+            note.Riser = m.captured(3);
+            note.Load = m.captured(1).toDouble();
+            note.Least = m.captured(4).toDouble();
+        }
+        return note;
+    }
+    // The run's word that no tube of the table lifts the oil up the hot-gas riser.
+    static bool hotGasNoteOf(const Answer& a)
+    {
+        for (const QString& n : a.Notices)
+            if (n.startsWith(QLatin1String("Hot-gas riser|"))
+                && n.contains(QLatin1String("is the narrowest tube of the table"))
+                && n.contains(QLatin1String("does not lift the oil at the design capacity")))
+                return true;
+        return false;
+    }
+
+    // Each word that no tube lifts the oil up a riser holds: the riser is the narrowest tube of
+    // the table, the load named is the air cooler's (at full load, or its share of the partial
+    // load), the least load named is what that tube asks by the published minimum velocity of
+    // its bore, and the air cooler's load is below it. Likewise the hot-gas riser's.
+    void checkLiftNotes(const Plant& p, const Answer& a, const QString& tag)
+    {
+        const QString narrowest = Ph.Tubes.first().Name;
+        const double perKw = toUnit(1.0, p.Unit);
+        for (const Leg& s : p.Sections) {
+            if (!s.Cooler)
+                continue;
+            const QString name = MakeSectionName(s.Own, s.Link ? QString::number(s.Link) : QStringLiteral("COM")).trimmed();
+            const LiftNote note = liftNoteOf(a, name);
+            if (!note.Found)
+                continue;
+            const bool full = note.AtFullLoad;
+            const double load = full ? s.Kw : s.Kw * p.Partial;
+            const double least = Ph.oilMinimumKw(Ph.bore(narrowest), full ? p.Evap : p.PartialEvap);
+            QString why;
+            if (s.Riser <= 0 || (!full && !(p.Partial > 0)))
+                why = QStringLiteral("no riser, or no partial load, to speak of");
+            else if (note.Riser != narrowest || a.Suction.value(s.Own).Riser != narrowest)
+                why = QStringLiteral("the riser is %1, not the narrowest tube %2").arg(a.Suction.value(s.Own).Riser, narrowest);
+            else if (std::fabs(note.Load / perKw / load - 1) > 0.01 + 0.0051 / (load * perKw))
+                why = QStringLiteral("it names %1 where the air cooler has %2 kW").arg(note.Load).arg(load);
+            else if (std::fabs(note.Least / perKw / least - 1) > kOilTolerance)
+                why = QStringLiteral("it names %1 as the least the tube lifts, worked out here %2 kW").arg(note.Least).arg(least);
+            else if (load > least * (1 + kOilTolerance))
+                why = QStringLiteral("%1 kW lifts the oil in %2 (from %3 kW)").arg(load).arg(narrowest).arg(least);
+            if (!why.isEmpty())
+                fail(QStringLiteral("a riser said to lift nothing lifts nothing"),
+                     QStringLiteral("%1 suction %2 at %3: %4").arg(tag, name, full ? QStringLiteral("full load") : QStringLiteral("the partial load"), why));
+        }
+        if (hotGasNoteOf(a)) {
+            const double q = Ph.dischargeFlow(p.totalKw(), p.Evap, p.Cond);
+            const double bore = Ph.bore(narrowest) / 1000;
+            const double v = q / (M_PI * bore * bore / 4), need = hotGasLaw().metresPerSecond(Ph.bore(narrowest));
+            if (a.Discharge.Riser != narrowest || v > need * (1 + kOilTolerance))
+                fail(QStringLiteral("a riser said to lift nothing lifts nothing"),
+                     QStringLiteral("%1 hot-gas riser %2: %3 m/s in the narrowest tube %4, which needs %5 m/s")
+                         .arg(tag, a.Discharge.Riser)
+                         .arg(v, 0, 'f', 2)
+                         .arg(narrowest)
+                         .arg(need, 0, 'f', 2));
+        }
+    }
+
+    // With a partial load a section may be wider than the same plant has it without one only
+    // where its route needs it: its next narrower tube, no narrower than the full-load one and
+    // than the sections that feed it, and wide enough for its riser, would leave a route
+    // through it over the design drop.
+    void checkWidenedForThePartialLoad(const Plant& p, const Answer& a, const Answer& full, const QString& tag)
+    {
+        const QHash<int, double> feeders = widestFeeders(p, a.Suction);
+        for (const Leg& s : p.Sections) {
+            const Row& row = a.Suction.value(s.Own);
+            const QString fullTube = full.Suction.value(s.Own).Tube;
+            if (!(Ph.bore(row.Tube) > Ph.bore(fullTube) + 1e-6))
+                continue;
+            const QString narrower = narrowerThan(row.Tube);
+            if (narrower.isEmpty() || Ph.bore(narrower) < feeders.value(s.Own) - 1e-6
+                || (!row.Riser.isEmpty() && Ph.bore(row.Riser) > Ph.bore(narrower) + 1e-6)
+                || (!row.Second.isEmpty() && Ph.bore(row.Second) > Ph.bore(narrower) + 1e-6))
+                continue;
+            Row swapped = row;
+            swapped.Tube = narrower;
+            double worst = -1e9;
+            for (const Leg& c : p.Sections) {
+                if (!c.Cooler)
+                    continue;
+                bool through = false;
+                for (const Leg* r : p.route(c.Own))
+                    through |= r->Own == s.Own;
+                if (through)
+                    worst = std::max(worst, routeDrop(p, a, c.Own, s.Own, &swapped));
+            }
+            if (worst < p.Drop * (1 - kBorderline) - 0.002)
+                fail(QStringLiteral("partial load widens a section only where its route needs it"),
+                     QStringLiteral("%1 suction %2 is %3 with the partial load, %4 without, where %5 keeps its worst "
+                                    "route at %6 K of %7 K")
+                         .arg(tag)
+                         .arg(s.Own)
+                         .arg(row.Tube, fullTube, narrower)
+                         .arg(worst, 0, 'f', 4)
+                         .arg(p.Drop));
         }
     }
 
@@ -1736,6 +1897,11 @@ void TestInvariants::generatedPlants()
     if (!qEnvironmentVariableIsSet("DUVALON_COMBS") || qEnvironmentVariableIntValue("DUVALON_COMBS") != 0)
         for (const quint64 depth : {20, 45, 120, 499})
             seeds << kCombSeeds + depth;
+    // Plants with small air coolers under risers, a quarter as many, from the run's first seed
+    // on (DUVALON_SMALL_COOLERS=0 leaves them out).
+    if (!qEnvironmentVariableIsSet("DUVALON_SMALL_COOLERS") || qEnvironmentVariableIntValue("DUVALON_SMALL_COOLERS") != 0)
+        for (quint64 seed = first; seed < first + quint64(std::max(1, count / 4)); ++seed)
+            seeds << kSmallCoolerSeeds + seed;
     QMap<QString, int> failedBy;
     QStringList report;
     int sized = 0;
@@ -1763,6 +1929,7 @@ void TestInvariants::generatedPlants()
         if (a.Exit == 0) {
             ++sized;
             c.checkRisers(p, a, QStringLiteral("as given"));
+            c.checkLiftNotes(p, a, QStringLiteral("as given"));
             c.checkBudgets(p, a, QStringLiteral("as given"));
             c.checkNoNarrowing(p, a, QStringLiteral("as given"));
             // With a partial load the line is the one sized at full load.
@@ -1826,12 +1993,8 @@ void TestInvariants::generatedPlants()
             none.Partial = 0;
             const Answer n = run(none);
             if (n.Exit == 0 && a.Exit == 0) {
+                c.checkWidenedForThePartialLoad(p, a, n, QStringLiteral("as given"));
                 for (const Leg& s : p.Sections) {
-                    const Row& x = a.Suction.value(s.Own);
-                    const Row& y = n.Suction.value(s.Own);
-                    if (ph.bore(x.Tube) > ph.bore(y.Tube) + 1e-6 && !c.borderline(p, a, s.Own, y))
-                        c.fail(QStringLiteral("partial load enlarges no section"),
-                               QStringLiteral("suction %1: %2 with the partial load, %3 without").arg(s.Own).arg(x.Tube, y.Tube));
                     if (ph.bore(a.Liquid.value(s.Own).Tube) > ph.bore(n.Liquid.value(s.Own).Tube) + 1e-6)
                         c.fail(QStringLiteral("partial load enlarges no section"),
                                QStringLiteral("liquid %1: %2 with the partial load, %3 without")
@@ -1877,6 +2040,7 @@ void TestInvariants::generatedPlants()
             const int before = c.Failures.size();
             if (b.Exit == 0) {
                 c.checkRisers(q, b, tag);
+                c.checkLiftNotes(q, b, tag);
                 c.checkBudgets(q, b, tag);
                 c.checkNoNarrowing(q, b, tag);
                 if (!(q.Partial > 0)) {

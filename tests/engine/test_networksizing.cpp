@@ -111,7 +111,7 @@ private Q_SLOTS:
     void liquidLineWithoutPressureForTheExpansion();
     void longLiquidLineTakesTheTubeThatHoldsIt_data();
     void longLiquidLineTakesTheTubeThatHoldsIt();
-    void refusedPairIsTheOneThatLosesLeast();
+    void lowPartialLoadWidensTheRouteOfItsPair();
     void refusalBlamesARiserOnlyOnItsRoute_data();
     void refusalBlamesARiserOnlyOnItsRoute();
 
@@ -552,29 +552,53 @@ void TestNetworkSizing::longLiquidLineTakesTheTubeThatHoldsIt()
     }
 }
 
-void TestNetworkSizing::refusedPairIsTheOneThatLosesLeast()
+void TestNetworkSizing::lowPartialLoadWidensTheRouteOfItsPair()
 {
     // A steel R-507A plant (+5/+50 °C, 0.8 K, 42 % partial load) whose air cooler 6/2, 25.9 kW,
-    // rises 31.3 m (two bends): with the line kept at its full-load sizes no double riser holds
-    // its route. The pair the refusal names is the one that loses least of those that return the
-    // oil, 3/4 + 1 1/4, not the partial-load riser's own 1 + 1.
+    // rises 31.3 m (two bends) on 19.3 m of section behind 2/1 and 1/COM. With the line kept at
+    // its full-load sizes no double riser holds that route, and the plant was refused. The pair
+    // that loses least of those that return the oil, 3/4 + 1 1/4 (not the partial-load riser's
+    // own 1 + 1), stays, and the sections of its route take wider tubes until the route holds;
+    // the other header's sections keep their full-load tubes.
     const RiserFigures fig(QStringLiteral("R-507A"), QStringLiteral("refrigerant_R0004_R507A.csv"), QString(),
                            QStringLiteral("tube_0003_steel_sch40.csv"), QStringLiteral("fittings_steel.csv"));
     QVector<SectionRecord> recs;
     QVERIFY(ReadSectionFile(QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/steelpair507.dvf"), recs));
     for (SectionRecord& r : recs)
         r.DesignDrop = 0.8f;
+    QVector<SectionRecord> none = recs;
+    for (SectionRecord& r : none)
+        r.MinCapacity = 0;
+    const Output full = run(none);
+    QCOMPARE(full.ExitCode, 0);
     const Output out = run(recs);
-    QVERIFY(out.ExitCode != 0);
-    const QRegularExpression said(QStringLiteral("Air cooler 6/2: riser (.+) \\+ (.+) of 31.3 m loses ([0-9.]+) "));
-    const QRegularExpressionMatch m = said.match(out.Err);
-    QVERIFY2(m.hasMatch(), qPrintable(out.Err));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const Printed& cooler = out.Suction.at(QStringLiteral("6/2"));
+    QCOMPARE(cooler.Riser + QStringLiteral(" + ") + cooler.Second, QStringLiteral("3/4 + 1 1/4"));
     const double flow = fig.flow(25.9, 5, 50);
     const double narrow = fig.riserDrop(flow, QStringLiteral("3/4"), QStringLiteral("1 1/4"), 31.3, 2, 5);
-    const double even = fig.riserDrop(flow, QStringLiteral("1"), QStringLiteral("1"), 31.3, 2, 5);
-    QVERIFY(narrow < even);
-    const double named = m.captured(3).toDouble();
-    QVERIFY2(std::abs(named - narrow) <= 0.03 * narrow, qPrintable(describe(m.captured(0), narrow)));
+    QVERIFY(narrow < fig.riserDrop(flow, QStringLiteral("1"), QStringLiteral("1"), 31.3, 2, 5));
+    // The route as printed, worked out here: each section at the capacity it carries (kcal/h).
+    double route = narrow;
+    for (const SectionRecord& r : recs) {
+        const QString name = r.SectionName.trimmed();
+        if (r.LineName.trimmed() != QLatin1String("SUCTION")
+            || !(name == QLatin1String("6/2") || name == QLatin1String("2/1") || name == QLatin1String("1/COM")))
+            continue;
+        double kcal = 0;
+        for (const SectionRecord& c : recs)
+            if (c.LineName.trimmed() == QLatin1String("SUCTION") && c.AeroCooler != 0
+                && (name == QLatin1String("1/COM") || c.SectionName.trimmed() == name
+                    || (name == QLatin1String("2/1") && c.SectionName.trimmed().endsWith(QLatin1String("/2")))))
+                kcal += c.Capacity;
+        const QString tube = out.Suction.at(name).Tube;
+        route += fig.drop(fig.flow(kcal / 859.8554965, 5, 50), tube,
+                          r.Length - r.RiserLength + fig.bendsM(tube, r.Corners90), 5);
+        QVERIFY2(fig.tubeRow(tube) >= fig.tubeRow(full.Suction.at(name).Tube), qPrintable(name + QLatin1Char(' ') + tube));
+    }
+    QVERIFY2(route <= 0.8 * 1.01 + 2e-3, qPrintable(describe(QStringLiteral("route of 6/2"), route)));
+    for (const QString& name : {"3/1", "5/3", "7/3", "9/3", "11/3"})
+        QCOMPARE(out.Suction.at(name).Tube, full.Suction.at(name).Tube);
 }
 
 void TestNetworkSizing::refusalBlamesARiserOnlyOnItsRoute_data()

@@ -5,6 +5,8 @@
 
 #include "calcruns.h"
 
+#include "engine/conversions.h"
+
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -130,6 +132,8 @@ private Q_SLOTS:
     void hotGasRiserAlikeInEveryUnit();
     void smallCopperRisersByTheirOwnBores_data();
     void smallCopperRisersByTheirOwnBores();
+    void risersThatLiftNothing_data();
+    void risersThatLiftNothing();
 
 private:
     TempProgramFolder m_folder;
@@ -342,8 +346,8 @@ void TestRiserRuns::smallCoolersAtPartialLoad()
     // R-134a, −10/40 °C: air coolers with 5 m of line and a 3 m riser each (alone, the one
     // section at the compressor; else behind 10 m of section 1). Where no tube of the table
     // returns the oil at an air cooler's share of the partial load, its riser is the smallest
-    // tube and the run says oil return is not assured there; the project is sized, its routes
-    // within the design drop.
+    // tube and the run says oil return is not assured there, on its standard error; the
+    // project is sized, its routes within the design drop.
     QFETCH(QVector<double>, coolers);
     QFETCH(double, design);
     QFETCH(double, ratio);
@@ -378,10 +382,11 @@ void TestRiserRuns::smallCoolersAtPartialLoad()
         // The first riser returns the oil at the partial load, or no tube does and it is the
         // smallest, and the run says so by name.
         QVERIFY2(returns || c.Riser == smallest, qPrintable(where));
-        const bool noted = !out.Texts.filter(QStringLiteral("Air cooler %1: riser %2").arg(name, c.Riser)).isEmpty();
-        QCOMPARE(noted, !returns);
+        const QRegularExpression note(QStringLiteral("Air cooler %1 \\([0-9.]+ kW at the partial load\\): riser %2")
+                                          .arg(QRegularExpression::escape(name), QRegularExpression::escape(c.Riser)));
+        QCOMPARE(note.match(out.Err).hasMatch(), !returns);
         if (!returns)
-            QVERIFY(!out.Texts.filter(QStringLiteral("oil return at that load is not assured")).isEmpty());
+            QVERIFY(out.Err.contains(QStringLiteral("oil return at that load is not assured")));
         // The route at full load within the design drop, as printed.
         const double q = fig.flow(coolers[i], -10, 40), q1 = fig.flow(total, -10, 40);
         double route = fig.drop(q, c.Tube, 2, -10) + fig.riserDrop(q, c.Riser, c.Second, 3, 0, -10);
@@ -1320,6 +1325,88 @@ void TestRiserRuns::smallCopperRisersByTheirOwnBores()
     QVERIFY2(std::fabs((1.0 - route) - c.DropLeft) <= 3e-3, qPrintable(describe(where, c.DropLeft)));
     const double other = main + fig.drop(fig.flow(8, evap, 40), out.Suction.at(QStringLiteral("2/1")).Tube, 10, evap);
     QVERIFY2(other <= 1.0 + 2e-3, qPrintable(describe(QStringLiteral("2/1"), other)));
+}
+
+void TestRiserRuns::risersThatLiftNothing_data()
+{
+    QTest::addColumn<QString>("refrigerant");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("pipeFile");   // 1 copper, 3 steel
+    QTest::addColumn<int>("unit");       // 1 TR, 2 kcal/h, 3 kW, 4 Btu/h
+    QTest::addColumn<bool>("fahrenheit");
+    QTest::addColumn<double>("partial"); // share of the total, 0: none
+    const QString r404a = QStringLiteral("refrigerant_R0003_R404A.csv");
+    QTest::newRow("R-404A copper, kW") << "R-404A" << r404a << 1 << 3 << false << 0.0;
+    QTest::newRow("R-404A copper, TR") << "R-404A" << r404a << 1 << 1 << false << 0.0;
+    QTest::newRow("R-404A copper, kcal/h") << "R-404A" << r404a << 1 << 2 << false << 0.0;
+    QTest::newRow("R-404A copper, Btu/h, °F") << "R-404A" << r404a << 1 << 4 << true << 0.0;
+    QTest::newRow("R-404A steel, kW") << "R-404A" << r404a << 3 << 3 << false << 0.0;
+    QTest::newRow("R-404A copper, 5 % partial load") << "R-404A" << r404a << 1 << 3 << false << 0.05;
+    QTest::newRow("R-134a steel, 5 % partial load, TR") << "R-134a" << "refrigerant_R0002_R134a.csv" << 3 << 1 << false
+                                                      << 0.05;
+    QTest::newRow("R-717 steel, kW") << "R-717" << "refrigerant_R0007_R717.csv" << 3 << 3 << false << 0.0;
+}
+
+void TestRiserRuns::risersThatLiftNothing()
+{
+    // +5/+40 °C, 1 K: section 1 (10 m) feeds air coolers of 0.05, 0.2 and 3 kW, each 5 m with a
+    // 3 m riser. At +5 °C the published minimum velocity of a copper 3/8 riser (1.88 m/s) asks
+    // about 0.41 kW of R-404A: no tube lifts the oil of the two small air coolers at full load,
+    // where a 3/8 riser once carried 0.05 kW at 0.26 m/s and the run said nothing. Each such
+    // riser is the narrowest tube of the table, and the run names its air cooler, its load and
+    // the least load that tube lifts, on its standard error, in the project's units; the plant
+    // is sized. With a partial load of 5 % (at +3 °C) the 3 kW air cooler's small riser falls
+    // short there, and the run says so for the partial load.
+    QFETCH(QString, refrigerant);
+    QFETCH(QString, table);
+    QFETCH(int, pipeFile);
+    QFETCH(int, unit);
+    QFETCH(bool, fahrenheit);
+    QFETCH(double, partial);
+    const bool steel = pipeFile == 3;
+    const Figures fig(refrigerant, table, steel ? QStringLiteral("tube_0003_steel_sch40.csv") : QStringLiteral("tube_0001_copper_typeL.csv"),
+                      steel ? QStringLiteral("fittings_steel.csv") : QStringLiteral("fittings_copper.csv"));
+    const double perKw = double(CapacityFactor(3, unit));
+    const auto toF = [&](double c) { return fahrenheit ? c * 1.8 + 32 : c; };
+    Project p;
+    p.Refrigerant = refrigerant;
+    p.PipeFile = qint16(pipeFile);
+    p.Evap = float(toF(5));
+    p.Cond = float(toF(40));
+    p.Drop = float(fahrenheit ? 1.8 : 1.0);
+    p.CapacityUnit = qint16(unit);
+    p.TempUnit = qint16(fahrenheit ? 2 : 1);
+    const double kw[] = {0, 0, 0.05, 0.2, 3};
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, 10, 0}};
+    for (int own = 2; own <= 4; ++own)
+        p.Suction << Section{own, QStringLiteral("1"), float(kw[own] * perKw), true, 5, 3};
+    const double total = (0.05 + 0.2 + 3) * perKw;
+    const Output out = run(riserRecords(p, total * partial, float(toF(3)), float(toF(38))));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const QString narrowest = fig.Tubes.text(0, QStringLiteral("NomiDiameter"));
+    const QString unitName = QStringList{"", "TR", "kcal/h", "kW", "Btu/h"}[unit];
+    for (int own = 2; own <= 4; ++own) {
+        const QString name = QStringLiteral("%1/1").arg(own);
+        const Printed& c = out.Suction.at(name);
+        const bool atFull = own < 4;
+        const double load = atFull ? kw[own] : kw[own] * partial;
+        const double rowF = (atFull ? 5 : 3) * 1.8 + 32;
+        const QRegularExpression said(QStringLiteral("Air cooler %1 \\(([0-9.]+) %2 at (full load|the partial load)\\): "
+                                                     "riser ([^,]+?)(, whose [^ ]+)? lifts the oil (there )?only from ([0-9.]+) %2\\.")
+                                          .arg(QRegularExpression::escape(name), QRegularExpression::escape(unitName)));
+        const QRegularExpressionMatch m = said.match(out.Err);
+        const double least = oilMinimumOfBore(fig, fig.bore(narrowest), rowF) * 3.51685; // kW
+        const bool short_ = load > 0 && load < least;
+        QVERIFY2(m.hasMatch() == short_, qPrintable(name + QStringLiteral(": ") + out.Err));
+        if (!short_)
+            continue;
+        QVERIFY2(c.Riser == narrowest, qPrintable(name + QStringLiteral(" riser ") + c.Riser));
+        QCOMPARE(m.captured(2), atFull ? QStringLiteral("full load") : QStringLiteral("the partial load"));
+        QVERIFY2(std::fabs(m.captured(1).toDouble() / perKw / load - 1) < 0.01, qPrintable(m.captured(0)));
+        QVERIFY2(std::fabs(m.captured(6).toDouble() / perKw / least - 1) < 0.02,
+                 qPrintable(m.captured(0) + describe(QStringLiteral(" kW worked out here"), least)));
+    }
+    QVERIFY(out.Err.contains(QStringLiteral("oil return at that load is not assured")));
 }
 
 QTEST_GUILESS_MAIN(TestRiserRuns)
