@@ -9,6 +9,7 @@
 #include "engine/sizing.h"
 #include "platform/messages.h"
 #include "project/projectcheck.h"
+#include "project/programfolder.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
@@ -145,6 +146,10 @@ void CalculateNetwork(ProjectState& st, EngineUi& ui)
         ctx.Units.SectionUnit = 3;
         ctx.Units.ProjectUnit = qint16(ProjectCapacityUnit(st));
 
+        // Never sized on other values than the shipped ones: a shipped table it reads that the
+        // program folder lacks is named, and nothing is sized.
+        if (const QString missing = MissingShippedDataText(); !missing.isEmpty())
+            ThrowCalcFailure(QStringLiteral("The project cannot be calculated: %1").arg(missing));
         // The tube system the project was made on, by its name.
         QString systemNotice, systemProblem;
         if (!ctx.Work.isEmpty() && !FindProjectTubeSystem(st, ctx.Work.last().PipeType, &systemNotice, &systemProblem))

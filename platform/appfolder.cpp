@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 namespace {
@@ -77,6 +78,87 @@ QString InstallationDataFolder()
     return WithSlash(QDir(ExecutableFolder()).absolutePath());
 }
 
+QStringList KnownShippedFiles()
+{
+    return QString::fromUtf8(DUVALON_KNOWN_SHIPPED).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+namespace {
+
+// The most the installation's list can hold: a few dozen names of a few bytes each.
+constexpr qint64 kMaxShippedListBytes = 1024 * 1024;
+
+// The installation's list read: the names it gives, or (`read` false) none to go by, and
+// what is wrong with it to say at start ("" when nothing is).
+struct ShippedList
+{
+    bool read = false;
+    QStringList names;
+    QString problem;
+};
+
+// Whether the folder `from` holds one of the shipped files this build knows, as a file.
+bool HoldsKnownShippedFile(const QString& from)
+{
+    for (const QString& name : KnownShippedFiles())
+        if (const QString found = FindFileNoCase(from + name); !found.isEmpty() && IsPlainDataFile(QFileInfo(found)))
+            return true;
+    return false;
+}
+
+ShippedList ReadShippedList(const QString& from)
+{
+    ShippedList list;
+    const QString path = FindFileNoCase(from + QLatin1String(ShippedListName));
+    auto damaged = [&](const QString& what) {
+        list.problem = QStringLiteral("%1 %2").arg(QDir::toNativeSeparators(path.isEmpty() ? from + QLatin1String(ShippedListName) : path), what);
+        return list;
+    };
+    if (path.isEmpty()) {
+        // A folder with no shipped file either is no installation: nothing to copy, nothing to say.
+        return HoldsKnownShippedFile(from) ? damaged(QStringLiteral("is missing")) : list;
+    }
+    if (const QString cause = NotRegularFileCause(path); !cause.isEmpty())
+        return damaged(cause);
+    RegularFile f(path);
+    if (f.size() > kMaxShippedListBytes)
+        return damaged(QStringLiteral("is too large for the list (%1 bytes)").arg(f.size()));
+    if (!f.open(QIODevice::ReadOnly))
+        return damaged(QStringLiteral("cannot be read (%1)").arg(f.errorString()));
+    const QByteArray bytes = f.read(kMaxShippedListBytes);
+    if (bytes.trimmed().isEmpty())
+        return damaged(QStringLiteral("is empty"));
+    for (const char c : bytes)
+        if ((uchar(c) < 0x20 && c != '\n' && c != '\r' && c != '\t') || uchar(c) == 0x7F)
+            return damaged(QStringLiteral("holds bytes that are no file names (it is damaged)"));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return damaged(QStringLiteral("holds bytes that are no file names (it is damaged)"));
+    bool any = false;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString name = line.trimmed();
+        if (name.isEmpty())
+            continue;
+        list.names << name;
+        if (!name.contains(QLatin1Char('/')) && !FindFileNoCase(from + name).isEmpty())
+            any = true;
+    }
+    if (!any) {
+        list.names.clear();
+        return damaged(QStringLiteral("names none of the files of its folder"));
+    }
+    list.read = true;
+    return list;
+}
+
+} // namespace
+
+QString ShippedListProblem(const QString& shippedFolder)
+{
+    return ReadShippedList(WithSlash(shippedFolder)).problem;
+}
+
 QStringList ShippedDataFiles(const QString& shippedFolder)
 {
     const QString from = WithSlash(shippedFolder);
@@ -88,13 +170,14 @@ QStringList ShippedDataFiles(const QString& shippedFolder)
         if (!found.isEmpty() && IsPlainDataFile(QFileInfo(found)))
             names << QFileInfo(found).fileName();
     };
-    const QString list = FindFileNoCase(from + QLatin1String(ShippedListName));
-    RegularFile f(list);
-    if (!list.isEmpty() && f.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> lines = f.readAll().split('\n');
-        for (const QByteArray& line : lines)
-            add(QString::fromUtf8(line).trimmed());
+    const ShippedList list = ReadShippedList(from);
+    if (list.read) {
+        for (const QString& name : list.names)
+            add(name);
     } else {
+        // No list to go by: the files this build ships, then any other file of their kinds.
+        for (const QString& name : KnownShippedFiles())
+            add(name);
         const QFileInfoList entries = QDir(from).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
         for (const QFileInfo& fi : entries)
             if (IsShippedKind(fi.fileName()))
@@ -110,6 +193,31 @@ QStringList ShippedDataFiles(const QString& shippedFolder)
     return names;
 }
 
+bool IsCalculationDataFile(const QString& name)
+{
+    const QString upper = name.toUpper();
+    return upper == QLatin1String("COPPER.TBL") || upper == QLatin1String("FERROUS.TBL")
+        || upper == QLatin1String("VISCOSITY.CSV") || upper.startsWith(QLatin1String("MTOE"));
+}
+
+QStringList ShippedCalculationFilesMissing(const QString& shippedFolder, const QString& target)
+{
+    QStringList missing;
+    const QString from = WithSlash(shippedFolder);
+    const QString to = WithSlash(target);
+    if (QDir(from).absolutePath() == QDir(to).absolutePath())
+        return missing;
+    for (const QString& name : ShippedDataFiles(from)) {
+        if (!IsCalculationDataFile(name))
+            continue;
+        // A link that leads nowhere is no table either.
+        const QString there = FindFileNoCase(to + name);
+        if (there.isEmpty() || !QFileInfo::exists(there))
+            missing << name;
+    }
+    return missing;
+}
+
 SeedReport SeedProgramFolder(const QString& from, const QString& target, const ShippedFileFilter& mayCopy)
 {
     SeedReport report;
@@ -117,6 +225,11 @@ SeedReport SeedProgramFolder(const QString& from, const QString& target, const S
     const QString to = WithSlash(target);
     if (QDir(source).absolutePath() == QDir(to).absolutePath())
         return report;
+    if (const QString problem = ShippedListProblem(source); !problem.isEmpty())
+        report.listProblems << QStringLiteral("The list of the shipped files %1: the program folder was completed from "
+                                              "the shipped files this program knows by name instead. Install the "
+                                              "program again to mend the list.")
+                                   .arg(problem);
     for (const QString& name : ShippedDataFiles(source)) {
         // Never overwrite what the user already has. An empty file under the name holds
         // nothing of the user's: a copy that failed on a full disk; it is copied again.
@@ -227,6 +340,9 @@ ProgramFolderReport PrepareProgramFolder(const ShippedFileFilter& mayCopy)
     SeedReport& resolved = ResolvedFolderSeed();
     report.seed.copied = resolved.copied + report.seed.copied;
     report.seed.failed = resolved.failed + report.seed.failed;
+    for (const QString& problem : std::as_const(resolved.listProblems))
+        if (!report.seed.listProblems.contains(problem))
+            report.seed.listProblems.prepend(problem);
     resolved = SeedReport();
     done.insert(folder, report);
     return report;

@@ -35,11 +35,31 @@ inline constexpr const char* PrintMasterDatabaseName = "DVLNMSTR.sqlite";
 
 // The names of the shipped data files of `shippedFolder`: those named in its list
 // "Shipped.lst" (blank lines and names that are no plain file there skipped), the manual,
-// the project-manager list, the master print database and the report templates "*.dvt"; without a list, the files of the shipped kinds (tube tables "*.RPT",
-// refrigerant tables "R*.TBL", "COPPER.TBL", "FERROUS.TBL", the oil-return tables
-// "MTOE*", "Material.mtr"), the manual, the project-manager list and the master print database. Executables, work, settings and lock files
-// are never among them.
+// the project-manager list, the master print database and the report templates "*.dvt";
+// without a list to go by (ShippedListProblem), the shipped data files this build makes
+// (KnownShippedFiles) and any other file of the shipped kinds (tube tables "*.RPT",
+// refrigerant tables "R*.TBL", "COPPER.TBL", "FERROUS.TBL", the oil-return tables "MTOE*",
+// "Material.mtr") found there, the manual, the project-manager list and the master print
+// database. Executables, work, settings and lock files are never among them.
 QStringList ShippedDataFiles(const QString& shippedFolder);
+
+// The shipped data files this build makes ("0001.RPT", "Viscosity.csv", "Temper.dat", …).
+QStringList KnownShippedFiles();
+
+// What is wrong with the list "Shipped.lst" of `shippedFolder`, as "<path> <what>" ("" when it
+// is sound): missing (said only where the folder holds shipped files), no regular file (a
+// named pipe, a folder, a link to a device), unreadable, empty, holding bytes that are no
+// file names, or naming none of the folder's files. Such a list is not gone by.
+QString ShippedListProblem(const QString& shippedFolder);
+
+// Whether the shipped data file `name` is one every calculation reads: the fittings tables,
+// the viscosity table and the oil-return tables.
+bool IsCalculationDataFile(const QString& name);
+
+// The shipped data files of `shippedFolder` that every calculation reads
+// (IsCalculationDataFile) and that `target` lacks (a link to nothing counts as lacking).
+// None when both are one folder.
+QStringList ShippedCalculationFilesMissing(const QString& shippedFolder, const QString& target);
 
 // What seeding a program folder did.
 struct SeedReport
@@ -56,6 +76,9 @@ struct SeedReport
     // system or refrigerant a table of the folder holds under another file name ("0001.RPT,
     // the shipped ...: 0009.RPT holds ..."), each said once.
     QStringList heldBack;
+    // The program's lists found damaged, each with what was done ("The list of the shipped
+    // files … is empty: …"), said at start.
+    QStringList listProblems;
 };
 
 // Asked of each shipped file that a folder lacks, before it is copied in: false keeps it

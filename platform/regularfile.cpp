@@ -1,6 +1,28 @@
 #include "platform/regularfile.h"
 
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString KindOf(mode_t mode)
+{
+    const char* kind = S_ISDIR(mode)                      ? "a folder"
+                     : S_ISFIFO(mode)                     ? "a named pipe"
+                     : S_ISCHR(mode) || S_ISBLK(mode)     ? "a device"
+                     : S_ISSOCK(mode)                     ? "a socket"
+                                                          : "no file";
+    return QLatin1String(kind);
+}
+
+} // namespace
 
 QString NotRegularFileCause(const QString& path)
 {
@@ -9,12 +31,52 @@ QString NotRegularFileCause(const QString& path)
         return QString(); // missing (or unreachable): the open says so
     if (S_ISREG(st.st_mode))
         return QString();
-    const char* kind = S_ISDIR(st.st_mode)                           ? "a folder"
-                     : S_ISFIFO(st.st_mode)                          ? "a named pipe"
-                     : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)    ? "a device"
-                     : S_ISSOCK(st.st_mode)                          ? "a socket"
-                                                                     : "no file";
-    return QStringLiteral("is not a regular file (it is %1)").arg(QLatin1String(kind));
+    return QStringLiteral("is not a regular file (it is %1)").arg(KindOf(st.st_mode));
+}
+
+QString NotOwnFileCause(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    if (S_ISREG(st.st_mode))
+        return QString();
+    if (S_ISLNK(st.st_mode)) {
+        const QString target = QFileInfo(path).symLinkTarget();
+        return QStringLiteral("is a link (to %1), not a file").arg(target.isEmpty() ? QStringLiteral("nothing") : target);
+    }
+    return QStringLiteral("is not a regular file (it is %1)").arg(KindOf(st.st_mode));
+}
+
+QString SetAside(const QString& path, QString* error)
+{
+    const QByteArray from = QFile::encodeName(path);
+    int last = 0;
+    for (int n = 1; n < 100; ++n) {
+        const QString aside = path + QStringLiteral(".kept") + (n == 1 ? QString() : QString::number(n));
+        const QByteArray to = QFile::encodeName(aside);
+        // Never over an entry of that name: the kernel refuses it where it can, else it is
+        // looked for first.
+        int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            struct stat st {};
+            if (::lstat(to.constData(), &st) == 0) {
+                errno = EEXIST;
+            } else {
+                rc = ::rename(from.constData(), to.constData());
+            }
+        }
+        if (rc == 0)
+            return QFileInfo(aside).fileName();
+        last = errno;
+        if (last != EEXIST && last != ENOTEMPTY)
+            break;
+    }
+    if (error)
+        *error = last == EEXIST || last == ENOTEMPTY
+                     ? QStringLiteral("%1.kept to %1.kept99 are all taken").arg(QFileInfo(path).fileName())
+                     : QString::fromLocal8Bit(std::strerror(last));
+    return QString();
 }
 
 bool RegularFile::open(OpenMode mode)

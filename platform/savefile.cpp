@@ -127,6 +127,16 @@ bool WriteFileAtomicallyIfChanged(const QString& path, const QByteArray& data, Q
     return WriteFileAtomically(path, data, error);
 }
 
+bool WriteOwnFileAtomicallyIfChanged(const QString& path, const QByteArray& data, QString* error)
+{
+    if (const QString cause = NotOwnFileCause(path); !cause.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1 %2; nothing was written to it.").arg(path, cause);
+        return false;
+    }
+    return WriteFileAtomicallyIfChanged(path, data, error);
+}
+
 bool WriteInPlace(const QString& path, qint64 pos, const QByteArray& bytes, QString* error)
 {
     auto failed = [&](const QString& why) {

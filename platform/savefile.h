@@ -17,6 +17,12 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
 // writes again with the same content): it is then left as it is.
 bool WriteFileAtomicallyIfChanged(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+// The same for a file the program keeps for itself in its folder (a list of the program
+// folder): only a regular file is read or replaced. A link at `path` is never followed (its
+// target, a file anywhere, is neither read nor written), and a link, a named pipe or a
+// folder there is refused untouched (NotOwnFileCause in *error).
+bool WriteOwnFileAtomicallyIfChanged(const QString& path, const QByteArray& data, QString* error = nullptr);
+
 // True when `path` is a regular file whose bytes are exactly `data`.
 bool FileHolds(const QString& path, const QByteArray& data);
 

@@ -53,12 +53,13 @@ QString FirstFreeTableName(const QString& folder, const QString& prefix, const Q
 }
 
 QString ClaimFreeTableName(const QString& folder, const QString& prefix, const QString& suffix, int first,
-                           QString* error)
+                           QString* error, const QStringList& passOver)
 {
     QString why;
     const QString name = firstNumber(first, [&](int n) {
         const QString candidate = TableFileName(prefix, n, suffix);
-        if (!why.isEmpty() || !FindFileNoCase(folder + candidate).isEmpty())
+        if (!why.isEmpty() || passOver.contains(candidate, Qt::CaseInsensitive)
+            || !FindFileNoCase(folder + candidate).isEmpty())
             return QString();
         QFile f(folder + candidate);
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))

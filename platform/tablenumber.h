@@ -3,6 +3,7 @@
 // number, found without regard to case, and a new table's name taken for good.
 
 #include <QString>
+#include <QStringList>
 
 // Whether `name` (a bare file name, no folder) is a tube table's ("0004.rpt") or a
 // refrigerant table's ("R0009.tbl"), without regard to case.
@@ -20,8 +21,9 @@ QString FirstFreeTableName(const QString& folder, const QString& prefix, const Q
 // take a number at the same moment: a number taken in between is passed over for the next).
 // The caller then writes the table over it (WriteFileAtomically), or gives the name back
 // with ReleaseClaimedTable. "" with the reason in *error when no file could be created.
+// Names in `passOver` (any letter case) are not taken, free or not.
 QString ClaimFreeTableName(const QString& folder, const QString& prefix, const QString& suffix, int first = 1,
-                           QString* error = nullptr);
+                           QString* error = nullptr, const QStringList& passOver = {});
 
 // Removes a file of ClaimFreeTableName that the table was never written over (still empty).
 void ReleaseClaimedTable(const QString& path);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
@@ -75,29 +76,125 @@ QString CannotOpenCause(const QString& path)
 
 // The record of the shipped tables this folder has been given: one file name a line. A
 // shipped table recorded here that the folder holds under its name in another form was
-// changed by the user there (edited, its system renamed), and is not given again.
+// changed by the user there (edited, its system renamed), and is not given again. A line
+// "NAME>HOLDER" records that a start said NAME was kept out because HOLDER holds its system.
 const QString kSeededRecord = QStringLiteral("Seeded.lst");
 
-QSet<QString> ReadSeededRecord(const QString& folder)
+// The most the record can hold: two lines for each of 9999 tables of either kind.
+constexpr qint64 kMaxSeededRecordBytes = 4 * 9999 * 24;
+
+// The record of the folder, and what it means.
+struct SeededRecord
+{
+    QString path;         // where it is (the name to create when there is none)
+    QSet<QString> names;  // the lines, in upper case
+    QString damage;       // why it cannot be gone by ("" when it can, or there is none)
+    bool moveAside = false; // it is no regular file: it is moved out of the way, never read or written through
+};
+
+QString SeededRecordPath(const QString& folder)
+{
+    const QString exact = folder + kSeededRecord;
+    if (QFileInfo::exists(exact) || QFileInfo(exact).isSymLink())
+        return exact;
+    const QString found = FindFileNoCase(exact);
+    return found.isEmpty() ? exact : found;
+}
+
+bool IsSeededLine(const QString& line)
+{
+    static const QRegularExpression valid(QRegularExpression::anchoredPattern(
+        QStringLiteral("(\\d{4}\\.RPT|R\\d{4}\\.TBL)(>(\\d{4}\\.RPT|R\\d{4}\\.TBL))?")));
+    return valid.match(line).hasMatch();
+}
+
+// The shipped tables of `from` (tube and refrigerant tables), in upper case.
+QSet<QString> ShippedTableNames(const QString& from)
 {
     QSet<QString> names;
-    const QString path = FindFileNoCase(folder + kSeededRecord);
-    RegularFile f(path);
-    if (path.isEmpty() || QFileInfo(path).size() > 64 * 1024 || !f.open(QIODevice::ReadOnly))
-        return names;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (const QString name = QString::fromUtf8(line.trimmed()).toUpper(); !name.isEmpty())
-            names.insert(name);
+    for (const QString& name : ShippedDataFiles(from))
+        if (KindOf(name) != TableKind::None)
+            names.insert(name.toUpper());
     return names;
 }
 
-void WriteSeededRecord(const QString& folder, const QSet<QString>& names)
+// The record of `folder`, read as a regular file only (a link in its place is never followed).
+// A record that cannot be gone by (no regular file, too large, empty, a line that names no
+// table) counts as holding every shipped table of `from`: none that the folder lacks comes
+// back unsaid (a missing one comes back as shipped, and is named, as after a deletion), and
+// none is copied in beside a table under its name.
+SeededRecord ReadSeededRecord(const QString& from, const QString& folder)
 {
+    SeededRecord rec;
+    rec.path = SeededRecordPath(folder);
+    if (!QFileInfo::exists(rec.path) && !QFileInfo(rec.path).isSymLink())
+        return rec;
+    if (const QString cause = NotOwnFileCause(rec.path); !cause.isEmpty()) {
+        rec.damage = cause;
+        rec.moveAside = true;
+    } else {
+        RegularFile f(rec.path);
+        if (f.size() > kMaxSeededRecordBytes)
+            rec.damage = QStringLiteral("is too large for the record (%1 bytes)").arg(f.size());
+        else if (!f.open(QIODevice::ReadOnly))
+            rec.damage = QStringLiteral("cannot be read (%1)").arg(f.errorString());
+        else if (const QByteArray bytes = f.read(kMaxSeededRecordBytes); bytes.trimmed().isEmpty())
+            rec.damage = QStringLiteral("is empty");
+        else {
+            int row = 0;
+            for (const QByteArray& line : bytes.split('\n')) {
+                ++row;
+                const QString name = QString::fromLatin1(line.trimmed()).toUpper();
+                if (name.isEmpty())
+                    continue;
+                if (!IsSeededLine(name)) {
+                    rec.damage = QStringLiteral("holds a line that names no table (line %1: it is damaged)").arg(row);
+                    break;
+                }
+                rec.names.insert(name);
+            }
+        }
+    }
+    if (!rec.damage.isEmpty())
+        rec.names = ShippedTableNames(from);
+    return rec;
+}
+
+// A damaged record moved out of the way (or, a regular file, replaced) and a sound one
+// written; what was done is added to report.listProblems.
+void WriteSeededRecord(const SeededRecord& rec, const QSet<QString>& names, SeedReport& report)
+{
+    QString done;
+    bool write = true;
+    const QString shown = QDir::toNativeSeparators(rec.path);
+    if (!rec.damage.isEmpty()) {
+        QString why;
+        const QString aside = SetAside(rec.path, &why);
+        if (!aside.isEmpty())
+            done = QStringLiteral("it was moved aside as %1 and a new record was written").arg(aside);
+        else if (rec.moveAside) {
+            done = QStringLiteral("it cannot be moved aside (%1), so the record is not kept until it is moved away").arg(why);
+            write = false;
+        } else {
+            done = QStringLiteral("a new record was written in its place");
+        }
+        report.listProblems << QStringLiteral("%1, the program folder's record of the shipped tables it was given, %2: "
+                                              "%3%4. Every shipped table is taken as given before: one the folder "
+                                              "lacks comes back as shipped, and is named.")
+                                   .arg(shown, rec.damage, rec.moveAside ? QStringLiteral("nothing was read from it or "
+                                                                                          "written through it, and ")
+                                                                         : QString(),
+                                        done);
+    }
+    if (!write || names.isEmpty())
+        return; // an installation without tables: nothing to record
     QStringList sorted(names.cbegin(), names.cend());
     sorted.sort();
-    const QString found = FindFileNoCase(folder + kSeededRecord);
-    WriteFileAtomicallyIfChanged(found.isEmpty() ? folder + kSeededRecord : found,
-                                 sorted.isEmpty() ? QByteArray() : sorted.join(QLatin1Char('\n')).toUtf8() + '\n');
+    const QString path = rec.damage.isEmpty() ? rec.path : rec.path.left(rec.path.lastIndexOf(QLatin1Char('/')) + 1) + kSeededRecord;
+    QString why;
+    if (!WriteOwnFileAtomicallyIfChanged(path, sorted.join(QLatin1Char('\n')).toUtf8() + '\n', &why)
+        && !rec.damage.isEmpty())
+        report.listProblems.last() += QStringLiteral(" The new record could not be written: %1").arg(why);
 }
 
 QString KindNoun(TableKind kind)
@@ -125,10 +222,10 @@ QString TableHolding(TableKind kind, const QString& to, const QString& identity,
 }
 
 // Why the shipped table `name`, which the folder `to` lacks, is kept out of it: a table of
-// the folder holds its tube system or refrigerant under another file name (the user's
-// version of it, renamed: `holder`), or it was given before (`givenBefore`, so the user may
-// have renamed it) and tables of its kind cannot be read (`unknown`). Nothing is kept out
-// when both are empty.
+// the folder holds its tube system or refrigerant under another file name (`holder`: the
+// user's version of it, renamed, or a copy of it made at an earlier start), or it was given
+// before (`givenBefore`, so the user may have renamed it) and tables of its kind cannot be
+// read (`unknown`). Nothing is kept out when both are empty.
 struct KeptOut
 {
     QString identity;
@@ -165,13 +262,59 @@ void ForgetKeptOutRecords(QSet<QString>& given, const QString& name)
         it = it->startsWith(prefix) ? given.erase(it) : std::next(it);
 }
 
+// The table `name` was kept out for, as recorded in `given` ("" when none was).
+QString KeptOutFor(const QSet<QString>& given, const QString& name)
+{
+    const QString prefix = name.toUpper() + QLatin1Char('>');
+    for (const QString& line : given)
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    return QString();
+}
+
+// The shipped tables of an installation: their bytes, by name.
+class ShippedTables
+{
+public:
+    ShippedTables(const QString& from)
+    {
+        for (const QString& name : ShippedDataFiles(from))
+            if (KindOf(name) != TableKind::None)
+                m_bytes.insert(name, BytesOf(from + name));
+    }
+    QByteArray bytes(const QString& name) const { return m_bytes.value(name); }
+    QStringList names() const { return m_bytes.keys(); }
+    // The shipped table whose copy the file at `path` is, byte for byte ("" when none).
+    QString copied(const QString& path) const
+    {
+        const QByteArray there = BytesOf(path);
+        if (there.isEmpty())
+            return QString();
+        for (auto it = m_bytes.cbegin(); it != m_bytes.cend(); ++it)
+            if (it.value() == there)
+                return it.key();
+        return QString();
+    }
+
+private:
+    QHash<QString, QByteArray> m_bytes;
+};
+
+// Whose copy the table `holder` of `to`, which holds the system of the shipped table `name`,
+// truly is: the shipped table as shipped, or the user's own.
+QString WhoseCopy(const ShippedTables& shipped, const QString& to, const QString& holder, const QString& name)
+{
+    return shipped.copied(to + holder) == name ? QStringLiteral("a copy of the shipped table, with its values as shipped")
+                                               : QStringLiteral("your version of it");
+}
+
 } // namespace
 
 bool MayCopyShippedTable(const QString& shippedFolder, const QString& target, const QString& name)
 {
     const QString from = QDir(shippedFolder).absolutePath() + QLatin1Char('/');
     const QString to = QDir(target).absolutePath() + QLatin1Char('/');
-    const KeptOut kept = WhyKeptOut(from, to, name, ReadSeededRecord(to).contains(name.toUpper()));
+    const KeptOut kept = WhyKeptOut(from, to, name, ReadSeededRecord(from, to).names.contains(name.toUpper()));
     return kept.holder.isEmpty() && kept.unknown.isEmpty();
 }
 
@@ -181,12 +324,27 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
     const QString to = QDir(target).absolutePath() + QLatin1Char('/');
     if (from == to)
         return;
-    QSet<QString> given = ReadSeededRecord(to);
+    const SeededRecord record = ReadSeededRecord(from, to);
+    QSet<QString> given = record.names;
     const QSet<QString> givenBefore = given;
+    const ShippedTables shipped(from);
     auto skip = [&report](const QStringList& unread) {
         for (const QString& u : unread)
             if (!report.skipped.contains(u))
                 report.skipped << u;
+    };
+    // Said once for each table that keeps it out.
+    auto keptOut = [&](const QString& name, TableKind kind, const KeptOut& kept, const QString& copiedOr) {
+        given.insert(name.toUpper());
+        const QString line = KeptOutRecord(name, kept.holder);
+        if (given.contains(line))
+            return; // said at an earlier start
+        ForgetKeptOutRecords(given, name);
+        given.insert(line);
+        report.heldBack << QStringLiteral("%1, the shipped %2 \"%3\", was not copied %4: %5 holds the %2 of that "
+                                          "name (%6), and projects of \"%3\" are sized on %5")
+                               .arg(name, KindNoun(kind), kept.identity, copiedOr, kept.holder,
+                                    WhoseCopy(shipped, to, kept.holder, name));
     };
     for (const QString& name : ShippedDataFiles(from)) {
         const TableKind kind = KindOf(name);
@@ -197,25 +355,13 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
             // Kept out by the seeding (MayCopyShippedTable), or a copy that failed.
             const KeptOut kept = WhyKeptOut(from, to, name, givenBefore.contains(name.toUpper()));
             skip(kept.unknown);
-            if (kept.holder.isEmpty())
-                continue;
-            given.insert(name.toUpper());
-            const QString record = KeptOutRecord(name, kept.holder);
-            if (given.contains(record))
-                continue; // said at an earlier start
-            ForgetKeptOutRecords(given, name);
-            given.insert(record);
-            report.heldBack << QStringLiteral("%1, the shipped %2 \"%3\", was not copied %4: %5 holds the %2 of that "
-                                              "name (your version of it), and projects of \"%3\" are sized on %5")
-                                   .arg(name, KindNoun(kind), kept.identity,
-                                        givenBefore.contains(name.toUpper()) ? QStringLiteral("back")
-                                                                             : QStringLiteral("in"),
-                                        kept.holder);
+            if (!kept.holder.isEmpty())
+                keptOut(name, kind, kept,
+                        givenBefore.contains(name.toUpper()) ? QStringLiteral("back") : QStringLiteral("in"));
             continue;
         }
-        ForgetKeptOutRecords(given, name); // under its name again: a later keeping out is said anew
-        const QByteArray shipped = BytesOf(from + name);
-        if (shipped.isEmpty())
+        const QByteArray bytes = shipped.bytes(name);
+        if (bytes.isEmpty())
             continue;
         // A table of the user's that cannot be read is named, and never stood in for: it may
         // be the user's own version of this very table.
@@ -224,14 +370,22 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
             report.skipped << QFileInfo(there).fileName() + QLatin1Char(' ') + cause;
             continue;
         }
-        // A file under a table's name that is no file to read is left alone, and said; the
-        // shipped table is still kept available under a free number.
-        if (const QString cause = UnreadableTableCause(there); !cause.isEmpty())
+        // What holds the name: a file that is no table to read, a copy of another shipped
+        // table put there by an earlier start, or a table of the user's.
+        QString nameHeldBy = QStringLiteral("a table of yours");
+        if (const QString cause = UnreadableTableCause(there); !cause.isEmpty()) {
+            // Left alone, and said; the shipped table is still kept available under a free number.
             report.skipped << QFileInfo(there).fileName() + QLatin1Char(' ') + cause;
-        else if (BytesOf(there) == shipped) {
+            nameHeldBy = QStringLiteral("a file that is no table");
+        } else if (BytesOf(there) == bytes) {
+            ForgetKeptOutRecords(given, name); // under its name again: a later keeping out is said anew
             given.insert(name.toUpper());
             continue;
+        } else if (const QString other = shipped.copied(there); !other.isEmpty()) {
+            nameHeldBy = QStringLiteral("a name the shipped %1 \"%2\" holds, copied there at an earlier start")
+                             .arg(KindNoun(kind), IdentityOf(kind, from + other));
         } else if (givenBefore.contains(name.toUpper())) {
+            ForgetKeptOutRecords(given, name);
             continue; // given before: the user's own version of it now
         }
         const QString identity = IdentityOf(kind, from + name);
@@ -240,23 +394,32 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
         // The folder's own tables of this kind: is the shipped one among them already? One
         // that cannot be read may be it: nothing is copied then, and it is named.
         QStringList unknown;
-        const bool present = !TableHolding(kind, to, identity, &unknown).isEmpty();
-        if (present) {
+        const QString holder = TableHolding(kind, to, identity, &unknown);
+        if (!holder.isEmpty()) {
             given.insert(name.toUpper());
+            // Held under another name than its own: said once.
+            if (holder.compare(QFileInfo(there).fileName(), Qt::CaseInsensitive) != 0)
+                keptOut(name, kind, KeptOut{identity, holder, {}}, QStringLiteral("in"));
             continue;
         }
         if (!unknown.isEmpty()) {
             skip(unknown);
             continue;
         }
+        // Under a free number that no shipped table has: a shipped table the folder lacks for
+        // now keeps its own name free to come back under.
         QString why;
-        const QString free = kind == TableKind::Tube ? ClaimFreeTableName(to, QString(), QStringLiteral(".rpt"), 1, &why)
-                                                     : ClaimFreeTableName(to, QStringLiteral("R"), QStringLiteral(".tbl"), 1, &why);
-        if (!free.isEmpty() && WriteFileAtomically(to + free, shipped, &why)) {
+        const QStringList passOver = shipped.names();
+        const QString free = kind == TableKind::Tube
+                                 ? ClaimFreeTableName(to, QString(), QStringLiteral(".rpt"), 1, &why, passOver)
+                                 : ClaimFreeTableName(to, QStringLiteral("R"), QStringLiteral(".tbl"), 1, &why, passOver);
+        if (!free.isEmpty() && WriteFileAtomically(to + free, bytes, &why)) {
             report.copied << QStringLiteral("%1 (shipped as %2)").arg(free, name);
-            report.restored << QStringLiteral("%1: the shipped %2 \"%3\" (shipped as %4, a name a table of yours holds); "
-                                              "projects of \"%3\" are sized on it")
-                                   .arg(free, KindNoun(kind), identity, name);
+            report.restored << QStringLiteral("%1: the shipped %2 \"%3\" (shipped as %4, %5); projects of \"%3\" are "
+                                              "sized on it")
+                                   .arg(free, KindNoun(kind), identity, name,
+                                        nameHeldBy.startsWith(QLatin1String("a name")) ? nameHeldBy
+                                                                                       : QStringLiteral("a name %1 holds").arg(nameHeldBy));
             given.insert(name.toUpper());
             continue;
         }
@@ -264,17 +427,26 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
             ReleaseClaimedTable(to + free);
         report.failed << name + QLatin1String(": ") + why;
     }
-    // A table copied in by name is given too; one given before was deleted since, and the
-    // start says that it is back as shipped.
+    // A table copied in by name is given too; one given before was deleted since (or kept out
+    // for a table that no longer holds its system), and the start says that it is back as shipped.
     for (const QString& name : std::as_const(report.copied)) {
-        if (KindOf(name) == TableKind::None)
+        const TableKind kind = KindOf(name);
+        if (kind == TableKind::None)
             continue;
-        if (givenBefore.contains(name.toUpper()))
-            report.restored.prepend(name);
+        if (givenBefore.contains(name.toUpper())) {
+            const QString heldBy = KeptOutFor(givenBefore, name);
+            const QString heldByNow = FindFileNoCase(to + heldBy);
+            report.restored.prepend(heldBy.isEmpty()
+                                        ? name
+                                        : QStringLiteral("%1: the shipped %2 \"%3\", kept out while %4 held it")
+                                              .arg(name, KindNoun(kind), IdentityOf(kind, from + name),
+                                                   heldByNow.isEmpty() ? heldBy : QFileInfo(heldByNow).fileName()));
+        }
+        ForgetKeptOutRecords(given, name);
         given.insert(name.toUpper());
     }
-    if (given != givenBefore)
-        WriteSeededRecord(to, given);
+    if (given != givenBefore || !record.damage.isEmpty())
+        WriteSeededRecord(record, given, report);
 }
 
 ProgramFolderReport PrepareSuiteProgramFolder()
@@ -294,6 +466,10 @@ ProgramFolderReport PrepareSuiteProgramFolder()
 
 void TellProgramFolderProblems(const ProgramFolderReport& report)
 {
+    if (!report.seed.listProblems.isEmpty())
+        MsgBox(QStringLiteral("!! Lists of the Program were found damaged !!") + QLatin1Char('\r')
+                   + report.seed.listProblems.join(QLatin1Char('\r')),
+               MsgExclamation, ProgramFolderMessageTitle());
     if (!report.writable)
         MsgBox(ProgramFolderNotWritableText(report), MsgExclamation, ProgramFolderMessageTitle());
     else if (!report.seed.skipped.isEmpty())
@@ -320,10 +496,25 @@ QString ShippedTablesCopiedText(const SeedReport& seed)
 
 QString ShippedTablesKeptOutText(const SeedReport& seed)
 {
-    return QStringLiteral("!! Shipped Tables were not copied into the Program's Folder: Tables of yours hold their "
-                          "Systems !!")
+    return QStringLiteral("!! Shipped Tables were not copied into the Program's Folder: other Tables of the Folder "
+                          "hold their Systems !!")
         + QLatin1Char('\r') + seed.heldBack.join(QLatin1Char('\r')) + QLatin1Char('\r')
         + QStringLiteral("... A shipped table comes back as shipped at a later start once no table of the folder "
                          "holds its tube system or refrigerant (your tube system renamed in KANALDEX, your table moved out of "
                          "the folder) ...");
+}
+
+QString MissingShippedDataText()
+{
+    const QStringList missing = ShippedCalculationFilesMissing(InstallationDataFolder(), AppFolderPath());
+    if (missing.isEmpty())
+        return QString();
+    const bool one = missing.size() == 1;
+    return QStringLiteral("the shipped data %1 %2 %3 missing from the program folder %4, and the calculation reads %5. "
+                          "Start the program again to have %5 copied in from the installation folder %6 (a message "
+                          "then says what keeps %5 out), or put %5 back in the program folder.")
+        .arg(one ? QStringLiteral("file") : QStringLiteral("files"),
+             QStringLiteral("\"%1\"").arg(missing.join(QStringLiteral("\", \""))),
+             one ? QStringLiteral("is") : QStringLiteral("are"), QDir::toNativeSeparators(AppFolderPath()),
+             one ? QStringLiteral("it") : QStringLiteral("them"), QDir::toNativeSeparators(InstallationDataFolder()));
 }

@@ -39,3 +39,9 @@ QString ShippedTablesCopiedText(const SeedReport& seed);
 
 // What a start says of the shipped tables it kept out (SeedReport::heldBack).
 QString ShippedTablesKeptOutText(const SeedReport& seed);
+
+// Why no calculation may run on the program folder ("" when it may): a shipped data file that
+// every calculation reads (the fittings, viscosity and oil-return tables), which the
+// installation's data hold, is missing from it, so the figures would come from other values
+// than the shipped ones. Names the files.
+QString MissingShippedDataText();

@@ -296,12 +296,41 @@ QVector<TableListEntry> TubeSystemsIn(const QString& folder)
     return out;
 }
 
+namespace {
+
+// The spellings of the table file `fileName` in `folder` ("0001.RPT", "0001.rpt"): more than
+// one are tables of one number that differ only in the letter case of their names.
+QStringList SpellingsOf(const QString& folder, const QString& fileName)
+{
+    return ListFilesNoCase(folder, fileName);
+}
+
+QString CaseTwinsText(int number, const QStringList& files, const QString& name)
+{
+    return QStringLiteral("Tube system %1%2 is held by %3 tube tables whose file names differ only in letter case: %4. "
+                          "The project cannot tell which one to size on, and none is used in its place. Keep one of "
+                          "them in the program folder (move the others elsewhere) and calculate again.")
+        .arg(number)
+        .arg(name.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(name))
+        .arg(files.size())
+        .arg(files.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 bool FindProjectTubeSystem(ProjectState& st, const QString& storedName, QString* notice, QString* problem)
 {
     const QString name = storedName.trimmed();
+    RefreshAppFolder(st);
+    // One number under two spellings ("0001.RPT" beside an edited "0001.rpt"): neither is
+    // chosen behind the user's back, as two refrigerant tables of one refrigerant are not.
+    if (const QStringList twins = SpellingsOf(st.AppFolder, TubeTableFileName(st.PipeFileNumber)); twins.size() > 1) {
+        if (problem)
+            *problem = CaseTwinsText(st.PipeFileNumber, twins, name);
+        return false;
+    }
     if (name.isEmpty())
         return true; // a project that holds no name goes by its number
-    RefreshAppFolder(st);
     const QString ownFile = TubeTableFileName(st.PipeFileNumber);
     const QString ownPath = FindFileNoCase(st.AppFolder + ownFile);
     QString ownName;
@@ -320,6 +349,11 @@ bool FindProjectTubeSystem(ProjectState& st, const QString& storedName, QString*
         if (own)
             return true;
         const TableListEntry& e = others.first();
+        if (const QStringList twins = SpellingsOf(st.AppFolder, e.fileName); twins.size() > 1) {
+            if (problem)
+                *problem = CaseTwinsText(e.number, twins, name);
+            return false;
+        }
         if (notice)
             *notice = QStringLiteral("The project's tube system \"%1\" is now number %2 (number %3 %4): the "
                                      "project goes with number %2.")

@@ -1,11 +1,16 @@
 // A fresh program folder: the shipped tables it lacks come from the installation's data
 // (never over a file the user has), the default project folder is made on first use,
 // and a folder that cannot be written is said with its name and the cause.
+#include "app/commandlayer.h"
 #include "app/frmbsmnu.h"
 #include "platform/appfolder.h"
 #include "project/defaultfolder.h"
 #include "project/programfolder.h"
 #include "project/projectlist.h"
+#include "project/forms/projectcommands.h"
+#include "project/projectload.h"
+#include "project/projectstate.h"
+#include "project/workfile.h"
 #include "project/refrigerantrecord.h"
 #include "project/tuberecord.h"
 #include "../app/shellfixture.h"
@@ -15,12 +20,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,13 +45,17 @@ bool Write(const QString& path, const QByteArray& data)
 // `asUser` (a command and its arguments that run it as another user) when given.
 const QString kSample = QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/sample404a.dvf");
 
-int RunCalc(const QString& folder, QString* output, const QStringList& asUser = {}, const QString& project = kSample)
+// `shipped` names the installation's data when given (the executables' folder otherwise).
+int RunCalc(const QString& folder, QString* output, const QStringList& asUser = {}, const QString& project = kSample,
+            const QString& shipped = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.remove(QStringLiteral("DUVALON_SHIPPED_FOLDER"));
+    if (!shipped.isEmpty())
+        env.insert(QStringLiteral("DUVALON_SHIPPED_FOLDER"), shipped);
     env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -89,6 +100,45 @@ bool EditTable(const QString& path, int size, int offset, double scale, float va
         std::memcpy(bytes.data() + at, &f, 4);
     }
     return Write(path, bytes);
+}
+
+// Puts something of `kind` at `path` in place of a file: "link elsewhere" (a link to `outside`,
+// which gets `bytes`), "named pipe", "folder", "link to /dev/zero", or a file of `bytes`.
+bool PutInPlace(const QString& path, const QString& kind, const QByteArray& bytes, const QString& outside = {})
+{
+    if (kind == QLatin1String("link elsewhere"))
+        return Write(outside, bytes) && QFile::link(outside, path);
+    if (kind == QLatin1String("named pipe"))
+        return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    if (kind == QLatin1String("folder"))
+        return QDir().mkpath(path + QStringLiteral("/inside"));
+    if (kind == QLatin1String("link to /dev/zero"))
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    return Write(path, bytes);
+}
+
+// What is at `path`, without following a link: "link to X", "named pipe", "folder", or its bytes.
+QString WhatIsAt(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link to ") + QFileInfo(path).symLinkTarget();
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("named pipe");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("folder");
+    return QString::fromLatin1(FileBytes(path).toHex());
+}
+
+QByteArray RandomBytes(int size)
+{
+    QRandomGenerator random(68);
+    QByteArray bytes(size, '\0');
+    for (char& c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
 }
 
 } // namespace
@@ -361,6 +411,290 @@ private Q_SLOTS:
         QVERIFY2(output.contains(QStringLiteral("The table \"0001.RPT\", row 2, column Indiameter: 148.463 is not above "
                                                 "the inner diameter 196.215 of the tube before it")),
                  qPrintable(output));
+    }
+
+    // The folder's record of the shipped tables it was given, damaged or replaced by
+    // something that is no file of the program's: the start names it and moves it aside as it
+    // is (a link is never followed: the file it leads to is neither read nor written), and
+    // writes a sound record. Every shipped table counts as given before: one the user deleted
+    // comes back and is said, and the shipped tube system the user renamed gets no twin.
+    void aDamagedSeededRecordIsNamedAndSetAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("link to a file elsewhere") << "link elsewhere" << QByteArray("precious user data\n")
+                                                  << "is a link (to %1), not a file";
+        QTest::newRow("named pipe") << "named pipe" << QByteArray() << "is not a regular file (it is a named pipe)";
+        QTest::newRow("folder") << "folder" << QByteArray() << "is not a regular file (it is a folder)";
+        QTest::newRow("link to /dev/zero") << "link to /dev/zero" << QByteArray() << "is a link (to /dev/zero), not a file";
+        QTest::newRow("empty") << "file" << QByteArray() << "is empty";
+        QTest::newRow("random bytes") << "file" << RandomBytes(3000) << "holds a line that names no table";
+    }
+
+    void aDamagedSeededRecordIsNamedAndSetAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, cause);
+        QTemporaryDir folder, elsewhere;
+        const QString dir = folder.path() + QLatin1Char('/');
+        const QString outside = elsewhere.path() + QStringLiteral("/notes.txt");
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QVERIFY(QFileInfo(dir + "Seeded.lst").isFile());
+        QVector<TubeRecord> tubes;
+        QVERIFY(ReadTubeTable(dir + QStringLiteral("0001.RPT"), tubes));
+        for (TubeRecord& t : tubes)
+            t.PipeType = QStringLiteral("OUR OWN COPPER L");
+        QVERIFY(WriteTubeTable(dir + QStringLiteral("0001.RPT"), tubes));
+        QVERIFY(QFile::remove(dir + "R0002.tbl"));
+        const QStringList tables = Tables(dir);
+        QVERIFY(QFile::remove(dir + "Seeded.lst"));
+        QVERIFY(PutInPlace(dir + "Seeded.lst", kind, bytes, outside));
+        const QString before = WhatIsAt(dir + "Seeded.lst");
+
+        RunCalc(folder.path(), &output);
+        QVERIFY2(output.contains(QStringLiteral("duvalon-calc: %1, the program folder's record of the shipped tables it "
+                                                "was given, %2")
+                                     .arg(dir + "Seeded.lst", cause.contains(QLatin1String("%1")) ? cause.arg(outside) : cause)),
+                 qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("moved aside as Seeded.lst.kept and a new record was written")),
+                 qPrintable(output));
+        QCOMPARE(WhatIsAt(dir + "Seeded.lst.kept"), before);
+        if (kind == QLatin1String("link elsewhere"))
+            QCOMPARE(FileBytes(outside), bytes);
+        QVERIFY(QFileInfo(dir + "Seeded.lst").isFile() && !QFileInfo(dir + "Seeded.lst").isSymLink());
+        // The deleted table back and said; no twin of the renamed system.
+        QCOMPARE(FileBytes(dir + "R0002.tbl"), FileBytes(kProgramDir + "/R0002.tbl"));
+        QVERIFY2(output.contains(QStringLiteral("a shipped table was copied into the program folder, with its values as "
+                                                "shipped: R0002.tbl")),
+                 qPrintable(output));
+        QStringList expected = QStringList(tables) << QStringLiteral("R0002.tbl");
+        expected.sort();
+        QStringList now = Tables(dir);
+        now.sort();
+        QCOMPARE(now, expected);
+
+        // The record is sound again: the next start says nothing of it.
+        RunCalc(folder.path(), &output);
+        QVERIFY2(!output.contains(QStringLiteral("Seeded.lst")), qPrintable(output));
+        QCOMPARE(WhatIsAt(dir + "Seeded.lst.kept"), before);
+        QVERIFY(!QFileInfo::exists(dir + "Seeded.lst.kept2"));
+    }
+
+    // The editors' start (and Duvalon's) says the damaged lists in a box, naming each, and
+    // leaves the folder as duvalon-calc's start does.
+    void theStartSaysTheDamagedListsInABox()
+    {
+        QTemporaryDir installation;
+        const QString from = installation.path() + QLatin1Char('/');
+        for (const QString& name : ShippedDataFiles(kProgramDir))
+            QVERIFY(QFile::copy(kProgramDir + QLatin1Char('/') + name, from + name));
+        QVERIFY(Write(from + "Shipped.lst", ""));
+        TempProgramFolder folder;
+        QVERIFY(PutInPlace(folder.file("Seeded.lst"), QStringLiteral("named pipe"), {}));
+        MessageCapture capture;
+        qputenv("DUVALON_SHIPPED_FOLDER", QFile::encodeName(from));
+        TellProgramFolderProblems(PrepareSuiteProgramFolder());
+        qunsetenv("DUVALON_SHIPPED_FOLDER");
+        // Every shipped table taken as given before: those copied in are named as back.
+        QCOMPARE(capture.boxes().size(), 2);
+        QVERIFY(capture.boxes().last().text.contains(QStringLiteral("\rR0003.tbl\r")));
+        const QString text = capture.boxes().first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("!! Lists of the Program were found damaged !!\r"))
+                     && text.contains(QStringLiteral("%1Shipped.lst is empty").arg(from))
+                     && text.contains(QStringLiteral("%1, the program folder's record of the shipped tables it was "
+                                                     "given, is not a regular file (it is a named pipe)")
+                                          .arg(folder.file("Seeded.lst"))),
+                 qPrintable(text));
+        QCOMPARE(WhatIsAt(folder.file("Seeded.lst.kept")), QStringLiteral("named pipe"));
+        QVERIFY(QFileInfo(folder.file("Seeded.lst")).isFile());
+        QCOMPARE(FileBytes(folder.file("R0003.tbl")), FileBytes(from + "R0003.tbl"));
+        QCOMPARE(FileBytes(folder.file("Viscosity.csv")), FileBytes(from + "Viscosity.csv"));
+    }
+
+    // A refrigerant of the user's holding R-404A put as "R0001.tbl" into an empty folder
+    // before the first start: the shipped R-22 whose file name it holds comes in under a
+    // number no shipped table has, and the shipped R-404A is kept out, said. Once the user's
+    // table is gone, R-404A comes back under its own name, and what holds R-22 is named as the
+    // shipped copy it is.
+    void aShippedTableKeptOutForATableOfTheUsersComesBackOnceItIsGone()
+    {
+        QTemporaryDir folder;
+        const QString dir = folder.path() + QLatin1Char('/');
+        QVector<RefrigerantRecord> own;
+        QVERIFY(ReadRefrigerantTable(kProgramDir + QStringLiteral("/R0003.tbl"), own));
+        for (RefrigerantRecord& r : own)
+            r.TableTitle = QStringLiteral("MY OWN R-404A");
+        QVERIFY(WriteRefrigerantTable(dir + QStringLiteral("R0001.tbl"), own));
+
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QCOMPARE(FileBytes(dir + "R0009.tbl"), FileBytes(kProgramDir + "/R0001.tbl"));
+        QVERIFY(!QFileInfo::exists(dir + "R0003.tbl"));
+        QVERIFY2(output.contains(QStringLiteral("R0009.tbl: the shipped refrigerant \"R-22\" (shipped as R0001.tbl, a "
+                                                "name a table of yours holds)")),
+                 qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("R0003.tbl, the shipped refrigerant \"R-404A\", was not copied in: "
+                                                "R0001.tbl holds the refrigerant of that name (your version of it)")),
+                 qPrintable(output));
+
+        QVERIFY(QFile::remove(dir + "R0001.tbl"));
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QCOMPARE(FileBytes(dir + "R0003.tbl"), FileBytes(kProgramDir + "/R0003.tbl"));
+        QVERIFY2(Figures(output).contains(QStringLiteral("Total charge (kg)\t9.345")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("with its values as shipped: R0003.tbl: the shipped refrigerant "
+                                                "\"R-404A\", kept out while R0001.TBL held it")),
+                 qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("R0001.tbl, the shipped refrigerant \"R-22\", was not copied back: "
+                                                "R0009.tbl holds the refrigerant of that name (a copy of the shipped "
+                                                "table, with its values as shipped)")),
+                 qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("your version")), qPrintable(output));
+        QVERIFY(!QFileInfo::exists(dir + "R0001.tbl"));
+        QVERIFY(!QFileInfo::exists(dir + "R0010.tbl"));
+        // Said once.
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QVERIFY2(!output.contains(QStringLiteral("shipped table was")), qPrintable(output));
+    }
+
+    // The same folder as an earlier start left it: the shipped R-22 copied in as "R0003.tbl",
+    // the name of the shipped R-404A. Once the user's R0001.tbl is gone, R-404A comes in
+    // under a free number, and no message calls the shipped copy of R-22 the user's.
+    void aShippedCopyUnderAnotherShippedNameIsNamedAsWhatItIs()
+    {
+        QTemporaryDir folder;
+        const QString dir = folder.path() + QLatin1Char('/');
+        QByteArray seeded;
+        for (const QString& name : ShippedDataFiles(kProgramDir)) {
+            if (name.compare(QLatin1String("R0001.tbl"), Qt::CaseInsensitive) != 0
+                && name.compare(QLatin1String("R0003.tbl"), Qt::CaseInsensitive) != 0)
+                QVERIFY(QFile::copy(kProgramDir + QLatin1Char('/') + name, dir + name));
+            if (name.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".tbl"), Qt::CaseInsensitive))
+                if (name.startsWith(QLatin1Char('0')) || name.startsWith(QLatin1Char('R')))
+                    seeded += name.toUpper().toLatin1() + '\n';
+        }
+        QVERIFY(QFile::copy(kProgramDir + "/R0001.tbl", dir + "R0003.tbl"));
+        QVERIFY(Write(dir + "Seeded.lst", seeded));
+        const QByteArray r22 = FileBytes(dir + "R0003.tbl");
+
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QCOMPARE(FileBytes(dir + "R0009.tbl"), FileBytes(kProgramDir + "/R0003.tbl"));
+        QCOMPARE(FileBytes(dir + "R0003.tbl"), r22);
+        QVERIFY2(Figures(output).contains(QStringLiteral("Total charge (kg)\t9.345")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("R0009.tbl: the shipped refrigerant \"R-404A\" (shipped as R0003.tbl, a "
+                                                "name the shipped refrigerant \"R-22\" holds, copied there at an "
+                                                "earlier start)")),
+                 qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("R0001.tbl, the shipped refrigerant \"R-22\", was not copied back: "
+                                                "R0003.tbl holds the refrigerant of that name (a copy of the shipped "
+                                                "table, with its values as shipped)")),
+                 qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("your version")), qPrintable(output));
+    }
+
+    // Two tube tables of one number whose names differ only in letter case ("0001.RPT" beside
+    // an edited "0001.rpt"): the calculation names both and sizes on neither, as it does two
+    // refrigerant tables of one refrigerant.
+    void tubeTablesOfOneNumberInTwoSpellingsAreRefused()
+    {
+        QTemporaryDir folder;
+        const QString dir = folder.path() + QLatin1Char('/');
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QVERIFY(QFile::copy(dir + "0001.RPT", dir + "0001.rpt"));
+        QVERIFY(EditTable(dir + "0001.rpt", 146, 138, 1.0, 0.05f));
+        QCOMPARE(RunCalc(folder.path(), &output), 1);
+        QVERIFY2(output.contains(QStringLiteral("is held by 2 tube tables whose file names differ only in letter case: "
+                                                "0001.RPT, 0001.rpt")),
+                 qPrintable(output));
+        QVERIFY2(Figures(output).isEmpty(), qPrintable(output));
+    }
+
+    // The installation's list of its shipped files damaged: the start names it, and a fresh
+    // program folder still gets every shipped file this program knows, so the project is
+    // sized on the shipped values.
+    void aDamagedInstallationListIsNamedAndTheFolderStillComplete_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("empty") << "file" << QByteArray() << "is empty";
+        QTest::newRow("random bytes") << "file" << RandomBytes(3000)
+                                 << "holds bytes that are no file names (it is damaged)";
+        QTest::newRow("missing") << "none" << QByteArray() << "is missing";
+        QTest::newRow("named pipe") << "named pipe" << QByteArray() << "is not a regular file (it is a named pipe)";
+        QTest::newRow("folder") << "folder" << QByteArray() << "is not a regular file (it is a folder)";
+    }
+
+    void aDamagedInstallationListIsNamedAndTheFolderStillComplete()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, cause);
+        QTemporaryDir installation, folder;
+        const QString from = installation.path() + QLatin1Char('/');
+        const QStringList shipped = ShippedDataFiles(kProgramDir);
+        for (const QString& name : shipped)
+            QVERIFY(QFile::copy(kProgramDir + QLatin1Char('/') + name, from + name));
+        if (kind != QLatin1String("none"))
+            QVERIFY(PutInPlace(from + "Shipped.lst", kind, bytes));
+
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output, {}, kSample, from), 0);
+        QVERIFY2(output.contains(QStringLiteral("duvalon-calc: The list of the shipped files %1Shipped.lst %2: the "
+                                                "program folder was completed from the shipped files this program "
+                                                "knows by name")
+                                     .arg(from, cause)),
+                 qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("Broken filename")), qPrintable(output));
+        QVERIFY2(Figures(output).contains(QStringLiteral("Total charge (kg)\t9.345")), qPrintable(output));
+        for (const QString& name : shipped)
+            QVERIFY2(FileBytes(folder.path() + QLatin1Char('/') + name) == FileBytes(from + name), qPrintable(name));
+        QVERIFY(!QFileInfo::exists(folder.path() + "/Shipped.lst"));
+    }
+
+    // A shipped table that every calculation reads missing from the program folder (a link
+    // to nothing in its place, or deleted while Duvalon runs: it would size on typical viscosities): no figures from other values,
+    // duvalon-calc and Duvalon's Calc refuse, naming the file.
+    void noCalculationOnAFolderMissingAShippedDataFile()
+    {
+        QTemporaryDir folder;
+        const QString dir = folder.path() + QLatin1Char('/');
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QVERIFY(QFile::remove(dir + "Viscosity.csv"));
+        QVERIFY(QFile::link(dir + "gone.csv", dir + "Viscosity.csv"));
+        QCOMPARE(RunCalc(folder.path(), &output), 1);
+        QVERIFY2(output.contains(QStringLiteral("the shipped data file \"Viscosity.csv\" is missing from the program "
+                                                "folder %1, and the calculation reads it")
+                                     .arg(dir)),
+                 qPrintable(output));
+        QVERIFY2(Figures(output).isEmpty(), qPrintable(output));
+
+        TempProgramFolder program;
+        qputenv("DUVALON_SHIPPED_FOLDER", QFile::encodeName(kProgramDir));
+        TellProgramFolderProblems(PrepareSuiteProgramFolder());
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(menu);
+        QVERIFY(QFile::copy(kSample, program.file(QStringLiteral("SAMPLE.DVF"))));
+        ProjectState& st = TheState();
+        DeleteWorkFiles(st);
+        ResetProjectGlobals(st);
+        st.ProjectPath = program.file(QStringLiteral("SAMPLE.DVF"));
+        QVERIFY(LoadProjectCore(st, OpenRoad::Classic).ok);
+        Q_EMIT ProjectEvents::instance().projectLoaded();
+        QVERIFY(QFile::remove(program.file(QStringLiteral("Viscosity.csv"))));
+        MessageCapture capture;
+        QTest::keyClick(menu, Qt::Key_F9, Qt::ControlModifier);
+        qunsetenv("DUVALON_SHIPPED_FOLDER");
+        const QString said = BoxTexts(capture).join(QLatin1Char('\n'));
+        QVERIFY2(said.contains(QStringLiteral("the shipped data file \"Viscosity.csv\" is missing from the program folder")),
+                 qPrintable(said));
+        QVERIFY(TheState().CalcState != qint16(CalcDone));
+        QVERIFY(!QFileInfo::exists(program.file(QStringLiteral("Viscosity.csv"))));
     }
 
     void defaultProjectFolderMadeOnFirstUse()

@@ -314,6 +314,8 @@ int main(int argc, char** argv)
     }
     // The shipped tables the program folder lacks come from the installation's data.
     const ProgramFolderReport folder = PrepareSuiteProgramFolder();
+    for (const QString& problem : folder.seed.listProblems)
+        err << "duvalon-calc: " << shown(problem) << "\n";
     if (!folder.writable)
         err << "duvalon-calc: " << shown(ProgramFolderNotWritableText(folder)) << "\n";
     else if (!lockProblem.isEmpty())
