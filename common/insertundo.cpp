@@ -42,7 +42,17 @@ QString readCapped(const QString& path, qint64 cap, QByteArray& bytes)
     RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot be read (%1)").arg(f.errorString());
-    bytes = f.read(cap + 1);
+    // Read in pieces up to one byte past the cap (a file grown since its size was taken is
+    // still caught): one read of the cap itself would take that much memory for every file,
+    // however short.
+    bytes.clear();
+    bytes.reserve(qsizetype(info.size()));
+    while (bytes.size() <= cap) {
+        const QByteArray piece = f.read(qMin<qint64>(64 * 1024, cap + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > cap)
         return QStringLiteral("is too long (more than %1 bytes)").arg(cap);
     if (f.error() != QFileDevice::NoError)
