@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
@@ -81,6 +83,8 @@ QStringList startEditor(const Editor& e)
 
 // While it lives no file can grow past `bytes` (the process's file size limit: a write past
 // it fails as on a full disk, with "File too large").
+const QString kFull = QString::fromLocal8Bit(std::strerror(EFBIG));
+
 class FullDisk
 {
 public:
@@ -392,9 +396,9 @@ private Q_SLOTS:
         QVERIFY(w);
         QCOMPARE(messages.boxes().size(), 1);
         const QString said = messages.boxes()[0].text;
-        QVERIFY2(said.contains(fullDisk ? QStringLiteral("cannot be put back as it was: File too large. The copy \"%1\" "
-                                                         "is kept for the next start.")
-                                              .arg(e.undoName())
+        QVERIFY2(said.contains(fullDisk ? QStringLiteral("cannot be put back as it was: %1. The copy \"%2\" is kept for "
+                                                         "the next start.")
+                                              .arg(kFull, e.undoName())
                                         : QStringLiteral("The undo file \"%1\" cannot be moved aside; remove it once "
                                                          "you have looked at it.")
                                               .arg(e.undoName())),
@@ -469,10 +473,10 @@ private Q_SLOTS:
         }
         QCOMPARE(messages.boxes().size(), 1);
         const QString said = messages.boxes()[0].text;
-        QVERIFY2(said == QStringLiteral("The insertion into the table \"%1\" cannot be taken back now: File too large. "
-                                        "The table keeps the new row until it is: the copy \"%2\" is kept, and the "
-                                        "next try, or the editor's next start, takes the insertion back.")
-                             .arg(e.table(), e.undoName()),
+        QVERIFY2(said == QStringLiteral("The insertion into the table \"%1\" cannot be taken back now: %2. The table "
+                                        "keeps the new row until it is: the copy \"%3\" is kept, and the next try, or "
+                                        "the editor's next start, takes the insertion back.")
+                             .arg(e.table(), kFull, e.undoName()),
                  qPrintable(said));
         QCOMPARE(FileBytes(folder.file(e.undoName())), undo);
         QCOMPARE(FileBytes(folder.file(e.table())), inserted);
