@@ -42,7 +42,17 @@ QString readCapped(const QString& path, qint64 cap, QByteArray& bytes)
     RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot be read (%1)").arg(f.errorString());
-    bytes = f.read(cap + 1);
+    // Read in pieces up to one byte past the cap (a file grown since its size was taken is
+    // still caught): one read of the cap itself would take that much memory for every file,
+    // however short.
+    bytes.clear();
+    bytes.reserve(qsizetype(info.size()));
+    while (bytes.size() <= cap) {
+        const QByteArray piece = f.read(qMin<qint64>(64 * 1024, cap + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > cap)
         return QStringLiteral("is too long (more than %1 bytes)").arg(cap);
     if (f.error() != QFileDevice::NoError)
@@ -67,6 +77,13 @@ QString shownText(const QString& text)
         if (!c.isPrint())
             c = QLatin1Char('?');
     return text.size() > 100 ? shown + QStringLiteral("…") : shown;
+}
+
+// A cause given by the system ("No space left on device") as a sentence of a message.
+QString sentence(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t.endsWith(QLatin1Char('.')) ? t : t + QLatin1Char('.');
 }
 
 bool fail(QString* error, const QString& text)
@@ -236,8 +253,17 @@ bool InsertWithUndo(const QString& folder, const QString& undoName, const QStrin
         return false;
     // The undo file learns what the table will hold before the table is written, so that a
     // stop at any moment leaves the table either as the copy has it or as the undo file says.
-    QString why;
+    // An undo file already there holds the copy of an insertion not yet settled (its taking
+    // back failed, or the start could not put its table back): writing over it would lose
+    // the only way back for that table.
     const QString undo = undoPath(folder, undoName);
+    if (QFileInfo::exists(undo) || QFileInfo(undo).isSymLink())
+        return fail(error, QStringLiteral("No row was inserted: the undo file \"%1\" of an earlier insertion is still "
+                                          "in the program folder, and writing over it would lose that insertion's "
+                                          "copy of its table. The editor's next start takes that insertion back, "
+                                          "or keeps the file aside and says why.")
+                               .arg(QFileInfo(undo).fileName()));
+    QString why;
     if (!writeInSteps(undo, undoBytes(tableName, inserted, before), InsertionStep::UndoCopyPrepared,
                       InsertionStep::UndoWritten, &why))
         return fail(error, QStringLiteral("The copy for undoing the insertion cannot be written: %1").arg(why));
@@ -261,12 +287,20 @@ bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, con
     if (readBytes(undoPath(folder, undoName), bytes))
         copy = parseUndo(bytes);
     if (copy.form != UndoCopy::Checked || !copy.headerWhole || !copy.copyWhole
-        || digestOf(copy.Before) != pending.UndoDigest)
+        || digestOf(copy.Before) != pending.UndoDigest) {
+        // Nothing can take it back any more: the insertion ends, the file is left as found.
+        pending = PendingInsertion();
         return fail(error, QStringLiteral("The insertion cannot be taken back: its copy of the table (\"%1\") is "
                                           "missing or changed, so the table keeps the inserted row.")
                                .arg(undoName));
-    if (!WriteFileAtomically(tablePath, copy.Before, error))
-        return false;
+    }
+    // The insertion stays pending, its undo file with it: a later try, or the editor's next
+    // start, takes it back.
+    if (QString why; !WriteFileAtomically(tablePath, copy.Before, &why))
+        return fail(error, QStringLiteral("The insertion into the table \"%1\" cannot be taken back now: %2 The table "
+                                          "keeps the new row until it is: the copy \"%3\" is kept, and the next try, "
+                                          "or the editor's next start, takes the insertion back.")
+                               .arg(QFileInfo(tablePath).fileName(), sentence(why), undoName));
     reached(InsertionStep::TablePutBack);
     QFile::remove(undoPath(folder, undoName));
     pending = PendingInsertion();
@@ -379,7 +413,7 @@ QString RecoverPendingInsertion(const QString& folder, const QString& undoName, 
     if (!WriteFileAtomically(tablePath, copy.Before, &why))
         return unfinished + QStringLiteral(", and the table cannot be put back as it was: %1 The copy \"%2\" is kept "
                                            "for the next start.")
-                                .arg(why, shownUndo);
+                                .arg(sentence(why), shownUndo);
     QFile::remove(path);
     return unfinished + QStringLiteral(": the table is as it was before the insertion.");
 }

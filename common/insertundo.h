@@ -40,19 +40,24 @@ struct PendingInsertion {
 // undo file `folder` + `undoName` (found without regard to case) is then written with the
 // table's copy and the digest of those bytes, and only then is the table written with them.
 // When the copy cannot be written nothing is changed; when the table's write fails the copy
-// is removed again. A table larger than kMaxUndoTableBytes is refused. On success `pending`
-// names the table.
+// is removed again. A table larger than kMaxUndoTableBytes is refused, and so is any
+// insertion while an undo file is there (an earlier insertion not yet settled: its copy is
+// never written over). On success `pending` names the table.
 bool InsertWithUndo(const QString& folder, const QString& undoName, const QString& tablePath,
                     const std::function<bool(const QByteArray& before, QByteArray& inserted, QString* error)>& makeInserted,
                     PendingInsertion& pending, QString* error = nullptr);
 
 // Puts back the table from before the pending insertion of `tablePath` and removes the undo
-// file. Refused, with nothing changed, when no insertion of that table is pending or the undo
-// copy is missing or is not the copy taken for it.
+// file. Refused, with nothing changed, when no insertion of that table is pending. When the
+// table cannot be written (a full disk) the insertion stays pending with its undo file, for
+// a later try or the editor's next start. When the undo copy is missing or is not the copy
+// taken for it, nothing can take the insertion back: it is no longer pending, and the undo
+// file is left as it was found. *error says which.
 bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, const QString& tablePath,
                              PendingInsertion& pending, QString* error = nullptr);
 
-// The pending insertion stays in its table: the undo file is removed and nothing is pending.
+// The pending insertion stays in its table, its row stored by the user: the undo file is
+// removed and nothing is pending.
 void KeepInsertionWithUndo(const QString& folder, const QString& undoName, PendingInsertion& pending);
 
 // At an editor's start (its single-instance lock held): an undo file left by a run that

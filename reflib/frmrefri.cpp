@@ -94,6 +94,8 @@ FrmRefri::FrmRefri(QWidget* parent)
     // Start-up: the separators, the work files, empty locked boxes, the list of tables.
     LearnSeparators();
     // An insertion left pending by a run that stopped without ending it is taken back first.
+    // Its undo file is the recovery's to remove: when the table cannot be put back, the file
+    // stays for the next start, as the message says.
     if (const QString text = RecoverRefInsertion(m_folder); !text.isEmpty())
         MsgBox(text, MsgInformation, windowTitle());
     removeWorkFiles();
@@ -235,9 +237,9 @@ void FrmRefri::build()
 
 void FrmRefri::removeWorkFiles()
 {
-    // Only this program's own scratch names: the tube editor shares the folder.
-    for (const QString& n : {UnitsWorkFileName(), RefUndoFileName()})
-        QFile::remove(m_folder + n);
+    // Only this program's own scratch file: the tube editor shares the folder, and the undo
+    // file is removed only by the insertion or the recovery that is done with it.
+    QFile::remove(m_folder + UnitsWorkFileName());
 }
 
 void FrmRefri::listTables()
@@ -414,30 +416,46 @@ void FrmRefri::setFrameTitle(const QString& title)
 }
 
 // The save-on-leave step: false when the row may not be left (a value that cannot be stored,
-// or a failed write): the caller then stays, and a pending insertion stays pending with its
-// undo. When the row may be left, a pending insertion is settled: completed when its row was
-// stored, taken back when it was not (IGNORE, or nothing typed), so the table never keeps the
-// placeholder copy of the row before it. *takenBack tells the caller the row is gone.
+// or a failed write, the taking back of an insertion included): the caller then stays, and a
+// pending insertion stays pending with its undo. When the row may be left, a pending insertion
+// is settled: completed when its row was stored, taken back when it was not (IGNORE, or
+// nothing typed), so the table never keeps the placeholder copy of the row before it.
+// *takenBack tells the caller the row is gone.
 bool FrmRefri::saveShownRecord(bool* takenBack)
 {
     if (takenBack)
         *takenBack = false;
+    m_takingBackFailed = false;
     bool stored = false;
     if (!storeShownRecord(stored))
         return false;
     if (!m_pending.isPending())
         return true;
-    QString error;
     if (stored) {
         KeepRefInsertion(m_folder, m_pending);
-    } else if (!CancelRefInsertion(m_folder, RefFilePath, m_pending, &error)) {
-        MsgBox(error, MsgExclamation, windowTitle());
-        KeepRefInsertion(m_folder, m_pending);
+    } else if (!takeInsertionBack()) {
+        if (m_pending.isPending())
+            return false;
     } else if (takenBack) {
         *takenBack = true;
     }
     insertionChanged();
     return true;
+}
+
+// Takes the pending insertion back. When that fails it is said; the insertion stays pending
+// with its undo file unless nothing can take it back any more (its copy lost).
+bool FrmRefri::takeInsertionBack()
+{
+    QString error;
+    if (CancelRefInsertion(m_folder, RefFilePath, m_pending, &error))
+        return true;
+    m_takingBackFailed = m_pending.isPending();
+    MsgBox(error, MsgExclamation, windowTitle());
+    if (!m_pending.isPending())
+        m_newRow = false; // the row stays in the table as any other
+    insertionChanged();
+    return false;
 }
 
 // The caption of CmdIns and the jump follow whether an insertion is pending.
@@ -739,13 +757,11 @@ void FrmRefri::onInsert()
         return;
     QString error;
     if (m_pending.isPending()) {
-        m_newRow = false;
         CmdGoTo->show();
         CboGoTo->hide();
-        if (!CancelRefInsertion(m_folder, RefFilePath, m_pending, &error)) {
-            MsgBox(error, MsgExclamation, windowTitle());
-            KeepRefInsertion(m_folder, m_pending);
-        }
+        if (!takeInsertionBack() && m_pending.isPending())
+            return; // the new row stays, pending, for the next try
+        m_newRow = false;
         if (readRow(RefFilePath, qMin(CurrentRefRecord, qMax(1, RefRowCount(RefFilePath)))))
             showRecord();
         insertionChanged();
@@ -1040,12 +1056,12 @@ void FrmRefri::closeEvent(QCloseEvent* e)
             e->ignore();
             return;
         }
-    } else if (!leaveTable()) {
+    } else if (!leaveTable() && !m_takingBackFailed) {
         e->ignore();
         return;
     }
-    if (m_pending.isPending())
-        KeepRefInsertion(m_folder, m_pending);
+    // An insertion whose taking back failed stays pending in its undo file (the message said
+    // so): the next start takes it back.
     removeWorkFiles();
     m_closed = true;
     e->accept();

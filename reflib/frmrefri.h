@@ -105,6 +105,7 @@ private:
     void showTotal(int count);
     void setFrameTitle(const QString& title);
     void endPendingInsertion();
+    bool takeInsertionBack();
 
     void onChooseRefrigerant(int index);
     void openTable(const QString& fileName);
@@ -145,6 +146,7 @@ private:
     RefBoxTexts FilledTexts;
     // The shown row is the one just inserted: none of its values is taken until typed.
     bool m_newRow = false;
+    bool m_takingBackFailed = false; // the last save-on-leave could not take its insertion back
     RefInputFactors InputFactors = UnitFactors();
     PendingRefInsertion m_pending;
     int LastMouseButton = 0;

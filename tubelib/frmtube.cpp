@@ -96,8 +96,9 @@ FrmTube::FrmTube(QWidget* parent)
 
 FrmTube::~FrmTube()
 {
+    // An insertion still pending here was never stored: its undo file stays, and the next
+    // start takes it back.
     qApp->removeEventFilter(this);
-    KeepTubeInsertion(m_folder, m_pending);
 }
 
 namespace {
@@ -490,10 +491,13 @@ void FrmTube::showRecordAt(int position)
 // (*takenBack then says so: the record that followed the new one is back at its place).
 bool FrmTube::leaveRecord(bool ask, bool* takenBack)
 {
+    m_takingBackFailed = false;
     bool stored = false;
     if (!storeLeftRecord(ask, stored))
         return false;
-    const bool back = settleInsertion(stored);
+    bool back = false;
+    if (!settleInsertion(stored, back))
+        return false;
     if (takenBack)
         *takenBack = back;
     return true;
@@ -615,28 +619,35 @@ bool FrmTube::insertionUntouched() const
 }
 
 // A pending insertion whose record was left: kept when the record was stored, else taken back
-// (the table as it was, the record that followed the new one shown at its place again). True
-// when it was taken back.
-bool FrmTube::settleInsertion(bool stored)
+// (the table as it was, the record that followed the new one shown at its place again;
+// `takenBack` says so). False when the taking back failed and the insertion stays pending
+// with its undo file, for the next try or the next start: the record may not be left.
+bool FrmTube::settleInsertion(bool stored, bool& takenBack)
 {
+    takenBack = false;
     if (!m_pending.isPending())
-        return false;
-    bool takenBack = false;
+        return true;
     if (stored) {
         KeepTubeInsertion(m_folder, m_pending);
     } else {
-        QString error;
-        if (!CancelTubeInsertion(m_folder, entryPath(), m_pending, &error)) {
-            MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
-            KeepTubeInsertion(m_folder, m_pending);
-        } else {
-            takenBack = true;
-        }
+        takenBack = takeInsertionBack();
         showRecordAt(CurrentTubeRecord);
         fillGoTo();
     }
     insertionChanged();
-    return takenBack;
+    return !m_pending.isPending();
+}
+
+// Takes the pending insertion back. When that fails it is said; the insertion stays pending
+// with its undo file unless nothing can take it back any more (its copy lost).
+bool FrmTube::takeInsertionBack()
+{
+    QString error;
+    if (CancelTubeInsertion(m_folder, entryPath(), m_pending, &error))
+        return true;
+    m_takingBackFailed = m_pending.isPending();
+    MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
+    return false;
 }
 
 // The caption of CmdIns follows whether an insertion is pending.
@@ -722,7 +733,9 @@ void FrmTube::moveInEntry(Move m)
             stored = true;
         }
     }
-    const bool takenBack = settleInsertion(stored);
+    bool takenBack = false;
+    if (!settleInsertion(stored, takenBack))
+        return;
     switch (m) {
     case Move::First: CurrentTubeRecord = 1; break;
     case Move::Prev: CurrentTubeRecord = std::max(1, CurrentTubeRecord - 1); break;
@@ -786,10 +799,7 @@ void FrmTube::insertClicked()
     if (TubeFileName.isEmpty() && NewTubeFileName.isEmpty())
         return;
     if (m_pending.isPending()) {
-        QString error;
-        if (!CancelTubeInsertion(m_folder, entryPath(), m_pending, &error)) {
-            MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
-            KeepTubeInsertion(m_folder, m_pending);
+        if (!takeInsertionBack()) {
             insertionChanged();
             return;
         }
@@ -1229,11 +1239,12 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
 
 void FrmTube::closeEvent(QCloseEvent* event)
 {
-    if (!m_closing && !leaveRecord(true)) {
+    if (!m_closing && !leaveRecord(true) && !m_takingBackFailed) {
         event->ignore();
         return;
     }
+    // An insertion whose taking back failed stays pending in its undo file (the message said
+    // so): the next start takes it back.
     m_closing = true;
-    KeepTubeInsertion(m_folder, m_pending);
     SunkenForm::closeEvent(event);
 }

@@ -115,7 +115,8 @@ private:
     bool checkBeforeStore(const TubeRecord& rec);
     void refuse(const TubeCheck& check);
     void endPendingInsertion();
-    bool settleInsertion(bool stored);
+    bool settleInsertion(bool stored, bool& takenBack);
+    bool takeInsertionBack();
     void insertionChanged();
     bool storeLeftRecord(bool ask, bool& stored);
     QStringList changeLines(const TubeRecord& rec) const;
@@ -160,4 +161,5 @@ private:
     TubeFormTexts m_insertedTexts; // the boxes as an insertion left them, before anything was typed
     bool insertionUntouched() const;
     bool m_closing = false;
+    bool m_takingBackFailed = false; // the last leave could not take its insertion back
 };

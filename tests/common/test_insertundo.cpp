@@ -169,9 +169,16 @@ private Q_SLOTS:
         for (int i = 0; i < randomMutations; ++i)
             cases << mutated(undo, rng, headerSize);
 
+        // The table is written again only after a case put it back: a case that keeps the undo
+        // file aside is checked to leave every table as it was. (Writing a table over itself
+        // for every case made most of the test's time: the file system flushes a file cut to
+        // nothing and written again when it is closed.)
+        bool tableLeft = false; // the put-back above
         for (int i = 0; i < cases.size(); ++i) {
             const QByteArray& m = cases[i];
-            QVERIFY(folder.write(e.table(4), left));
+            if (!tableLeft)
+                QVERIFY(folder.write(e.table(4), left));
+            tableLeft = true;
             QVERIFY(folder.write(e.undoName, m));
             const QString text = e.recover(folder.path());
             const QString what = QStringLiteral("case %1 (%2): %3")
@@ -185,6 +192,7 @@ private Q_SLOTS:
                 QVERIFY2(text == putBack, qPrintable(what));
                 QVERIFY2(FileBytes(table) == original, qPrintable(what));
                 QVERIFY2(!QFile::exists(folder.file(e.undoName)), qPrintable(what));
+                tableLeft = false;
                 continue;
             }
             QVERIFY2(text.contains(e.undoName + QStringLiteral(".kept")), qPrintable(what));

@@ -15,6 +15,7 @@
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
+#include "support/modalguard.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -184,12 +185,14 @@ inline void Click(QPushButton* b)
 // Acts on modal forms as they show: each armed action runs once, when a modal widget
 // with its object name is up. Each action polls with a timer of its own, so that an
 // action that opens further modal forms lets their actions run. Unused actions are
-// dropped with the driver.
+// dropped with the driver. A check that fails in an action closes the modal forms, so
+// that the test ends at once naming it.
 class ModalDriver
 {
 public:
     void on(const QString& objectName, std::function<void(QWidget*)> act)
     {
+        modalguard::GuardModalsOnFailure();
         auto a = std::make_unique<Action>();
         a->name = objectName;
         a->act = std::move(act);
@@ -202,6 +205,7 @@ public:
             raw->done = true;
             raw->timer.stop();
             raw->act(w);
+            modalguard::CloseModalsAfterFailure();
         });
         a->timer.start();
         m_actions.push_back(std::move(a));

@@ -23,7 +23,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +79,64 @@ QStringList startEditor(const Editor& e)
     for (const auto& box : messages.boxes())
         said << box.text;
     return said;
+}
+
+// While it lives no file can grow past `bytes` (the process's file size limit: a write past
+// it fails as on a full disk, with "File too large").
+const QString kFull = QString::fromLocal8Bit(std::strerror(EFBIG));
+
+class FullDisk
+{
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0;
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_before;
+        small.rlim_cur = bytes;
+        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    bool isValid() const { return m_ok; }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+// The editor's window, its table (the one insertAndKill inserts into) open on the row an
+// insertion goes before; null when the table is not listed.
+std::unique_ptr<QWidget> openEditorOnTable(const Editor& e)
+{
+    if (e.tubes) {
+        auto w = std::make_unique<FrmTube>();
+        const int i = w->CboKind->findText(QStringLiteral("METRIC COPPER"));
+        if (i < 0)
+            return nullptr;
+        w->CboKind->setCurrentIndex(i);
+        Q_EMIT w->CboKind->activated(i);
+        return w;
+    }
+    auto w = std::make_unique<FrmRefri>();
+    const int i = w->CboKryon->findText(QStringLiteral("R-404A"));
+    if (i < 0)
+        return nullptr;
+    w->CboKryon->setCurrentIndex(i);
+    Q_EMIT w->CboKryon->activated(i);
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    return w;
+}
+
+QPushButton* button(QWidget* w, const char* name)
+{
+    return w->findChild<QPushButton*>(QLatin1String(name));
 }
 
 // The folder as a kill right after an Insert click in the editor's window leaves it: the
@@ -287,6 +350,151 @@ private Q_SLOTS:
             QCOMPARE(tableFiles(folder, e), before);
         if (change == QLatin1String("mode 000"))
             QVERIFY(QFile::setPermissions(folder.file(e.table()), QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    // An undo file the start cannot settle stays where it is, as the message says: its table
+    // cannot be written (a full disk), or it cannot be moved aside (".kept" to ".kept99" all
+    // taken). While it is there no insertion writes over it; the next start with room takes
+    // the insertion back.
+    void startKeepsTheUndoFileItCannotSettle_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("fullDisk");
+        for (const char* p : {"KANALDEX", "Kryons"}) {
+            QTest::addRow("%s: full disk", p) << QString::fromLatin1(p) << true;
+            QTest::addRow("%s: no name to keep it aside", p) << QString::fromLatin1(p) << false;
+        }
+    }
+
+    void startKeepsTheUndoFileItCannotSettle()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, fullDisk);
+        const Editor e = editorNamed(program);
+        TempProgramFolder folder;
+        QVERIFY2(makeFolder(folder), "the shipped tables are not built");
+        const QByteArray original = FileBytes(folder.file(e.table()));
+        QByteArray undo = insertAndKill(folder, e);
+        QVERIFY(!undo.isEmpty());
+        if (!fullDisk) {
+            undo[undo.size() - 1] = char(undo[undo.size() - 1] ^ 1); // its copy damaged: kept aside
+            QVERIFY(folder.write(e.undoName(), undo));
+            for (int n = 1; n < 100; ++n)
+                QVERIFY(folder.write(e.undoName() + ".kept" + (n == 1 ? QString() : QString::number(n)), "x"));
+        }
+        const QMap<QString, QByteArray> left = tableFiles(folder, e);
+        QVERIFY(original.size() > 1024 && left[e.table()] != original);
+
+        MessageCapture messages;
+        std::optional<FullDisk> disk;
+        if (fullDisk) {
+            disk.emplace(1024);
+            QVERIFY(disk->isValid());
+        }
+        std::unique_ptr<QWidget> w = openEditorOnTable(e);
+        disk.reset();
+        QVERIFY(w);
+        QCOMPARE(messages.boxes().size(), 1);
+        const QString said = messages.boxes()[0].text;
+        QVERIFY2(said.contains(fullDisk ? QStringLiteral("cannot be put back as it was: %1. The copy \"%2\" is kept for "
+                                                         "the next start.")
+                                              .arg(kFull, e.undoName())
+                                        : QStringLiteral("The undo file \"%1\" cannot be moved aside; remove it once "
+                                                         "you have looked at it.")
+                                              .arg(e.undoName())),
+                 qPrintable(said));
+        QCOMPARE(FileBytes(folder.file(e.undoName())), undo);
+        QCOMPARE(tableFiles(folder, e), left);
+
+        // With room again, an insertion in the same window would write over the only copy.
+        messages.clear();
+        QTest::mouseClick(button(w.get(), "CmdIns"), Qt::LeftButton);
+        QCOMPARE(messages.boxes().size(), 1);
+        QVERIFY2(messages.boxes()[0].text.startsWith(
+                     QStringLiteral("No row was inserted: the undo file \"%1\" of an earlier insertion").arg(e.undoName())),
+                 qPrintable(messages.boxes()[0].text));
+        w->close();
+        w.reset();
+        QCOMPARE(FileBytes(folder.file(e.undoName())), undo);
+        QCOMPARE(tableFiles(folder, e), left);
+
+        if (fullDisk) {
+            QCOMPARE(startEditor(e), QStringList{putBack(e)});
+            QCOMPARE(FileBytes(folder.file(e.table())), original);
+            QVERIFY(!QFile::exists(folder.file(e.undoName())));
+        }
+    }
+
+    // An insertion whose taking back fails on a full disk (its button, a move off the new
+    // row, the window's close) stays pending with its undo file, and says so: the next try,
+    // or the next start after the close, takes it back. It never ends as stored.
+    void failedTakingBackKeepsTheInsertionPending_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("how");
+        for (const char* p : {"KANALDEX", "Kryons"})
+            for (const char* how : {"CmdIns", "CmdNext", "close"})
+                QTest::addRow("%s: %s", p, how) << QString::fromLatin1(p) << QString::fromLatin1(how);
+    }
+
+    void failedTakingBackKeepsTheInsertionPending()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, how);
+        const Editor e = editorNamed(program);
+        TempProgramFolder folder;
+        QVERIFY2(makeFolder(folder), "the shipped tables are not built");
+        const QByteArray original = FileBytes(folder.file(e.table()));
+        QVERIFY(original.size() > 1024);
+        MessageCapture messages;
+        std::unique_ptr<QWidget> w = openEditorOnTable(e);
+        QVERIFY(w);
+        w->show();
+        QPushButton* ins = button(w.get(), "CmdIns");
+        const QString insertCaption = ins->text();
+        QTest::mouseClick(ins, Qt::LeftButton);
+        const QString cancelCaption = ins->text();
+        QVERIFY(cancelCaption != insertCaption);
+        const QByteArray inserted = FileBytes(folder.file(e.table()));
+        const QByteArray undo = FileBytes(folder.file(e.undoName()));
+        QVERIFY(inserted != original && !undo.isEmpty());
+        messages.clear();
+
+        auto act = [&] {
+            if (how == QLatin1String("close"))
+                w->close();
+            else
+                QTest::mouseClick(button(w.get(), qPrintable(how)), Qt::LeftButton);
+        };
+        {
+            FullDisk disk(1024);
+            QVERIFY(disk.isValid());
+            act();
+        }
+        QCOMPARE(messages.boxes().size(), 1);
+        const QString said = messages.boxes()[0].text;
+        QVERIFY2(said == QStringLiteral("The insertion into the table \"%1\" cannot be taken back now: %2. The table "
+                                        "keeps the new row until it is: the copy \"%3\" is kept, and the next try, or "
+                                        "the editor's next start, takes the insertion back.")
+                             .arg(e.table(), kFull, e.undoName()),
+                 qPrintable(said));
+        QCOMPARE(FileBytes(folder.file(e.undoName())), undo);
+        QCOMPARE(FileBytes(folder.file(e.table())), inserted);
+
+        if (how == QLatin1String("close")) {
+            QVERIFY(!w->isVisible());
+            w.reset();
+            QCOMPARE(FileBytes(folder.file(e.undoName())), undo);
+            QCOMPARE(startEditor(e), QStringList{putBack(e)});
+        } else {
+            QCOMPARE(ins->text(), cancelCaption); // still pending, on the new row
+            messages.clear();
+            act();
+            QVERIFY2(messages.boxes().isEmpty(), qPrintable(messages.boxes().value(0).text));
+            QVERIFY(ins->text() != cancelCaption);
+        }
+        QCOMPARE(FileBytes(folder.file(e.table())), original);
+        QVERIFY(!QFile::exists(folder.file(e.undoName())));
     }
 
     // An undo file in the form written before its header had a digest is taken back only when
