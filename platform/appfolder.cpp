@@ -207,9 +207,37 @@ QStringList ShippedCalculationFilesMissing(const QString& shippedFolder, const Q
     const QString to = WithSlash(target);
     if (QDir(from).absolutePath() == QDir(to).absolutePath())
         return missing;
-    for (const QString& name : ShippedDataFiles(from)) {
-        if (!IsCalculationDataFile(name))
-            continue;
+    // This runs before every calculation: the installation's calculation files are worked out
+    // again only when its folder or its list has changed since (a file added, removed or
+    // renamed there changes the folder's time).
+    struct Known
+    {
+        QString stamp;
+        QStringList names;
+    };
+    static QMutex lock;
+    static QHash<QString, Known> known;
+    const auto timeOf = [](const QString& path) {
+        const QFileInfo fi(path);
+        return fi.exists() ? QString::number(fi.lastModified().toMSecsSinceEpoch()) + QLatin1Char('/')
+                + QString::number(fi.size())
+                           : QStringLiteral("-");
+    };
+    const QString stamp = timeOf(from) + QLatin1Char(' ') + timeOf(from + QLatin1String(ShippedListName));
+    QStringList names;
+    {
+        QMutexLocker held(&lock);
+        const auto it = known.constFind(from);
+        if (it != known.constEnd() && it->stamp == stamp) {
+            names = it->names;
+        } else {
+            for (const QString& name : ShippedDataFiles(from))
+                if (IsCalculationDataFile(name))
+                    names << name;
+            known.insert(from, Known{stamp, names});
+        }
+    }
+    for (const QString& name : std::as_const(names)) {
         // A link that leads nowhere is no table either.
         const QString there = FindFileNoCase(to + name);
         if (there.isEmpty() || !QFileInfo::exists(there))

@@ -308,7 +308,8 @@ qint64 peakRssKb()
 bool copyTables(const QString& from, const QString& to, QTextStream& err)
 {
     const QDir src(from);
-    const QStringList patterns{QStringLiteral("*.tbl"), QStringLiteral("*.rpt"), QStringLiteral("MTOE*.*")};
+    const QStringList patterns{QStringLiteral("*.tbl"), QStringLiteral("*.rpt"), QStringLiteral("MTOE*.*"),
+                                QStringLiteral("Viscosity.csv")};
     const QStringList names = src.entryList(patterns, QDir::Files);
     for (const QString& name : names) {
         QFile::remove(to + name);

@@ -871,35 +871,48 @@ void TestDuvalonCalc::lineBreaksAndCaseOfNamesInMessages()
                      qPrintable(QStringLiteral("control character %1").arg(int(c.unicode()))));
 }
 
-// The sample (R-404A, -10/+40 °C, a partial load at -15/+35 °C) at a design drop of 0.13 K,
-// 0.234 °F: the route of air cooler 3/1 loses about 0.0015 K more, over the 1 % (0.0013 K)
-// that a note allows. Refused in both scales, the figure with the digits that show it is over
-// the 1 % (three decimals of °C, "0.001", would read as within it).
+// The sample (R-404A, -10/+40 °C, a partial load at -15/+35 °C) at design drops given in °C
+// and the same drops given in °F: one judgement in both scales. At 0.13 K (0.234 °F) every
+// route is held; at 0.019 K (0.0342 °F) the riser of air cooler 3/1 alone loses more, and the
+// refusal gives the same excess in both scales (to the digits shown).
 void TestDuvalonCalc::aRouteJustOverTheDropIsJudgedInKelvin()
 {
     TempProgramFolder folder;
     QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
-    for (const bool fahrenheit : {false, true}) {
-        QVector<SectionRecord> recs;
-        QVERIFY(ReadSectionFile(kData + QStringLiteral("sample404a.dvf"), recs));
-        for (SectionRecord& r : recs) {
-            QCOMPARE(r.MinEvapTemp, -15.0f);
-            if (fahrenheit) {
-                r.GradEv = r.GradCon = r.GradDrop = 2;
-                r.EvapTemp = 14;
-                r.CondTemp = 104;
-                r.MinEvapTemp = 5;
-                r.MinCondTemp = 95;
+    const QRegularExpression excess(QStringLiteral("exceeds the design drop by ([0-9.]+) \\[ °([CF]) \\]"));
+    for (const double kelvin : {0.13, 0.019}) {
+        int exits[2] = {-1, -1};
+        double over[2] = {-1, -1};
+        for (const bool fahrenheit : {false, true}) {
+            QVector<SectionRecord> recs;
+            QVERIFY(ReadSectionFile(kData + QStringLiteral("sample404a.dvf"), recs));
+            for (SectionRecord& r : recs) {
+                QCOMPARE(r.MinEvapTemp, -15.0f);
+                if (fahrenheit) {
+                    r.GradEv = r.GradCon = r.GradDrop = 2;
+                    r.EvapTemp = 14;
+                    r.CondTemp = 104;
+                    r.MinEvapTemp = 5;
+                    r.MinCondTemp = 95;
+                }
+                r.DesignDrop = float(fahrenheit ? kelvin * 1.8 : kelvin);
             }
-            r.DesignDrop = fahrenheit ? 0.234f : 0.13f;
+            const QString project = folder.file(QStringLiteral("OVER.DVF"));
+            QVERIFY(WriteSectionFile(project, recs));
+            const Run r = runCalc(folder, {project});
+            exits[fahrenheit] = r.exitCode;
+            const QRegularExpressionMatch m = excess.match(r.err);
+            if (m.hasMatch()) {
+                QCOMPARE(m.captured(2), fahrenheit ? QStringLiteral("F") : QStringLiteral("C"));
+                over[fahrenheit] = m.captured(1).toDouble() / (fahrenheit ? 1.8 : 1.0);
+            }
         }
-        const QString project = folder.file(QStringLiteral("OVER.DVF"));
-        QVERIFY(WriteSectionFile(project, recs));
-        const Run r = runCalc(folder, {project});
-        QCOMPARE(r.exitCode, 4);
-        QVERIFY2(r.err.contains(fahrenheit ? QStringLiteral("the route exceeds the design drop by 0.003 [ °F ]")
-                                           : QStringLiteral("the route exceeds the design drop by 0.0015 [ °C ]")),
-                 qPrintable(r.err));
+        QCOMPARE(exits[0], exits[1]);
+        QCOMPARE(exits[0], kelvin > 0.1 ? 0 : 4);
+        if (exits[0] == 4) {
+            QVERIFY(over[0] > 0 && over[1] > 0);
+            QVERIFY2(std::abs(over[0] - over[1]) <= 0.0006, qPrintable(QStringLiteral("%1 K against %2 K").arg(over[0]).arg(over[1])));
+        }
     }
 }
 

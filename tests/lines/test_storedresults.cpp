@@ -274,7 +274,8 @@ private Q_SLOTS:
         QVERIFY(suction->isVisible());
         const QString before = MainSection().NomiDiameter.trimmed();
 
-        QVERIFY(ChangeEveryRoughness(0.05f));
+        // Rough enough that section 1 takes another tube, so old figures cannot pass for new.
+        QVERIFY(ChangeEveryRoughness(0.5f));
         MessageCapture capture;
         BackToTheProgram();
         QVERIFY2(BoxTexts(capture).join(QLatin1Char('\n')).contains(TubeTableFileName(TheState().PipeFileNumber)),
@@ -287,6 +288,9 @@ private Q_SLOTS:
 
         CalculateByKeys(m_menu);
         QVERIFY(MainSection().NomiDiameter.trimmed() != before);
+        QString printed;
+        QCOMPARE(RunCalcBeside(*m_folder, {m_saved}, &printed), 0);
+        QCOMPARE(WorkTubes(), PrintedTubes(printed));
         m_menu->SSCmdResPres->click();
         suction = LoadedResultsScreens().S;
         QVERIFY(suction);
