@@ -7,6 +7,7 @@
 #include "enginefixtures.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 
 #include <cmath>
@@ -61,11 +62,20 @@ struct Figures {
 
     double at(int t, const char* column) const
     {
+        // Looked up once for each temperature and column: the riser checks ask thousands of times.
+        const QString key = QString::number(t) + QLatin1Char('|') + QLatin1String(column);
+        if (const auto it = m_at.constFind(key); it != m_at.constEnd())
+            return *it;
+        double value = NAN;
         for (int r = 0; r < Ref.Rows.size(); ++r)
-            if (int(std::lround(Ref.num(r, QStringLiteral("SatTemp_C")))) == t)
-                return Ref.num(r, QLatin1String(column));
-        return NAN;
+            if (int(std::lround(Ref.num(r, QStringLiteral("SatTemp_C")))) == t) {
+                value = Ref.num(r, QLatin1String(column));
+                break;
+            }
+        m_at.insert(key, value);
+        return value;
     }
+    mutable QHash<QString, double> m_at;
     // The saturation temperature at pressure p (kPa): straight between the whole-degree rows.
     double satTemp(double p) const
     {
