@@ -634,18 +634,6 @@ Leeway leewayOfRoute(int kind, const LineNet& net, int row, const LineFigures& l
     return l;
 }
 
-// The tubes of the table by bore, narrowest first (those with a bore).
-QVector<int> tubesByBore(const QVector<TubeRecord>& tubes)
-{
-    QVector<int> byBore;
-    for (int t = 0; t < tubes.size(); ++t)
-        if (tubes[t].Indiameter > 0)
-            byBore << t;
-    std::stable_sort(byBore.begin(), byBore.end(),
-                     [&](int a, int b) { return tubes[a].Indiameter < tubes[b].Indiameter; });
-    return byBore;
-}
-
 // The place in `byBore` of the narrowest tube at least `bore` wide (else the widest).
 int placeOf(const QVector<TubeRecord>& tubes, const QVector<int>& byBore, double bore)
 {
@@ -693,7 +681,7 @@ void narrowestThatHold(EngineContext& ctx, int kind, const LineNet& net, const L
                        QVector<TubeTrial>& loss)
 {
     const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
-    const QVector<int> byBore = tubesByBore(tubes);
+    const QVector<int> byBore = TubesByBore(tubes);
     if (byBore.isEmpty())
         return;
     noNarrowerThanItsFeeders(ctx, kind, net, byBore, loss);
@@ -1113,7 +1101,7 @@ bool lightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const Li
                       const QVector<OilRiser>& oil, QVector<TubeTrial>& loss)
 {
     const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
-    const QVector<int> byBore = tubesByBore(tubes);
+    const QVector<int> byBore = TubesByBore(tubes);
     const int n = net.N, places = int(byBore.size());
     if (places == 0 || n == 0)
         return false;
@@ -1361,4 +1349,16 @@ void SizeLineSections(EngineContext& ctx, int kind)
     ctx.HasCalcFile = false;
     ctx.Index.clear();
     ctx.IndexRowOf.clear();
+}
+
+// The tubes of the table by bore, narrowest first (those with a bore).
+QVector<int> TubesByBore(const QVector<TubeRecord>& tubes)
+{
+    QVector<int> byBore;
+    for (int t = 0; t < tubes.size(); ++t)
+        if (tubes[t].Indiameter > 0)
+            byBore << t;
+    std::stable_sort(byBore.begin(), byBore.end(),
+                     [&](int a, int b) { return tubes[a].Indiameter < tubes[b].Indiameter; });
+    return byBore;
 }

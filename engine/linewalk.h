@@ -39,3 +39,6 @@ CalcRecord BuildRouteRecord(EngineContext& ctx, int kind, int q, const QVector<i
 // The same from the route's totals; SetRouteRecord makes `rec` that record.
 CalcRecord RouteRecordOf(EngineContext& ctx, int kind, int q, const EngineContext::RouteTotals& totals);
 void SetRouteRecord(EngineContext& ctx, int kind, int q, const EngineContext::RouteTotals& totals, CalcRecord& rec);
+
+// The tubes of the table by bore, narrowest first (those with a bore).
+QVector<int> TubesByBore(const QVector<TubeRecord>& tubes);

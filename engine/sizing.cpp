@@ -4,6 +4,7 @@
 #include "engine/charge.h"
 #include "engine/conversions.h"
 #include "engine/flows.h"
+#include "engine/linewalk.h"
 #include "engine/oilminimum.h"
 #include "engine/partialload.h"
 #include "engine/pseudorisers.h"
@@ -844,12 +845,7 @@ void widenRoutesOverTheDesignDrop(EngineContext& ctx, const QVector<CalcRecord>&
         return;
 
     const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
-    QVector<int> byBore;
-    for (int t = 0; t < tubes.size(); ++t)
-        if (tubes[t].Indiameter > 0)
-            byBore << t;
-    std::stable_sort(byBore.begin(), byBore.end(),
-                     [&](int a, int b) { return tubes[a].Indiameter < tubes[b].Indiameter; });
+    const QVector<int> byBore = TubesByBore(tubes);
     if (byBore.isEmpty())
         return;
     // Each section's place in the bore order now, and what it loses in a place (worked out once).
