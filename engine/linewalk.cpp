@@ -830,18 +830,19 @@ void togetherOf(const Front& a, const Front& b, Front& out)
     }
 }
 
-// A front thinned to at most two points in each step of `step` of its values: the one that
-// spends least there and the lightest. Every point kept is a choice that holds, and for every
+// The `size` points of a front at `f` thinned in place to at most two in each step of `step` of
+// their values (the count kept is returned): the one that spends least there and the lightest.
+// Every point kept is a choice that holds, and for every
 // point left out one that spends no more is kept, so whatever held still holds; what is left
 // out is only a choice a little lighter than the one kept below it.
-void thin(Front& f, double step)
+std::size_t thin(FrontPoint* f, std::size_t size, double step)
 {
-    if (f.size() < 3 || !(step > 0))
-        return;
+    if (size < 3 || !(step > 0))
+        return size;
     std::size_t kept = 0;
     double cell = 0;
     bool second = false; // the step's lightest kept beside its first
-    for (std::size_t i = 0; i < f.size(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         const double at = std::floor(f[i].Value / step);
         if (kept > 0 && at == cell) {
             if (second)
@@ -855,7 +856,7 @@ void thin(Front& f, double step)
         cell = at;
         second = false;
     }
-    f.resize(kept);
+    return kept;
 }
 
 // A line's choices for the lightest assignment: for each row and each tube (a place in the bore
@@ -896,13 +897,17 @@ bool lightestAssignment(const LineNet& net, const LineChoices& c, QVector<int>& 
     std::vector<int> from(places);
     for (int k = 0; k < places; ++k)
         from[k] = k > 0 && !(c.Bore[k] > c.Bore[k - 1]) ? from[k - 1] : k;
+    // By row and place, flat: the lightest tube of the row at or above each place (among those
+    // it may take), and the least the sections outside the row's subtree weigh.
+    const std::size_t stride = std::size_t(places) + 1;
     std::vector<qint64> lightest(n + 1, none), subtree(n + 1, 0);
-    std::vector<std::vector<qint64>> widerLightest(n + 1);
+    std::vector<qint64> widerLightest(std::size_t(n + 1) * stride, none);
     for (int row : net.Order) {
-        std::vector<qint64>& wider = widerLightest[row];
-        wider.assign(places + 1, none);
+        qint64* wider = widerLightest.data() + std::size_t(row) * stride;
+        const double* cost = c.Cost[row].data();
+        const qint64* weight = c.Weight[row].data();
         for (int k = places - 1; k >= 0; --k)
-            wider[k] = std::min(wider[k + 1], c.Cost[row][k] < inf ? c.Weight[row][k] : none);
+            wider[k] = std::min(wider[k + 1], cost[k] < inf ? weight[k] : none);
         lightest[row] = wider[0];
     }
     qint64 everything = 0;
@@ -914,14 +919,19 @@ bool lightestAssignment(const LineNet& net, const LineChoices& c, QVector<int>& 
         else
             everything += subtree[row];
     }
-    std::vector<std::vector<qint64>> outside(n + 1);
+    std::vector<qint64> outside(std::size_t(n + 1) * places);
     for (int row : net.Order) {
-        outside[row].assign(places, everything - subtree[row]);
-        if (const int fed = net.Fed[row])
+        qint64* mine = outside.data() + std::size_t(row) * places;
+        const qint64 rest = everything - subtree[row];
+        if (const int fed = net.Fed[row]) {
+            const qint64* theirs = outside.data() + std::size_t(fed) * places;
+            const qint64* fedWider = widerLightest.data() + std::size_t(fed) * stride;
+            const qint64 fedRest = everything - subtree[fed];
             for (int k = 0; k < places; ++k)
-                outside[row][k] = std::min(none, outside[fed][k] - (everything - subtree[fed])
-                                                     + widerLightest[fed][from[k]] - lightest[fed]
-                                                     + (everything - subtree[row]));
+                mine[k] = std::min(none, theirs[k] - fedRest + fedWider[from[k]] - lightest[fed] + rest);
+        } else {
+            std::fill(mine, mine + places, rest);
+        }
     }
     // Every front in one store, by row and place.
     std::vector<FrontPoint> store;
@@ -930,20 +940,26 @@ bool lightestAssignment(const LineNet& net, const LineChoices& c, QVector<int>& 
     const auto frontOf = [&](int row, int k) { return span[std::size_t(row) * places + k]; };
     std::vector<Front> prefix;
     std::vector<int> added;
-    Front scratch[2], merged, built;
+    Front scratch[2], merged;
+    Front start(1);
     for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
         const int row = net.Order[i];
         const QVector<int>& feeders = net.Feeders[row];
+        const double* cost = c.Cost[row].data();
+        const qint64* weight = c.Weight[row].data();
+        const qint64* outsideOf = outside.data() + std::size_t(row) * places;
         prefix.resize(std::max(prefix.size(), std::size_t(feeders.size())));
         for (Front& f : prefix)
             f.clear();
         added.assign(feeders.size(), 0);
-        const Front start{FrontPoint{-c.Bound[row], 0, -c.Bound[row]}};
+        start[0] = FrontPoint{-c.Bound[row], 0, -c.Bound[row]};
+        // The fronts of the feeders taken together change only where a feeder's grows: between
+        // such places the last one stands.
+        bool stale = true;
+        const Front* together = nullptr;
         for (int k = 0; k < places; ++k) {
-            const double cost = c.Cost[row][k];
-            if (!(cost < inf))
+            if (!(cost[k] < inf))
                 continue;
-            const Front* together = nullptr;
             for (int f = 0; f < feeders.size(); ++f) {
                 for (; added[f] <= c.UpTo[k]; ++added[f]) {
                     const auto [first, last] = frontOf(feeders[f], added[f]);
@@ -951,38 +967,44 @@ bool lightestAssignment(const LineNet& net, const LineChoices& c, QVector<int>& 
                         continue;
                     unionOf(prefix[f], store.data() + first, last - first, merged);
                     std::swap(prefix[f], merged);
-                }
-                if (!together) {
-                    together = &prefix[f];
-                } else {
-                    togetherOf(*together, prefix[f], scratch[0]);
-                    std::swap(scratch[0], scratch[1]);
-                    together = &scratch[1];
+                    stale = true;
                 }
             }
-            if (net.Start[row]) {
-                if (!together) {
-                    together = &start;
-                } else {
-                    togetherOf(*together, start, scratch[0]);
-                    std::swap(scratch[0], scratch[1]);
-                    together = &scratch[1];
+            if (stale) {
+                stale = false;
+                together = nullptr;
+                for (int f = 0; f < feeders.size(); ++f) {
+                    if (!together) {
+                        together = &prefix[f];
+                    } else {
+                        togetherOf(*together, prefix[f], scratch[0]);
+                        std::swap(scratch[0], scratch[1]);
+                        together = &scratch[1];
+                    }
+                }
+                if (net.Start[row]) {
+                    if (!together) {
+                        together = &start;
+                    } else {
+                        togetherOf(*together, start, scratch[0]);
+                        std::swap(scratch[0], scratch[1]);
+                        together = &scratch[1];
+                    }
                 }
             }
             if (!together)
                 continue;
-            built.clear();
-            const qint64 most = c.Ceiling - outside[row][k] - c.Weight[row][k];
+            // The row's front in tube k, built at the end of the store.
+            const std::size_t first = store.size();
+            const qint64 most = c.Ceiling - outsideOf[k] - weight[k];
             for (const FrontPoint& p : *together) {
-                const double value = p.Value + cost;
+                const double value = p.Value + cost[k];
                 if (value + above[row] > tolerance)
                     break;
                 if (p.Weight <= most)
-                    built.push_back({value, p.Weight + c.Weight[row][k], p.Value});
+                    store.push_back({value, p.Weight + weight[k], p.Value});
             }
-            thin(built, c.Step);
-            const std::size_t first = store.size();
-            store.insert(store.end(), built.cbegin(), built.cend());
+            store.resize(first + thin(store.data() + first, store.size() - first, c.Step));
             span[std::size_t(row) * places + k] = {first, store.size()};
         }
     }
@@ -1026,6 +1048,63 @@ bool lightestAssignment(const LineNet& net, const LineChoices& c, QVector<int>& 
         }
     }
     return true;
+}
+
+// The widest place (in the bore order) worth trying for each row of a line whose rows stand at
+// `now` and can be no narrower than `narrowest` (see lightestThatHold): the last place k at which
+// what the row's tube adds over its own does not exceed what the sections under it can save
+// (each down to its lightest tube at or above its least place) plus what the sections between
+// it and section 1 can save while no narrower than k.
+QVector<int> widerWorthTrying(const LineNet& net, const LineChoices& c, const QVector<int>& now,
+                              const QVector<int>& narrowest)
+{
+    const int n = net.N, places = c.Places;
+    // The first place of each bore: a section fed by one in tube k is no narrower than that.
+    std::vector<int> from(places);
+    for (int k = 0; k < places; ++k)
+        from[k] = k > 0 && !(c.Bore[k] > c.Bore[k - 1]) ? from[k - 1] : k;
+    // The least place each row can take: its own narrowest, and no narrower than its feeders'.
+    QVector<int> least(n + 1, 0);
+    for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
+        const int row = net.Order[i];
+        int at = narrowest[row];
+        for (int feeder : net.Feeders[row])
+            at = std::max(at, from[least[feeder]]);
+        least[row] = at;
+    }
+    // The lightest tube of each row at or above each place.
+    std::vector<qint64> lightestFrom(std::size_t(n + 1) * (places + 1), std::numeric_limits<qint64>::max());
+    const auto lightestAt = [&](int row, int k) -> qint64& { return lightestFrom[std::size_t(row) * (places + 1) + k]; };
+    for (int row : net.Order)
+        for (int k = places - 1; k >= 0; --k)
+            lightestAt(row, k) = std::min(lightestAt(row, k + 1), c.Weight[row][k]);
+    const auto saves = [&](int row, int k) {
+        return std::max<qint64>(0, c.Weight[row][now[row]] - lightestAt(row, std::max(least[row], k)));
+    };
+    // What the sections under each row can save, the row left out.
+    QVector<qint64> under(n + 1, 0);
+    for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
+        const int row = net.Order[i];
+        if (const int fed = net.Fed[row])
+            under[fed] += under[row] + saves(row, 0);
+    }
+    // What the sections between each row and section 1 can save, no narrower than place k.
+    std::vector<qint64> between(std::size_t(n + 1) * places, 0);
+    QVector<int> worth(n + 1, 0);
+    for (int row : net.Order) {
+        qint64* mine = between.data() + std::size_t(row) * places;
+        if (const int fed = net.Fed[row]) {
+            const qint64* theirs = between.data() + std::size_t(fed) * places;
+            for (int k = 0; k < places; ++k)
+                mine[k] = theirs[k] + saves(fed, from[k]);
+        }
+        int last = now[row];
+        for (int k = now[row] + 1; k < places; ++k)
+            if (!(c.Weight[row][k] - c.Weight[row][now[row]] > under[row] + mine[k]))
+                last = k;
+        worth[row] = last;
+    }
+    return worth;
 }
 
 // The oil-return riser of each suction section as the line came to its walk (its size for
@@ -1210,6 +1289,8 @@ bool lightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const Li
         else if (widest[row] != now[row])
             evaluate(row, widest[row]);
     }
+    // What each section may spend at the most (on the liquid line also of what the plant has):
+    // with the sections around it in the widest tubes they may take.
     const auto capsOf = [&](const QVector<std::vector<double>>& cost, const QVector<double>& bound) {
         QVector<double> to(n + 1, 0.0), leaves(n + 1, inf), cap(n + 1, inf);
         const auto cheapest = [&](int row) { return std::min(cost[row][widest[row]], cost[row][now[row]]); };
@@ -1229,27 +1310,27 @@ bool lightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const Li
     const QVector<double> cap = capsOf(c.Cost, c.Bound);
     const QVector<double> plantCap = kind == 3 ? capsOf(plant, plantBound) : QVector<double>();
     const auto over = [](double v, double most) { return v > most + 1e-9 * std::max(1.0, std::fabs(most)); };
+    const auto leaveOut = [&](int row, int k) {
+        c.Cost[row][k] = inf;
+        if (kind == 3)
+            plant[row][k] = inf;
+    };
+    // The narrower tubes, down to the first that spends more than the section may.
     qint64 lightestAll = 0;
     QVector<qint64> lightestOwn(n + 1, 0);
+    QVector<int> narrowest = now;
     for (int row : net.Order) {
-        int narrowest = now[row];
         for (int k = now[row] - 1; k >= 0 && !(c.Bore[k] < least[row]); --k) {
             evaluate(row, k);
             if (over(c.Cost[row][k], cap[row]) || (kind == 3 && over(plant[row][k], plantCap[row]))) {
-                c.Cost[row][k] = inf;
-                if (kind == 3)
-                    plant[row][k] = inf;
+                leaveOut(row, k);
                 break;
             }
-            narrowest = k;
+            narrowest[row] = k;
         }
-        lightestOwn[row] = c.Weight[row][narrowest];
+        lightestOwn[row] = c.Weight[row][narrowest[row]];
         lightestAll += lightestOwn[row];
     }
-    for (int row : net.Order)
-        for (int k = now[row] + 1; k < widest[row]; ++k)
-            if (!(c.Weight[row][k] - lightestOwn[row] > c.Ceiling - lightestAll))
-                evaluate(row, k);
     // The fronts keep a point in each 1/kSteps of the routes' bounds (and what they spend).
     constexpr double kSteps = 64;
     double scale = 0, plantScale = 0;
@@ -1260,6 +1341,39 @@ bool lightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const Li
                 plantScale = std::max({plantScale, std::fabs(plantBound[row]), std::fabs(plantSpent[row])});
         }
     c.Step = scale / kSteps;
+    // The wider tubes. A wider tube than a section has is tried only where it could pay for
+    // itself (widerWorthTrying), and only where it spends less than the last tube kept below it
+    // by an eighth of the fronts' step at least: values that close stand in one step of the
+    // fronts anyway, and the wide tubes of a small flow, which spend next to nothing, are not
+    // each tried in turn. The widest worth trying is always kept.
+    const double gain = c.Step / 8, plantGain = plantScale / kSteps / 8;
+    const QVector<int> worth = widerWorthTrying(net, c, now, narrowest);
+    for (int row : net.Order) {
+        const int top = std::min(widest[row], worth[row]);
+        if (top < widest[row]) {
+            leaveOut(row, widest[row]);
+            if (top > now[row])
+                evaluate(row, top);
+        }
+        const auto saves = [&](int from, int to) {
+            return c.Cost[row][from] - c.Cost[row][to] >= gain
+                || (kind == 3 && plant[row][from] - plant[row][to] >= plantGain);
+        };
+        int kept = now[row];
+        for (int k = now[row] + 1; k < top; ++k) {
+            if (!saves(kept, top) || c.Weight[row][k] - lightestOwn[row] > c.Ceiling - lightestAll) {
+                leaveOut(row, k);
+                continue;
+            }
+            evaluate(row, k);
+            if (saves(kept, k))
+                kept = k;
+            else
+                leaveOut(row, k);
+        }
+        for (int k = top + 1; k < places; ++k)
+            leaveOut(row, k);
+    }
     QVector<int> at;
     bool found = lightestAssignment(net, c, at);
     if (kind == 3) {

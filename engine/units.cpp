@@ -16,6 +16,8 @@ RouteExcess JudgeRouteExcess(double overKelvin, double designKelvin, int dropUni
     const double line = std::max(0.0005, 0.01 * designKelvin);
     e.Over = overKelvin > 0;
     e.Refused = overKelvin > line;
+    if (!e.Over)
+        return e; // a route within its drop has no excess to show
     const bool fahrenheit = dropUnit == 2;
     const double factor = fahrenheit ? 1.8 : 1.0;
     for (int decimals = 3; decimals <= 9; ++decimals) {

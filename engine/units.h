@@ -30,7 +30,8 @@ struct CalcUnits {
 // line is drawn in kelvin, so a project in °C and the same in °F are judged alike. `Text` is
 // the excess in the drop's unit (`dropUnit` 2 °F, else °C) with three decimals, or as many
 // more (up to nine) as it takes to agree with the judgement: 0.0103 K over 1 K is refused and
-// shown as "0.0103 [ °C ]", not as a "0.010" that reads as within the 1 %.
+// shown as "0.0103 [ °C ]", not as a "0.010" that reads as within the 1 %. A route that is not
+// over has no excess: its `Text` is empty.
 struct RouteExcess {
     bool Over = false;    // loses more than the design drop
     bool Refused = false; // by more than 1 % of it

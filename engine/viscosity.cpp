@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 
 #include <cmath>
 
@@ -180,8 +181,27 @@ bool LoadViscosityTable(const QString& path, const QString& refrigerant, Viscosi
                          .arg(kMaxViscosityTableBytes);
         return false;
     }
-    if (!ParseViscosityTable(f.readAll(), QFileInfo(path).fileName(), refrigerant, table, error))
-        return false;
+    const QByteArray text = f.readAll();
+    const QString fileName = QFileInfo(path).fileName();
+    {
+        // Every calculation reads the table again; the same bytes read for the same refrigerant
+        // give the same rows, so the last rows parsed are kept (the bytes are compared whole).
+        static QMutex lock;
+        static QByteArray lastText;
+        static QString lastName, lastRefrigerant;
+        static ViscosityTable lastTable;
+        const QMutexLocker locked(&lock);
+        if (!lastText.isNull() && text == lastText && fileName == lastName && refrigerant == lastRefrigerant) {
+            table = lastTable;
+        } else {
+            if (!ParseViscosityTable(text, fileName, refrigerant, table, error))
+                return false;
+            lastText = text;
+            lastName = fileName;
+            lastRefrigerant = refrigerant;
+            lastTable = table;
+        }
+    }
     if (table.typical())
         notice = NoViscosityDataText(refrigerant);
     return true;
