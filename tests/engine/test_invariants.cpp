@@ -25,7 +25,8 @@
 //  - no line much heavier than it need be: on a plant of up to eight sections the suction and the
 //    liquid tubes each weigh at most 1.10 times the lightest tubes found by a search over every
 //    tube of every section that hold every route with the riser rule and no narrowing toward
-//    the compressor or the receiver (the mean ratio is printed);
+//    the compressor or the receiver, and at most 1.01 times on average over the plants (the mean
+//    ratio is printed);
 //  - a plant with an air cooler added on one header is sized as soundly (or refused for a route
 //    that cannot be held): the sections it shares with the other header carry more and may take
 //    other tubes, so the other header's sections may change, either way.
@@ -2086,6 +2087,7 @@ void TestInvariants::generatedPlants()
                              .arg(lean.Suction)
                              .arg(lean.LiquidLarge)
                              .arg(lean.Liquid);
+    bool heavyOnAverage = false;
     for (const int line : {0, 1}) {
         const QVector<double>& ratios = weightRatios[line];
         if (ratios.isEmpty())
@@ -2093,11 +2095,20 @@ void TestInvariants::generatedPlants()
         double sum = 0;
         for (const double r : ratios)
             sum += r;
+        const QString name = line == 0 ? QStringLiteral("suction") : QStringLiteral("liquid");
         qInfo().noquote() << QStringLiteral("%1 weight over the lightest that holds: mean %2, most %3 (%4 plants)")
-                                 .arg(line == 0 ? QStringLiteral("suction") : QStringLiteral("liquid"))
+                                 .arg(name)
                                  .arg(sum / ratios.size(), 0, 'f', 4)
                                  .arg(*std::max_element(ratios.cbegin(), ratios.cend()), 0, 'f', 4)
                                  .arg(ratios.size());
+        // Over many plants the lines come out within 1 % of the lightest on average.
+        if (ratios.size() >= 50 && sum / ratios.size() > 1.01) {
+            heavyOnAverage = true;
+            summary << QStringLiteral("%1 weight over the lightest: mean %2 over %3 plants, more than 1.01")
+                           .arg(name)
+                           .arg(sum / ratios.size(), 0, 'f', 4)
+                           .arg(ratios.size());
+        }
     }
     for (const bool noNarrowing : {false, true}) {
         const QVector<double>& ratios = lightest[noNarrowing];
@@ -2112,7 +2123,8 @@ void TestInvariants::generatedPlants()
                                  .arg(*std::max_element(ratios.cbegin(), ratios.cend()), 0, 'f', 4)
                                  .arg(ratios.size());
     }
-    QVERIFY2(report.isEmpty(), qPrintable(QStringLiteral("failing plants (written to %1):\n").arg(m_keep) + summary.join(QLatin1Char('\n'))));
+    QVERIFY2(report.isEmpty() && !heavyOnAverage,
+             qPrintable(QStringLiteral("failing plants (written to %1):\n").arg(m_keep) + summary.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char** argv)
