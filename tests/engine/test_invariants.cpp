@@ -1323,8 +1323,10 @@ public:
     // gave it: its oil-return riser (the run's riser where that is narrower than its section,
     // else the widest tube that lifts the oil at full load by these figures, at least as wide)
     // where the tube is as wide, else the tube itself (a narrower tube lifts what a wider one
-    // lifts). A double riser stays as it is.
-    Row riserWithin(const Plant& p, const Leg& s, const Row& row, const QString& tube) const
+    // lifts). A double riser stays as it is. `clearly`: a wider tube counts as lifting the oil
+    // only where it does so by the tolerance (the engine's minimums are read off its tables and
+    // may lie that much above these), as for a line that holds clearly.
+    Row riserWithin(const Plant& p, const Leg& s, const Row& row, const QString& tube, bool clearly = false) const
     {
         Row r{tube, row.Riser, row.Second, 0};
         if (!s.Cooler || s.Riser <= 0 || row.Riser.isEmpty() || !row.Second.isEmpty())
@@ -1332,7 +1334,7 @@ public:
         QString oil = row.Riser;
         if (!(Ph.bore(row.Riser) < Ph.bore(row.Tube) - 1e-6))
             for (const auto& t : Ph.Tubes)
-                if (t.Bore > Ph.bore(oil) && oilLifted(s.Kw, t.Name, p.Evap))
+                if (t.Bore > Ph.bore(oil) && oilLifted(s.Kw, t.Name, p.Evap, clearly))
                     oil = t.Name;
         r.Riser = Ph.bore(tube) >= Ph.bore(oil) - 1e-6 ? oil : tube;
         return r;
@@ -1434,7 +1436,8 @@ public:
     }
 
     // Suction and liquid tubes each within 1.10 of the lightest that holds every route clearly
-    // (by the tolerance; the suction line with the riser rule, the liquid line within its
+    // (by the tolerance; the suction line with the riser rule, a wider riser only where it
+    // clearly lifts the oil, the liquid line within its
     // allowance and the plant's pressure, each less the 2 kPa a route through a section that is
     // no air cooler keeps), on a plant small enough to search. The ratios go to `ratios`
     // (suction, liquid).
@@ -1485,7 +1488,7 @@ public:
                         }
                         if (suction) {
                             s.Cost[0][k][t] = suctionSectionDrop(p, leg, tube)
-                                + (leg.Cooler ? suctionRiserDrop(p, leg, riserWithin(p, leg, row, tube)) : 0.0);
+                                + (leg.Cooler ? suctionRiserDrop(p, leg, riserWithin(p, leg, row, tube, slack > 0)) : 0.0);
                         } else {
                             const double drop = liquidSectionDrop(p, leg, tube);
                             s.Cost[0][k][t] = drop - 45.25 / 100 * leg.LiquidLength * (1 - slack);
@@ -1521,7 +1524,7 @@ public:
                     const Leg& leg = p.Sections[order[k]];
                     const Row& row = (suction ? a.Suction : a.Liquid).value(leg.Own);
                     const QString tube = Ph.Tubes[lightest[k]].Name;
-                    sizes << QStringLiteral("%1: %2 for %3").arg(leg.Own).arg(rowText(suction ? riserWithin(p, leg, row, tube) : Row{tube, {}, {}, 0}), rowText(row));
+                    sizes << QStringLiteral("%1: %2 for %3").arg(leg.Own).arg(rowText(suction ? riserWithin(p, leg, row, tube, true) : Row{tube, {}, {}, 0}), rowText(row));
                 }
                 fail(QStringLiteral("no line much heavier than the lightest that holds"),
                      QStringLiteral("%1 %2 tubes weigh %3 kg, %4 times the lightest that holds (%5 kg: %6)")
