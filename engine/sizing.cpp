@@ -610,6 +610,29 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
     // no tube of the table is large enough for it, whatever risers other routes have.
     bool tubeTooSmall = false;
     const EngineContext::LineTree& tree = ctx.lineTree(1);
+    // Whether the route of the air cooler at p keeps within the design drop with every section
+    // in the widest tube and the risers as they are: a route the sizing left over only because
+    // the sections it shares with a route that nothing holds were sized against that one's
+    // budget is not named among the routes that cannot be held.
+    const auto heldInTheWidestTubes = [&](int p) {
+        if (ctx.Tables.Tubes.isEmpty())
+            return false;
+        const TubeRecord& tube = ctx.Tables.Tubes.last();
+        double lost = 0;
+        int steps = 0;
+        for (int pos = p; pos >= 1 && pos <= ctx.Sdr.size() && steps <= ctx.Sdr.size(); ++steps) {
+            TubeTrial trial;
+            QString err;
+            if (!EvaluateTube(1, ctx.Sdr[pos - 1], tube, ctx.St, ctx.Tables, trial, &err))
+                return false;
+            lost += double(trial.Drop) + ctx.suctionRiserDrop(pos);
+            if (pos >= tree.Parent.size())
+                break;
+            pos = tree.Parent[pos];
+        }
+        return !excessOf(lost - double(design)).Over;
+    };
+    QStringList heldLines; // the refused routes that the widest tubes would hold
     for (int p = 1; p <= ctx.Sdr.size(); ++p) {
         const CalcRecord& r = ctx.Sdr[p - 1];
         const float riserDrop = ctx.suctionRiserDrop(p);
@@ -643,8 +666,14 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
         }
         if (!noTube)
             line += QStringLiteral("the route exceeds the design drop by %1").arg(excess.Text);
+        if (!noTube && excess.Refused && heldInTheWidestTubes(p))
+            heldLines << line;
         (noTube || excess.Refused ? lines : slight) << line;
     }
+    // Where other routes cannot be held, those the widest tubes hold are left out of the refusal.
+    if (heldLines.size() < lines.size())
+        for (const QString& held : std::as_const(heldLines))
+            lines.removeOne(held);
     const QString designText = QString::number(ctx.Units.DesignTempDrop, 'f', 2) + QLatin1Char(' ') + unit;
     if (!lines.isEmpty() && tubeTooSmall) {
         // No riser to blame: no tube of the table is large enough for the line.

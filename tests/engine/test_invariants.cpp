@@ -1887,13 +1887,15 @@ void TestInvariants::generatedPlants()
     // Beside the run of seeds, the plants that once failed where the run's seeds did not reach
     // (a double riser at full load whose oil-return riser left no second tube that holds the
     // route, and partial loads whose larger value was refused; trunks far heavier than their
-    // routes needed and risers that did not narrow with their sections): unless one plant is
-    // asked for.
+    // routes needed and risers that did not narrow with their sections; a suction line judged
+    // against a riser that only nearly lifts the oil; a refusal that also named a route the
+    // widest tubes hold): unless one plant is asked for.
     QVector<quint64> seeds;
     for (quint64 seed = first; seed < first + quint64(count); ++seed)
         seeds << seed;
     if (!qEnvironmentVariableIsSet("DUVALON_PLANT_SEED"))
-        for (const quint64 kept : {408, 521, 707, 1172, 1398, 1838, 301679, 301772, 301786, 301941})
+        for (const quint64 kept : {408ull, 521ull, 707ull, 1172ull, 1398ull, 1838ull, 5135ull, 301679ull, 301772ull,
+                                   301786ull, 301941ull, 3009266ull})
             if (!seeds.contains(kept))
                 seeds << kept;
     // Combs of main lines 20 to 499 deep (999 sections, the largest project), beside the generated shapes (DUVALON_COMBS=0 leaves
