@@ -613,7 +613,10 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
     for (int p = 1; p <= ctx.Sdr.size(); ++p) {
         const CalcRecord& r = ctx.Sdr[p - 1];
         const float riserDrop = ctx.suctionRiserDrop(p);
-        const RouteExcess excess = excessOf(-double(r.AvaiTemp));
+        // Only an air cooler's route that loses more than the design drop is judged (and its
+        // figure written): with no tube, or at or within the design drop, nothing is over.
+        const bool judged = !noTube && r.AeroCooler != 0 && -double(r.AvaiTemp) > 0;
+        const RouteExcess excess = judged ? excessOf(-double(r.AvaiTemp)) : RouteExcess{};
         if (!noTube && r.AeroCooler != 0 && excess.Refused) {
             double risersOnRoute = 0;
             int steps = 0;
