@@ -35,17 +35,9 @@ void LoadSectionIndex(EngineContext& ctx, int kind)
 
 QVector<int> SplitRoute(const QString& routeText)
 {
-    // "-a-b-c-": every piece that a dash closes, after the leading dash; a piece after the
-    // last dash is not one.
+    // "-a-b-c-": a piece after the last dash is not one.
     QVector<int> list;
-    const QStringView rest = QStringView(routeText).mid(1);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < rest.size(); ++i) {
-        if (rest[i] == QLatin1Char('-')) {
-            list.append(EngineTextToInt(rest.mid(start, i - start)));
-            start = i + 1;
-        }
-    }
+    ForEachRouteSection(routeText, [&](int number) { list.append(number); });
     return list;
 }
 
