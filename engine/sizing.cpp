@@ -1117,7 +1117,7 @@ void SizeAllLines(EngineContext& ctx)
             sizeDischarge(ctx);
         } else {
             LoadSectionIndex(ctx, kind);
-            if (!SumCarriedCapacities(kind, ctx.Index, line, ctx.Sdr, &err))
+            if (!SumCarriedCapacities(kind, ctx.Index, line, ctx.Sdr, &err, &ctx.LastCarried))
                 ThrowCalcFailure(err);
             rewriteLineIndex(ctx, kind);
             if (kind == 1) {
