@@ -850,25 +850,28 @@ void widenRoutesOverTheDesignDrop(EngineContext& ctx, const QVector<CalcRecord>&
         return;
     float design = 0;
     BudgetFromDesignDrop(1, ctx.St, design);
-    // Each air cooler's route, from the air cooler toward section 1, and what it must keep.
+    // What each air cooler's route must keep, and its route from the air cooler toward section 1
+    // (followed only when a route lacks).
     QVector<int> coolers;
-    QVector<QVector<int>> routeOf(n + 1);
-    QVector<QSet<int>> onRoute(n + 1);
     QVector<double> target(n + 1, 0.0);
     bool lacking = false;
     for (int p = 1; p <= n; ++p) {
         const CalcRecord& r = ctx.Sdr[p - 1];
         if (r.AeroCooler == 0)
             continue;
-        for (int pos = p, steps = 0; pos >= 1 && steps <= n; pos = tree.Parent[pos], ++steps)
-            routeOf[p] << pos;
-        onRoute[p] = QSet<int>(routeOf[p].cbegin(), routeOf[p].cend());
         coolers << p;
         target[p] = std::min(0.0, double(full[p - 1].AvaiTemp));
         lacking = lacking || double(r.AvaiTemp) < target[p];
     }
     if (!lacking)
         return;
+    QVector<QVector<int>> routeOf(n + 1);
+    QVector<QSet<int>> onRoute(n + 1);
+    for (int p : std::as_const(coolers)) {
+        for (int pos = p, steps = 0; pos >= 1 && steps <= n; pos = tree.Parent[pos], ++steps)
+            routeOf[p] << pos;
+        onRoute[p] = QSet<int>(routeOf[p].cbegin(), routeOf[p].cend());
+    }
 
     const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
     const QVector<int> byBore = TubesByBore(tubes);
