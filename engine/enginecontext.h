@@ -14,6 +14,7 @@
 #include "engine/budgets.h"
 #include "engine/calcrecord.h"
 #include "engine/calctables.h"
+#include "engine/flows.h"
 #include "engine/sectionindex.h"
 #include "engine/units.h"
 #include "project/projectstate.h"
@@ -221,6 +222,10 @@ struct EngineContext {
     // held it and as staged in kW, so that an unchanged capacity goes back unchanged.
     QVector<float> StagedCapacity[4];
     QVector<float> StagedCapacityKw[4];
+
+    // The last sum of carried capacities: the liquid line and the merge sum the suction
+    // line's sections again.
+    CarriedCapacities LastCarried;
 
     // Densities of the refrigerant in each line kind (index 1..3, kg/m³) for the charge,
     // fixed once the flows are known (0 = not yet).

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <bit>
+
 namespace {
 
 bool fail(QString* error, const QString& text)
@@ -32,10 +34,34 @@ bool joinsPlant(const QString& sectionName)
         || tail.compare(QLatin1String("REC"), Qt::CaseInsensitive) == 0;
 }
 
+quint32 capacityBits(float capacity)
+{
+    return std::bit_cast<quint32>(capacity);
+}
+
+// The sections of `index` (own and fed numbers, joined to the plant, column 4) and the
+// capacities of its end sections read as `last` read them.
+template <typename CarriedOf, typename WrittenOf>
+bool readAsBefore(const CarriedCapacities& last, const SectionIndexTable& index, const QVector<int>& own,
+                  const QVector<int>& feeds, const QVector<bool>& joined, CarriedOf carriedOf, WrittenOf writtenOf)
+{
+    if (last.Own != own || last.Feeds != feeds || last.Joined != joined)
+        return false;
+    for (int r = 0; r < int(index.size()); ++r) {
+        const QStringList& row = index[r];
+        if ((row.size() >= 4) != last.HasFlag[r] || (last.HasFlag[r] && row[3] != last.Flags[r]))
+            return false;
+        if (last.EndSection[r]
+            && (capacityBits(carriedOf(r)) != last.Carried[r] || capacityBits(writtenOf(r)) != last.Written[r]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord>& line,
-                          const QVector<CalcRecord>& suction, QString* error)
+                          const QVector<CalcRecord>& suction, QString* error, CarriedCapacities* last)
 {
     const int n = index.size();
     if (line.size() != n)
@@ -48,22 +74,40 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
         if (row.size() < 3)
             return fail(error, QStringLiteral("The section index has a row without a section name."));
 
-    // The row of each own number (the first row carrying it).
-    QHash<int, int> rowOf;
+    // What each row's name says, read once: its own number, the section it feeds, joined to
+    // the plant.
+    QVector<int> own(n), feeds(n);
+    QVector<bool> joined(n);
     for (int r = 0; r < n; ++r) {
-        const int own = OwnSectionNumber(index[r][2]);
-        if (!rowOf.contains(own))
-            rowOf.insert(own, r);
-    }
-
-    // What each row's name says, read once: an end section, joined to the plant, the
-    // section it feeds and that section's row (-1 when no row carries it).
-    QVector<bool> endSection(n), joined(n);
-    QVector<int> feeds(n), feedsRow(n);
-    for (int r = 0; r < n; ++r) {
-        endSection[r] = isEndSection(index[r]);
+        own[r] = OwnSectionNumber(index[r][2]);
         joined[r] = joinsPlant(index[r][2]);
         feeds[r] = LinkedSectionNumber(index[r][2]);
+    }
+    // The capacity an end section carries toward section 1, and the one written for it.
+    const auto carriedOf = [&](int r) { return line[r].Capacity; };
+    const auto writtenOf = [&](int r) { return kind == 3 ? suction[r].Capacity : line[r].Capacity; };
+    if (last && readAsBefore(*last, index, own, feeds, joined, carriedOf, writtenOf)) {
+        for (int r = 0; r < n; ++r) {
+            QStringList& row = index[r];
+            while (row.size() < 7)
+                row.append(QString());
+            row[4] = last->Texts[r];
+            line[r].Capacity = last->Capacities[r];
+        }
+        return true;
+    }
+
+    // The row of each own number (the first row carrying it).
+    QHash<int, int> rowOf;
+    for (int r = 0; r < n; ++r)
+        if (!rowOf.contains(own[r]))
+            rowOf.insert(own[r], r);
+
+    // An end section, and the row of the section each row feeds (-1 when no row carries it).
+    QVector<bool> endSection(n);
+    QVector<int> feedsRow(n);
+    for (int r = 0; r < n; ++r) {
+        endSection[r] = isEndSection(index[r]);
         feedsRow[r] = rowOf.value(feeds[r], -1);
     }
 
@@ -73,7 +117,7 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
     for (int r = 0; r < n; ++r) {
         if (!endSection[r])
             continue;
-        const double capacity = line[r].Capacity;
+        const double capacity = carriedOf(r);
         // The capacity moves one section towards section 1 at a time; each section passed
         // receives it once.
         passedBy[r] = r;
@@ -93,26 +137,53 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
             at = next;
             carried[at] += capacity;
         }
-        if (OwnSectionNumber(index[at][2]) != 1)
+        if (own[at] != 1)
             return fail(error, QStringLiteral("Section %1 is joined to the %2 although it is not section 1.")
                                    .arg(index[at][2].trimmed(),
                                         kind == 3 ? QStringLiteral("receiver") : QStringLiteral("compressor")));
     }
 
+    CarriedCapacities read;
+    if (last) {
+        read.Own = own;
+        read.Feeds = feeds;
+        read.Joined = joined;
+        read.EndSection = endSection;
+        read.HasFlag = QVector<bool>(n);
+        read.Carried = read.Written = QVector<quint32>(n, 0);
+        read.Flags.reserve(n);
+        for (int r = 0; r < n; ++r) {
+            read.HasFlag[r] = index[r].size() >= 4;
+            read.Flags << index[r].value(3);
+            if (endSection[r]) {
+                read.Carried[r] = capacityBits(carriedOf(r));
+                read.Written[r] = capacityBits(writtenOf(r));
+            }
+        }
+    }
     for (int r = 0; r < n; ++r) {
         QStringList& row = index[r];
         while (row.size() < 7)
             row.append(QString());
         if (endSection[r]) {
-            const float own = kind == 3 ? suction[r].Capacity : line[r].Capacity;
-            row[4] = CalcNumberText(own);
-            line[r].Capacity = own;
+            const float capacity = writtenOf(r);
+            row[4] = CalcNumberText(capacity);
+            line[r].Capacity = capacity;
         } else {
             // The record takes the number of its index text, so that the capacity the
             // flows use and the one the riser sizing reads from column 5 are the same.
             row[4] = CalcNumberText(carried[r]);
             line[r].Capacity = static_cast<float>(CalcTextToNumber(row[4]));
         }
+    }
+    if (last) {
+        read.Texts.reserve(n);
+        read.Capacities.reserve(n);
+        for (int r = 0; r < n; ++r) {
+            read.Texts << index[r][4];
+            read.Capacities << line[r].Capacity;
+        }
+        *last = std::move(read);
     }
     return true;
 }

@@ -5,11 +5,25 @@
 #include "engine/sectionindex.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct ProjectState;
 struct CalcTables;
 struct CalcUnits;
+
+// A sum of carried capacities with what it read of the sections (each row's own and fed
+// number, whether it joins the plant, its column 4) and of the end sections' capacities
+// (carried, and written): sections that read the same with the same capacities give the
+// same texts and capacities.
+struct CarriedCapacities {
+    QVector<int> Own, Feeds;
+    QVector<bool> Joined, HasFlag, EndSection;
+    QStringList Flags;                 // column 4 (empty where a row has none)
+    QVector<quint32> Carried, Written; // each end section's capacities (bits)
+    QStringList Texts;                 // column 5 of each row
+    QVector<float> Capacities;         // each record's capacity
+};
 
 // Carried capacities, kind 1 on the suction records, kind 3 on the liquid records.
 // `index` has columns 1..4 filled (one row per record of `line`). Every section that is
@@ -18,8 +32,11 @@ struct CalcUnits;
 // own capacity (kind 3: the capacity of their paired suction record). A feed chain that
 // does not reach section 1 (a number that is no section, a loop, a second section joined
 // to the compressor or the receiver) is refused: false with a message; nothing changed.
+// With `last`, a sum whose sections and capacities read as those of `last` takes its texts
+// and capacities from there, and a sum worked out is kept in it.
 bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord>& line,
-                          const QVector<CalcRecord>& suction, QString* error = nullptr);
+                          const QVector<CalcRecord>& suction, QString* error = nullptr,
+                          CarriedCapacities* last = nullptr);
 
 // Mass and volume flows of every suction and liquid section (liquid Capacity := suction
 // Capacity), the discharge volume flow and st.DischargeRatio, from the refrigerant table

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -30,7 +32,48 @@ QString number(double v)
                               number(factor)));
 }
 
+// Where a factor's inputs are first looked for in a table of `tableSize` slots (a power of two).
+size_t keptSlot(quint64 re, quint64 relativeRoughness, size_t tableSize)
+{
+    quint64 h = (re ^ (relativeRoughness * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+    return size_t(h) & (tableSize - 1);
+}
+
 } // namespace
+
+const double* FrictionFactorMemo::kept(double re, double relativeRoughness) const
+{
+    if (Kept.empty())
+        return nullptr;
+    const quint64 a = std::bit_cast<quint64>(re), b = std::bit_cast<quint64>(relativeRoughness);
+    for (size_t i = keptSlot(a, b, Kept.size());; i = (i + 1) & (Kept.size() - 1)) {
+        const KeptFactor& k = Kept[i];
+        if (k.Factor == 0)
+            return nullptr;
+        if (k.Reynolds == a && k.RelativeRoughness == b)
+            return &k.Factor;
+    }
+}
+
+void FrictionFactorMemo::keep(double re, double relativeRoughness, double factor)
+{
+    if (2 * (KeptCount + 1) > qsizetype(Kept.size())) {
+        std::vector<KeptFactor> old = std::move(Kept);
+        Kept.assign(std::max<size_t>(1024, 2 * old.size()), KeptFactor());
+        KeptCount = 0;
+        for (const KeptFactor& k : old)
+            if (k.Factor != 0)
+                keep(std::bit_cast<double>(k.Reynolds), std::bit_cast<double>(k.RelativeRoughness), k.Factor);
+    }
+    const quint64 a = std::bit_cast<quint64>(re), b = std::bit_cast<quint64>(relativeRoughness);
+    size_t i = keptSlot(a, b, Kept.size());
+    while (Kept[i].Factor != 0 && !(Kept[i].Reynolds == a && Kept[i].RelativeRoughness == b))
+        i = (i + 1) & (Kept.size() - 1);
+    if (Kept[i].Factor == 0)
+        ++KeptCount;
+    Kept[i] = KeptFactor{a, b, factor};
+}
 
 double ChurchillFrictionFactor(double re, double relativeRoughness)
 {
@@ -67,10 +110,18 @@ FrictionResult PipeFriction(double velocity, double insideMm, double lengthM, do
     // (or with an endless one). A factor the memo holds was checked when it was computed.
     if (memo && memo->Reynolds == r.Reynolds && memo->RelativeRoughness == relativeRoughness) {
         r.Factor = memo->Factor;
+    } else if (const double* kept = memo ? memo->kept(r.Reynolds, relativeRoughness) : nullptr) {
+        // Checked when it was computed; it is now the last factor met.
+        r.Factor = *kept;
+        memo->Reynolds = r.Reynolds;
+        memo->RelativeRoughness = relativeRoughness;
+        memo->Factor = r.Factor;
     } else {
         r.Factor = memo ? memo->factor(r.Reynolds, relativeRoughness) : ChurchillFrictionFactor(r.Reynolds, relativeRoughness);
         if (v != 0 && !(r.Factor > 0 && std::isfinite(r.Factor)))
             noFriction(velocity, insideMm, density, viscosityUPaS, r.Factor);
+        if (memo && r.Factor > 0 && std::isfinite(r.Factor))
+            memo->keep(r.Reynolds, relativeRoughness, r.Factor);
     }
     r.PressureDrop = r.Factor * (lengthM / d) * density * v * v / 2.0 / 1000.0;
     if (!std::isfinite(r.PressureDrop))

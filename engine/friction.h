@@ -1,4 +1,8 @@
 #pragma once
+
+#include <QtGlobal>
+
+#include <vector>
 // Friction of a straight tube: the Darcy–Weisbach equation
 //     dp = f · (L / D) · ρ v² / 2
 // with the Darcy friction factor f of Churchill's explicit equation (S. W. Churchill,
@@ -26,6 +30,20 @@ struct FrictionFactorMemo {
     double Reynolds = -1;          // no Reynolds number met yet (a negative one never is)
     double RelativeRoughness = -1;
     double Factor = 0;
+    // Every positive finite factor computed before, by the bits of its Reynolds number and
+    // relative roughness: each pass of a line's walk tries the tubes at the same flows again.
+    // An open-addressed table (a slot whose factor is 0 is free), at most half full.
+    struct KeptFactor {
+        quint64 Reynolds = 0;
+        quint64 RelativeRoughness = 0;
+        double Factor = 0;
+    };
+    std::vector<KeptFactor> Kept;
+    qsizetype KeptCount = 0;
+    // The factor kept for these inputs, or nullptr.
+    const double* kept(double re, double relativeRoughness) const;
+    // Keeps a positive finite factor.
+    void keep(double re, double relativeRoughness, double factor);
     double factor(double re, double relativeRoughness)
     {
         if (re != Reynolds || relativeRoughness != RelativeRoughness) {

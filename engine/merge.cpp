@@ -11,7 +11,7 @@ namespace {
 // as the user typed them (by suction row; the liquid rows carry the same). The kW figures
 // the sizing carried would come back off by a float step (40 000 + 28 500 Btu/h as
 // 68 499.992). Empty when the typed capacities cannot be told.
-QVector<float> TypedCarriedCapacities(const EngineContext& ctx)
+QVector<float> TypedCarriedCapacities(EngineContext& ctx)
 {
     const ProjectState& st = ctx.St;
     const QVector<float>& staged = ctx.StagedCapacity[1];
@@ -32,7 +32,7 @@ QVector<float> TypedCarriedCapacities(const EngineContext& ctx)
     }
     SectionIndexTable index = ctx.IndexFl;
     QString ignored;
-    if (!SumCarriedCapacities(1, index, line, line, &ignored))
+    if (!SumCarriedCapacities(1, index, line, line, &ignored, &ctx.LastCarried))
         return {};
     QVector<float> out;
     out.reserve(n);

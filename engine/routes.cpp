@@ -3,6 +3,32 @@
 #include "engine/calcfiles.h"
 #include "engine/sidefiles.h"
 
+#include <charconv>
+
+namespace {
+
+// A whole number as QString::number writes it, with room for the blank that the line index
+// puts after a record number.
+QString wholeNumberText(int n)
+{
+    char buf[16];
+    const char* const end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    QString text;
+    text.reserve(qsizetype(end - buf) + 1);
+    text.append(QLatin1String(buf, end - buf));
+    return text;
+}
+
+// An air-cooler flag's text: the flags 0 and 1 share one text each.
+QString flagText(int flag)
+{
+    static const QString zero = QStringLiteral("0");
+    static const QString one = QStringLiteral("1");
+    return flag == 0 ? zero : flag == 1 ? one : wholeNumberText(flag);
+}
+
+} // namespace
+
 void LoadSectionIndex(EngineContext& ctx, int kind)
 {
     ProjectState& st = ctx.St;
@@ -26,26 +52,18 @@ void LoadSectionIndex(EngineContext& ctx, int kind)
             ThrowCalcFailure(QStringLiteral("The index file %1 has fewer lines than sections.")
                                  .arg(QLatin1String(kind == 1 ? calcfiles::Sdx : calcfiles::Ldx)));
         const IndexLine& l = lines[i - 1];
-        IndexCell(t, i, 1) = QString::number(EngineTextToInt(l.Number));
+        IndexCell(t, i, 1) = wholeNumberText(EngineTextToInt(l.Number));
         IndexCell(t, i, 2) = FitText(l.LineName, 9);
         IndexCell(t, i, 3) = FitText(l.SectionName, 7);
-        IndexCell(t, i, 4) = QString::number(EngineTextToInt(l.Flag));
+        IndexCell(t, i, 4) = flagText(EngineTextToInt(l.Flag));
     }
 }
 
 QVector<int> SplitRoute(const QString& routeText)
 {
-    // "-a-b-c-": every piece that a dash closes, after the leading dash; a piece after the
-    // last dash is not one.
+    // "-a-b-c-": a piece after the last dash is not one.
     QVector<int> list;
-    const QStringView rest = QStringView(routeText).mid(1);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < rest.size(); ++i) {
-        if (rest[i] == QLatin1Char('-')) {
-            list.append(EngineTextToInt(rest.mid(start, i - start)));
-            start = i + 1;
-        }
-    }
+    ForEachRouteSection(routeText, [&](int number) { list.append(number); });
     return list;
 }
 

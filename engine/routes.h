@@ -14,6 +14,20 @@ void LoadSectionIndex(EngineContext& ctx, int kind);
 
 // The section numbers of a route text ("-  5-  3-  1-" or "-5-3-1-"), in route order.
 QVector<int> SplitRoute(const QString& routeText);
+// Calls step(number) for each section number of a route text, in route order, as SplitRoute
+// reads them: every piece that a dash closes, after the leading dash.
+template <typename Step>
+void ForEachRouteSection(QStringView routeText, Step step)
+{
+    const QStringView rest = routeText.mid(1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] == QLatin1Char('-')) {
+            step(EngineTextToInt(rest.mid(start, i - start)));
+            start = i + 1;
+        }
+    }
+}
 
 // Follows the feed links from the section `start` (a record of the line's file) and
 // appends every section passed to `list`, ending with the target when it is reached.

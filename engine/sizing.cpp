@@ -120,11 +120,16 @@ void buildRoutes(EngineContext& ctx)
     QVector<QString> stepText(n + 1);
     QVector<int> stepNumber(n + 1, 0);
     for (int r = 1; r <= n; ++r) {
-        stepText[r] = padLeft3(IndexCell(t, r, 3).right(3).trimmed());
+        stepText[r] = padLeft3(QStringView(IndexCell(t, r, 3)).right(3).trimmed().toString());
         stepNumber[r] = EngineTextToInt(stepText[r]);
     }
-    // Each route is written into one buffer, then copied out at its own size.
-    QString route;
+    // What a route goes on with after the step of a row: a dash and the step of each row it
+    // passes toward section 1 (nothing after a step to section 1). Made once for each row and
+    // taken by every route that passes it. made: 0 not yet, 1 on the chain being followed, 2 made.
+    const auto endsAtOne = [&](int at) { return stepText[at] == QLatin1String("  1") || stepNumber[at] == 1; };
+    QVector<QString> after(n + 1);
+    QVector<char> made(n + 1, 0);
+    QVector<int> chain;
     for (int r = 1; r <= n; ++r) {
         if (r == 1) {
             IndexCell(t, r, 7) = QStringLiteral("-  1-");
@@ -132,25 +137,43 @@ void buildRoutes(EngineContext& ctx)
         }
         const QString& name = IndexCell(t, r, 3);
         const QStringView own = QStringView(name).left(3);
-        route.truncate(0);
+        QStringView rest;
+        if (QStringView(name).right(3) != QLatin1String("1  ")) {
+            // The rows from this one on whose continuation is not made yet; a row met again
+            // on them is a loop.
+            chain.clear();
+            int at = r;
+            while (!endsAtOne(at) && made[at] != 2) {
+                const int row = rowByNumber.value(stepNumber[at], 0);
+                if (row == 0 || made[at] == 1)
+                    SectionNetworkFault(QStringLiteral("section %1 does not lead to section 1.").arg(own.trimmed()));
+                made[at] = 1;
+                chain << at;
+                at = row;
+            }
+            for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+                const int row = chain[i];
+                const int next = i + 1 < chain.size() ? chain[i + 1] : at;
+                const QStringView further = endsAtOne(next) ? QStringView() : QStringView(after[next]);
+                QString& text = after[row];
+                text.reserve(1 + stepText[next].size() + further.size());
+                text += QLatin1Char('-');
+                text += stepText[next];
+                text += further;
+                made[row] = 2;
+            }
+            if (!endsAtOne(r))
+                rest = after[r];
+        }
+        QString route;
+        route.reserve(2 + own.size() + 1 + stepText[r].size() + rest.size() + 1);
         route += QLatin1Char('-');
         route += own;
         route += QLatin1Char('-');
         route += stepText[r];
-        if (name.right(3) != QLatin1String("1  ")) {
-            int steps = 0;
-            int at = r; // the route ends with the step of this row
-            while (stepText[at] != QLatin1String("  1") && stepNumber[at] != 1) {
-                const int row = rowByNumber.value(stepNumber[at], 0);
-                if (row == 0 || ++steps > n)
-                    SectionNetworkFault(QStringLiteral("section %1 does not lead to section 1.").arg(own.trimmed()));
-                route += QLatin1Char('-');
-                route += stepText[row];
-                at = row;
-            }
-        }
+        route += rest;
         route += QLatin1Char('-');
-        IndexCell(t, r, 7) = QString(route.constData(), route.size());
+        IndexCell(t, r, 7) = route;
     }
 }
 
@@ -636,7 +659,10 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
     for (int p = 1; p <= ctx.Sdr.size(); ++p) {
         const CalcRecord& r = ctx.Sdr[p - 1];
         const float riserDrop = ctx.suctionRiserDrop(p);
-        const RouteExcess excess = excessOf(-double(r.AvaiTemp));
+        // Only an air cooler's route that loses more than the design drop is judged (and its
+        // figure written): with no tube, or at or within the design drop, nothing is over.
+        const bool judged = !noTube && r.AeroCooler != 0 && -double(r.AvaiTemp) > 0;
+        const RouteExcess excess = judged ? excessOf(-double(r.AvaiTemp)) : RouteExcess{};
         if (!noTube && r.AeroCooler != 0 && excess.Refused) {
             double risersOnRoute = 0;
             int steps = 0;
@@ -853,25 +879,28 @@ void widenRoutesOverTheDesignDrop(EngineContext& ctx, const QVector<CalcRecord>&
         return;
     float design = 0;
     BudgetFromDesignDrop(1, ctx.St, design);
-    // Each air cooler's route, from the air cooler toward section 1, and what it must keep.
+    // What each air cooler's route must keep, and its route from the air cooler toward section 1
+    // (followed only when a route lacks).
     QVector<int> coolers;
-    QVector<QVector<int>> routeOf(n + 1);
-    QVector<QSet<int>> onRoute(n + 1);
     QVector<double> target(n + 1, 0.0);
     bool lacking = false;
     for (int p = 1; p <= n; ++p) {
         const CalcRecord& r = ctx.Sdr[p - 1];
         if (r.AeroCooler == 0)
             continue;
-        for (int pos = p, steps = 0; pos >= 1 && steps <= n; pos = tree.Parent[pos], ++steps)
-            routeOf[p] << pos;
-        onRoute[p] = QSet<int>(routeOf[p].cbegin(), routeOf[p].cend());
         coolers << p;
         target[p] = std::min(0.0, double(full[p - 1].AvaiTemp));
         lacking = lacking || double(r.AvaiTemp) < target[p];
     }
     if (!lacking)
         return;
+    QVector<QVector<int>> routeOf(n + 1);
+    QVector<QSet<int>> onRoute(n + 1);
+    for (int p : std::as_const(coolers)) {
+        for (int pos = p, steps = 0; pos >= 1 && steps <= n; pos = tree.Parent[pos], ++steps)
+            routeOf[p] << pos;
+        onRoute[p] = QSet<int>(routeOf[p].cbegin(), routeOf[p].cend());
+    }
 
     const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
     const QVector<int> byBore = TubesByBore(tubes);
@@ -1120,7 +1149,7 @@ void SizeAllLines(EngineContext& ctx)
             sizeDischarge(ctx);
         } else {
             LoadSectionIndex(ctx, kind);
-            if (!SumCarriedCapacities(kind, ctx.Index, line, ctx.Sdr, &err))
+            if (!SumCarriedCapacities(kind, ctx.Index, line, ctx.Sdr, &err, &ctx.LastCarried))
                 ThrowCalcFailure(err);
             rewriteLineIndex(ctx, kind);
             if (kind == 1) {

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,8 +51,9 @@ LiquidAtTheReceiver liquidAtTheReceiver(const RefrigerantTable& table, const Pro
 }
 
 // Every route of the run's liquid line from an air cooler to the receiver (the saved suction
-// index "INDEXFL.@@@" serves the liquid line).
-QVector<LiquidRouteLoss> liquidRoutesOfTheRun(EngineContext& ctx)
+// index "INDEXFL.@@@" serves the liquid line). The sections' names only with `named`: only a
+// message asks for them.
+QVector<LiquidRouteLoss> liquidRoutesOfTheRun(EngineContext& ctx, bool named)
 {
     const int n = int(ctx.Ldr.size());
     requireIndexRows(ctx, n);
@@ -60,15 +62,32 @@ QVector<LiquidRouteLoss> liquidRoutesOfTheRun(EngineContext& ctx)
         if (!IndexIsEndSection(ctx.IndexFl, r))
             continue;
         LiquidRouteLoss route;
-        for (int m : SplitRoute(IndexCell(ctx.IndexFl, r, 7))) {
+        ForEachRouteSection(IndexCell(ctx.IndexFl, r, 7), [&](int m) {
             const CalcRecord& rec = ctx.lineRecord(3, m);
             route.PresDrop += rec.PresDrop;
             route.RiserLength += rec.RiserLength;
-            route.Names << rec.SectionName.trimmed();
-        }
+            if (named)
+                route.Names << rec.SectionName.trimmed();
+        });
         routes << route;
     }
     return routes;
+}
+
+// The route loses more than the plant has between the condensing and the evaporating pressure.
+bool overThePlant(const LiquidRouteLoss& route, const LiquidAtTheReceiver& liquid)
+{
+    return !(route.PresDrop + route.RiserLength / liquid.F <= liquid.Available);
+}
+
+// Some route of `routes` loses more than the plant has.
+bool anyOverThePlant(EngineContext& ctx, const QVector<LiquidRouteLoss>& routes)
+{
+    if (routes.isEmpty())
+        return false;
+    const LiquidAtTheReceiver liquid = liquidAtTheReceiver(ctx.Tables.Refrigerant, ctx.St);
+    return std::any_of(routes.cbegin(), routes.cend(),
+                       [&](const LiquidRouteLoss& route) { return overThePlant(route, liquid); });
 }
 
 } // namespace
@@ -84,7 +103,7 @@ LiquidTotals LiquidTotalsOfRoutes(const RefrigerantTable& table, const ProjectSt
     for (const LiquidRouteLoss& route : routes) {
         const double D = route.PresDrop;
         const double R = route.RiserLength / liquid.F;
-        if (!(D + R <= liquid.Available)) {
+        if (overThePlant(route, liquid)) {
             overLines << QStringLiteral("Air cooler %1 (sections %2): the liquid loses %3 kPa, %4 kPa of it the "
                                         "static head of its risers")
                              .arg(route.Names.value(0), route.Names.join(QStringLiteral(", ")),
@@ -120,14 +139,7 @@ LiquidTotals LiquidTotalsOfRoutes(const RefrigerantTable& table, const ProjectSt
 
 bool LiquidRoutesWithinThePlant(EngineContext& ctx)
 {
-    const QVector<LiquidRouteLoss> routes = liquidRoutesOfTheRun(ctx);
-    if (routes.isEmpty())
-        return true;
-    const LiquidAtTheReceiver liquid = liquidAtTheReceiver(ctx.Tables.Refrigerant, ctx.St);
-    for (const LiquidRouteLoss& route : routes)
-        if (!(route.PresDrop + route.RiserLength / liquid.F <= liquid.Available))
-            return false;
-    return true;
+    return !anyOverThePlant(ctx, liquidRoutesOfTheRun(ctx, false));
 }
 
 void ComputeLiquidTotals(EngineContext& ctx)
@@ -135,7 +147,11 @@ void ComputeLiquidTotals(EngineContext& ctx)
     ProjectState& st = ctx.St;
     st.NetworkSubCooling = 0;
     st.NetworkPresDrop = 0;
-    const LiquidTotals totals = LiquidTotalsOfRoutes(ctx.Tables.Refrigerant, st, liquidRoutesOfTheRun(ctx));
+    QVector<LiquidRouteLoss> routes = liquidRoutesOfTheRun(ctx, false);
+    // The routes the refusal names are walked again for their sections' names.
+    if (anyOverThePlant(ctx, routes))
+        routes = liquidRoutesOfTheRun(ctx, true);
+    const LiquidTotals totals = LiquidTotalsOfRoutes(ctx.Tables.Refrigerant, st, routes);
     st.NetworkSubCooling = totals.SubCooling;
     st.NetworkPresDrop = totals.PresDrop;
     WriteIdrFile(ctx, ctx.SecondRiserInside);

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void carriedCapacitiesOfUnequalBranches();
     void liquidLineTakesSuctionCapacities();
     void oneSectionLine();
+    void keptSumServesTheSameSectionsOnly_data();
+    void keptSumServesTheSameSectionsOnly();
     void brokenNetworksEnd_data();
     void brokenNetworksEnd();
     void flowsByHand();
@@ -98,6 +100,55 @@ void TestFlows::oneSectionLine()
     QVERIFY(SumCarriedCapacities(1, index, sdr, sdr));
     QCOMPARE(index[0][4], QStringLiteral(" 12.5"));
     QCOMPARE(sdr[0].Capacity, 12.5f);
+}
+
+void TestFlows::keptSumServesTheSameSectionsOnly_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("none") << "none";
+    QTest::newRow("an end section's capacity") << "capacity";
+    QTest::newRow("a feed link") << "link";
+    QTest::newRow("an air-cooler flag") << "flag";
+    QTest::newRow("the liquid line of the same sections") << "liquid";
+    QTest::newRow("the liquid line with other suction capacities") << "liquid capacity";
+}
+
+// A sum with the one kept before gives what a sum on its own gives, whatever changed since.
+void TestFlows::keptSumServesTheSameSectionsOnly()
+{
+    QFETCH(QString, change);
+    FiveSections suction;
+    CarriedCapacities last;
+    QVERIFY(SumCarriedCapacities(1, suction.index, suction.sdr, suction.sdr, nullptr, &last));
+
+    FiveSections net;
+    int kind = 1;
+    QVector<CalcRecord> line = net.sdr, twins = net.sdr;
+    if (change == "capacity")
+        line[3].Capacity = 21;
+    else if (change == "link")
+        net.index[3][2] = QStringLiteral("  4/1  ");
+    else if (change == "flag")
+        net.index[1][3] = QStringLiteral("0");
+    if (change.startsWith("liquid")) {
+        // As the flows leave it: the liquid records hold the suction capacities.
+        kind = 3;
+        for (QStringList& row : net.index)
+            row[2].replace("COM", "REC");
+        twins = suction.sdr;
+        if (change == "liquid capacity")
+            twins[4].Capacity = 11;
+        line = net.ldr;
+        for (int r = 0; r < line.size(); ++r)
+            line[r].Capacity = suction.sdr[r].Capacity;
+    }
+    SectionIndexTable keptIndex = net.index, ownIndex = net.index;
+    QVector<CalcRecord> kept = line, own = line;
+    QVERIFY(SumCarriedCapacities(kind, keptIndex, kept, twins, nullptr, &last));
+    QVERIFY(SumCarriedCapacities(kind, ownIndex, own, twins));
+    QCOMPARE(keptIndex, ownIndex);
+    for (int r = 0; r < own.size(); ++r)
+        QCOMPARE(kept[r].Capacity, own[r].Capacity);
 }
 
 void TestFlows::brokenNetworksEnd_data()

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace enginefx;
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void damagedViscosityTableRefused_data();
     void damagedViscosityTableRefused();
     void noSilentFriction();
+    void memoAnswersAsComputed();
 };
 
 void TestFriction::churchillAgainstColebrook_data()
@@ -336,6 +338,34 @@ void TestFriction::noSilentFriction()
             QVERIFY2(failure.Message.startsWith(QStringLiteral("No friction can be worked out for ")),
                      qPrintable(failure.Message));
         }
+    }
+}
+
+// The memo of a tube gives every factor as it is computed, for flows met in any order and
+// however many; a flow that gives no factor stops the run each time it is met.
+void TestFriction::memoAnswersAsComputed()
+{
+    FrictionFactorMemo memo;
+    QVector<double> velocities;
+    for (int i = 1; i <= 3000; ++i)
+        velocities << 0.01 * i;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (double v : velocities) {
+            const FrictionResult kept = PipeFriction(v, 20, 10, 10, 11, 0.0015, &memo);
+            const FrictionResult own = PipeFriction(v, 20, 10, 10, 11, 0.0015);
+            QVERIFY2(kept.Factor == own.Factor && kept.PressureDrop == own.PressureDrop, qPrintable(QString::number(v)));
+        }
+        std::reverse(velocities.begin(), velocities.end());
+    }
+    for (int i = 0; i < 2; ++i) {
+        bool stopped = false;
+        try {
+            PipeFriction(5, 20, 10, 10, 1e300, 0.0015, &memo);
+        } catch (const CalcFailure&) {
+            stopped = true;
+        }
+        QVERIFY(stopped);
+        PipeFriction(1, 20, 10, 10, 11, 0.0015, &memo);
     }
 }
 
