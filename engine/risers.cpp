@@ -817,9 +817,14 @@ double HotGasRiserRule::velocityIn(double insideMm) const
     return area > 0 ? VolumeFlow / 3600.0 / area : 0.0;
 }
 
+bool HotGasRiserRule::byTable(const TubeRecord& tube, const QVector<TubeRecord>& tubes) const
+{
+    return basis == Basis::Table && RiserOilMinimumTr(RiserCodeFromNominal(tube.NomiDiameter, tubes), Row) > 0;
+}
+
 bool HotGasRiserRule::lifts(const TubeRecord& tube, const QVector<TubeRecord>& tubes, double share) const
 {
-    if (basis == Basis::Table)
+    if (byTable(tube, tubes))
         return RiserReturnsOil(RiserCodeFromNominal(tube.NomiDiameter, tubes), CapacityTr * share, Row, 2);
     return velocityIn(tube.Indiameter) * share >= HotGasRiserMinimumVelocity(tube.Indiameter);
 }

@@ -218,8 +218,9 @@ PairAim PartialLoadPairAim(float fullInside, float fullSecondInside, float small
 // the evaporating temperature and the design capacity in TR. Velocity: by the minimum
 // hot-gas riser velocity of the riser's bore (HotGasRiserMinimumVelocity), the discharge gas
 // moving at the design capacity's flow (the discharge line's flow, m³/h, at the condensing
-// pressure), for every other refrigerant and tube system, and for R-22 in copper below the
-// first row of its table.
+// pressure), for every other refrigerant and tube system, for R-22 in copper below the first
+// row of its table, and for a riser of a size the table gives no minimum for (below 1/2), as a
+// suction riser below 7/8 is judged by its own bore.
 struct HotGasRiserRule {
     enum class Basis { Table, Velocity };
     Basis basis = Basis::Velocity;
@@ -231,6 +232,8 @@ struct HotGasRiserRule {
     double velocityIn(double insideMm) const;
     // The tube lifts the oil at `share` of the design capacity.
     bool lifts(const TubeRecord& tube, const QVector<TubeRecord>& tubes, double share = 1.0) const;
+    // The table judges the tube: the basis is the table and it gives a minimum for the size.
+    bool byTable(const TubeRecord& tube, const QVector<TubeRecord>& tubes) const;
 };
 // The rule of the project (st in the calculation's units). False (st.StatusCode -1, message)
 // when the discharge oil-return table exists by name but cannot be read.

@@ -211,7 +211,7 @@ QString hotGasRiserName(const CalcRecord& discharge)
 // and what it gets: the two halves of a message.
 QString hotGasLiftText(const EngineContext& ctx, const HotGasRiserRule& rule, const TubeRecord& tube, double share)
 {
-    if (rule.basis == HotGasRiserRule::Basis::Velocity)
+    if (!rule.byTable(tube, ctx.Tables.Tubes))
         return QStringLiteral("the hot gas moves at %1 m/s in it, and a riser of that bore needs %2 m/s")
             .arg(QString::number(rule.velocityIn(tube.Indiameter) * share, 'f', 2),
                  QString::number(HotGasRiserMinimumVelocity(tube.Indiameter), 'f', 2));

@@ -1889,13 +1889,14 @@ void TestInvariants::generatedPlants()
     // route, and partial loads whose larger value was refused; trunks far heavier than their
     // routes needed and risers that did not narrow with their sections; a suction line judged
     // against a riser that only nearly lifts the oil; a refusal that also named a route the
-    // widest tubes hold): unless one plant is asked for.
+    // widest tubes hold; a 3/8 hot-gas riser said to lift nothing though its gas moves fast
+    // enough): unless one plant is asked for.
     QVector<quint64> seeds;
     for (quint64 seed = first; seed < first + quint64(count); ++seed)
         seeds << seed;
     if (!qEnvironmentVariableIsSet("DUVALON_PLANT_SEED"))
         for (const quint64 kept : {408ull, 521ull, 707ull, 1172ull, 1398ull, 1838ull, 5135ull, 301679ull, 301772ull,
-                                   301786ull, 301941ull, 3009266ull})
+                                   301786ull, 301941ull, 3009266ull, 3012105ull})
             if (!seeds.contains(kept))
                 seeds << kept;
     // Combs of main lines 20 to 499 deep (999 sections, the largest project), beside the generated shapes (DUVALON_COMBS=0 leaves
