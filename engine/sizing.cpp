@@ -633,6 +633,14 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
     // no tube of the table is large enough for it, whatever risers other routes have.
     bool tubeTooSmall = false;
     const EngineContext::LineTree& tree = ctx.lineTree(1);
+    // The positions of the sections from the air cooler at p to section 1.
+    const auto routeOf = [&](int p) {
+        QVector<int> route;
+        for (int pos = p, steps = 0; pos >= 1 && pos < tree.Parent.size() && steps <= ctx.Sdr.size();
+             pos = tree.Parent[pos], ++steps)
+            route << pos;
+        return route;
+    };
     // Whether the route of the air cooler at p keeps within the design drop with every section
     // in the widest tube and the risers as they are: a route the sizing left over only because
     // the sections it shares with a route that nothing holds were sized against that one's
@@ -642,16 +650,12 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
             return false;
         const TubeRecord& tube = ctx.Tables.Tubes.last();
         double lost = 0;
-        int steps = 0;
-        for (int pos = p; pos >= 1 && pos <= ctx.Sdr.size() && steps <= ctx.Sdr.size(); ++steps) {
+        for (const int pos : routeOf(p)) {
             TubeTrial trial;
             QString err;
             if (!EvaluateTube(1, ctx.Sdr[pos - 1], tube, ctx.St, ctx.Tables, trial, &err))
                 return false;
             lost += double(trial.Drop) + ctx.suctionRiserDrop(pos);
-            if (pos >= tree.Parent.size())
-                break;
-            pos = tree.Parent[pos];
         }
         return !excessOf(lost - double(design)).Over;
     };
@@ -659,15 +663,10 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
     for (int p = 1; p <= ctx.Sdr.size(); ++p) {
         const CalcRecord& r = ctx.Sdr[p - 1];
         const float riserDrop = ctx.suctionRiserDrop(p);
-        // Only an air cooler's route that loses more than the design drop is judged (and its
-        // figure written): with no tube, or at or within the design drop, nothing is over.
-        const bool judged = !noTube && r.AeroCooler != 0 && -double(r.AvaiTemp) > 0;
-        const RouteExcess excess = judged ? excessOf(-double(r.AvaiTemp)) : RouteExcess{};
+        const RouteExcess excess = excessOf(-double(r.AvaiTemp));
         if (!noTube && r.AeroCooler != 0 && excess.Refused) {
             double risersOnRoute = 0;
-            int steps = 0;
-            for (int pos = p; pos >= 1 && pos < tree.Parent.size() && steps <= ctx.Sdr.size();
-                 pos = tree.Parent[pos], ++steps)
+            for (const int pos : routeOf(p))
                 if (ctx.Sdr[pos - 1].RiserLength > 0)
                     risersOnRoute += ctx.suctionRiserDrop(pos);
             if (!(risersOnRoute > 0) || excessOf(-(risersOnRoute + double(r.AvaiTemp))).Refused)

@@ -1435,6 +1435,21 @@ public:
         return found ? best : -1;
     }
 
+    // The plant's sections from section 1 outward, each after the one it feeds (`order`, as
+    // places in p.Sections), and each section's place in that order by its own number. False
+    // when some section does not lead to section 1.
+    static bool fromSectionOne(const Plant& p, QVector<int>& order, QHash<int, int>& place)
+    {
+        const int n = int(p.Sections.size());
+        for (int pass = 0; pass < n && order.size() < n; ++pass)
+            for (int i = 0; i < n; ++i)
+                if (!place.contains(p.Sections[i].Own) && (p.Sections[i].Link == 0 || place.contains(p.Sections[i].Link))) {
+                    place.insert(p.Sections[i].Own, int(order.size()));
+                    order << i;
+                }
+        return order.size() == n;
+    }
+
     // Suction and liquid tubes each within 1.10 of the lightest that holds every route clearly
     // (by the tolerance; the suction line with the riser rule, a wider riser only where it
     // clearly lifts the oil, the liquid line within its
@@ -1448,13 +1463,7 @@ public:
             return;
         QVector<int> order;
         QHash<int, int> place;
-        for (int pass = 0; pass < n && order.size() < n; ++pass)
-            for (int i = 0; i < n; ++i)
-                if (!place.contains(p.Sections[i].Own) && (p.Sections[i].Link == 0 || place.contains(p.Sections[i].Link))) {
-                    place.insert(p.Sections[i].Own, int(order.size()));
-                    order << i;
-                }
-        if (order.size() != n)
+        if (!fromSectionOne(p, order, place))
             return;
         const int tubes = int(Ph.Tubes.size());
         const double heads = Ph.at(p.Cond).RhoL * 9.80665 / 1000;
@@ -1551,13 +1560,7 @@ public:
         // Sections from section 1 outward (each after the one it feeds), and their drops.
         QVector<int> order;
         QHash<int, int> place;
-        for (int pass = 0; pass < n && order.size() < n; ++pass)
-            for (int i = 0; i < n; ++i)
-                if (!place.contains(p.Sections[i].Own) && (p.Sections[i].Link == 0 || place.contains(p.Sections[i].Link))) {
-                    place.insert(p.Sections[i].Own, int(order.size()));
-                    order << i;
-                }
-        if (order.size() != n)
+        if (!fromSectionOne(p, order, place))
             return 0;
         QVector<QVector<double>> drop(n, QVector<double>(tubes));
         QVector<double> riser(n, 0.0), leastBore(n, 0.0), length(n);
