@@ -57,13 +57,13 @@ void WorkFileMessage(const QString& detail)
     MsgBox(text, MsgStop, QStringLiteral("!! ATTENTION !!"));
 }
 
-// A readable work file whose project was never sized (its last record names no tube): no
-// results to print. A missing or damaged one is left to the later checks.
+// A readable work file whose results are not current (never sized, its last Calc failed,
+// results dropped): no results to print. A missing or damaged one is left to the later checks.
 bool WorkFileWithoutResults()
 {
     QVector<SectionRecord> recs;
     return CheckFileExists(WorkFilePath()) == -1 && ReadSectionFile(WorkFilePath(), recs) && !recs.isEmpty()
-           && !recs.last().hasResult();
+           && !ResultsCurrent(State(), recs);
 }
 
 // Reads every record of the work file; false after a message.
@@ -236,8 +236,19 @@ bool MarkFirstLiquidSection(int s)
         WorkFileMessage(QStringLiteral("It holds no liquid section (record %1).").arg(s + 2));
         return false;
     }
-    recs[s + 1].SectionName = QStringLiteral("  1/REC");
-    return WriteWorkFile(recs);
+    const QString marked = QStringLiteral("  1/REC");
+    if (recs[s + 1].SectionName == marked)
+        return true;
+    // No calculation reads the first liquid section otherwise than as "1/REC": results
+    // current before the marking stay so.
+    const QVector<SectionRecord> before = recs;
+    const bool current = ResultsCurrent(State(), before);
+    recs[s + 1].SectionName = marked;
+    if (!WriteWorkFile(recs))
+        return false;
+    if (current)
+        CarryStampOver(before);
+    return true;
 }
 
 bool WriteTitleToWorkFile(const QString& title)

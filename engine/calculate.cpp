@@ -68,15 +68,14 @@ void refuseNonFiniteResults(EngineContext& ctx)
 bool ClearResults(ProjectState& st, QString* error)
 {
     RefreshAppFolder(st);
+    RemoveResultFiles();
     const QString path = WorkFilePath();
     if (!QFile::exists(path))
         return true;
     QVector<SectionRecord> recs;
     if (!ReadSectionFile(path, recs, error))
         return false;
-    for (SectionRecord& r : recs)
-        ClearResultFields(r);
-    return WriteSectionFile(path, recs, error);
+    return WriteSectionFile(path, WithoutResultFigures(recs), error);
 }
 
 bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error, const QByteArray* stamp)
@@ -100,9 +99,12 @@ bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error, const QByt
 namespace {
 
 // A run that did not size the project: it still wants a calculation (the Calc button and
-// Ctrl+F9 stay offered) and holds no results to present.
+// Ctrl+F9 stay offered) and holds no results to present. No stamp vouches for what the work
+// file holds, even where the run could not write it back (a full disk keeps the old figures),
+// and nothing worked out from earlier results stays.
 void markNotSized(ProjectState& st, EngineUi& ui)
 {
+    RemoveResultFiles();
     st.CalcState = CalcNeeded;
     st.setResultsFlags(0);
     ui.setResultsButtonVisible(false);

@@ -62,9 +62,10 @@ bool SizeCondenserReceiverLine(ProjectState& st, QString* error)
         return fail(QStringLiteral("The condenser-to-receiver line cannot be sized: %1").arg(why));
     if (work.isEmpty())
         return fail(QStringLiteral("The condenser-to-receiver line cannot be sized: the project has no sections."));
-    // A project without results (never calculated, or its last run refused) has no flow to
-    // size the line for: it keeps no size, as it keeps no other result.
-    if (!work.last().hasResult())
+    // A project without current results (never calculated, its last run refused or failed,
+    // results dropped) has no flow to size the line for: it keeps no size, as it keeps no
+    // other result.
+    if (!ResultsCurrent(st, work))
         return true;
     if (const QString bad = CheckProjectValues(work, ProjectCheck::Load); !bad.isEmpty())
         return fail(QStringLiteral("The condenser-to-receiver line cannot be sized: %1").arg(bad));

@@ -34,8 +34,8 @@ int SizeCondenserReceiverLine(QVector<SectionRecord>& work, const QVector<TubeRe
 // tube table (st.PipeFileNumber), rewriting the work file whole; st.TubeRec holds the
 // chosen tube and st.AppFolder is refreshed. False, with the reason in *error and the
 // work file unchanged, when the work file or the tube table is missing, damaged or empty,
-// or the work file cannot be written. A work file without results is left as it is (true):
-// a line sized with no flow would be a result of no calculation.
+// or the work file cannot be written. A work file without current results (ResultsCurrent)
+// is left as it is (true): a line sized from no calculation's flow would be a result of none.
 bool SizeCondenserReceiverLine(ProjectState& st, QString* error = nullptr);
 
 // The same at the end of a calculation, on the run's work records and tube table.

@@ -13,6 +13,7 @@
 #include "project/sectionfile.h"
 #include "project/workfile.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace {
@@ -174,6 +175,12 @@ bool CalculateLiquidHammer(ProjectState& st, QString* error)
         return fail(QStringLiteral("The results with liquid-hammer protection cannot be worked out: %1").arg(why));
     if (const QString bad = CheckProjectValues(work, ProjectCheck::Load); !bad.isEmpty())
         return fail(QStringLiteral("The results with liquid-hammer protection cannot be worked out: %1").arg(bad));
+    // Worked out only from results a calculation of the project as it stands gives: none
+    // are left from earlier ones.
+    if (!ResultsCurrent(st, work)) {
+        QFile::remove(AppFile(QLatin1String(LiquidHammerFileName)));
+        return fail(QStringLiteral("The results with liquid-hammer protection cannot be worked out: %1").arg(NoResultsText()));
+    }
 
     // A run of its own: the project's temperatures in °C.
     ProjectState run = st;

@@ -48,5 +48,7 @@ bool NeedsLiquidHammerTables(const QVector<SectionRecord>& work);
 // Rewrites "PRNFILE_HMR.TMP" whole from the work file "PRNFILE.TMP" of the program folder.
 // The temperatures are converted to °C from the project's units. St.HammerMode is 0
 // afterwards, St.RefrigerantFile refreshed. False, with the reason in *error and the
-// results file not written, when the work file or a table needed is missing or damaged.
+// results file not written, when the work file or a table needed is missing or damaged;
+// false with the results file removed when the work file's results are not current
+// (ResultsCurrent).
 bool CalculateLiquidHammer(ProjectState& st, QString* error = nullptr);

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 QSet<QString> FolderFiles(const QString& folder)
@@ -151,7 +153,10 @@ StoredResultsVerdict JudgeStoredResults(ProjectState& st)
     QVector<SectionRecord> stored;
     for (qsizetype at = 0; at < storedBytes.size(); at += SectionRecord::Size)
         stored << SectionRecord::fromBytes(storedBytes.constData() + at);
-    if (!stored.last().hasResult())
+    // A project that names no tube has nothing to judge. One whose last record names no
+    // tube while others do (saved after a section was added, or by another program) is
+    // judged as any other: no calculation leaves a section without its tube.
+    if (std::none_of(stored.cbegin(), stored.cend(), [](const SectionRecord& r) { return r.hasResult(); }))
         return out;
     out.judged = true;
 
@@ -205,10 +210,8 @@ StoredResultsVerdict JudgeStoredResults(ProjectState& st)
         st.CalcState = CalcDone;
         return out;
     }
-    for (SectionRecord& r : stored)
-        ClearResultFields(r);
-    WriteSectionFile(workPath, stored, &ignored);
-    QFile::remove(CalcStampPath());
+    WriteSectionFile(workPath, WithoutResultFigures(stored), &ignored);
+    RemoveResultFiles();
     st.CalcState = CalcNeeded;
     st.setResultsFlags(0);
     st.NetworkWeight = st.NetworkPresDrop = st.NetworkSubCooling = st.NetworkPenalty = 0;

@@ -12,7 +12,7 @@ struct ProjectState;
 
 struct StoredResultsVerdict
 {
-    bool judged = false;  // false: the work file holds no results (nothing was run)
+    bool judged = false;  // false: no record of the work file names a tube (nothing was run)
     bool current = false; // the stored results are what a calculation gives now
     // Why they are not (names the tables read, the section and figure that differ, or the
     // calculation's refusal with its field): what the user is told.
@@ -22,6 +22,7 @@ struct StoredResultsVerdict
 // Judges the results of the work file just loaded from a project file. Current: the work
 // file stays byte for byte as loaded, stamped as belonging to its data and to every table
 // the calculation read (CalcState CalcDone). Not current: the results are cleared from the
-// work file and the stamp removed (CalcState CalcNeeded). Either way the files the
-// calculation wrote on the side are removed again and st keeps its project values.
+// work file, the stamp and the files worked out from them removed (CalcState CalcNeeded).
+// Either way the files the calculation wrote on the side are removed again and st keeps
+// its project values.
 StoredResultsVerdict JudgeStoredResults(ProjectState& st);

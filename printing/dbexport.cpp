@@ -237,6 +237,13 @@ PrintExportResult ExportPrintDatabase(ProjectState& st, const QString& clientNam
         result.error = why;
         return result;
     }
+    if (!ResultsCurrent(st, records)) {
+        // The project's data without a figure: results that are not current (never
+        // calculated, a Calc that failed, results dropped) are no calculation's of it.
+        result = WritePrintDatabase(master, target, WithoutResultFigures(records), clientName, progress);
+        result.withoutResults = true;
+        return result;
+    }
     // The condenser-to-receiver line, when it has not been sized yet.
     if (!records.isEmpty() && TextToNumber(records.first().CondRecNomi) == 0) {
         if (!SizeCondenserReceiverLine(st, &why) || !ReadSectionFile(workPath, records, &why)) {

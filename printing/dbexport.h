@@ -39,6 +39,7 @@ struct PrintExportResult
     bool ok = false;
     bool masterMissing = false; // the shipped master is not in the program folder
     int rows = 0;               // rows written
+    bool withoutResults = false; // the rows hold the data alone: the project's results are not current
     QString file;               // the database written (or that would have been)
     QString error;              // why the export failed
 };
@@ -53,7 +54,9 @@ PrintExportResult WritePrintDatabase(const QString& master, const QString& targe
 
 // The program's export: the master and the database in the program folder, the records of
 // the work file "PRNFILE.TMP". When the condenser-to-receiver line has not been sized yet
-// (record 1's CondRecNomi reads 0), it is sized first, into the work file.
+// (record 1's CondRecNomi reads 0), it is sized first, into the work file. Results that are
+// not current (ResultsCurrent) are left out: every row holds the section's data with its
+// result columns empty (0 and blanks), and nothing is sized.
 PrintExportResult ExportPrintDatabase(ProjectState& st, const QString& clientName,
                                       const PrintExportProgress& progress = {});
 

@@ -132,8 +132,10 @@ bool ExportForReportRoute(ProjectState& state, const ClientChoice& choice, QLabe
 
 void NotePrintDatabaseWritten(const PrintExportResult& result)
 {
-    MsgBox(QStringLiteral("... The Print Database has been written ...\n< %1 >\n... %2 records, for your own reports ...")
-               .arg(QDir::toNativeSeparators(result.file))
-               .arg(result.rows),
-           MsgInformation, QStringLiteral("PRINTING - through Program Facilities"));
+    QString text = QStringLiteral("... The Print Database has been written ...\n< %1 >\n... %2 records, for your own reports ...")
+                       .arg(QDir::toNativeSeparators(result.file))
+                       .arg(result.rows);
+    if (result.withoutResults)
+        text += QStringLiteral("\n... the project's data alone, without results: the project holds no results now ...");
+    MsgBox(text, MsgInformation, QStringLiteral("PRINTING - through Program Facilities"));
 }

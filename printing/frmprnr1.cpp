@@ -38,6 +38,17 @@
 
 namespace {
 
+// A results print whose results are no longer current (a table changed while the dialog
+// was up, say): said, and nothing is asked, exported or printed.
+bool NoResultsToPrint(const ProjectState& st)
+{
+    if (st.PrintKind != 2 || ResultsCurrent(st))
+        return false;
+    BeepTwice();
+    MsgBox(QStringLiteral("! NO RESULTS !\n") + NoResultsText(), MsgStop, QStringLiteral("! ATTENTION !"));
+    return true;
+}
+
 constexpr quint32 kFormBack = 0x00C0E0FF;
 constexpr quint32 kNavy = 0x00800000;
 constexpr quint32 kYellow = 0x0000FFFF;
@@ -278,6 +289,8 @@ void FrmPRNR1::runJob(PrintMode mode, QPrinter* printer, const QString& printerN
 
 void FrmPRNR1::onOK()
 {
+    if (NoResultsToPrint(m_state))
+        return;
     const bool save = saveOptionOn();
     if (save && !askSaveQuestions())
         return;
@@ -335,6 +348,8 @@ void FrmPRNR1::onOK()
 
 void FrmPRNR1::onPreview()
 {
+    if (NoResultsToPrint(m_state))
+        return;
     if (saveOptionOn() && !askSaveQuestions())
         return;
     LblWait->show();
@@ -454,6 +469,7 @@ bool FrmPRNR1::exportForReportRoute()
     if (!ExportForReportRoute(m_state, m_choice, LblWait, DLOpbar1, &result))
         return false;
     m_databaseRows = result.rows;
+    m_databaseWithoutResults = result.withoutResults;
     m_databaseFile = result.file;
     return true;
 }
@@ -467,6 +483,7 @@ void FrmPRNR1::noteReportRoute()
     PrintExportResult written;
     written.ok = true;
     written.rows = m_databaseRows;
+    written.withoutResults = m_databaseWithoutResults;
     written.file = m_databaseFile;
     NotePrintDatabaseWritten(written);
 }

@@ -93,6 +93,7 @@ private:
     JobPrinterState m_printers;
     bool m_loading = true;
     int m_databaseRows = -1; // rows of the last export of the report route; -1 none
+    bool m_databaseWithoutResults = false; // that export held the data alone
     QString m_databaseFile;
     bool m_databaseNoted = false;
 };

@@ -112,6 +112,9 @@ bool ResultsFiller::prepare(QString* error)
         return fail(why);
     if (const QString bad = CheckProjectStructure(work); !bad.isEmpty())
         return fail(bad);
+    // Figures no calculation of the project as it stands would give are printed nowhere.
+    if (!ResultsCurrent(m_st, work))
+        return fail(QStringLiteral("! NO RESULTS ! ") + NoResultsText());
 
     // The refrigerant decides whether the liquid lines are printed again with protection.
     m_hammerMode = results::HammerModeFor(work[0].RefKind);

@@ -36,7 +36,8 @@ public:
     int rowsPerPage() const override { return RowsPerPage; }
 
     // Reads the work file (a project of S suction sections, the discharge section and S
-    // liquid sections), sets the program's HammerMode by the refrigerant, rewrites
+    // liquid sections), refuses results that are not current (ResultsCurrent: nothing is
+    // printed, previewed or saved), sets the program's HammerMode by the refrigerant, rewrites
     // "OLDGENERALS.TMP" and, when record 1 holds no condenser-to-receiver size, sizes
     // that line into the work file.
     bool prepare(QString* error) override;

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 void RemoveIfThere(const QString& path)
@@ -375,12 +377,14 @@ QString TubeChangedSince(const QVector<SectionRecord>& recs, const QVector<TubeR
     return QString();
 }
 
-// Results state: a project whose last record has a tube has results; one without must be
-// calculated. Results sized with tubes the tube table no longer holds as they were are
-// dropped: the project must be calculated again, and `out` says why.
+// Results state: a project whose records name tubes brings results with it, for the
+// opening to judge (a last record without a tube among them: no calculation leaves one, so
+// the judgement drops them); one without must be calculated. Results sized with tubes the
+// tube table no longer holds as they were are dropped: the project must be calculated
+// again, and `out` says why.
 void SetResultsState(ProjectState& st, const QVector<SectionRecord>& recs, LoadOutcome& out)
 {
-    out.hasResults = recs.last().hasResult();
+    out.hasResults = std::any_of(recs.cbegin(), recs.cend(), [](const SectionRecord& r) { return r.hasResult(); });
     const QString tubeFile = TubeTableFileName(st.PipeFileNumber);
     if (out.hasResults) {
         QVector<TubeRecord> tubes;

@@ -519,16 +519,22 @@ ReviveOutcome ReviveStudy(ProjectState& st)
                 "Ctrl+F9).");
         // Never calculated, left before a calculation sized it, or changed after its last
         // calculation: it must be calculated. Results that no longer belong to the data are
-        // dropped, so that no screen, print or export shows them.
+        // dropped, so that no screen, print or export shows them; so are the figures of a
+        // work file whose last section names no tube.
         st.CalcState = CalcNeeded;
         out.hasResults = false;
-        if (last.hasResult()) {
+        if (std::any_of(recs.cbegin(), recs.cend(), [](const SectionRecord& r) { return r.hasResult(); })) {
+            if (check.state == ResultsCheck::NoResults)
+                out.resultsNotice = QStringLiteral(
+                    "Its results are not shown: its last section holds no tube, so they are not those of a "
+                    "calculation of the whole project. Calculate the project again (Calc, Ctrl+F9).");
             for (SectionRecord& r : recs)
                 ClearResultFields(r);
             st.NetworkWeight = 0;
             st.NetworkSubCooling = 0;
             QString ignored;
             WriteSectionFile(WorkFilePath(), recs, &ignored);
+            RemoveResultFiles();
         }
     }
 

@@ -196,6 +196,7 @@ ResultsCheck CheckWorkFileResults(const QVector<SectionRecord>& recs)
         return out;
     if (lines[1] != DataDigest(recs))
         return out;
+    TableDigests read;
     for (int i = 3; i < tables + 3; ++i) {
         const QList<QByteArray> cells = lines[i].split('\t');
         const QString name = QString::fromUtf8(cells.value(0));
@@ -205,14 +206,55 @@ ResultsCheck CheckWorkFileResults(const QVector<SectionRecord>& recs)
             out.table = name;
             return out;
         }
+        read.append({name, cells[1]});
     }
     out.state = ResultsCheck::Current;
+    out.tables = read;
     return out;
+}
+
+bool CarryStampOver(const QVector<SectionRecord>& before, QString* error)
+{
+    const ResultsCheck check = CheckWorkFileResults(before);
+    if (check.state != ResultsCheck::Current)
+        return WriteStamp({}, QStringLiteral("The results were not stamped as current."), error);
+    return StampCalculatedWorkFile(error, check.tables);
 }
 
 bool WorkFileResultsCurrent(const QVector<SectionRecord>& recs)
 {
     return CheckWorkFileResults(recs).state == ResultsCheck::Current;
+}
+
+bool ResultsCurrent(const ProjectState& st, const QVector<SectionRecord>& recs)
+{
+    return st.CalcState == CalcDone && CheckWorkFileResults(recs).state == ResultsCheck::Current;
+}
+
+bool ResultsCurrent(const ProjectState& st)
+{
+    if (st.CalcState != CalcDone)
+        return false;
+    QVector<SectionRecord> recs;
+    return ReadSectionFile(WorkFilePath(), recs) && ResultsCurrent(st, recs);
+}
+
+QString NoResultsText()
+{
+    return QStringLiteral("The project holds no results now: calculate it (Calc, Ctrl+F9).");
+}
+
+QVector<SectionRecord> WithoutResultFigures(QVector<SectionRecord> recs)
+{
+    for (SectionRecord& r : recs)
+        ClearResultFields(r);
+    return recs;
+}
+
+void RemoveResultFiles()
+{
+    for (const char* name : {"PRNFILE.CLC", "PRNFILE_HMR.TMP", "OLDGENERALS.TMP"})
+        QFile::remove(AppFile(QLatin1String(name)));
 }
 
 QString TableChangedText(const QString& table, const QString& detail)

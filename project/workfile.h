@@ -54,11 +54,38 @@ struct ResultsCheck
 {
     enum State { NoResults, Current, DataChanged, TablesChanged } state = NoResults;
     QString table; // TablesChanged: the first table found changed
+    TableDigests tables; // Current: the tables the stamp names, as it names them
 };
 ResultsCheck CheckWorkFileResults(const QVector<SectionRecord>& recs);
+// For a change to the work file that gives no other figure (the first liquid section's name
+// written as "  1/REC", the form a calculation requires of it): when the stamp vouched for
+// the results of the records `before` the change, it vouches for the work file as it now
+// stands, over the same tables. False (the stamp removed, the results no longer current)
+// when it did not, or when it cannot be written.
+bool CarryStampOver(const QVector<SectionRecord>& before, QString* error = nullptr);
 // True when `recs` hold results (the last record names a tube) and their data and tables
 // are the ones the stamp recorded.
 bool WorkFileResultsCurrent(const QVector<SectionRecord>& recs);
+// The one judgement every output of results asks before it shows, prints or writes a figure
+// (the results screens, Print Results with its preview, PDF and workbook copy, the print
+// database, the condenser-to-receiver line, the results with liquid-hammer protection): the
+// program holds the open project's results as current (st.CalcState CalcDone: its last Calc
+// gave them, or its opening found them again) and the stamp vouches for the records' results
+// (CheckWorkFileResults: the last record names a tube, and the data and tables are those the
+// calculation stamped). A project never calculated, a Calc that failed, results dropped, a
+// work file whose last record names no tube while others hold figures: no figure at all.
+bool ResultsCurrent(const ProjectState& st, const QVector<SectionRecord>& recs);
+// The same for the work file as it now stands (false when it cannot be read).
+bool ResultsCurrent(const ProjectState& st);
+// What an output says when it has no current results to show.
+QString NoResultsText();
+// `recs` as an output without current results writes them: every result field cleared.
+QVector<SectionRecord> WithoutResultFigures(QVector<SectionRecord> recs);
+// Removes the results stamp "PRNFILE.CLC" and the files worked out from the results
+// ("PRNFILE_HMR.TMP", "OLDGENERALS.TMP"), ignoring every failure: what a run that did not
+// size the project, or results dropped, leave behind.
+void RemoveResultFiles();
+
 // What the user is told when a table changed under calculated results (`detail`: what
 // was found changed, when known).
 QString TableChangedText(const QString& table, const QString& detail = QString());

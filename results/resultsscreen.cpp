@@ -90,37 +90,40 @@ QWidget* WindowOf(QWidget* form)
 
 bool g_closing = false;
 
-// The work file as the screens read it: its digest, and whether it holds results (its last
-// record names a tube). Empty when it cannot be read.
-QByteArray WorkFileDigest(bool& holdsResults)
+// The work file as the screens read it: its digest, and whether its results are current
+// (ResultsCurrent, the judgement every output asks). Empty when it cannot be read.
+QByteArray WorkFileDigest(bool& current)
 {
-    holdsResults = false;
+    current = false;
     RegularFile f(WorkFilePath());
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = f.readAll();
     if (bytes.size() < SectionRecord::Size || bytes.size() % SectionRecord::Size != 0)
         return {};
-    holdsResults = SectionRecord::fromBytes(bytes.constData() + bytes.size() - SectionRecord::Size).hasResult();
+    QVector<SectionRecord> recs;
+    recs.reserve(bytes.size() / SectionRecord::Size);
+    for (qsizetype at = 0; at < bytes.size(); at += SectionRecord::Size)
+        recs << SectionRecord::fromBytes(bytes.constData() + at);
+    current = ResultsCurrent(TheState(), recs);
     return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
 }
 
 // Figures the project no longer holds are shown nowhere: a screen, loaded or not, comes up
-// only while the work file holds results. False, after a message and with every screen
-// closed, when it holds none; `digest` is the work file's (empty when it cannot be read,
-// which the screen's Load reports).
+// only while the work file holds current results. False, after a message and with every
+// screen closed, when it holds none; `digest` is the work file's (empty when it cannot be
+// read, which the screen's Load reports).
 bool ResultsToShow(QByteArray& digest)
 {
-    bool holdsResults = false;
-    digest = WorkFileDigest(holdsResults);
-    if (digest.isEmpty() || holdsResults)
+    bool current = false;
+    digest = WorkFileDigest(current);
+    if (digest.isEmpty() || current)
         return true;
     Beep();
     Beep();
     BeepTwice();
-    MsgBox(QStringLiteral("! NO RESULTS !") + QLatin1Char('\n')
-               + QStringLiteral("The project holds no results now: calculate it (Calc, Ctrl+F9)."),
-           MsgExclamation, ResultsMessageTitle());
+    MsgBox(QStringLiteral("! NO RESULTS !") + QLatin1Char('\n') + NoResultsText(), MsgExclamation,
+           ResultsMessageTitle());
     CloseResultsScreens();
     return false;
 }

@@ -67,9 +67,12 @@ inline QVector<SectionRecord> MakeSections(int n, bool withResults = false)
     return recs;
 }
 
-// With results, as a calculation leaves it: the results stamped as belonging to the data.
+// With results, as a calculation leaves it: the results stamped as belonging to the data,
+// and held as current by the program.
 inline bool WriteSections(const TempProgramFolder& folder, int n, bool withResults = false)
 {
+    if (withResults)
+        TheState().CalcState = CalcDone;
     return WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), MakeSections(n, withResults))
            && (!withResults || StampCalculatedWorkFile());
 }

@@ -4,10 +4,12 @@
 
 #include "engine/calcrecord.h"
 #include "engine/calctables.h"
+#include "project/projectstate.h"
 #include "project/recordio.h"
 #include "project/refrigerantrecord.h"
 #include "project/sectionrecord.h"
 #include "project/tuberecord.h"
+#include "project/workfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +17,14 @@
 #include <cmath>
 
 namespace auxfix {
+
+// The results of the work file held as a calculation leaves them: current, and stamped as
+// belonging to its data (an output of results offers none otherwise).
+inline bool vouchForResults(ProjectState& st)
+{
+    st.CalcState = CalcDone;
+    return StampCalculatedWorkFile();
+}
 
 constexpr double kPi = 3.141592654;
 // The tables here have no viscosity rows: the sizing takes its typical values (µPa·s).

@@ -82,6 +82,7 @@ void TestCondReceiver::writesEveryRecordAndNothingElse()
 
     ProjectState st;
     st.PipeFileNumber = 7;
+    QVERIFY(auxfix::vouchForResults(st));
     QString error;
     QVERIFY2(SizeCondenserReceiverLine(st, &error), qPrintable(error));
     QCOMPARE(st.TubeRec.NomiDiameter.trimmed(), QStringLiteral("1 3/8"));
@@ -119,6 +120,7 @@ void TestCondReceiver::missingTubeTableLeavesWorkFile()
 
     ProjectState st;
     st.PipeFileNumber = 3;
+    QVERIFY(auxfix::vouchForResults(st));
     QString error;
     QVERIFY(!SizeCondenserReceiverLine(st, &error));
     QVERIFY2(error.contains(QStringLiteral("0003.RPT")), qPrintable(error));

@@ -68,7 +68,7 @@ struct Project {
         folder.write("COPPER.TBL", auxfix::fittingsFile());
     }
 
-    bool writeWork() const { return WriteSectionFile(folder.file("PRNFILE.TMP"), work); }
+    bool writeWork() { return WriteSectionFile(folder.file("PRNFILE.TMP"), work) && auxfix::vouchForResults(st); }
     QVector<SectionRecord> results() const
     {
         QVector<SectionRecord> out;

@@ -2,10 +2,11 @@
 // out the liquid results with liquid-hammer protection for a project that was calculated
 // and saved in another session: here the project is calculated and saved by the
 // command-line runner in a process of its own, then opened through the load core into a
-// fresh project state, with no calculation in this process.
+// fresh project state, its results judged as the opening judges them.
 #include "engine/condreceiver.h"
 #include "engine/enginecontext.h"
 #include "engine/liquidhammer.h"
+#include "engine/storedresults.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
@@ -37,14 +38,19 @@ bool calculateAndSave(const TempProgramFolder& folder, const QString& out, QStri
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// Opens a project file as the open dialog does, into a fresh state.
+// Opens a project file as the open dialog does, into a fresh state: its results kept only
+// when a calculation with the tables as they now stand gives them again.
 bool openProject(ProjectState& st, const QString& path, QString& error)
 {
     ResetProjectGlobals(st);
     RefreshAppFolder(st);
     const LoadOutcome outcome = LoadProjectForRun(st, path);
     error = outcome.error;
-    return outcome.ok;
+    if (!outcome.ok)
+        return false;
+    const StoredResultsVerdict verdict = JudgeStoredResults(st);
+    error = verdict.notice;
+    return verdict.current;
 }
 
 } // namespace

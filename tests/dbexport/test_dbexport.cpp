@@ -5,18 +5,17 @@
 #include "printing/dbexport.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
+#include "project/workfile.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 
 namespace {
 
@@ -34,16 +33,6 @@ const QStringList kColumns = {
     "TotalPenalty", "TotalPresDrop", "TOTALKRYONWEIGHT", "CondRecNomi", "NomiDiameter", "OutDiameter", "Indiameter",
     "PipeArea", "PipeWeight", "Roughness", "Velocity", "Reynolds", "LamdaCoef", "RCoef", "PresDrop", "AvaiTemp",
     "KryonWeight", "AeroCooler"};
-
-// Runs the sqlite3 shell on `db` (an independent reader of the file).
-QString Sqlite3(const QString& db, const QString& sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {db, sql});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<sqlite3 failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // One open connection for reading a database in the test.
 struct Reader
@@ -82,6 +71,13 @@ SectionRecord Record(int n, const QString& section)
     return r;
 }
 
+// The condenser-to-receiver size record 1 of the work file holds, trimmed.
+QString WorkRecordsCondRec()
+{
+    QVector<SectionRecord> recs;
+    return ReadSectionFile(WorkFilePath(), recs) && !recs.isEmpty() ? recs.first().CondRecNomi.trimmed() : QString();
+}
+
 struct ExportFixture
 {
     ExportFixture()
@@ -89,6 +85,12 @@ struct ExportFixture
         QFile::copy(kShippedMaster, folder.file("DVLNMSTR.sqlite"));
     }
     bool writeWork(const QVector<SectionRecord>& recs) const { return WriteSectionFile(folder.file("PRNFILE.TMP"), recs); }
+    // As a calculation leaves the work file: its results current, stamped as the data's.
+    bool writeCalculated(const QVector<SectionRecord>& recs)
+    {
+        state.CalcState = CalcDone;
+        return writeWork(recs) && StampCalculatedWorkFile();
+    }
     QStringList leftovers() const
     {
         return QDir(folder.path()).entryList({QStringLiteral("*.part"), QStringLiteral("*-journal")}, QDir::Files);
@@ -140,7 +142,7 @@ private slots:
         // Sized as a calculation that predates the condenser-to-receiver line left it.
         for (SectionRecord& r : work)
             r.NomiDiameter = QStringLiteral("7/8");
-        QVERIFY(f.writeWork(work));
+        QVERIFY(f.writeCalculated(work));
 
         // What an export cut short left behind goes with the next one.
         QVERIFY(f.folder.write("PRNFILE.a1B2c3.part", "half a database"));
@@ -185,7 +187,7 @@ private slots:
         r.Thema = QStringLiteral("ΨΥΚΤΙΚΟΣ ΘΑΛΑΜΟΣ \"Α\" 'Β'; DROP TABLE x; --");
         r.Capacity = 0.1f;
         r.Corners90 = -3;
-        r.RiserInDiameter = 1e30f;
+        r.MinCapacity = 1e30f;
         // Through the record bytes, as the work file holds them.
         QVERIFY(f.writeWork({SectionRecord::fromBytes(r.toBytes())}));
         const QString owner = QStringLiteral("O'Brien \"Ω\"); DELETE FROM \"My_Table Data\"; --");
@@ -196,7 +198,7 @@ private slots:
         QVERIFY(db.ok);
         QCOMPARE(db.columns(), kColumns);
         QSqlQuery q(db.db());
-        QVERIFY(q.exec(QStringLiteral("select Client, Thema, SectionName, Capacity, Corners90, RiserInDiameter, "
+        QVERIFY(q.exec(QStringLiteral("select Client, Thema, SectionName, Capacity, Corners90, MinCapacity, "
                                       "typeof(Capacity), typeof(Corners90), Length from \"My_Table Data\"")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), owner);
@@ -212,6 +214,62 @@ private slots:
         QCOMPARE(q.value(7).toString(), QStringLiteral("integer"));
         QCOMPARE(q.value(8).toDouble(), 12.5);
         QVERIFY(!q.next());
+    }
+
+    // Results that are not current (a Calc that failed, no stamp, data changed since, a last
+    // section without a tube) leave every row with the section's data and no figure; the
+    // condenser-to-receiver line is not sized from them. Current results are exported whole.
+    void resultsNotCurrentAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("current") << "current";
+        QTest::newRow("a Calc that failed") << "failed";
+        QTest::newRow("no stamp") << "unstamped";
+        QTest::newRow("data changed since") << "changed";
+        QTest::newRow("last section without a tube") << "blank last";
+    }
+    void resultsNotCurrentAreLeftOut()
+    {
+        QFETCH(QString, state);
+        ExportFixture f;
+        QVERIFY(CopyShippedTables(f.folder));
+        QVERIFY(f.folder.copyFixture(QStringLiteral("engine/sample404a.dvf"), QStringLiteral("PRNFILE.TMP")));
+        QVector<SectionRecord> work;
+        QVERIFY(ReadSectionFile(f.folder.file("PRNFILE.TMP"), work));
+        for (SectionRecord& r : work) {
+            r.NomiDiameter = QStringLiteral("7/8");
+            r.Velocity = 1.25f;
+            r.TOTALKRYONWEIGHT = 9345.0f;
+        }
+        QVERIFY(f.writeCalculated(work));
+        if (state == QLatin1String("failed")) {
+            f.state.CalcState = CalcNeeded;
+        } else if (state == QLatin1String("unstamped")) {
+            QVERIFY(QFile::remove(CalcStampPath()));
+        } else if (state == QLatin1String("changed")) {
+            work[1].Length += 1;
+            QVERIFY(f.writeWork(work));
+        } else if (state == QLatin1String("blank last")) {
+            ClearResultFields(work.last());
+            QVERIFY(f.writeWork(work));
+        }
+        const QByteArray before = FileBytes(f.folder.file("PRNFILE.TMP"));
+        const PrintExportResult result = ExportPrintDatabase(f.state, QStringLiteral("Ann"));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const bool current = state == QLatin1String("current");
+        QCOMPARE(result.withoutResults, !current);
+        QCOMPARE(result.rows, int(work.size()));
+        const QString figures = Sqlite3(result.file, QStringLiteral("select count(*) from \"My_Table Data\" where "
+                                                                    "trim(NomiDiameter) <> '' or Velocity <> 0 or "
+                                                                    "TOTALKRYONWEIGHT <> 0 or trim(CondRecNomi) <> ''"));
+        QCOMPARE(figures, current ? QString::number(work.size()) : QStringLiteral("0"));
+        QCOMPARE(Sqlite3(result.file, QStringLiteral("select sum(Length > 0) from \"My_Table Data\"")),
+                 QString::number(work.size()));
+        // Sized into the work file only from current results.
+        if (current)
+            QVERIFY(!WorkRecordsCondRec().isEmpty());
+        else
+            QCOMPARE(FileBytes(f.folder.file("PRNFILE.TMP")), before);
     }
 
     // Every failure is reported, never success; the previous database stays byte for byte
@@ -263,17 +321,13 @@ private slots:
         }
         const QByteArray before = QFileInfo(db).isFile() ? FileBytes(db) : QByteArray();
 
-        rlimit unlimited{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        std::optional<DiskFullAfter> disk;
         if (fault == QLatin1String("full")) {
-            rlimit small = unlimited;
-            small.rlim_cur = 1024;
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            disk.emplace(1024);
+            QVERIFY(disk->ok());
         }
         const PrintExportResult result = ExportPrintDatabase(f.state, QStringLiteral("New"));
-        setrlimit(RLIMIT_FSIZE, &unlimited);
-        std::signal(SIGXFSZ, oldHandler);
+        disk.reset();
         QVERIFY(!result.ok);
         QVERIFY2(!result.error.contains(QStringLiteral("Unknown error")), qPrintable(result.error));
         ReportPrintExportFailure(result);

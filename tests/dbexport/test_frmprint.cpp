@@ -11,6 +11,7 @@
 #include "printing/printrun.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
+#include "project/workfile.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -122,6 +123,7 @@ SectionRecord Record(int n)
     r.RecordNumber = qint16(n);
     r.Thema = QStringLiteral("COLD STORE");
     r.CondRecNomi = QStringLiteral("5/8");
+    r.NomiDiameter = QStringLiteral("7/8");
     return r;
 }
 
@@ -134,7 +136,10 @@ struct RouteFixture
         state.PrintKind = 2;
         state.PrintByExcel = -1;
         state.PrintByProgram = 0;
+        // A calculated project: its results current, stamped as belonging to its data.
         WriteSectionFile(folder.file("PRNFILE.TMP"), {Record(1), Record(2), Record(3)});
+        StampCalculatedWorkFile();
+        state.CalcState = CalcDone;
         QFile::copy(QStringLiteral(DUVALON_PROGRAM_DIR "/DVLNMSTR.sqlite"), folder.file("DVLNMSTR.sqlite"));
     }
     ~RouteFixture()

@@ -166,15 +166,6 @@ public:
     }
 };
 
-QString Sqlite3(const QString& db, const QString& sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {db, sql});
-    if (!p.waitForFinished(30000))
-        return QStringLiteral("<sqlite3 did not finish>");
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
 } // namespace
 
 class TestResultsStamp : public QObject

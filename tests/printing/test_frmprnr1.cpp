@@ -8,6 +8,7 @@
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/sectionrecord.h"
+#include "project/workfile.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>
@@ -75,9 +76,13 @@ struct DialogFixture
         SetPrinterService(&printers);
         SetPrintRun(&run);
         ThePrinterMemory() = PrinterMemory(); // a fresh run of the program
+        // A calculated project: its results current, stamped as belonging to its data.
         SectionRecord r;
         r.Thema = QStringLiteral("COLD STORE ABC");
+        r.NomiDiameter = QStringLiteral("7/8");
         WriteSectionFile(folder.file("PRNFILE.TMP"), {r, r, r});
+        StampCalculatedWorkFile();
+        state.CalcState = CalcDone;
         state.ProjectPath = QStringLiteral("/data/P/ABC.DVF");
         state.ProjectFileName = QStringLiteral("ABC.DVF");
         state.ProjectName = QStringLiteral("ABC");

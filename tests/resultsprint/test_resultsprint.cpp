@@ -10,6 +10,7 @@
 #include "printing/resultsprint.h"
 #include "project/recordio.h"
 #include "project/sectionfile.h"
+#include "project/workfile.h"
 #include "results/rows/resultrows.h"
 #include "support/testsupport.h"
 
@@ -114,9 +115,17 @@ QVector<SectionRecord> Work(int s, const QString& refrigerant)
     return work;
 }
 
+// The work file of a calculation: `work` written and stamped as belonging to its data, as a
+// calculation leaves it (with ProjectState::CalcState CalcDone, the results are current).
+bool WriteCalculated(const TempProgramFolder& folder, const QVector<SectionRecord>& work)
+{
+    return WriteSectionFile(folder.file("PRNFILE.TMP"), work) && StampCalculatedWorkFile();
+}
+
 ProjectState State()
 {
     ProjectState st;
+    st.CalcState = CalcDone;
     st.PipeFileNumber = 1;
     st.CapacityUnit = 3;
     st.EvapTempUnit = st.CondTempUnit = st.TempDropUnit = 1;
@@ -156,6 +165,8 @@ private Q_SLOTS:
     void blankCondenserLineIsSizedFirst();
     void protectedPagesFromACalculation();
     void refusals();
+    void resultsNotCurrentAreNotPrinted_data();
+    void resultsNotCurrentAreNotPrinted();
 };
 
 void TestResultsPrint::pagePlan_data()
@@ -182,7 +193,7 @@ void TestResultsPrint::pagePlan()
     QFETCH(bool, hammer);
     QFETCH(int, copies);
     TempProgramFolder folder;
-    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), Work(sections, refrigerant)));
+    QVERIFY(WriteCalculated(folder, Work(sections, refrigerant)));
     ProjectState st = State();
     ResultsFiller filler(st);
     RecordingSheet sheet(57);
@@ -210,7 +221,7 @@ void TestResultsPrint::fortySectionsLandWhereTheyShould()
 {
     TempProgramFolder folder;
     const QVector<SectionRecord> work = Work(40, "R-404A");
-    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    QVERIFY(WriteCalculated(folder, work));
     // Old records after the work file's length in the protection file are never read.
     QVector<SectionRecord> stale = work + work;
     for (SectionRecord& r : stale)
@@ -265,8 +276,8 @@ void TestResultsPrint::sectionRowColumns()
     work[1].RiserNomiDiameter = recordio::fitText("5/8", 12);
     work[1].SecondRiserNomi = recordio::fitText("1/2", 12);
     work[1].KryonWeight = 1234.567f;
-    work[4].NomiDiameter = recordio::fitText("", 12);
-    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    work[3].NomiDiameter = recordio::fitText("", 12);
+    QVERIFY(WriteCalculated(folder, work));
     ProjectState st = State();
     ResultsFiller filler(st);
     RecordingSheet sheet(57);
@@ -287,8 +298,9 @@ void TestResultsPrint::sectionRowColumns()
     QCOMPARE(sheet.at(24, 7), QVariant(QStringLiteral("1/2")));
     QCOMPARE(sheet.at(24, 8), QVariant(1234.57));
     // The liquid section without a tube leaves its tube column empty; numbered in its line.
-    QCOMPARE(sheet.at(Row(3, 24), 1), QVariant(2.0));
-    QVERIFY(!sheet.has(Row(3, 24), 5));
+    QCOMPARE(sheet.at(Row(3, 23), 1), QVariant(1.0));
+    QVERIFY(!sheet.has(Row(3, 23), 5));
+    QCOMPARE(sheet.at(Row(3, 24), 5), QVariant(QStringLiteral("1/2")));
 }
 
 void TestResultsPrint::headerCells_data()
@@ -324,7 +336,7 @@ void TestResultsPrint::headerCells()
         r.GradEv = r.GradCon = r.GradDrop = qint16(tempUnit);
         r.PipeType = recordio::fitText(" ΧΑΛΚΟΣ tubes ", 78);
     }
-    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    QVERIFY(WriteCalculated(folder, work));
     ProjectState st = State();
     ResultsFiller filler(st);
     RecordingSheet sheet(57);
@@ -368,7 +380,7 @@ void TestResultsPrint::totalsLinesInTheirUnits()
         r.TotalPresDrop = 1234.5f;  // kPa
     }
     work[1].AvaiTemp = 0.5f;        // kelvin: 0.9 °F left of 3.6 °F
-    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    QVERIFY(WriteCalculated(folder, work));
     ProjectState st = State();
     st.CondTempUnit = 2;
     st.NetworkSubCooling = 1.8f;    // °F, the condensing temperature's unit: 1 K
@@ -397,8 +409,9 @@ void TestResultsPrint::blankCondenserLineIsSizedFirst()
     work[3].VolumeFlow = 0.3f;
     for (SectionRecord& r : work)
         r.NomiDiameter = QStringLiteral("7/8"); // sized, before the line was
-    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    QVERIFY(WriteCalculated(folder, work));
     ProjectState st = enginefx::stateFor(p);
+    st.CalcState = CalcDone;
     RecordingSheet sheet(57);
     QString error;
     QVERIFY2(Fill(*MakeResultsFiller(st), sheet, &error), qPrintable(error));
@@ -481,7 +494,7 @@ void TestResultsPrint::refusals()
     // Records out of their order (a liquid section before the discharge).
     QVector<SectionRecord> work = Work(2, "R-404A");
     work.move(3, 2);
-    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    QVERIFY(WriteCalculated(folder, work));
     error.clear();
     QVERIFY(!Fill(*MakeResultsFiller(st), sheet, &error));
     QVERIFY2(error.startsWith("The results cannot be printed: "), qPrintable(error));
@@ -489,11 +502,53 @@ void TestResultsPrint::refusals()
     work = Work(2, "R-404A");
     for (SectionRecord& r : work)
         r.CondRecNomi = recordio::fitText("", 12);
-    QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    QVERIFY(WriteCalculated(folder, work));
     error.clear();
     QVERIFY(!Fill(*MakeResultsFiller(st), sheet, &error));
     QVERIFY2(error.startsWith("The results cannot be printed: ") && error.size() > 32, qPrintable(error));
     QVERIFY(sheet.cells.empty());
+}
+
+void TestResultsPrint::resultsNotCurrentAreNotPrinted_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("a Calc that failed") << "failed";
+    QTest::newRow("no stamp") << "unstamped";
+    QTest::newRow("data changed since") << "changed";
+    QTest::newRow("last section without a tube") << "blank last";
+}
+
+// Results that are not current: nothing is printed, nothing worked out from them (the
+// condenser-to-receiver line, the totals file, the protected liquid pages).
+void TestResultsPrint::resultsNotCurrentAreNotPrinted()
+{
+    QFETCH(QString, state);
+    TempProgramFolder folder;
+    QVector<SectionRecord> work = Work(3, "R-404A");
+    for (SectionRecord& r : work)
+        r.CondRecNomi = recordio::fitText("", 12); // not sized yet
+    QVERIFY(WriteCalculated(folder, work));
+    ProjectState st = State();
+    if (state == QLatin1String("failed")) {
+        st.CalcState = CalcNeeded;
+    } else if (state == QLatin1String("unstamped")) {
+        QVERIFY(QFile::remove(CalcStampPath()));
+    } else if (state == QLatin1String("changed")) {
+        work[1].Length += 1;
+        QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    } else {
+        ClearResultFields(work.last());
+        QVERIFY(WriteSectionFile(folder.file("PRNFILE.TMP"), work));
+    }
+    const QByteArray before = FileBytes(folder.file("PRNFILE.TMP"));
+    RecordingSheet sheet(57);
+    QString error;
+    QVERIFY(!Fill(*MakeResultsFiller(st), sheet, &error));
+    QCOMPARE(error, QStringLiteral("The results cannot be printed: ! NO RESULTS ! ") + NoResultsText());
+    QVERIFY(sheet.cells.empty());
+    QCOMPARE(FileBytes(folder.file("PRNFILE.TMP")), before);
+    QVERIFY(!QFile::exists(folder.file("OLDGENERALS.TMP")));
+    QVERIFY(!QFile::exists(folder.file("PRNFILE_HMR.TMP")));
 }
 
 QTEST_GUILESS_MAIN(TestResultsPrint)

@@ -1,6 +1,9 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QProcess>
+
+#include <csignal>
 #include <QFile>
 #include <QFileInfo>
 
@@ -125,4 +128,28 @@ QProcessEnvironment ProgramEnvironment(const TempProgramFolder& folder)
     env.insert(QStringLiteral("DUVALON_AUTO_ANSWER"), QStringLiteral("NO"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
+}
+
+DiskFullAfter::DiskFullAfter(rlim_t bytes)
+{
+    m_ok = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0;
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = m_before;
+    small.rlim_cur = bytes;
+    m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+DiskFullAfter::~DiskFullAfter()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_before);
+    std::signal(SIGXFSZ, m_handler);
+}
+
+QString Sqlite3(const QString& db, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {db, sql});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<sqlite3 failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
