@@ -1,5 +1,7 @@
 #include "tubelib/tubetables.h"
 
+#include "common/insertundo.h"
+
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
 #include "platform/regularfile.h"
@@ -105,7 +107,14 @@ QByteArray TubeFileBytes(const QVector<TubeRecord>& records)
 
 bool SaveTubeFile(const QString& path, const QVector<TubeRecord>& records, QString* error)
 {
-    return WriteFileAtomically(path, TubeFileBytes(records), error);
+    // A file of no records (a number just claimed for a new table) holds no table yet.
+    const bool existed = QFileInfo(path).size() > 0;
+    QString why;
+    if (WriteFileAtomically(path, TubeFileBytes(records), &why))
+        return true;
+    if (error)
+        *error = TableNotWrittenText(QStringLiteral("tube table"), path, why, existed);
+    return false;
 }
 
 void RenumberTubeRecords(QVector<TubeRecord>& records)

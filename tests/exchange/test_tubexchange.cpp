@@ -343,6 +343,7 @@ private Q_SLOTS:
         WorkbookWriter w(folder.file("text.xlsx"));
         QVERIFY(w.addSheet("Sheet1"));
         w.writeText(0, 0, QStringLiteral("OTHER"));
+        w.writeText(1, 2, QStringLiteral("CU"));
         w.writeNumber(1, 5, 2);
         w.writeText(1, 7, QStringLiteral(" 8940"));
         for (int r = 5; r < 7; ++r) {
@@ -507,7 +508,14 @@ private Q_SLOTS:
         QTest::newRow("no outside") << row2 << with(good, 2, E) << "N" << "cell C6 is empty; it must hold a number";
         QTest::newRow("area is text") << row2 << with(good, 5, "#N/A") << "N" << "cell F6 holds \"#N/A\"";
         QTest::newRow("weight out of float range") << row2 << with(good, 6, 1e300) << "N" << "cell G6 holds a number out";
-        QTest::newRow("count 0") << with(row2, 5, 0) << good << "N" << "the workbook holds no tube";
+        QTest::newRow("count 0") << with(row2, 5, 0) << good << "N"
+                                 << "cell F2 gives 0 tubes, while row 6 holds a 1st tube: the tubes run from row 6 to "
+                                    "row 6 (1 tube)";
+        QTest::newRow("count above the rows") << with(row2, 5, 2) << good << "N"
+                                              << "cell F2 gives 2 tubes, while row 7 holds none: the tubes run from "
+                                                 "row 6 to row 6 (1 tube)";
+        QTest::newRow("no material") << with(row2, 2, "  ") << good << "N" << "cell C2 holds no material of the tubes";
+        QTest::newRow("material left out") << with(row2, 2, E) << good << "N" << "cell C2 holds no material";
         // Cells a spreadsheet program changed on the way, or left empty: never a silent value.
         QTest::newRow("size taken for a date") << row2 << with(good, 1, 46089) << "N"
                                                << "cell B6 holds the number 46089 where a nominal diameter is written as text";
@@ -537,7 +545,7 @@ private Q_SLOTS:
         const QList<QVariantList> rows{{10, "3/8", 9.52, 7.9, E, 49.02, 0.2, E, 0.0015},
                                        {7, "1/2", 12.7, 10.9, E, E, 0.3, E, 0.0015},
                                        {30, "5/8", "15.87", 13.8, E, 149.57, 0.4, E, 0.0015}};
-        for (const QVariant& count : {QVariant(5), QVariant()}) {
+        for (const QVariant& count : {QVariant(3), QVariant()}) {
             QVector<TubeRecord> recs;
             QString why;
             QVERIFY2(TubesFromWorkbook(grid({E, E, " CU ", E, E, count, E, " 8940"}, rows, "  SYS  "), "b", recs, &why),
@@ -553,10 +561,89 @@ private Q_SLOTS:
             QCOMPARE(recs[1].PipeArea, 93.31f);
             QCOMPARE(recs[2].OutDiameter, 15.87f);
         }
-        // F2 smaller than the rows found: F2 rows.
-        QVector<TubeRecord> recs;
-        QVERIFY(TubesFromWorkbook(grid({E, E, "CU", E, E, 2, E, "8940"}, rows), "b", recs));
-        QCOMPARE(recs.size(), 2);
+    }
+
+    // A count in F2 that is not the number of tube rows is refused, naming F2, the count and
+    // the row: fewer would leave the tubes below behind, more would take a missing row for
+    // the end. Edited in a spreadsheet program (F2 typed over its formula, a 17th tube added
+    // below a count typed by hand) and imported from the tube window: said, nothing written.
+    void aCountThatIsNotTheRowsIsRefused_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("extraRow");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("F2 5 on 16 tubes") << 5 << false
+                                          << "cell F2 gives 5 tubes, while row 11 holds a 6th tube: the tubes run "
+                                             "from row 6 to row 21 (16 tubes); make F2 give the number of tube rows";
+        QTest::newRow("a 17th tube below F2 16") << 16 << true
+                                                 << "cell F2 gives 16 tubes, while row 22 holds a 17th tube: the tubes "
+                                                    "run from row 6 to row 22 (17 tubes)";
+        QTest::newRow("F2 18 on 16 tubes") << 18 << false
+                                           << "cell F2 gives 18 tubes, while row 22 holds none: the tubes run from "
+                                              "row 6 to row 21 (16 tubes); make F2 give the number of tube rows, or "
+                                              "fill the missing rows";
+    }
+
+    void aCountThatIsNotTheRowsIsRefused()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, extraRow);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        MessageCapture messages;
+        QVector<TubeRecord> shipped;
+        QVERIFY(LoadTubeFile(QStringLiteral(DUVALON_PROGRAM_DIR "/0001.RPT"), shipped));
+        QCOMPARE(shipped.size(), 16);
+        QVERIFY(SaveTubeFile(folder.file("0001.rpt"), shipped));
+        QVERIFY(QDir().mkpath(folder.file("XLFiles")));
+        QVERIFY(WriteTubeWorkbook(folder.file("XLFiles/system1.xlsx"), shipped));
+        // The spreadsheet program's save: F2 typed over (a number, no formula), the name changed.
+        const QString chosen = folder.file("XLFiles/edited.xlsx");
+        CellGrid g;
+        QVERIFY(ReadWorkbook(folder.file("XLFiles/system1.xlsx"), g));
+        setText(g, "A1", QStringLiteral("SYSTEM ONE EDITED"));
+        if (extraRow)
+            for (int c = 0; c <= 8; ++c) {
+                WorkbookCell cell = g.cell(20, c);
+                if (c == 0)
+                    cell.number = 17;
+                else if (c == 2 || c == 3)
+                    cell.number += 30;
+                g.set(21, c, cell);
+            }
+        g.set(1, 5, WorkbookCell{WorkbookCell::Kind::Number, double(count), {}});
+        WorkbookWriter w(chosen);
+        QVERIFY(w.addSheet(QStringLiteral("Sheet1")));
+        for (int r = 0; r < g.rowCount(); ++r)
+            for (int c = 0; c < g.columnCount(); ++c) {
+                const WorkbookCell& cell = g.cell(r, c);
+                if (cell.kind == WorkbookCell::Kind::Text)
+                    w.writeText(r, c, cell.text);
+                else if (cell.kind == WorkbookCell::Kind::Number)
+                    w.writeNumber(r, c, cell.number);
+            }
+        QVERIFY(w.close());
+        const QStringList before = folderFiles(folder.path());
+
+        InstallTubeExchange();
+        SetWorkbookChooser([&](WorkbookDialogKind, const QString&, const QString&) { return chosen; });
+        FrmTube w2;
+        w2.show();
+        QTimer::singleShot(0, [&] {
+            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+            QVERIFY(x);
+            QTest::mouseClick(x->Opt2, Qt::LeftButton);
+            QTest::mouseClick(x->CmdGo, Qt::LeftButton);
+        });
+        QTest::mouseClick(w2.CmdMakeXL, Qt::LeftButton);
+        SetWorkbookChooser({});
+        QCOMPARE(messages.boxes().size(), 1);
+        const QString said = messages.boxes()[0].text;
+        QVERIFY2(said.startsWith(QStringLiteral("The workbook \"edited.xlsx\" cannot be taken: on its sheet \"Sheet1\", ")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(message), qPrintable(said));
+        QCOMPARE(folderFiles(folder.path()), before);
+        QCOMPARE(w2.CboKind->count(), 1);
     }
 
     // An empty row inside the table is refused by its cell A, whatever F2 says; empty rows

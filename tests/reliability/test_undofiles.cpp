@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -413,10 +414,24 @@ private Q_SLOTS:
         QVERIFY2(messages.boxes()[0].text.startsWith(
                      QStringLiteral("No row was inserted: the undo file \"%1\" of an earlier insertion").arg(e.undoName())),
                  qPrintable(messages.boxes()[0].text));
+        // Closed: the table still holds the insertion's row, which the next start takes back; no
+        // word on that row's temperature (Kryons warns of a table whose temperatures do not
+        // rise, and this placeholder repeats the row before it).
+        messages.clear();
         w->close();
         w.reset();
         QCOMPARE(FileBytes(folder.file(e.undoName())), undo);
         QCOMPARE(tableFiles(folder, e), left);
+        if (fullDisk && !e.tubes) {
+            QCOMPARE(messages.boxes().size(), 1);
+            QCOMPARE(messages.boxes()[0].text,
+                     QStringLiteral("The table of < R-404A > (\"%1\") still holds the new row of an insertion that "
+                                    "could not be taken back: its copy \"%2\" is kept, and the next start of Kryons "
+                                    "takes the insertion back, before anything else.")
+                         .arg(e.table(), e.undoName()));
+        } else if (fullDisk) {
+            QVERIFY2(messages.boxes().isEmpty(), qPrintable(messages.boxes().value(0).text));
+        }
 
         if (fullDisk) {
             QCOMPARE(startEditor(e), QStringList{putBack(e)});
@@ -473,13 +488,30 @@ private Q_SLOTS:
         }
         QCOMPARE(messages.boxes().size(), 1);
         const QString said = messages.boxes()[0].text;
+        // Closed, the window has no next try: the next start is named.
+        const QString later = how == QLatin1String("close")
+            ? QStringLiteral("the next start of %1 takes the insertion back, before anything else.").arg(program)
+            : QStringLiteral("the next try, or the editor's next start, takes the insertion back.");
         QVERIFY2(said == QStringLiteral("The insertion into the table \"%1\" cannot be taken back now: %2. The table "
-                                        "keeps the new row until it is: the copy \"%3\" is kept, and the next try, or "
-                                        "the editor's next start, takes the insertion back.")
-                             .arg(e.table(), kFull, e.undoName()),
+                                        "keeps the new row until it is: the copy \"%3\" is kept, and %4")
+                             .arg(e.table(), kFull, e.undoName(), later),
                  qPrintable(said));
         QCOMPARE(FileBytes(folder.file(e.undoName())), undo);
         QCOMPARE(FileBytes(folder.file(e.table())), inserted);
+        // The pending row shows nothing of its own: its boxes stay empty, never the copy of the
+        // row before it that the table holds for now.
+        if (how != QLatin1String("close")) {
+            QStringList boxes{"Text2", "Text4", "Text6", "Text8", "Text10", "Text12"};
+            if (!e.tubes) {
+                boxes.clear();
+                for (int k = 1; k <= 12; ++k)
+                    boxes << QStringLiteral("Txt%1").arg(2 * k);
+            }
+            for (const QString& name : boxes) {
+                auto* box = w->findChild<QLineEdit*>(name);
+                QVERIFY2(box && box->text().isEmpty(), qPrintable(name + QLatin1String(": ") + (box ? box->text() : QString())));
+            }
+        }
 
         if (how == QLatin1String("close")) {
             QVERIFY(!w->isVisible());
