@@ -111,6 +111,30 @@ bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, 
                 return false;
             }
     }
+    // A text a cell would not give back as the table holds it (a NUL ends a cell's text there,
+    // and the import refuses every control character): named, nothing written, so that no
+    // export and import can make a system of another name.
+    auto unwritable = [&](const QString& what, const QString& text, const QString& mend) {
+        const QString place = ControlCharacterPlace(text);
+        if (place.isEmpty())
+            return false;
+        if (error)
+            *error = QStringLiteral("%1 holds %2, which a workbook cell cannot hold as the table does: the workbook "
+                                    "is not written. %3")
+                         .arg(what, place, mend);
+        return true;
+    };
+    if (!records.isEmpty()
+        && (unwritable(QStringLiteral("The name of the tube system"), records.first().PipeType.trimmed(),
+                       QStringLiteral("Give the system a name without it (Name Change) and export it again."))
+            || unwritable(QStringLiteral("The material of the tube system"), records.first().Material.trimmed(),
+                          QStringLiteral("Give the system a material without it (Material Change) and export it "
+                                         "again."))))
+        return false;
+    for (int i = 0; i < records.size(); ++i)
+        if (unwritable(QStringLiteral("The nominal diameter of tube %1").arg(i + 1), records[i].NomiDiameter.trimmed(),
+                       QStringLiteral("Type the nominal diameter of that tube again and export the system again.")))
+            return false;
     WorkbookWriter w(path);
     if (!w.addSheet(QStringLiteral("Sheet1"))) {
         if (error)

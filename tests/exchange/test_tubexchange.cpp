@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -28,6 +29,7 @@
 #include <limits>
 
 #include <minizip/unzip.h>
+#include <unistd.h>
 
 namespace {
 
@@ -698,19 +700,89 @@ private Q_SLOTS:
         }
     }
 
+    // A text of the table that a workbook cell would not give back as it is (a NUL, written by
+    // another program, would end the name there; a tab the import refuses): the export names it
+    // and writes nothing, from the window as from the exchange itself, so that no export and
+    // import makes a system of another name.
+    void textsNoCellHoldsAreNotExported()
+    {
+        TempProgramFolder folder;
+        MessageCapture messages;
+        const QString nul(QChar(u'\0'));
+        QVector<TubeRecord> named = fiveTubes();
+        for (TubeRecord& t : named)
+            t.PipeType = QStringLiteral("COPPER TYPE L ") + nul + QStringLiteral("X END");
+        QVERIFY(SaveTubeFile(folder.file("0001.rpt"), named));
+        QVector<TubeRecord> stored;
+        QVERIFY(LoadTubeFile(folder.file("0001.rpt"), stored));
+        QCOMPARE(stored.first().PipeType.trimmed(), named.first().PipeType); // the table keeps the NUL
+
+        InstallTubeExchange();
+        const QString chosen = folder.file("XLFiles/named.xlsx");
+        SetWorkbookChooser([&](WorkbookDialogKind, const QString&, const QString&) { return chosen; });
+        FrmTube w;
+        w.show();
+        w.CboKind->setCurrentIndex(0);
+        Q_EMIT w.CboKind->activated(0);
+        QTimer::singleShot(0, [&] {
+            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+            QVERIFY(x);
+            QVERIFY(x->Opt1->isChecked());
+            QTest::mouseClick(x->CmdGo, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CmdMakeXL, Qt::LeftButton);
+        SetWorkbookChooser({});
+        QCOMPARE(messages.boxes().size(), 1);
+        QCOMPARE(messages.boxes()[0].text,
+                 QStringLiteral("The name of the tube system holds a NUL character after \"COPPER TYPE L\", which a "
+                                "workbook cell cannot hold as the table does: the workbook is not written. Give the "
+                                "system a name without it (Name Change) and export it again."));
+        QVERIFY(!QFile::exists(chosen));
+
+        QVector<TubeRecord> material = fiveTubes();
+        for (TubeRecord& t : material)
+            t.Material = QStringLiteral("CU") + nul;
+        QVector<TubeRecord> size = fiveTubes();
+        size[2].NomiDiameter = QStringLiteral("5/8\tL");
+        const struct {
+            const QVector<TubeRecord>& records;
+            const char* message;
+        } cases[] = {{material, "The material of the tube system holds a NUL character after \"CU\""},
+                     {size, "The nominal diameter of tube 3 holds a tab after \"5/8\""}};
+        for (const auto& c : cases) {
+            QString why;
+            QVERIFY(!WriteTubeWorkbook(chosen, c.records, &why));
+            QVERIFY2(why.startsWith(QString::fromUtf8(c.message)), qPrintable(why));
+            QVERIFY(!QFile::exists(chosen));
+        }
+    }
+
     void theNewTableTakesTheFirstFreeNumber()
     {
         TempProgramFolder folder;
         for (const char* n : {"0001.RPT", "0002.rpt", "0004.rpt"})
             QVERIFY(folder.write(QString::fromLatin1(n), QByteArray()));
         QCOMPARE(FreeTubeFileName(folder.path()), QStringLiteral("0003.rpt"));
+
+        // Every number taken. A name takes its number whatever file it names: the 9,999 names
+        // are links to one empty file (no file written for each), in a folder kept in memory
+        // where the system has one, so the case costs a fraction of a second on any disk.
+        const QString shm = QStringLiteral("/dev/shm");
+        QTemporaryDir full(QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm + QStringLiteral("/tubes-XXXXXX")
+                                                                                 : QString());
+        QVERIFY(full.isValid());
+        const QString dir = full.path() + QLatin1Char('/');
+        QVERIFY(QFile(dir + "taken").open(QIODevice::WriteOnly));
+        const QByteArray taken = QFile::encodeName(dir + "taken");
         for (int n = 1; n <= 9999; ++n)
-            QVERIFY(folder.write(QStringLiteral("%1.rpt").arg(n, 4, 10, QLatin1Char('0')), QByteArray()));
-        QCOMPARE(FreeTubeFileName(folder.path()), QString());
+            QVERIFY(::link(taken.constData(), QFile::encodeName(dir + QStringLiteral("%1.rpt").arg(n, 4, 10, QLatin1Char('0'))).constData()) == 0);
+        QCOMPARE(FreeTubeFileName(dir), QString());
         QVERIFY(WriteTubeWorkbook(folder.file("book.xlsx"), fiveTubes()));
+        const QStringList before = folderFiles(dir);
         QString why;
-        QVERIFY(!ImportTubeWorkbook(folder.path(), folder.file("book.xlsx"), nullptr, &why));
+        QVERIFY(!ImportTubeWorkbook(dir, folder.file("book.xlsx"), nullptr, &why));
         QVERIFY2(why.contains(QStringLiteral("No table number from 0001 to 9999 is free")), qPrintable(why));
+        QCOMPARE(folderFiles(dir), before);
     }
 
     // Workbooks edited in a spreadsheet program, imported from the tube window: the table is

@@ -10,6 +10,7 @@
 #include "reflib/frmrefri.h"
 #include "reflib/refedits.h"
 #include "reflib/reftables.h"
+#include "support/fulldisk.h"
 #include "support/testsupport.h"
 #include "tubelib/frmtube.h"
 #include "tubelib/tubeedits.h"
@@ -82,35 +83,7 @@ QStringList startEditor(const Editor& e)
     return said;
 }
 
-// While it lives no file can grow past `bytes` (the process's file size limit: a write past
-// it fails as on a full disk, with "File too large").
-const QString kFull = QString::fromLocal8Bit(std::strerror(EFBIG));
-
-class FullDisk
-{
-public:
-    explicit FullDisk(rlim_t bytes)
-    {
-        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0;
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_before;
-        small.rlim_cur = bytes;
-        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FullDisk()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-    bool isValid() const { return m_ok; }
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = nullptr;
-    bool m_ok = false;
-};
+const QString kFull = FullDisk::cause();
 
 // The editor's window, its table (the one insertAndKill inserts into) open on the row an
 // insertion goes before; null when the table is not listed.
