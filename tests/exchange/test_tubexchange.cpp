@@ -757,6 +757,40 @@ private Q_SLOTS:
         }
     }
 
+    // A legacy workbook that another writer made (Spreadsheet::WriteExcel, a notes sheet with
+    // a chart after the table: tests/data/workbook/make_other_writer.pl), imported from the tube
+    // window: the tubes of shipped system 1 it holds, every value as the shipped table has it.
+    void aLegacyWorkbookOfAnotherWriterIsImported()
+    {
+        TempProgramFolder folder;
+        MessageCapture messages;
+        const QString book = QStringLiteral(DUVALON_TEST_DATA "/workbook/tube-otherwriter.xls");
+        InstallTubeExchange();
+        SetWorkbookChooser([&](WorkbookDialogKind, const QString&, const QString&) { return book; });
+        FrmTube w;
+        w.show();
+        QTimer::singleShot(0, [&] {
+            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+            QVERIFY(x);
+            QVERIFY(x->Opt2->isChecked());
+            QTest::mouseClick(x->CmdGo, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CmdMakeXL, Qt::LeftButton);
+        SetWorkbookChooser({});
+        QCOMPARE(messages.boxes().size(), 1);
+        QVERIFY2(messages.boxes()[0].text.contains(QStringLiteral("read into the new tube table 0001.rpt: the tube "
+                                                                  "system \"COPPER TYPE L, ANOTHER WRITER\" (16 tubes)")),
+                 qPrintable(messages.boxes()[0].text));
+        QVector<TubeRecord> imported, shipped;
+        QVERIFY(LoadTubeFile(folder.file("0001.rpt"), imported));
+        QVERIFY(LoadTubeFile(QStringLiteral(DUVALON_PROGRAM_DIR "/0001.RPT"), shipped));
+        for (TubeRecord& t : shipped) {
+            t.PipeType = QStringLiteral("COPPER TYPE L, ANOTHER WRITER");
+            t.Material = QStringLiteral("COPPER");
+        }
+        QCOMPARE(TubeFileBytes(imported), TubeFileBytes(shipped));
+    }
+
     void theNewTableTakesTheFirstFreeNumber()
     {
         TempProgramFolder folder;
