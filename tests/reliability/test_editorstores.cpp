@@ -1,5 +1,5 @@
 // The library editors' writes on a full disk, as a user meets them in the windows: storing an
-// edited tube or refrigerant row, deleting one, and importing a workbook as a new table each
+// edited tube or refrigerant row, deleting one, inserting one and importing a workbook as a new table each
 // say which table could not be written and that it is unchanged (or that no table was made),
 // and the program folder holds, byte for byte, what it held before.
 
@@ -9,11 +9,13 @@
 #include "common/workbook/workbookreader.h"
 #include "common/workbook/workbookwriter.h"
 #include "reflib/frmrefri.h"
+#include "reflib/refedits.h"
 #include "reflib/reftables.h"
 #include "support/fulldisk.h"
 #include "support/testsupport.h"
 #include "tubelib/frmtube.h"
 #include "tubelib/frmxl_rw.h"
+#include "tubelib/tubeedits.h"
 #include "tubelib/tubetables.h"
 #include "tubelib/tubexchange.h"
 
@@ -94,6 +96,13 @@ QString notWritten(const QString& kind, const QString& table, const QString& mor
         .arg(kind, table, FullDisk::cause(), more);
 }
 
+QString insertRefused(const QString& undo, const QString& table)
+{
+    return QStringLiteral("No row was inserted: the copy \"%1\" for undoing the insertion could not be written: %2. "
+                          "The table \"%3\" is unchanged.")
+        .arg(undo, FullDisk::cause(), table);
+}
+
 const QString kTypedStay = QStringLiteral(" The values typed stay in the window.");
 
 } // namespace
@@ -136,6 +145,11 @@ private Q_SLOTS:
         messages.answerNext(AnswerYes);
         QCOMPARE(clickOnAFullDisk(w.CmdDel, messages).value(1), notWritten("tube table", table));
         QCOMPARE(folderFiles(folder), before);
+
+        // An insertion: its undo copy cannot be written, so nothing is inserted.
+        messages.clear();
+        QCOMPARE(clickOnAFullDisk(w.CmdIns, messages), QStringList{insertRefused(TubeUndoFileName(), table)});
+        QCOMPARE(folderFiles(folder), before);
     }
 
     // The same in Kryons: a row edited and stored, then deleted.
@@ -167,6 +181,11 @@ private Q_SLOTS:
         messages.answerNext(AnswerYes);
         QCOMPARE(clickOnAFullDisk(w.CmdDel, messages).value(1), notWritten("refrigerant table", table));
         QCOMPARE(folderFiles(folder), before);
+
+        messages.clear();
+        QCOMPARE(clickOnAFullDisk(w.CmdIns, messages), QStringList{insertRefused(RefUndoFileName(), table)});
+        QCOMPARE(folderFiles(folder), before);
+        QCOMPARE(w.CmdIns->text(), QStringLiteral("Insertion"));
         QCOMPARE(w.LblTotal->text(), NumberToText(RefRowCount(folder.file(table))));
     }
 
