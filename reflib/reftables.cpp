@@ -2,6 +2,7 @@
 
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
+#include "platform/singleinstance.h"
 #include "platform/tablenumber.h"
 #include "platform/regularfile.h"
 
@@ -105,6 +106,8 @@ QByteArray RefTableBytes(const QVector<RefrigerantRecord>& rows)
 
 bool SaveRefTable(const QString& path, const QVector<RefrigerantRecord>& rows, QString* error)
 {
+    if (!MayWriteTables(error))
+        return false;
     return WriteFileAtomically(path, RefTableBytes(rows), error);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
+#include "platform/singleinstance.h"
 #include "platform/regularfile.h"
 #include "platform/tablenumber.h"
 
@@ -105,6 +106,8 @@ QByteArray TubeFileBytes(const QVector<TubeRecord>& records)
 
 bool SaveTubeFile(const QString& path, const QVector<TubeRecord>& records, QString* error)
 {
+    if (!MayWriteTables(error))
+        return false;
     return WriteFileAtomically(path, TubeFileBytes(records), error);
 }
 

@@ -295,7 +295,8 @@ int main(int argc, char** argv)
     // project would be replaced under it. The run holds the program's own lock while it lasts,
     // taken before anything is written into the folder.
     QString lockProblem, holder;
-    if (!AcquireSingleInstance(QStringLiteral("Duvalon"), &lockProblem, &holder)) {
+    bool stopped = false;
+    if (!AcquireSingleInstance(QStringLiteral("Duvalon"), &lockProblem, &holder, &stopped)) {
         const QString folder = QDir::toNativeSeparators(AppFolderPath());
         if (!lockProblem.isEmpty())
             err << "duvalon-calc: " << shown(lockProblem) << "\n";
@@ -318,7 +319,9 @@ int main(int argc, char** argv)
         err << "duvalon-calc: " << shown(problem) << "\n";
     if (!folder.writable)
         err << "duvalon-calc: " << shown(ProgramFolderNotWritableText(folder)) << "\n";
-    else if (!lockProblem.isEmpty())
+    // A lock left by a program that stopped is said whatever the folder: the run is not kept
+    // from starting by it.
+    if (!lockProblem.isEmpty() && (folder.writable || stopped))
         err << "duvalon-calc: " << shown(lockProblem) << "\n";
     for (const QString& skipped : folder.seed.skipped)
         err << "duvalon-calc: a file of the program folder under a table's name was left unread: " << shown(skipped)
