@@ -1,5 +1,6 @@
 // The programs' locks on the program folder when the folder takes no file (a full disk, here
-// the file size limit of the process: a write fails as on a full disk, "File too large"):
+// the file size limit of the process: a write fails as on a full disk, "File too large"; a
+// folder the program may not write in):
 // the library editors run for reading only and say so, writing no table, taking back no
 // insertion and starting none until they hold their lock; two editors on one folder never
 // both write; a lock left by a program that was killed is named as such in all four programs,
@@ -21,8 +22,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <grp.h>
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,17 +42,24 @@ QString lockName(const QString& program)
     return (program == QLatin1String("duvalon-calc") ? QStringLiteral("Duvalon") : program) + QStringLiteral(".lock");
 }
 
-// A program of the suite run by the test on `folder`. With `fullDisk` no file of its can grow
-// (its file size limit 0, the signal of a write past it ignored) and every box it shows is
-// logged to its standard output, which the full disk does not stop; otherwise its boxes go to
-// the folder's "messages.log".
+// How a program is run on the folder.
+enum class Disk {
+    Room,     // as it is
+    Full,     // no file of the program can grow (its file size limit 0)
+    ReadOnly, // the folder may not be written: its permissions, or, for the superuser, the
+              // program run as the user "nobody" on a folder of root's
+};
+
+// A program of the suite run by the test on `folder`. On a full disk every box it shows is
+// logged to its standard output, which the full disk does not stop; on a read-only folder, to a
+// log of its own elsewhere; otherwise to the folder's "messages.log".
 class Program
 {
 public:
-    Program(const TempProgramFolder& folder, const QString& program, bool fullDisk, const QStringList& args = {})
+    Program(const TempProgramFolder& folder, const QString& program, Disk disk, const QStringList& args = {})
     {
         QProcessEnvironment env = ProgramEnvironment(folder);
-        if (fullDisk) {
+        if (disk == Disk::Full) {
             env.insert(QStringLiteral("DUVALON_MESSAGE_LOG"), QStringLiteral("/dev/stdout"));
             m_process.setChildProcessModifier([] {
                 ::signal(SIGXFSZ, SIG_IGN);
@@ -58,6 +68,18 @@ public:
                 none.rlim_cur = 0;
                 ::setrlimit(RLIMIT_FSIZE, &none);
             });
+        } else if (disk == Disk::ReadOnly) {
+            m_log = m_logs.filePath(QStringLiteral("messages.log"));
+            QFile(m_log).open(QIODevice::WriteOnly);
+            QFile::setPermissions(m_logs.path(), QFileDevice::Permissions(0x7777));
+            QFile::setPermissions(m_log, QFileDevice::Permissions(0x6666));
+            env.insert(QStringLiteral("DUVALON_MESSAGE_LOG"), m_log);
+            env.insert(QStringLiteral("HOME"), m_logs.path());
+            if (::geteuid() == 0)
+                m_process.setChildProcessModifier([] {
+                    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                        ::_exit(121);
+                });
         }
         m_process.setProcessEnvironment(env);
         m_process.start(programPath(program), args);
@@ -74,12 +96,18 @@ public:
 
     qint64 pid() const { return m_process.processId(); }
 
-    // The lines logged to standard output until one holds `text` (or the program ends, or a
-    // minute passes).
+    // The lines logged until one holds `text` (or the program ends, or a minute passes).
     QString logUntil(const QString& text)
     {
         QDeadlineTimer deadline(60000);
         while (!m_out.contains(text) && !deadline.hasExpired()) {
+            if (!m_log.isEmpty()) {
+                m_out = QString::fromUtf8(FileBytes(m_log));
+                if (m_process.state() == QProcess::NotRunning)
+                    break;
+                m_process.waitForFinished(50);
+                continue;
+            }
             if (!m_process.waitForReadyRead(1000) && m_process.state() == QProcess::NotRunning)
                 break;
             m_out += QString::fromUtf8(m_process.readAllStandardOutput());
@@ -105,6 +133,8 @@ public:
     }
 
 private:
+    QTemporaryDir m_logs;
+    QString m_log;
     QProcess m_process;
     QString m_out;
 };
@@ -120,7 +150,7 @@ bool waitForLockOf(const QString& path, qint64 pid)
 // The lock's bytes, or empty when the program did not come up.
 QByteArray folderWithLockOfAKilledProgram(const TempProgramFolder& folder, const QString& program)
 {
-    Program first(folder, program == QLatin1String("duvalon-calc") ? QStringLiteral("Duvalon") : program, false);
+    Program first(folder, program == QLatin1String("duvalon-calc") ? QStringLiteral("Duvalon") : program, Disk::Room);
     const QString lock = folder.file(lockName(program));
     if (!waitForLockOf(lock, first.pid()))
         return QByteArray();
@@ -227,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(folder.write(undo, "DUVALON INSERTION UNDO 3\nthe copy of a pending insertion\n"));
         const QMap<QString, QByteArray> before = folderFiles(folder);
 
-        Program editor(folder, program, true);
+        Program editor(folder, program, Disk::Full);
         const QString said = editor.logUntil(QStringLiteral("for reading only"));
         editor.kill();
         QVERIFY2(said.contains(QStringLiteral("BOX|A T T E N T I O N|The lock file %1 cannot be created, so a second "
@@ -283,7 +313,7 @@ private Q_SLOTS:
         QVERIFY(messages.boxes().first().text.contains(QStringLiteral("for reading only")));
 
         // The second copy, started once the disk has room: it holds the lock.
-        auto second = std::make_unique<Program>(folder, program, false);
+        auto second = std::make_unique<Program>(folder, program, Disk::Room);
         QVERIFY(waitForLockOf(folder.file(lockName(program)), second->pid()));
         const QMap<QString, QByteArray> before = folderFiles(folder);
         const QString holds = QStringLiteral("Nothing was written: %1 (process %2) runs on this program folder now and "
@@ -315,7 +345,7 @@ private Q_SLOTS:
             QVERIFY(inserted != before);
 
             // A third copy is refused while the first runs: nothing of the folder changes.
-            Program third(folder, program, false);
+            Program third(folder, program, Disk::Room);
             QCOMPARE(third.finish(), 1);
             QVERIFY2(FileBytes(folder.file(QStringLiteral("messages.log")))
                          .contains(QStringLiteral("< %1 > is already RUNNING").arg(program).toUtf8()),
@@ -328,43 +358,64 @@ private Q_SLOTS:
         QCOMPARE(folderFiles(folder), before);
     }
 
-    // A program killed, then the disk full: its lock cannot be replaced. Each of the four
-    // programs says that the lock was left by that program, which has stopped (its process),
-    // why it cannot be replaced and what to do; none takes it for a program that runs, and the
-    // lock stays as it was.
-    void aLockOfAKilledProgramOnAFullDisk_data()
+    // A program killed, then the disk full or the folder read-only: its lock cannot be
+    // replaced. Each of the four programs says that the lock was left by that program, which
+    // has stopped (its process), why it cannot be replaced and what to do; none takes it for a
+    // program that runs, and the lock stays as it was.
+    void aLockOfAKilledProgramThatCannotBeReplaced_data()
     {
         QTest::addColumn<QString>("program");
-        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"})
-            QTest::newRow(p) << QString::fromLatin1(p);
+        QTest::addColumn<bool>("full");
+        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"}) {
+            QTest::addRow("%s, full disk", p) << QString::fromLatin1(p) << true;
+            QTest::addRow("%s, read-only folder", p) << QString::fromLatin1(p) << false;
+        }
     }
 
-    void aLockOfAKilledProgramOnAFullDisk()
+    void aLockOfAKilledProgramThatCannotBeReplaced()
     {
         QFETCH(QString, program);
+        QFETCH(bool, full);
         TempProgramFolder folder;
         const QByteArray lock = folderWithLockOfAKilledProgram(folder, program);
         QVERIFY2(!lock.isEmpty(), "the program did not come up");
         const QByteArray pid = lock.left(lock.indexOf('\n'));
         const QString holder = program == QLatin1String("duvalon-calc") ? QStringLiteral("Duvalon") : program;
+        const QString why = full ? QStringLiteral("nothing more may be written on its disk (%1)").arg(kTooLarge)
+                                 : QStringLiteral("the folder is read-only (%1)").arg(QString::fromLocal8Bit(std::strerror(EACCES)));
         const QString stopped = QStringLiteral("The lock file %1 was left by %2 (process %3), which has stopped, and "
-                                               "it cannot be replaced: nothing more may be written on its disk (%4). "
-                                               "Until it is, a second instance of the program on this folder would "
-                                               "not be noticed. Free some space on that disk")
-                                    .arg(folder.file(lockName(program)), holder, QString::fromLatin1(pid), kTooLarge);
+                                               "it cannot be replaced: %4. Until it is, a second instance of the "
+                                               "program on this folder would not be noticed. %5, then start again.")
+                                    .arg(folder.file(lockName(program)), holder, QString::fromLatin1(pid), why,
+                                         full ? QStringLiteral("Free some space on that disk, or lift the limit on "
+                                                               "the size of files")
+                                              : QStringLiteral("Give yourself the right to write in it, or set "
+                                                               "DUVALON_APP_FOLDER to a folder that can be written"));
+        const QString project = folder.file(QStringLiteral("P.DVF"));
+        QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        // Read-only: the folder's own permissions (root's, for a run as another user).
+        const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
+        if (!full)
+            QVERIFY(QFile::setPermissions(folder.path(), ::geteuid() == 0 ? QFileDevice::Permissions(0x7555)
+                                                                         : QFileDevice::Permissions(0x5500)));
         QString said;
-        if (program == QLatin1String("duvalon-calc")) {
-            folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf")));
-            Program calc(folder, program, true, {folder.file(QStringLiteral("P.DVF"))});
-            calc.finish(&said);
-            QVERIFY2(!said.contains(QStringLiteral("is running on the program folder")), qPrintable(said));
-        } else {
-            Program started(folder, program, true);
-            said = started.logUntil(QStringLiteral("which has stopped"));
-            started.kill();
-            QVERIFY2(!said.contains(QStringLiteral("already RUNNING")), qPrintable(said));
+        {
+            Program started(folder, program, full ? Disk::Full : Disk::ReadOnly,
+                            program == QLatin1String("duvalon-calc") ? QStringList{project} : QStringList{});
+            if (program == QLatin1String("duvalon-calc")) {
+                const int status = started.finish(&said);
+                if (status == 121 || status == -1)
+                    said += QStringLiteral("(not run as another user)");
+            } else {
+                said = started.logUntil(QStringLiteral("which has stopped"));
+            }
         }
+        QFile::setPermissions(folder.path(), open);
+        if (said.contains(QStringLiteral("(not run as another user)")))
+            QSKIP("run as root, the programs cannot be run as the user nobody here");
         QVERIFY2(said.contains(stopped), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("already RUNNING")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("is running on the program folder")), qPrintable(said));
         QCOMPARE(FileBytes(folder.file(lockName(program))), lock);
     }
 };
