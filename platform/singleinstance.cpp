@@ -337,6 +337,8 @@ QString TableWriteRefusal()
             g.refusal = g.onTaken();
         return g.refusal;
     }
+    // The lock's problem as said at a start; here the command is simply tried again.
+    problem.replace(QStringLiteral(", then start again."), QStringLiteral(", then try again."));
     if (ran)
         return QStringLiteral("Nothing was written: %1 changes no table while it does not hold its lock on the program "
                               "folder. %2")

@@ -303,14 +303,28 @@ private Q_SLOTS:
         messages.setYesNoAnswer(AnswerYes);
         LockGivenBack givenBack;
 
-        // This process is the first copy: started on the full disk.
+        // This process is the first copy: started on the full disk, where an insertion is
+        // refused, its reason said.
         {
             FullDisk full(0);
             QVERIFY(TakeEditorLock(program, undo));
+            QVERIFY(!HoldsSingleInstance());
+            QCOMPARE(messages.boxes().size(), 1);
+            QVERIFY(messages.boxes().first().text.contains(QStringLiteral("for reading only")));
+            EditorWindow first(tubes);
+            messages.clear();
+            QTest::mouseClick(first.insert, Qt::LeftButton);
+            QCOMPARE(messages.boxes().size(), 1);
+            const QString refused = messages.boxes().first().text;
+            QVERIFY2(refused.startsWith(QStringLiteral("Nothing was written: %1 changes no table while it does not "
+                                                       "hold its lock on the program folder. The lock file %2 cannot "
+                                                       "be created")
+                                            .arg(program, folder.file(lockName(program)))),
+                     qPrintable(refused));
+            QVERIFY2(refused.endsWith(QStringLiteral(", then try again.")), qPrintable(refused));
+            QVERIFY(!QFileInfo::exists(folder.file(undo)));
         }
         QVERIFY(!HoldsSingleInstance());
-        QCOMPARE(messages.boxes().size(), 1);
-        QVERIFY(messages.boxes().first().text.contains(QStringLiteral("for reading only")));
 
         // The second copy, started once the disk has room: it holds the lock.
         auto second = std::make_unique<Program>(folder, program, Disk::Room);
