@@ -25,6 +25,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace {
+const QString kCaption = QStringLiteral("Projects by Title");
+} // namespace
+
 FrmOpenSave::FrmOpenSave(const Services& sv, QWidget* parent)
     : QDialog(parent)
     , m_sv(sv)
@@ -33,7 +37,7 @@ FrmOpenSave::FrmOpenSave(const Services& sv, QWidget* parent)
     setObjectName(QStringLiteral("FrmOpenSave"));
     SetTitleBar(this, TitleBar::CloseBox);
     setModal(true);
-    setWindowTitle(QStringLiteral("Projects by Title"));
+    setWindowTitle(kCaption);
     resize(TwipsToPixelsX(9000, this), TwipsToPixelsY(7200, this));
 
     auto* frame = new QFrame(this);
@@ -185,6 +189,7 @@ void FrmOpenSave::openSelected()
         WriteStudiesFile(m_entries);
         fillList();
         LstStudies->setCurrentRow(-1);
+        setWindowTitle(kCaption);
         LblFileName->clear();
         LblFileDate->clear();
         LblFileTime->clear();
