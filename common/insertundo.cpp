@@ -3,6 +3,7 @@
 #include "platform/filelookup.h"
 #include "platform/regularfile.h"
 #include "platform/savefile.h"
+#include "platform/singleinstance.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -263,6 +264,8 @@ bool InsertWithUndo(const QString& folder, const QString& undoName, const QStrin
                     const std::function<bool(const QByteArray& before, QByteArray& inserted, QString* error)>& makeInserted,
                     PendingInsertion& pending, QString* error)
 {
+    if (!MayWriteTables(error))
+        return false;
     const QString tableName = QFileInfo(tablePath).fileName();
     QByteArray before;
     if (const QString why = readCapped(tablePath, kMaxUndoTableBytes, before); !why.isEmpty())
@@ -305,6 +308,9 @@ bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, con
     if (!pending.isPending() || !sameFile(pending.TablePath, tablePath))
         return fail(error, QStringLiteral("No insertion of the table \"%1\" can be taken back.")
                                .arg(QFileInfo(tablePath).fileName()));
+    // The insertion stays pending, its undo file with it, until the copy may write again.
+    if (!MayWriteTables(error))
+        return false;
     QByteArray bytes;
     UndoCopy copy;
     if (readBytes(undoPath(folder, undoName), bytes))
@@ -345,6 +351,10 @@ QString RecoverPendingInsertion(const QString& folder, const QString& undoName, 
 {
     const QString path = undoPath(folder, undoName);
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return QString();
+    // An editor without its lock leaves the undo file alone: it may be the pending insertion
+    // of the copy that holds the lock (the start says so).
+    if (!TableWriteRefusal().isEmpty())
         return QString();
     const QString shownUndo = QFileInfo(path).fileName();
     // Whatever cannot be trusted is never written into a table: it is said, and the undo file

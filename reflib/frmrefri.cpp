@@ -5,6 +5,7 @@
 #include "common/ui/workbookdialog.h"
 #include "platform/appfolder.h"
 #include "platform/messages.h"
+#include "platform/singleinstance.h"
 #include "platform/tablenumber.h"
 #include "reflib/frmunits.h"
 #include "reflib/refimport.h"
@@ -238,7 +239,10 @@ void FrmRefri::build()
 void FrmRefri::removeWorkFiles()
 {
     // Only this program's own scratch file: the tube editor shares the folder, and the undo
-    // file is removed only by the insertion or the recovery that is done with it.
+    // file is removed only by the insertion or the recovery that is done with it. A copy
+    // without its lock leaves it to the copy that holds it.
+    if (!TableWriteRefusal().isEmpty())
+        return;
     QFile::remove(m_folder + UnitsWorkFileName());
 }
 

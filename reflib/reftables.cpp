@@ -4,6 +4,7 @@
 
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
+#include "platform/singleinstance.h"
 #include "platform/tablenumber.h"
 #include "platform/regularfile.h"
 
@@ -107,6 +108,8 @@ QByteArray RefTableBytes(const QVector<RefrigerantRecord>& rows)
 
 bool SaveRefTable(const QString& path, const QVector<RefrigerantRecord>& rows, QString* error)
 {
+    if (!MayWriteTables(error))
+        return false;
     // A file of no rows (a number just claimed for a new table) holds no table yet.
     const bool existed = QFileInfo(path).size() > 0;
     QString why;

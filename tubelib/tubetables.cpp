@@ -4,6 +4,7 @@
 
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
+#include "platform/singleinstance.h"
 #include "platform/regularfile.h"
 #include "platform/tablenumber.h"
 
@@ -107,6 +108,8 @@ QByteArray TubeFileBytes(const QVector<TubeRecord>& records)
 
 bool SaveTubeFile(const QString& path, const QVector<TubeRecord>& records, QString* error)
 {
+    if (!MayWriteTables(error))
+        return false;
     // A file of no records (a number just claimed for a new table) holds no table yet.
     const bool existed = QFileInfo(path).size() > 0;
     QString why;
