@@ -81,10 +81,12 @@ bool FrmTitle::Form_Load()
     const ProgramFolderReport folder = PrepareSuiteProgramFolder();
     TellProgramFolderProblems(folder);
     QString lockProblem;
-    const bool locked = AcquireSingleInstance(QStringLiteral("Duvalon"), &lockProblem);
-    // A file in the lock's place that is no lock, or a lock that cannot be made in a folder
-    // that can be written: said with the file's name.
-    if (!lockProblem.isEmpty() && (!locked || folder.writable))
+    bool stopped = false;
+    const bool locked = AcquireSingleInstance(QStringLiteral("Duvalon"), &lockProblem, nullptr, &stopped);
+    // A file in the lock's place that is no lock, a lock of a program that stopped that cannot
+    // be replaced, or a lock that cannot be made in a folder that can be written (a folder that
+    // cannot is said already): said with the file's name.
+    if (!lockProblem.isEmpty() && (!locked || stopped || folder.writable))
         MsgBox(lockProblem, locked ? MsgExclamation : MsgStop, QStringLiteral("A T T E N T I O N"));
     if (!locked && !lockProblem.isEmpty())
         return false;

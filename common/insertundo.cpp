@@ -3,6 +3,7 @@
 #include "platform/filelookup.h"
 #include "platform/regularfile.h"
 #include "platform/savefile.h"
+#include "platform/singleinstance.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -235,6 +236,25 @@ QString quotedList(const QStringList& names)
 
 } // namespace
 
+QString UndoFileTable(const QString& folder, const QString& undoName)
+{
+    QByteArray bytes;
+    if (!readBytes(undoPath(folder, undoName), bytes))
+        return QString();
+    const UndoCopy copy = parseUndo(bytes);
+    if (copy.form != UndoCopy::Checked || !copy.headerWhole || !copy.copyWhole || copy.InsertedDigest.isEmpty())
+        return QString();
+    return copy.TableName;
+}
+
+QString TableNotWrittenText(const QString& kind, const QString& path, const QString& why, bool existed)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QString cause = sentence(why).isEmpty() ? QStringLiteral("the cause is unknown.") : sentence(why);
+    return existed ? QStringLiteral("The %1 \"%2\" could not be written: %3 The table is unchanged.").arg(kind, name, cause)
+                   : QStringLiteral("The new %1 \"%2\" could not be written: %3 No table was made.").arg(kind, name, cause);
+}
+
 void SetInsertionStepHook(std::function<void(InsertionStep)> hook)
 {
     stepHook() = std::move(hook);
@@ -244,6 +264,8 @@ bool InsertWithUndo(const QString& folder, const QString& undoName, const QStrin
                     const std::function<bool(const QByteArray& before, QByteArray& inserted, QString* error)>& makeInserted,
                     PendingInsertion& pending, QString* error)
 {
+    if (!MayWriteTables(error))
+        return false;
     const QString tableName = QFileInfo(tablePath).fileName();
     QByteArray before;
     if (const QString why = readCapped(tablePath, kMaxUndoTableBytes, before); !why.isEmpty())
@@ -266,10 +288,14 @@ bool InsertWithUndo(const QString& folder, const QString& undoName, const QStrin
     QString why;
     if (!writeInSteps(undo, undoBytes(tableName, inserted, before), InsertionStep::UndoCopyPrepared,
                       InsertionStep::UndoWritten, &why))
-        return fail(error, QStringLiteral("The copy for undoing the insertion cannot be written: %1").arg(why));
-    if (!writeInSteps(tablePath, inserted, InsertionStep::TablePrepared, InsertionStep::TableWritten, error)) {
+        return fail(error, QStringLiteral("No row was inserted: the copy \"%1\" for undoing the insertion could not be "
+                                          "written: %2 The table \"%3\" is unchanged.")
+                               .arg(QFileInfo(undo).fileName(), sentence(why), tableName));
+    if (!writeInSteps(tablePath, inserted, InsertionStep::TablePrepared, InsertionStep::TableWritten, &why)) {
         QFile::remove(undo);
-        return false;
+        return fail(error, QStringLiteral("No row was inserted: the table \"%1\" could not be written: %2 The table is "
+                                          "unchanged.")
+                               .arg(tableName, sentence(why)));
     }
     pending.TablePath = tablePath;
     pending.UndoDigest = digestOf(before);
@@ -277,11 +303,14 @@ bool InsertWithUndo(const QString& folder, const QString& undoName, const QStrin
 }
 
 bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, const QString& tablePath,
-                             PendingInsertion& pending, QString* error)
+                             PendingInsertion& pending, QString* error, const QString& exitingProgram)
 {
     if (!pending.isPending() || !sameFile(pending.TablePath, tablePath))
         return fail(error, QStringLiteral("No insertion of the table \"%1\" can be taken back.")
                                .arg(QFileInfo(tablePath).fileName()));
+    // The insertion stays pending, its undo file with it, until the copy may write again.
+    if (!MayWriteTables(error))
+        return false;
     QByteArray bytes;
     UndoCopy copy;
     if (readBytes(undoPath(folder, undoName), bytes))
@@ -296,11 +325,14 @@ bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, con
     }
     // The insertion stays pending, its undo file with it: a later try, or the editor's next
     // start, takes it back.
-    if (QString why; !WriteFileAtomically(tablePath, copy.Before, &why))
+    if (QString why; !WriteFileAtomically(tablePath, copy.Before, &why)) {
+        const QString later = exitingProgram.isEmpty()
+            ? QStringLiteral("the next try, or the editor's next start, takes the insertion back.")
+            : QStringLiteral("the next start of %1 takes the insertion back, before anything else.").arg(exitingProgram);
         return fail(error, QStringLiteral("The insertion into the table \"%1\" cannot be taken back now: %2 The table "
-                                          "keeps the new row until it is: the copy \"%3\" is kept, and the next try, "
-                                          "or the editor's next start, takes the insertion back.")
-                               .arg(QFileInfo(tablePath).fileName(), sentence(why), undoName));
+                                          "keeps the new row until it is: the copy \"%3\" is kept, and %4")
+                               .arg(QFileInfo(tablePath).fileName(), sentence(why), undoName, later));
+    }
     reached(InsertionStep::TablePutBack);
     QFile::remove(undoPath(folder, undoName));
     pending = PendingInsertion();
@@ -319,6 +351,10 @@ QString RecoverPendingInsertion(const QString& folder, const QString& undoName, 
 {
     const QString path = undoPath(folder, undoName);
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return QString();
+    // An editor without its lock leaves the undo file alone: it may be the pending insertion
+    // of the copy that holds the lock (the start says so).
+    if (!TableWriteRefusal().isEmpty())
         return QString();
     const QString shownUndo = QFileInfo(path).fileName();
     // Whatever cannot be trusted is never written into a table: it is said, and the undo file

@@ -52,9 +52,12 @@ bool InsertWithUndo(const QString& folder, const QString& undoName, const QStrin
 // table cannot be written (a full disk) the insertion stays pending with its undo file, for
 // a later try or the editor's next start. When the undo copy is missing or is not the copy
 // taken for it, nothing can take the insertion back: it is no longer pending, and the undo
-// file is left as it was found. *error says which.
+// file is left as it was found. *error says which. `exitingProgram`, when given, names the
+// editor that is being closed: a failure then says that its next start takes the insertion
+// back (there is no next try).
 bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, const QString& tablePath,
-                             PendingInsertion& pending, QString* error = nullptr);
+                             PendingInsertion& pending, QString* error = nullptr,
+                             const QString& exitingProgram = QString());
 
 // The pending insertion stays in its table, its row stored by the user: the undo file is
 // removed and nothing is pending.
@@ -74,6 +77,19 @@ void KeepInsertionWithUndo(const QString& folder, const QString& undoName, Pendi
 // `program` names the editor in it, `tableKind` its tables ("tube table of KANALDEX").
 QString RecoverPendingInsertion(const QString& folder, const QString& undoName, const QString& program,
                                 const std::function<bool(const QString&)>& isOwnTable, const QString& tableKind);
+
+// The table (its file name, as the undo file names it) of an insertion whose undo file a start
+// left in `folder` because it could not take the insertion back then (a full disk): the next
+// start will. "" when there is no such undo file, or one that no start can take back (damaged,
+// of an earlier form).
+QString UndoFileTable(const QString& folder, const QString& undoName);
+
+// What both editors say when a table could not be written (a full disk, a folder that cannot
+// be written): the table's kind ("tube table") and file name, the cause, and that nothing of
+// it changed: "The tube table "0001.rpt" could not be written: No space left on device. The
+// table is unchanged." A table that did not exist before (`existed` false) is named as a new
+// one, and nothing was made of it.
+QString TableNotWrittenText(const QString& kind, const QString& path, const QString& why, bool existed);
 
 // The steps of an insertion and of its taking back that change a file, in order: each is
 // reported to the hook, if one is set, right after it (a test stops the process there, as a

@@ -35,6 +35,51 @@ bool outsideTable(const RefrigerantTable& table, double t, QString* error)
                                 degrees(table.Rows.last().SatTemp)));
 }
 
+// "R-404A in the refrigerant table "R0003.tbl"": the table as the user knows it, by its
+// refrigerant (row 1's name) and its file.
+QString tableOf(const RefrigerantTable& table)
+{
+    const QString name = table.Rows.isEmpty() ? QString() : table.Rows.first().RefKind.trimmed();
+    return name.isEmpty() ? QStringLiteral("the refrigerant table \"%1\"").arg(tableName(table))
+                          : QStringLiteral("%1 in the refrigerant table \"%2\"").arg(name, tableName(table));
+}
+
+// Why the row of `t` is not where the table's first row puts it: the first place from row 1
+// on where the temperatures do not rise by one degree (a row deleted in the middle leaves a
+// gap), named by its temperatures.
+QString notEveryDegree(const RefrigerantTable& table, double t, int from = 0)
+{
+    const auto& rows = table.Rows;
+    for (int j = from; j + 1 < rows.size(); ++j) {
+        const int lo = rows[j].SatTemp;
+        const int hi = rows[j + 1].SatTemp;
+        if (hi == lo + 1)
+            continue;
+        const QString missing = hi == lo + 2 ? degrees(lo + 1)
+                                             : QString::number(lo + 1) + QStringLiteral(" to ") + degrees(hi - 1);
+        const QString where = hi > lo
+            ? QStringLiteral("has no row for %1 (its row %2 holds %3, row %4 %5)")
+                  .arg(hi == lo + 2 ? missing : QStringLiteral("the degrees %1").arg(missing))
+                  .arg(j + 1)
+                  .arg(degrees(lo))
+                  .arg(j + 2)
+                  .arg(degrees(hi))
+            : QStringLiteral("does not rise by one degree from row to row (its row %1 holds %2 after the %3 of row %4)")
+                  .arg(j + 2)
+                  .arg(degrees(hi), degrees(lo))
+                  .arg(j + 1);
+        QString text = tableOf(table);
+        text[0] = text[0].toUpper();
+        return QStringLiteral("%1 %2, so the row of %3 is not where the calculation reads it: the table must hold "
+                              "every whole degree, without gaps. Fill the table out to whole degrees in Kryons (the "
+                              "\"Per °C\" builder, offered when the table is left) or enter the missing row again.")
+            .arg(text, where, degrees(t));
+    }
+    return QStringLiteral("The row of %1 is not where the calculation reads it in %2: the table must hold every whole "
+                          "degree, without gaps.")
+        .arg(degrees(t), tableOf(table));
+}
+
 // Index (0-based) of the row of whole degree t, checked; with `values`, the row's values
 // must be usable too.
 bool rowIndex(const RefrigerantTable& table, int t, int& index, QString* error, bool values = true)
@@ -45,10 +90,7 @@ bool rowIndex(const RefrigerantTable& table, int t, int& index, QString* error, 
     if (i < 0 || i >= table.Rows.size())
         return outsideTable(table, t, error);
     if (table.Rows[i].SatTemp != t)
-        return fail(error, QStringLiteral("Row %1 of the refrigerant table \"%2\" holds %3 where %4 was looked "
-                                          "for: the table must hold every whole degree, without gaps.")
-                               .arg(i + 1)
-                               .arg(tableName(table), degrees(table.Rows[i].SatTemp), degrees(t)));
+        return fail(error, notEveryDegree(table, t));
     // The row a calculation uses holds values it can use (pressures and densities above 0).
     if (values) {
         const QString bad = CheckRefrigerantRow(tableName(table), i + 1, table.Rows[i]);
@@ -243,10 +285,7 @@ bool temperatureBelowRow(const RefrigerantTable& table, double p, int start, flo
                                           "table \"%2\", whose last row is %3.")
                                .arg(QString::number(p, 'g', 6), tableName(table), degrees(rows.last().SatTemp)));
     if (rows[hi].SatTemp != rows[lo].SatTemp + 1)
-        return fail(error, QStringLiteral("Row %1 of the refrigerant table \"%2\" holds %3 where %4 was looked "
-                                          "for: the table must hold every whole degree, without gaps.")
-                               .arg(hi + 1)
-                               .arg(tableName(table), degrees(rows[hi].SatTemp), degrees(rows[lo].SatTemp + 1)));
+        return fail(error, notEveryDegree(table, rows[lo].SatTemp + 1, lo));
     const double pHi = rows[hi].AbsPres;
     const double pLo = rows[lo].AbsPres;
     if (pHi > pLo)

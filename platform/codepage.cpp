@@ -107,3 +107,50 @@ QString DecodeCp1253(const QByteArray& b)
 {
     return DecodeCp1253(b.constData(), b.size());
 }
+
+int UndefinedCp1253Byte(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < kKeptBase + 0x80 || u > kKeptBase + 0xFF)
+        return -1;
+    return kHigh[u - kKeptBase - 0x80] == 0 ? int(u - kKeptBase) : -1;
+}
+
+namespace {
+
+QString visible(const QString& text, bool oneLine)
+{
+    QString out;
+    bool changed = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        int code = UndefinedCp1253Byte(c);
+        if (code < 0 && (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            && (oneLine || (u != '\n' && u != '\r' && u != '\t')))
+            code = u;
+        if (code < 0) {
+            if (changed)
+                out += c;
+            continue;
+        }
+        if (!changed) {
+            out = text.left(i);
+            changed = true;
+        }
+        out += QStringLiteral("\\x") + QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return changed ? out : text;
+}
+
+} // namespace
+
+QString VisibleText(const QString& text)
+{
+    return visible(text, false);
+}
+
+QString VisibleName(const QString& text)
+{
+    return visible(text, true);
+}

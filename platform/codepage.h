@@ -23,3 +23,16 @@ int Cp1253Code(QChar c);
 
 // The character of code `code` (0 to 255) in code page 1253; U+FFFD for an undefined code.
 QChar Cp1253Char(int code);
+
+// The byte that `c` stands for when DecodeCp1253 read a byte the code page leaves undefined
+// (0x81, 0xFF, ...), or -1 for any other character.
+int UndefinedCp1253Byte(QChar c);
+
+// A text as a message shows it, every character visible: a control character (other than a
+// line break or a tab) and a byte that code page 1253 leaves undefined are written as "\x81",
+// the rest as it is. A name read from a file ("COPPER TYPE L \x81X END") so keeps every byte.
+QString VisibleText(const QString& text);
+
+// The same for one name on one line (a row of a list): line breaks and tabs written as "\x0A"
+// too, so that nothing the name holds splits the row.
+QString VisibleName(const QString& text);

@@ -1,4 +1,5 @@
 #include "platform/messages.h"
+#include "platform/codepage.h"
 
 #include <QFile>
 #include <QMutex>
@@ -93,8 +94,12 @@ MessageService* CurrentMessageService()
     return g_service ? g_service : &g_headless;
 }
 
-int MsgBox(const QString& text, int style, const QString& title)
+int MsgBox(const QString& rawText, int style, const QString& rawTitle)
 {
+    // Names read from files keep every byte in sight: a control character or a byte the code
+    // page leaves undefined shows as "\x81", never as nothing.
+    const QString text = VisibleText(rawText);
+    const QString title = VisibleName(rawTitle);
     AppendToLog(QStringLiteral("BOX|") + OneLine(title) + QLatin1Char('|') + OneLine(text));
     if (const int a = AutoAnswerFor(style))
         return a;

@@ -48,7 +48,9 @@ void SetMessageService(MessageService* service);
 MessageService* CurrentMessageService();
 
 // Shows a box through the current service and answers AnswerOk, AnswerYes, AnswerNo ...
-// Every box is also appended to the file named by DUVALON_MESSAGE_LOG. When
+// Control characters other than line breaks and tabs, and bytes that code page 1253 leaves
+// undefined, are shown as "\x81" (VisibleText). Every box is also appended to the file named
+// by DUVALON_MESSAGE_LOG. When
 // DUVALON_AUTO_ANSWER is YES or NO, boxes with Yes and No take that answer and OK boxes
 // close at once, without being shown.
 int MsgBox(const QString& text, int style = MsgPlain, const QString& title = QString());

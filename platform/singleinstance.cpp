@@ -2,6 +2,7 @@
 #include "platform/appfolder.h"
 #include "platform/regularfile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,12 @@
 #include <QPointer>
 #include <QSysInfo>
 #include <memory>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 std::unique_ptr<QLockFile> g_lock;
@@ -40,10 +47,119 @@ bool lockLeftByNoOne(const QLockFile& lock, const QString& path)
     return written.isValid() && qAbs(written.msecsTo(QDateTime::currentDateTime())) > kLockWriteGraceMs;
 }
 
+// Whether the process `pid` of this machine still runs the program `app` (the executable's
+// file name, as QLockFile records it). A number that no process has, or that the system has
+// given since to another program, holds no lock. When the process cannot be looked at (one
+// of another user), it counts as running.
+bool processRuns(qint64 pid, const QString& app)
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
+        return false;
+    QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    if (exe.endsWith(QLatin1String(" (deleted)")))
+        exe.chop(10); // the program was installed again while it ran
+    return exe.isEmpty() || app.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(app).fileName();
+}
+
+// The lock's holder when it was written on this machine by a process that no longer runs,
+// as a message names it ("KANALDEX (process 4242)"; for an empty or damaged lock, the
+// program that stopped before writing it); "" when the lock is another's or cannot be judged.
+QString stoppedHolder(const QLockFile& lock, const QString& path)
+{
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&pid, &host, &app)) {
+        if (lockLeftByNoOne(lock, path))
+            return QStringLiteral("a program of the suite that stopped before the lock was written whole");
+        return QString();
+    }
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return QString();
+    if (processRuns(pid, app))
+        return QString();
+    return QStringLiteral("%1 (process %2)").arg(app.isEmpty() ? QStringLiteral("a program of the suite") : app).arg(pid);
+}
+
+// The system's text of an error number ("No space left on device").
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The gate of the tables' writes (RequireLockToWriteTables).
+struct TableWriteGate
+{
+    QString name;                    // "" while no lock is required
+    std::function<QString()> onTaken;
+    QString refusal;                 // what onTaken answered: it stands
+};
+
+TableWriteGate& gate()
+{
+    static TableWriteGate g;
+    return g;
+}
+
 } // namespace
 
-bool AcquireSingleInstance(const QString& name, QString* problem, QString* holder)
+QString FolderWriteBlock(const QString& folder, QString* remedy)
 {
+    auto answer = [remedy](const QString& cause, const QString& todo) {
+        if (remedy)
+            *remedy = todo;
+        return cause;
+    };
+    // A small file made, written and removed again: a full disk may still take an empty file.
+    static int probes = 0;
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(
+        QStringLiteral(".duvalon-probe-%1-%2").arg(QCoreApplication::applicationPid()).arg(++probes)));
+    int error = 0;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        // A write past a limit on file sizes would end the process unless that signal is ignored.
+        struct sigaction ignore{}, before{};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &before);
+        const char probe[64] = {};
+        errno = 0;
+        if (::write(fd, probe, sizeof probe) != qint64(sizeof probe) || ::fsync(fd) != 0)
+            error = errno ? errno : ENOSPC;
+        ::sigaction(SIGXFSZ, &before, nullptr);
+        ::close(fd);
+        ::unlink(path.constData());
+    }
+    switch (error) {
+    case 0:
+        return answer(QString(), QString());
+    case ENOSPC:
+    case EDQUOT:
+        return answer(QStringLiteral("the disk is full (%1)").arg(systemText(error)),
+                      QStringLiteral("Free some space on that disk"));
+    case EFBIG:
+        return answer(QStringLiteral("nothing more may be written on its disk (%1)").arg(systemText(error)),
+                      QStringLiteral("Free some space on that disk, or lift the limit on the size of files"));
+    case EROFS:
+        return answer(QStringLiteral("its disk is read-only (%1)").arg(systemText(error)),
+                      QStringLiteral("Mount the disk for writing, or set DUVALON_APP_FOLDER to a folder that can be "
+                                     "written"));
+    case EACCES:
+    case EPERM:
+        return answer(QStringLiteral("the folder is read-only (%1)").arg(systemText(error)),
+                      QStringLiteral("Give yourself the right to write in it, or set DUVALON_APP_FOLDER to a folder "
+                                     "that can be written"));
+    default:
+        return answer(systemText(error), QStringLiteral("Make the folder one that can be written"));
+    }
+}
+
+bool AcquireSingleInstance(const QString& name, QString* problem, QString* holder, bool* leftByStopped)
+{
+    if (leftByStopped)
+        *leftByStopped = false;
     auto say = [problem](const QString& text) {
         if (problem)
             *problem = text;
@@ -98,21 +214,56 @@ bool AcquireSingleInstance(const QString& name, QString* problem, QString* holde
         // process cannot be checked from here, so it is never taken over.
         qint64 pid = 0;
         QString host, app;
-        if (lock->getLockInfo(&pid, &host, &app) && !host.isEmpty() && host != QSysInfo::machineHostName())
+        const bool readable = lock->getLockInfo(&pid, &host, &app);
+        if (readable && !host.isEmpty() && host != QSysInfo::machineHostName()) {
             say(QStringLiteral("The lock file %1 was written by %2 (process %3) on the machine \"%4\", which shares "
                                "this program folder. Close the program there first; if it no longer runs there, "
                                "remove the lock file and start again.")
                     .arg(shown, app.isEmpty() ? QStringLiteral("a program of the suite") : app)
                     .arg(pid)
                     .arg(host));
-        else if (holder && !app.isEmpty())
+            return false;
+        }
+        // A lock of a program that has stopped, which QLockFile could not replace (it needs
+        // a file of its own in the folder to do so): never taken for a program that runs.
+        if (const QString stopped = stoppedHolder(*lock, path); !stopped.isEmpty()) {
+            QString remedy;
+            const QString block = FolderWriteBlock(AppFolderPath(), &remedy);
+            if (block.isEmpty()) {
+                // The folder takes files again: replaced now.
+                lock->removeStaleLockFile();
+                if (lock->tryLock(0)) {
+                    g_lock = std::move(lock);
+                    return true;
+                }
+                // Taken by another start in between.
+                pid = 0;
+                host.clear();
+                app.clear();
+                if (!lock->getLockInfo(&pid, &host, &app))
+                    return false;
+            } else {
+                say(QStringLiteral("The lock file %1 was left by %2, which has stopped, and it cannot be replaced: "
+                                   "%3. Until it is, a second instance of the program on this folder would not be "
+                                   "noticed. %4, then start again.")
+                        .arg(shown, stopped, block, remedy));
+                if (leftByStopped)
+                    *leftByStopped = true;
+                return true;
+            }
+        }
+        if (holder && !app.isEmpty())
             *holder = QStringLiteral("%1 (process %2)").arg(app).arg(pid);
         return false;
     }
-    // No lock can be made here (a read-only folder): the program still runs, and says so.
+    // No lock can be made here (a read-only folder, a full disk): the program still runs, and
+    // says so.
+    QString remedy;
+    const QString block = FolderWriteBlock(AppFolderPath(), &remedy);
     say(QStringLiteral("The lock file %1 cannot be created, so a second instance of the program on this folder "
-                       "would not be noticed.")
-            .arg(shown));
+                       "would not be noticed%2")
+            .arg(shown, block.isEmpty() ? QStringLiteral(".")
+                                        : QStringLiteral(": %1. %2, then start again.").arg(block, remedy)));
     return true;
 }
 
@@ -120,6 +271,7 @@ void ReleaseSingleInstance()
 {
     delete g_server.data();
     g_lock.reset();
+    gate() = TableWriteGate();
 }
 
 bool HoldsSingleInstance()
@@ -162,4 +314,49 @@ bool CallRunningInstance(const QString& name)
         return false;
     socket.disconnectFromServer();
     return true;
+}
+
+void RequireLockToWriteTables(const QString& name, std::function<QString()> onTaken)
+{
+    gate() = TableWriteGate{name, std::move(onTaken), QString()};
+}
+
+QString TableWriteRefusal()
+{
+    TableWriteGate& g = gate();
+    if (g.name.isEmpty())
+        return QString();
+    if (!g.refusal.isEmpty())
+        return g.refusal;
+    if (g_lock)
+        return QString();
+    QString problem, holder;
+    const bool ran = AcquireSingleInstance(g.name, &problem, &holder);
+    if (g_lock) {
+        if (g.onTaken)
+            g.refusal = g.onTaken();
+        return g.refusal;
+    }
+    // The lock's problem as said at a start; here the command is simply tried again.
+    problem.replace(QStringLiteral(", then start again."), QStringLiteral(", then try again."));
+    if (ran)
+        return QStringLiteral("Nothing was written: %1 changes no table while it does not hold its lock on the program "
+                              "folder. %2")
+            .arg(g.name, problem);
+    if (!problem.isEmpty())
+        return QStringLiteral("Nothing was written: %1 changes no table without its lock on the program folder. %2")
+            .arg(g.name, problem);
+    return QStringLiteral("Nothing was written: %1 runs on this program folder now and holds its lock, and one "
+                          "copy changes the tables at a time. Use the window of that copy.")
+        .arg(holder.isEmpty() ? QStringLiteral("another copy of ") + g.name : holder);
+}
+
+bool MayWriteTables(QString* error)
+{
+    const QString why = TableWriteRefusal();
+    if (why.isEmpty())
+        return true;
+    if (error)
+        *error = why;
+    return false;
 }

@@ -8,11 +8,17 @@ class QObject;
 // by a process that has ended (or an empty one its holder never wrote) is taken over.
 // False when another running instance holds it (*problem then ""), or when a file that is
 // no lock of the suite (a named pipe, a device, a huge file) has the lock's name (*problem
-// names it). True when the lock is taken, and also when no lock can be made in the folder
-// (a read-only folder does not keep the program from starting; *problem says so).
+// names it). True when the lock is taken, and also when no lock can be made in the folder:
+// the lock cannot be created (a read-only folder, a full disk), or a lock left by a program
+// that has stopped cannot be replaced there. *problem then says which, why and what to do,
+// and HoldsSingleInstance() stays false (a read-only folder does not keep the program from
+// starting).
 // When a running instance holds it, *holder names the program and its process as the lock
 // records them ("duvalon-calc (process 4711)"), or is "" when the lock does not say.
-bool AcquireSingleInstance(const QString& name, QString* problem = nullptr, QString* holder = nullptr);
+// *leftByStopped (when given) is true when the lock is one of a program that has stopped and
+// could not be replaced.
+bool AcquireSingleInstance(const QString& name, QString* problem = nullptr, QString* holder = nullptr,
+                           bool* leftByStopped = nullptr);
 
 // Gives the lock back (tests; the program keeps it until it ends).
 void ReleaseSingleInstance();
@@ -27,3 +33,23 @@ bool ListenForLaterInstances(const QString& name, QObject* context, std::functio
 // A later instance asks the running one (same name, same program folder) to come to the
 // front. False when no running instance answered.
 bool CallRunningInstance(const QString& name);
+
+// A program that must hold its lock to write the program folder's tables (a library editor:
+// two copies writing one folder's tables would overwrite each other's rows and undo copies).
+// From this call on, TableWriteRefusal() is asked before every such write. `onTaken` runs
+// once when the lock is taken by such a later try; what it answers ("" or why nothing may be
+// written after all) stands for the rest of the run.
+void RequireLockToWriteTables(const QString& name, std::function<QString()> onTaken = {});
+
+// "" when the program folder's tables may be written: no lock is required, or the lock is
+// held (taken now, when it was not, and can be). Otherwise why nothing is written: the lock
+// cannot be made (the cause and what to do), or another copy holds it (which one).
+QString TableWriteRefusal();
+
+// The same for a writer that reports through *error: false, with the reason, when refused.
+bool MayWriteTables(QString* error = nullptr);
+
+// Why no file can be written into `folder` just now, as a message says it ("the disk is full
+// (No space left on device)"), with what the user can do about it in *remedy (a sentence).
+// "" when a file can be written there.
+QString FolderWriteBlock(const QString& folder, QString* remedy = nullptr);

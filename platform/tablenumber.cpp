@@ -1,6 +1,7 @@
 #include "platform/tablenumber.h"
 
 #include "platform/filelookup.h"
+#include "platform/singleinstance.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +56,8 @@ QString FirstFreeTableName(const QString& folder, const QString& prefix, const Q
 QString ClaimFreeTableName(const QString& folder, const QString& prefix, const QString& suffix, int first,
                            QString* error, const QStringList& passOver)
 {
+    if (!MayWriteTables(error))
+        return QString();
     QString why;
     const QString name = firstNumber(first, [&](int n) {
         const QString candidate = TableFileName(prefix, n, suffix);

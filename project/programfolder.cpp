@@ -77,7 +77,8 @@ QString CannotOpenCause(const QString& path)
 // The record of the shipped tables this folder has been given: one file name a line. A
 // shipped table recorded here that the folder holds under its name in another form was
 // changed by the user there (edited, its system renamed), and is not given again. A line
-// "NAME>HOLDER" records that a start said NAME was kept out because HOLDER holds its system.
+// "NAME>Holder" records that a start said NAME was kept out because Holder (the file as it
+// is spelled in the folder, so that a later message names it so) holds its system.
 const QString kSeededRecord = QStringLiteral("Seeded.lst");
 
 // The most the record can hold: two lines for each of 9999 tables of either kind.
@@ -87,7 +88,7 @@ constexpr qint64 kMaxSeededRecordBytes = 4 * 9999 * 24;
 struct SeededRecord
 {
     QString path;         // where it is (the name to create when there is none)
-    QSet<QString> names;  // the lines, in upper case
+    QSet<QString> names;  // the lines: the shipped names in upper case, a holder as spelled
     QString damage;       // why it cannot be gone by ("" when it can, or there is none)
     bool moveAside = false; // it is no regular file: it is moved out of the way, never read or written through
 };
@@ -103,8 +104,10 @@ QString SeededRecordPath(const QString& folder)
 
 bool IsSeededLine(const QString& line)
 {
-    static const QRegularExpression valid(QRegularExpression::anchoredPattern(
-        QStringLiteral("(\\d{4}\\.RPT|R\\d{4}\\.TBL)(>(\\d{4}\\.RPT|R\\d{4}\\.TBL))?")));
+    static const QRegularExpression valid(
+        QRegularExpression::anchoredPattern(
+            QStringLiteral("(\\d{4}\\.RPT|R\\d{4}\\.TBL)(>(\\d{4}\\.RPT|R\\d{4}\\.TBL))?")),
+        QRegularExpression::CaseInsensitiveOption);
     return valid.match(line).hasMatch();
 }
 
@@ -144,7 +147,9 @@ SeededRecord ReadSeededRecord(const QString& from, const QString& folder)
             int row = 0;
             for (const QByteArray& line : bytes.split('\n')) {
                 ++row;
-                const QString name = QString::fromLatin1(line.trimmed()).toUpper();
+                QString name = QString::fromLatin1(line.trimmed());
+                const qsizetype holder = name.indexOf(QLatin1Char('>'));
+                name = holder < 0 ? name.toUpper() : name.left(holder).toUpper() + name.mid(holder);
                 if (name.isEmpty())
                     continue;
                 if (!IsSeededLine(name)) {
@@ -249,10 +254,21 @@ KeptOut WhyKeptOut(const QString& from, const QString& to, const QString& name, 
     return out;
 }
 
-// The line of Seeded.lst that records that a start said `name` was kept out for `holder`.
+// The line of Seeded.lst that records that a start said `name` was kept out for `holder`
+// (spelled as the folder holds it).
 QString KeptOutRecord(const QString& name, const QString& holder)
 {
-    return name.toUpper() + QLatin1Char('>') + holder.toUpper();
+    return name.toUpper() + QLatin1Char('>') + holder;
+}
+
+// The line of `given` that records the same as `line`, whatever the letter case of its
+// holder ("" when none does).
+QString RecordedLine(const QSet<QString>& given, const QString& line)
+{
+    for (const QString& g : given)
+        if (g.compare(line, Qt::CaseInsensitive) == 0)
+            return g;
+    return QString();
 }
 
 void ForgetKeptOutRecords(QSet<QString>& given, const QString& name)
@@ -337,8 +353,12 @@ void KeepShippedTablesAvailable(const QString& shippedFolder, const QString& tar
     auto keptOut = [&](const QString& name, TableKind kind, const KeptOut& kept, const QString& copiedOr) {
         given.insert(name.toUpper());
         const QString line = KeptOutRecord(name, kept.holder);
-        if (given.contains(line))
-            return; // said at an earlier start
+        if (const QString said = RecordedLine(given, line); !said.isEmpty()) {
+            // Said at an earlier start; the holder recorded as the folder spells it now.
+            given.remove(said);
+            given.insert(line);
+            return;
+        }
         ForgetKeptOutRecords(given, name);
         given.insert(line);
         report.heldBack << QStringLiteral("%1, the shipped %2 \"%3\", was not copied %4: %5 holds the %2 of that "

@@ -9,6 +9,7 @@
 #include "project/projectstate.h"
 #include "project/recentfiles.h"
 #include "project/recordio.h"
+#include "project/workfile.h"
 #include "platform/regularfile.h"
 
 #include <QFile>
@@ -61,7 +62,6 @@ QString ProjectListFolder()
 QVector<StudyEntry> MakeCurrentStudiesFile(const QString& rawFolder)
 {
     QVector<StudyEntry> entries;
-    QByteArray file;
     if (!rawFolder.isEmpty()) {
         const QString folder = AddBackslash(rawFolder);
         const QStringList names = ListFilesNoCase(folder, QStringLiteral("*.DVF"));
@@ -72,19 +72,26 @@ QVector<StudyEntry> MakeCurrentStudiesFile(const QString& rawFolder)
             e.title = ProjectFileTitle(e.path());
             GetFileDateTime(e.path(), e.date, e.time);
             entries.append(e);
-
-            StudyRecord r;
-            r.StudyNumber = static_cast<qint16>(qMin(entries.size(), 32767));
-            r.StudyTitle = e.title;
-            r.StudyFolder = e.folder;
-            r.StudyFileName = e.fileName;
-            r.StudyDate = e.date;
-            r.StudyTime = e.time;
-            file += r.toBytes();
         }
     }
-    WriteFileAtomically(StudiesFilePath(), file);
+    WriteStudiesFile(entries);
     return entries;
+}
+
+bool WriteStudiesFile(const QVector<StudyEntry>& entries)
+{
+    QByteArray file;
+    for (const StudyEntry& e : entries) {
+        StudyRecord r;
+        r.StudyNumber = static_cast<qint16>(qMin(file.size() / StudyRecord::Size + 1, qsizetype(32767)));
+        r.StudyTitle = e.title;
+        r.StudyFolder = e.folder;
+        r.StudyFileName = e.fileName;
+        r.StudyDate = e.date;
+        r.StudyTime = e.time;
+        file += r.toBytes();
+    }
+    return WriteFileAtomically(StudiesFilePath(), file);
 }
 
 QVector<StudyRecord> ReadStudiesFile()
@@ -110,27 +117,27 @@ QString StudyCountText(int count)
     return digits;
 }
 
-void CheckBeforeOpen(ProjectState& st)
+bool CheckBeforeOpen(ProjectState& st)
 {
-    bool asked = false;
-    if (st.DataPresent != 0 || st.StatusCode == StatusNoTubeLargeEnough) {
-        ConfirmDiscardData(st);
-        if (st.StatusCode == StatusFailed)
-            return;
-        asked = true;
-        st.DataModified = 0; // the data were dropped: nothing unsaved is left
-    }
-    if (st.DataModified == 0) {
-        st.ProjectTitle.clear();
-        return;
-    }
-    if (st.DataModified == -1 && !asked) {
-        // Unsaved changes without data marked present: ask once whether to drop them.
-        // No project file is written or deleted here.
-        ConfirmDiscardData(st);
-        if (st.StatusCode != StatusFailed) {
-            st.DataModified = 0;
-            st.ProjectTitle.clear();
+    // Data present (or a calculation that found no tube large enough), or unsaved changes
+    // without data marked present: asked once whether to drop them. No project file is
+    // written or deleted here.
+    if (st.DataPresent != 0 || st.StatusCode == StatusNoTubeLargeEnough || st.DataModified == -1) {
+        if (!AgreesToDiscardData(st)) {
+            st.StatusCode = StatusFailed;
+            return false;
         }
+        return true;
     }
+    if (st.DataModified == 0)
+        st.ProjectTitle.clear();
+    return false;
+}
+
+void DropOpenProject(ProjectState& st)
+{
+    ClearProjectData(st);
+    DeleteWorkFiles(st);
+    ResetProjectGlobals(st);
+    st.ProjectPath.clear();
 }

@@ -52,7 +52,17 @@ QVector<StudyRecord> ReadStudiesFile();
 // The count as the list shows it: thousands grouped, nothing at all for 0.
 QString StudyCountText(int count);
 
+// Rewrites "Studies.std" with `entries`, numbered in their order (an entry taken off the list).
+bool WriteStudiesFile(const QVector<StudyEntry>& entries);
+
 // Run by the Open commands before the list is shown. Leaves StatusCode -1 when the
-// user keeps the present data (the command then sets it back to 0 and stops).
-// Deletes no file: with unsaved changes it only asks whether to drop them.
-void CheckBeforeOpen(ProjectState& st);
+// user keeps the present data (the command then sets it back to 0 and stops). True when the
+// open project is to be dropped (DropOpenProject) once the list closes without another
+// opened in its place: until then it stays open, so that a choice that cannot be opened
+// (a file deleted since the list was made) leaves it as it was. Deletes no file: with unsaved
+// changes it only asks whether to drop them.
+bool CheckBeforeOpen(ProjectState& st);
+
+// The open project dropped, as the user agreed in CheckBeforeOpen: its work files gone and
+// the program's state that of no project (no title, no Calc to offer).
+void DropOpenProject(ProjectState& st);

@@ -81,20 +81,23 @@ void ResetProjectGlobals(ProjectState& st)
     st.FormLeftPos = 0;
 }
 
-void ConfirmDiscardData(ProjectState& st)
+bool AgreesToDiscardData(const ProjectState& st)
 {
     // A project kept unchanged in its file loses nothing when it is closed: nothing to ask.
     const bool saved = st.DataModified == 0 && !st.ProjectPath.trimmed().isEmpty()
         && QFileInfo(st.ProjectPath.trimmed()).isFile();
-    int answer = AnswerYes;
-    if (!saved) {
-        for (int i = 0; i < 4; ++i)
-            Beep();
-        const QString text = QStringLiteral("             !! There are some Data !!             ") + QChar(13)
-            + QStringLiteral("Do you want to eliminate them and Open a New File ?") + QChar(13);
-        answer = MsgBox(text, MsgStopYesNo, QStringLiteral("!! ATTENTION !!"));
-    }
-    if (answer == AnswerYes) {
+    if (saved)
+        return true;
+    for (int i = 0; i < 4; ++i)
+        Beep();
+    const QString text = QStringLiteral("             !! There are some Data !!             ") + QChar(13)
+        + QStringLiteral("Do you want to eliminate them and Open a New File ?") + QChar(13);
+    return MsgBox(text, MsgStopYesNo, QStringLiteral("!! ATTENTION !!")) == AnswerYes;
+}
+
+void ConfirmDiscardData(ProjectState& st)
+{
+    if (AgreesToDiscardData(st)) {
         ClearProjectData(st);
         st.DataPresent = 0;
         st.StatusCode = 0;

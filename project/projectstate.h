@@ -174,6 +174,10 @@ void ResetProjectGlobals(ProjectState& st);
 // Yes without asking: its file keeps it.
 void ConfirmDiscardData(ProjectState& st);
 
+// The question of ConfirmDiscardData alone: true when the data may be dropped (answered Yes,
+// or nothing unsaved to lose); nothing is changed.
+bool AgreesToDiscardData(const ProjectState& st);
+
 // Deletes the work file (unless StatusCode is -12345) and clears the section part of
 // the record buffer; without -12345 also the project-wide values.
 void ClearProjectData(ProjectState& st);

@@ -5,6 +5,7 @@
 #include "common/ui/workbookdialog.h"
 #include "platform/appfolder.h"
 #include "platform/messages.h"
+#include "platform/singleinstance.h"
 #include "platform/tablenumber.h"
 #include "reflib/frmunits.h"
 #include "reflib/refimport.h"
@@ -238,7 +239,10 @@ void FrmRefri::build()
 void FrmRefri::removeWorkFiles()
 {
     // Only this program's own scratch file: the tube editor shares the folder, and the undo
-    // file is removed only by the insertion or the recovery that is done with it.
+    // file is removed only by the insertion or the recovery that is done with it. A copy
+    // without its lock leaves it to the copy that holds it.
+    if (!TableWriteRefusal().isEmpty())
+        return;
     QFile::remove(m_folder + UnitsWorkFileName());
 }
 
@@ -448,12 +452,19 @@ bool FrmRefri::saveShownRecord(bool* takenBack)
 bool FrmRefri::takeInsertionBack()
 {
     QString error;
-    if (CancelRefInsertion(m_folder, RefFilePath, m_pending, &error))
+    if (CancelRefInsertion(m_folder, RefFilePath, m_pending, &error, m_exiting))
         return true;
     m_takingBackFailed = m_pending.isPending();
     MsgBox(error, MsgExclamation, windowTitle());
-    if (!m_pending.isPending())
-        m_newRow = false; // the row stays in the table as any other
+    if (m_pending.isPending()) {
+        // The new row holds nothing of its own yet: its boxes stay empty, whatever was typed.
+        clearBoxes();
+    } else {
+        // The row stays in the table as any other, and is shown as the table holds it.
+        m_newRow = false;
+        if (readRow(RefFilePath, CurrentRefRecord))
+            showRecord();
+    }
     insertionChanged();
     return false;
 }
@@ -539,7 +550,8 @@ bool FrmRefri::storeShownRecord(bool& stored)
     }
     QString error;
     if (!StoreRefRow(RefFilePath, CurrentRefRecord, RefrigerantRec, TableRefKind, &error)) {
-        MsgBox(error, MsgExclamation, windowTitle());
+        MsgBox(error + QStringLiteral(" The values typed stay in the window."), MsgExclamation, windowTitle());
+        RefrigerantRec = before;
         return false;
     }
     RefRecordCount = RefRowCount(RefFilePath);
@@ -560,6 +572,17 @@ bool FrmRefri::leaveTable()
         return true;
     if (!saveShownRecord())
         return false;
+    // An insertion that a start could not take back (a full disk) is still in the table: its
+    // placeholder row is no row of the user's to warn about, and the next start takes it back.
+    if (const QString held = UndoFileTable(m_folder, RefUndoFileName());
+        !held.isEmpty() && held.compare(RefFileName, Qt::CaseInsensitive) == 0) {
+        MsgBox(QStringLiteral("The table of < %1 > (\"%2\") still holds the new row of an insertion that could not be "
+                              "taken back: its copy \"%3\" is kept, and the next start of Kryons takes the insertion "
+                              "back, before anything else.")
+                   .arg(TableRefKind.trimmed(), RefFileName, RefUndoFileName()),
+               MsgInformation, windowTitle());
+        return true;
+    }
     QVector<RefrigerantRecord> rows;
     if (!LoadRefTable(RefFilePath, rows) || RisesByOneDegree(rows))
         return true;
@@ -826,6 +849,7 @@ void FrmRefri::onDelete()
         MsgBox(error, MsgExclamation, windowTitle());
         return;
     }
+    sayGapLeftByDeletion(c);
     RefRecordCount = RefRowCount(RefFilePath);
     showTotal(RefRecordCount);
     if (RefRecordCount == 0) {
@@ -838,6 +862,33 @@ void FrmRefri::onDelete()
     CurrentRefRecord = qMin(c, RefRecordCount);
     if (readRow(RefFilePath, CurrentRefRecord))
         showRecord();
+}
+
+// A row deleted between two others leaves the table without its degree, which the main
+// program's calculation needs (it reads the table by whole degree): said at once, naming the
+// refrigerant and the missing temperatures, with the ways to mend it.
+void FrmRefri::sayGapLeftByDeletion(int deleted)
+{
+    QVector<RefrigerantRecord> rows;
+    if (deleted < 2 || !LoadRefTable(RefFilePath, rows) || deleted > rows.size())
+        return;
+    const int lo = rows[deleted - 2].SatTemp;
+    const int hi = rows[deleted - 1].SatTemp;
+    if (hi - lo <= 1)
+        return;
+    const QString missing = hi - lo == 2 ? QStringLiteral("%1 °C").arg(lo + 1)
+                                         : QStringLiteral("%1 to %2 °C").arg(lo + 1).arg(hi - 1);
+    Beep();
+    MsgBox(QStringLiteral("The table of < %1 > now has no row for %2: its row %3 holds %4 °C and row %5 %6 °C.\n\n"
+                          "The main program reads a refrigerant table by whole degree and refuses a calculation "
+                          "on a table with a gap. Enter the row again (Insertion), or fill the table out to whole "
+                          "degrees (\"Per °C\"), which is offered when you leave the table.")
+               .arg(TableRefKind.trimmed(), missing)
+               .arg(deleted - 1)
+               .arg(lo)
+               .arg(deleted)
+               .arg(hi),
+           MsgExclamation, windowTitle());
 }
 
 // ---- the one-degree builder ---------------------------------------------------------------
@@ -1056,9 +1107,14 @@ void FrmRefri::closeEvent(QCloseEvent* e)
             e->ignore();
             return;
         }
-    } else if (!leaveTable() && !m_takingBackFailed) {
-        e->ignore();
-        return;
+    } else {
+        m_exiting = true;
+        const bool left = leaveTable();
+        m_exiting = false;
+        if (!left && !m_takingBackFailed) {
+            e->ignore();
+            return;
+        }
     }
     // An insertion whose taking back failed stays pending in its undo file (the message said
     // so): the next start takes it back.
@@ -1328,7 +1384,7 @@ bool FrmRefri::appendEntryRow()
         QString error;
         // The name as the table stores it: the new refrigerant's, cut to 7 characters.
         if (!StoreRefRow(path, CurrentRefRecord, RefrigerantRec, NewRefrigerantName, &error)) {
-            MsgBox(error, MsgExclamation, windowTitle());
+            MsgBox(error + QStringLiteral(" The values typed stay in the window."), MsgExclamation, windowTitle());
             return false;
         }
     }

@@ -115,6 +115,7 @@ private:
     void onGoToChosen(int index);
     void onInsert();
     void onDelete();
+    void sayGapLeftByDeletion(int deleted);
     void onByDegree();
     void onNewKryon();
     void onExit();
@@ -155,6 +156,7 @@ private:
     bool m_listing_by_code = false;
     bool m_closing = false;
     bool m_closed = false;
+    bool m_exiting = false; // the window is being closed: a failed taking back is left to the next start
     QString m_importedFile;
 };
 

@@ -2,6 +2,7 @@
 #include "common/ui/lettertile.h"
 #include "platform/ui/widgetmessages.h"
 #include "project/programfolder.h"
+#include "reflib/refedits.h"
 #include "reflib/frmrefri.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ int main(int argc, char* argv[])
     InstallWidgetMessageService();
     // The program folder prepared as every program of the suite prepares it.
     TellProgramFolderProblems(PrepareSuiteProgramFolder());
-    if (!TakeEditorLock(QStringLiteral("Kryons")))
+    if (!TakeEditorLock(QStringLiteral("Kryons"), RefUndoFileName()))
         return 1;
     FrmRefri window;
     window.show();

@@ -79,9 +79,11 @@ bool InsertRefRow(const QString& folder, const QString& path, int position, Refr
         pending, error);
 }
 
-bool CancelRefInsertion(const QString& folder, const QString& path, PendingRefInsertion& pending, QString* error)
+bool CancelRefInsertion(const QString& folder, const QString& path, PendingRefInsertion& pending, QString* error,
+                        bool exiting)
 {
-    return CancelInsertionWithUndo(folder, RefUndoFileName(), path, pending, error);
+    return CancelInsertionWithUndo(folder, RefUndoFileName(), path, pending, error,
+                                   exiting ? QStringLiteral("Kryons") : QString());
 }
 
 void KeepRefInsertion(const QString& folder, PendingRefInsertion& pending)

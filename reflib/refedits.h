@@ -33,7 +33,7 @@ bool InsertRefRow(const QString& folder, const QString& path, int position, Refr
 // Puts back the table from before the pending insertion of `path`; refused, with nothing
 // changed, when none of that table is pending or the undo copy is missing or not its own.
 bool CancelRefInsertion(const QString& folder, const QString& path, PendingRefInsertion& pending,
-                        QString* error = nullptr);
+                        QString* error = nullptr, bool exiting = false);
 
 // The pending insertion stays in its table: the undo file is removed.
 void KeepRefInsertion(const QString& folder, PendingRefInsertion& pending);

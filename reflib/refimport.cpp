@@ -216,8 +216,12 @@ bool ImportRefrigerantWorkbook(const QString& folder, const QString& workbookPat
                          : QStringLiteral("No new refrigerant table can be created in %1: %2").arg(folder, why);
         return false;
     }
-    if (!SaveRefTable(folder + file, rows, error)) {
+    if (!SaveRefTable(folder + file, rows, &why)) {
         ReleaseClaimedTable(folder + file);
+        if (error)
+            *error = QStringLiteral("The workbook \"%1\" was not imported. %2 The refrigerant tables of the program "
+                                    "folder are as they were.")
+                         .arg(QFileInfo(workbookPath).fileName(), why);
         return false;
     }
     result.FileName = file;

@@ -1,7 +1,10 @@
 #include "reflib/reftables.h"
 
+#include "common/insertundo.h"
+
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
+#include "platform/singleinstance.h"
 #include "platform/tablenumber.h"
 #include "platform/regularfile.h"
 
@@ -105,7 +108,16 @@ QByteArray RefTableBytes(const QVector<RefrigerantRecord>& rows)
 
 bool SaveRefTable(const QString& path, const QVector<RefrigerantRecord>& rows, QString* error)
 {
-    return WriteFileAtomically(path, RefTableBytes(rows), error);
+    if (!MayWriteTables(error))
+        return false;
+    // A file of no rows (a number just claimed for a new table) holds no table yet.
+    const bool existed = QFileInfo(path).size() > 0;
+    QString why;
+    if (WriteFileAtomically(path, RefTableBytes(rows), &why))
+        return true;
+    if (error)
+        *error = TableNotWrittenText(QStringLiteral("refrigerant table"), path, why, existed);
+    return false;
 }
 
 int RefRowCount(const QString& path)

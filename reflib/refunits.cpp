@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/savefile.h"
+#include "platform/singleinstance.h"
 #include "platform/regularfile.h"
 
 #include <QFile>
@@ -134,6 +135,8 @@ bool WriteUnitsWorkFile(const QString& path, const QStringList& labels, const QV
         u.UnitFactor = factors.value(k - 1);
         bytes += u.toBytes();
     }
+    if (!MayWriteTables(error))
+        return false;
     return WriteFileAtomically(path, bytes, error);
 }
 

@@ -391,6 +391,16 @@ void FrmTube::showTubeRecord()
 {
     Lblaa->setText(NumberToText(m_rec.RecordNumber));
     const TubeFormTexts t = TubeRecordTexts(m_rec);
+    setFormTexts(t);
+    TxtMaterial->setText(m_rec.Material.trimmed());
+    if (isVisible())
+        Text2->setFocus();
+    m_shown = TubeSnapshot(m_rec);
+    m_shownArea = t.Area;
+}
+
+void FrmTube::setFormTexts(const TubeFormTexts& t)
+{
     Text2->setText(t.Nominal);
     Text4->setText(t.Outer);
     Text6->setText(t.Inner);
@@ -398,10 +408,6 @@ void FrmTube::showTubeRecord()
     Text10->setText(t.Weight);
     Text12->setText(t.Roughness);
     TxtSpecGrav->setText(t.Density);
-    TxtMaterial->setText(m_rec.Material.trimmed());
-    if (isVisible())
-        Text2->setFocus();
-    m_shown = TubeSnapshot(m_rec);
 }
 
 TubeFormTexts FrmTube::formTexts() const
@@ -410,16 +416,18 @@ TubeFormTexts FrmTube::formTexts() const
             TxtSpecGrav->text()};
 }
 
-// The area follows the inner diameter once it was typed. An inner diameter left as it was
-// shown keeps the stored area: a table whose areas were taken from a published list (150.5
-// mm² for a bore whose formula gives 150.51) is not changed by a visit of the box.
+// The area box always holds the area of the bore in the bore's box, whatever was typed there
+// before: the area worked out for the bore, except for the bore the record was shown with,
+// which keeps the area stored with it (a table whose areas were taken from a published list,
+// 150.5 mm² for a bore whose formula gives 150.51, is not changed by a visit of the box, nor by
+// a bore typed away and back).
 void FrmTube::updateAreaFromInner()
 {
     if (!m_fieldsUnlocked)
         return;
-    if (!Text8->text().trimmed().isEmpty() && NumberToText(float(TextToNumber(Text6->text()))) == m_shown[2])
-        return;
-    Text8->setText(AreaTextForInner(Text6->text()));
+    const bool shownBore = !Text6->text().trimmed().isEmpty() && !m_shownArea.isEmpty()
+                           && NumberToText(float(TextToNumber(Text6->text()))) == m_shown[2];
+    Text8->setText(shownBore ? m_shownArea : AreaTextForInner(Text6->text()));
 }
 
 // The snapshot of a fresh record: what its boxes hold before anything is typed.
@@ -430,6 +438,7 @@ void FrmTube::takeFreshSnapshot()
     t.Area = AreaTextForInner(t.Inner);
     ReadTubeTexts(t, CurrentTubeRecord, TubeSystemName, fresh);
     m_shown = TubeSnapshot(fresh);
+    m_shownArea.clear(); // a fresh record has no stored area: every bore's is worked out
 }
 
 QString FrmTube::entryPath() const
@@ -476,6 +485,7 @@ void FrmTube::showRecordAt(int position)
         Lblaa->clear();
         LblTotal->setText(NumberToText(TubeRecordCount));
         m_shown = TubeShownValues();
+        m_shownArea.clear();
         return;
     }
     CurrentTubeRecord = std::clamp(position, 1, int(recs.size()));
@@ -580,7 +590,8 @@ bool FrmTube::storeFormRecord(const TubeRecord& rec, int code, bool nameChanged)
         carry = TubeCarry::Density;
     QString error;
     if (!StoreTubeRecord(entryPath(), CurrentTubeRecord, rec, nameChanged, carry, &error)) {
-        MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
+        MsgBox(error + QStringLiteral(" The values typed stay in the window."), MsgExclamation,
+               QStringLiteral("! ATTENTION !"));
         return false;
     }
     m_nameChanged = false;
@@ -631,22 +642,32 @@ bool FrmTube::settleInsertion(bool stored, bool& takenBack)
         KeepTubeInsertion(m_folder, m_pending);
     } else {
         takenBack = takeInsertionBack();
-        showRecordAt(CurrentTubeRecord);
-        fillGoTo();
+        if (takenBack) {
+            showRecordAt(CurrentTubeRecord);
+            fillGoTo();
+        }
     }
     insertionChanged();
     return !m_pending.isPending();
 }
 
 // Takes the pending insertion back. When that fails it is said; the insertion stays pending
-// with its undo file unless nothing can take it back any more (its copy lost).
+// with its undo file, its row's boxes as the insertion left them (empty: the copy of the tube
+// before it that the table holds for now is no tube the user entered), unless nothing can
+// take it back any more (its copy lost): the row is then a tube of the table, shown as such.
 bool FrmTube::takeInsertionBack()
 {
     QString error;
-    if (CancelTubeInsertion(m_folder, entryPath(), m_pending, &error))
+    if (CancelTubeInsertion(m_folder, entryPath(), m_pending, &error, m_exiting))
         return true;
     m_takingBackFailed = m_pending.isPending();
     MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
+    if (m_pending.isPending()) {
+        setFormTexts(m_insertedTexts);
+    } else {
+        showRecordAt(CurrentTubeRecord);
+        fillGoTo();
+    }
     return false;
 }
 
@@ -1239,7 +1260,10 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
 
 void FrmTube::closeEvent(QCloseEvent* event)
 {
-    if (!m_closing && !leaveRecord(true) && !m_takingBackFailed) {
+    m_exiting = true;
+    const bool left = m_closing || leaveRecord(true);
+    m_exiting = false;
+    if (!left && !m_takingBackFailed) {
         event->ignore();
         return;
     }

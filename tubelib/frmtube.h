@@ -102,6 +102,7 @@ private:
     void clearRecordBoxes(bool keepRoughnessAndDensity);
     void showTubeRecord();
     TubeFormTexts formTexts() const;
+    void setFormTexts(const TubeFormTexts& texts);
     void updateAreaFromInner();
     void takeFreshSnapshot();
     bool readTable(QVector<TubeRecord>& recs, bool quiet = false);
@@ -148,6 +149,7 @@ private:
     TubeFileListing m_listing;
     TubeRecord m_rec; // TubeRec
     TubeShownValues m_shown;
+    QString m_shownArea; // the area box as the shown record filled it; empty for a fresh record
     bool m_fieldsUnlocked = false;
     // A key is being handled by the material box (its Up and Down step through the list
     // without choosing; Enter or leaving the box chooses).
@@ -161,5 +163,6 @@ private:
     TubeFormTexts m_insertedTexts; // the boxes as an insertion left them, before anything was typed
     bool insertionUntouched() const;
     bool m_closing = false;
+    bool m_exiting = false; // the window is being closed: a failed taking back is left to the next start
     bool m_takingBackFailed = false; // the last leave could not take its insertion back
 };

@@ -2,6 +2,7 @@
 #include "common/ui/lettertile.h"
 #include "platform/ui/widgetmessages.h"
 #include "project/programfolder.h"
+#include "tubelib/tubeedits.h"
 #include "tubelib/frmtube.h"
 #include "tubelib/frmxl_rw.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char* argv[])
     InstallWidgetMessageService();
     // The program folder prepared as every program of the suite prepares it.
     TellProgramFolderProblems(PrepareSuiteProgramFolder());
-    if (!TakeEditorLock(QStringLiteral("KANALDEX")))
+    if (!TakeEditorLock(QStringLiteral("KANALDEX"), TubeUndoFileName()))
         return 1;
     InstallTubeExchange();
     FrmTube window;

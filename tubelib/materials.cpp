@@ -4,6 +4,7 @@
 #include "project/tubematerial.h"
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
+#include "platform/singleinstance.h"
 #include "platform/regularfile.h"
 
 #include <QFile>
@@ -77,6 +78,8 @@ bool AddMaterialIfNew(const QString& folder, const QString& name, QString* error
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes += "\r\n";
     bytes += '"' + EncodeCp1253(wanted) + "\"\r\n";
+    if (!MayWriteTables(error))
+        return false;
     return WriteFileAtomically(path, bytes, error);
 }
 

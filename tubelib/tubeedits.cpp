@@ -72,9 +72,11 @@ bool InsertTubeRecord(const QString& folder, const QString& path, int position, 
         pending, error);
 }
 
-bool CancelTubeInsertion(const QString& folder, const QString& path, PendingTubeInsertion& pending, QString* error)
+bool CancelTubeInsertion(const QString& folder, const QString& path, PendingTubeInsertion& pending, QString* error,
+                         bool exiting)
 {
-    return CancelInsertionWithUndo(folder, TubeUndoFileName(), path, pending, error);
+    return CancelInsertionWithUndo(folder, TubeUndoFileName(), path, pending, error,
+                                   exiting ? QStringLiteral("KANALDEX") : QString());
 }
 
 void KeepTubeInsertion(const QString& folder, PendingTubeInsertion& pending)

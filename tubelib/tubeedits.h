@@ -39,7 +39,7 @@ bool InsertTubeRecord(const QString& folder, const QString& path, int position, 
 // file. Refused, with nothing changed, when no insertion of that table is pending or the
 // undo copy is missing or is not the copy taken for it.
 bool CancelTubeInsertion(const QString& folder, const QString& path, PendingTubeInsertion& pending,
-                         QString* error = nullptr);
+                         QString* error = nullptr, bool exiting = false);
 
 // The pending insertion stays in its table: the undo file is removed and nothing is pending.
 void KeepTubeInsertion(const QString& folder, PendingTubeInsertion& pending);

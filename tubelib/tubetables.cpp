@@ -1,7 +1,10 @@
 #include "tubelib/tubetables.h"
 
+#include "common/insertundo.h"
+
 #include "platform/filelookup.h"
 #include "platform/savefile.h"
+#include "platform/singleinstance.h"
 #include "platform/regularfile.h"
 #include "platform/tablenumber.h"
 
@@ -105,7 +108,16 @@ QByteArray TubeFileBytes(const QVector<TubeRecord>& records)
 
 bool SaveTubeFile(const QString& path, const QVector<TubeRecord>& records, QString* error)
 {
-    return WriteFileAtomically(path, TubeFileBytes(records), error);
+    if (!MayWriteTables(error))
+        return false;
+    // A file of no records (a number just claimed for a new table) holds no table yet.
+    const bool existed = QFileInfo(path).size() > 0;
+    QString why;
+    if (WriteFileAtomically(path, TubeFileBytes(records), &why))
+        return true;
+    if (error)
+        *error = TableNotWrittenText(QStringLiteral("tube table"), path, why, existed);
+    return false;
 }
 
 void RenumberTubeRecords(QVector<TubeRecord>& records)

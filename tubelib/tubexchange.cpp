@@ -86,6 +86,15 @@ bool isBlank(const WorkbookCell& c)
     return CellIsBlank(c);
 }
 
+// "1st", "2nd", "3rd", "4th", "11th", "21st".
+QString ordinal(int n)
+{
+    const int lastTwo = n % 100;
+    const int last = n % 10;
+    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return QString::number(n) + QLatin1String(suffix);
+}
+
 } // namespace
 
 bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, QString* error)
@@ -102,6 +111,30 @@ bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, 
                 return false;
             }
     }
+    // A text a cell would not give back as the table holds it (a NUL ends a cell's text there,
+    // and the import refuses every control character): named, nothing written, so that no
+    // export and import can make a system of another name.
+    auto unwritable = [&](const QString& what, const QString& text, const QString& mend) {
+        const QString place = ControlCharacterPlace(text);
+        if (place.isEmpty())
+            return false;
+        if (error)
+            *error = QStringLiteral("%1 holds %2, which a workbook cell cannot hold as the table does: the workbook "
+                                    "is not written. %3")
+                         .arg(what, place, mend);
+        return true;
+    };
+    if (!records.isEmpty()
+        && (unwritable(QStringLiteral("The name of the tube system"), records.first().PipeType.trimmed(),
+                       QStringLiteral("Give the system a name without it (Name Change) and export it again."))
+            || unwritable(QStringLiteral("The material of the tube system"), records.first().Material.trimmed(),
+                          QStringLiteral("Give the system a material without it (Material Change) and export it "
+                                         "again."))))
+        return false;
+    for (int i = 0; i < records.size(); ++i)
+        if (unwritable(QStringLiteral("The nominal diameter of tube %1").arg(i + 1), records[i].NomiDiameter.trimmed(),
+                       QStringLiteral("Type the nominal diameter of that tube again and export the system again.")))
+            return false;
     WorkbookWriter w(path);
     if (!w.addSheet(QStringLiteral("Sheet1"))) {
         if (error)
@@ -212,6 +245,11 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
     if (g.cell(1, 2).date)
         return fail(QStringLiteral("C2"), DateCellRefusal(g.cell(1, 2)) + QStringLiteral(": type it as text and save again"));
     const QString material = CellText(g.cell(1, 2)).trimmed();
+    // The window never makes a system without a material, and the calculation sizes none.
+    if (material.isEmpty())
+        return fail(QStringLiteral("C2"), QStringLiteral("holds no material of the tubes: type the material (as the "
+                                                         "window's material box holds it) and save the workbook "
+                                                         "again"));
     if (const QString why = TableTextRefusal(material, 30, QStringLiteral("a material")); !why.isEmpty())
         return fail(QStringLiteral("C2"), why);
     double density = 0;
@@ -237,8 +275,10 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
                         .arg(CellText(unit).trimmed(), QLatin1String(kUnitColumnNames[col]), want));
     }
 
-    // F2: how many tube rows; empty when its formula was saved without a value.
-    int count = kMaxTubes;
+    // F2: how many tube rows; empty when its formula was saved without a value. The rows are
+    // found by themselves, down to the first empty cell A, and F2 must agree with them: a count
+    // that says fewer would leave tubes behind, one that says more would take a row for lost.
+    std::optional<int> count;
     if (!g.cell(1, 5).isEmpty()) {
         double f2 = 0;
         if (!numberAt(g, 1, 5, label, std::nullopt, f2, error))
@@ -252,8 +292,11 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         count = int(f2);
     }
 
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i <= kMaxTubes; ++i) {
         const int row = kFirstTubeRow + i;
+        if (i == kMaxTubes)
+            return fail(CellName(row, 0), QStringLiteral("starts a tube beyond the %1 that a tube table holds")
+                                              .arg(kMaxTubes));
         if (isBlank(g.cell(row, 0))) {
             // Only empty rows may follow the last tube: a row left empty inside the table
             // would drop every tube below it.
@@ -345,6 +388,28 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
     }
     if (records.isEmpty())
         return fail(QStringLiteral("A6"), QStringLiteral("starts no tube: the workbook holds no tube"));
+    if (count && *count != records.size()) {
+        const int found = int(records.size());
+        const QString rows = QStringLiteral("the tubes run from row %1 to row %2 (%3 tube%4)")
+                                 .arg(kFirstTubeRow + 1)
+                                 .arg(kFirstTubeRow + found)
+                                 .arg(found)
+                                 .arg(found == 1 ? QString() : QStringLiteral("s"));
+        const QString tubes = QStringLiteral("gives %1 tube%2").arg(*count).arg(*count == 1 ? QString() : QStringLiteral("s"));
+        records.clear();
+        if (*count < found)
+            return fail(QStringLiteral("F2"), QStringLiteral("%1, while row %2 holds a %3 tube: %4; make F2 give the "
+                                                             "number of tube rows and save the workbook again")
+                                                  .arg(tubes)
+                                                  .arg(kFirstTubeRow + *count + 1)
+                                                  .arg(ordinal(*count + 1), rows));
+        return fail(QStringLiteral("F2"), QStringLiteral("%1, while row %2 holds none: %3; make F2 give the number of "
+                                                         "tube rows, or fill the missing rows, and save the workbook "
+                                                         "again")
+                                              .arg(tubes)
+                                              .arg(kFirstTubeRow + found + 1)
+                                              .arg(rows));
+    }
     // The rule of a tube record that the editor and the calculation keep too: values and order.
     for (int i = 0; i < records.size(); ++i) {
         const TubeFault f = CheckTubeRule(records[i], i > 0 ? &records[i - 1] : nullptr, nullptr);
@@ -395,8 +460,12 @@ bool ImportTubeWorkbook(const QString& folder, const QString& workbookPath, QStr
                          : QStringLiteral("No new tube table can be created in %1: %2").arg(folder, why);
         return false;
     }
-    if (!SaveTubeFile(folder + file, records, error)) {
+    if (!SaveTubeFile(folder + file, records, &why)) {
         ReleaseClaimedTable(folder + file);
+        if (error)
+            *error = QStringLiteral("The workbook \"%1\" was not imported. %2 The tube tables of the program folder "
+                                    "are as they were.")
+                         .arg(QFileInfo(workbookPath).fileName(), why);
         return false;
     }
     if (newFile)

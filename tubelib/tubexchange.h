@@ -26,10 +26,11 @@ bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, 
 
 // The tubes of a workbook already read. Every record carries the name of A1, the material of
 // C2 and the density of H2; the records are numbered by their position. The rows are read
-// from row 6 down: F2 rows when F2 holds a number, until the first row whose cell A is
-// empty in any case. An empty inside area is worked out from the inner diameter as the
-// editor does. False with a message naming the cell when a cell that must hold a number
-// does not, a value is out of its range, a text cannot be stored, or no tube is found; when
+// from row 6 down to the first row whose cell A is empty, and F2, when it holds a number,
+// must give their count (a count that differs is refused, naming F2, the count and the
+// row). An empty inside area is worked out from the inner diameter as the editor does. False
+// with a message naming the cell when a cell that must hold a number does not, a value is
+// out of its range, a text cannot be stored, the material is empty, or no tube is found; when
 // a unit of row 5 is not the export's (an empty unit cell counts as the export's), and when
 // a bore is below 1 mm, which no tube has (a diameter in inches).
 // `label` names the workbook in the messages. An inside area that disagrees with its inner

@@ -971,6 +971,15 @@ bool CellIsBlank(const WorkbookCell& c)
 
 QString UntypableTextRefusal(const QString& text)
 {
+    const QString what = ControlCharacterPlace(text);
+    if (what.isEmpty())
+        return QString();
+    return QStringLiteral("holds %1, which cannot be typed into the window's box: delete it and save the workbook again")
+        .arg(what);
+}
+
+QString ControlCharacterPlace(const QString& text)
+{
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u >= 0x20 && !(u >= 0x7F && u <= 0x9F))
@@ -984,9 +993,7 @@ QString UntypableTextRefusal(const QString& text)
         const QString before = text.left(i).trimmed();
         const QString where = before.isEmpty() ? QStringLiteral("at the start of its text")
                                                : QStringLiteral("after \"%1\"").arg(before);
-        return QStringLiteral("holds %1 %2, which cannot be typed into the window's box: delete it and save the "
-                              "workbook again")
-            .arg(what, where);
+        return what + QLatin1Char(' ') + where;
     }
     return QString();
 }

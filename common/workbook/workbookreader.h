@@ -85,6 +85,10 @@ bool CellIsBlank(const WorkbookCell& c);
 // Empty when every character can be typed.
 QString UntypableTextRefusal(const QString& text);
 
+// The first control character of a text and where it stands, in words that follow "holds":
+// "a NUL character after "COPPER"", "a tab at the start of its text". Empty when there is none.
+QString ControlCharacterPlace(const QString& text);
+
 // Where a cell stands for a message: "on its sheet "Sheet1", cell H2" (or "on its first
 // sheet, cell H2" when the sheet has no name).
 QString CellPlace(const CellGrid& g, const QString& cell);

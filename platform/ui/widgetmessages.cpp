@@ -4,8 +4,14 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QUrl>
@@ -40,6 +46,48 @@ QList<ButtonChoice> ButtonsOf(int style)
     }
 }
 
+// What a box needs beside its text: the title bar, the margins, the row of buttons.
+constexpr int kBoxAroundText = 200;
+
+// A text taller than the screen has room for (a list of hundreds of sections) goes into a
+// scrolling area as high as the screen allows: the box stays within the screen, its buttons
+// in reach. The text, title and buttons stay those of the box.
+void keepTextWithinScreen(QMessageBox& box, QGridLayout* grid)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QWidget* over = box.parentWidget();
+    QScreen* screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
+    if (!label || !grid || !screen || grid->indexOf(label) < 0)
+        return;
+    const QRect room = screen->availableGeometry();
+    const int high = room.height() - kBoxAroundText;
+    // The width QMessageBox gives a text at most: the screen less room for the icon.
+    const int wide = qMax(200, (room.width() <= 1024 ? room.width() : qMin(room.width() - 480, 1000)) - 160);
+    box.ensurePolished();
+    label->ensurePolished();
+    // The text's own width (its longest line), within that.
+    const bool wrapped = label->wordWrap();
+    label->setWordWrap(false);
+    const int width = qBound(100, label->sizeHint().width(), wide);
+    label->setWordWrap(true);
+    const int height = label->heightForWidth(width);
+    label->setWordWrap(wrapped);
+    if (high < 100 || height <= high)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("MessageTextArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    label->setWordWrap(true);
+    area->setWidget(label);
+    area->setFixedSize(width + area->verticalScrollBar()->sizeHint().width() + 4, high);
+    grid->addWidget(area, row, column, rows, columns);
+}
+
 } // namespace
 
 int WidgetMessageService::show(const QString& text, int style, const QString& title)
@@ -67,6 +115,7 @@ int WidgetMessageService::show(const QString& text, int style, const QString& ti
     // ("!! AT... ON !!"): the title's width in a bold font, and room for the title bar's
     // icon and buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        keepTextWithinScreen(box, grid);
         QFont bold = box.font();
         bold.setBold(true);
         const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 160;

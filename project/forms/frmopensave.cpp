@@ -3,6 +3,8 @@
 #include "common/helpers.h"
 #include "common/ui/formhelpers.h"
 #include "common/ui/twips.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
 #include "project/forms/filewidgets.h"
 #include "project/forms/services.h"
 #include "project/forms/shellview.h"
@@ -11,6 +13,8 @@
 #include "project/projectstate.h"
 #include "project/workfile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +25,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace {
+const QString kCaption = QStringLiteral("Projects by Title");
+} // namespace
+
 FrmOpenSave::FrmOpenSave(const Services& sv, QWidget* parent)
     : QDialog(parent)
     , m_sv(sv)
@@ -29,7 +37,7 @@ FrmOpenSave::FrmOpenSave(const Services& sv, QWidget* parent)
     setObjectName(QStringLiteral("FrmOpenSave"));
     SetTitleBar(this, TitleBar::CloseBox);
     setModal(true);
-    setWindowTitle(QStringLiteral("Projects by Title"));
+    setWindowTitle(kCaption);
     resize(TwipsToPixelsX(9000, this), TwipsToPixelsY(7200, this));
 
     auto* frame = new QFrame(this);
@@ -110,20 +118,28 @@ FrmOpenSave::FrmOpenSave(const Services& sv, QWidget* parent)
     m_folder = ProjectListFolder();
     m_st.FilePattern = QStringLiteral("*.DVF");
     m_entries = MakeCurrentStudiesFile(m_folder);
-    for (const StudyEntry& e : m_entries) {
-        // The file's name beside its title: projects of one title are told apart.
-        const QString title = e.title.trimmed();
-        auto* item = new QListWidgetItem(title.isEmpty() ? e.fileName : title + QStringLiteral("   < ") + e.fileName
-                                                                             + QStringLiteral(" >"),
-                                         LstStudies);
-        item->setToolTip(e.title.trimmed().isEmpty() ? e.fileName : e.title.trimmed());
-    }
-    LblNumber->setText(StudyCountText(int(m_entries.size())));
-    SetListBoxExtent(LstStudies);
+    fillList();
 
     // Activate: nothing selected yet.
     LstStudies->setCurrentRow(-1);
     LblFilePath->setText(m_folder);
+}
+
+void FrmOpenSave::fillList()
+{
+    LstStudies->clear();
+    for (const StudyEntry& e : m_entries) {
+        // The file's name beside its title: projects of one title are told apart. Each row is
+        // one line whatever the title holds (a line break typed into it is shown as "\x0A").
+        const QString title = VisibleName(e.title.trimmed());
+        const QString file = VisibleName(e.fileName);
+        auto* item = new QListWidgetItem(title.isEmpty() ? file : title + QStringLiteral("   < ") + file
+                                                                     + QStringLiteral(" >"),
+                                         LstStudies);
+        item->setToolTip(title.isEmpty() ? file : title);
+    }
+    LblNumber->setText(StudyCountText(int(m_entries.size())));
+    SetListBoxExtent(LstStudies);
 }
 
 void FrmOpenSave::showEvent(QShowEvent* e)
@@ -138,9 +154,9 @@ void FrmOpenSave::showDetails(int index)
     if (index < 0 || index >= m_entries.size())
         return;
     const StudyEntry& e = m_entries.at(index);
-    setWindowTitle(e.title.trimmed());
-    LblFilePath->setText(e.folder.trimmed());
-    LblFileName->setText(e.fileName.trimmed());
+    setWindowTitle(VisibleName(e.title.trimmed()));
+    LblFilePath->setText(VisibleName(e.folder.trimmed()));
+    LblFileName->setText(VisibleName(e.fileName.trimmed()));
     LblFileDate->setText(QStringLiteral(" < ") + e.date.trimmed() + QStringLiteral(" > "));
     LblFileTime->setText(QStringLiteral(" < ") + e.time.trimmed() + QStringLiteral(" > "));
 }
@@ -157,10 +173,33 @@ void FrmOpenSave::openSelected()
         return;
     const QString path = m_entries.at(index).path();
 
+    // A file deleted or moved since the list was made: said before anything is closed, and
+    // its entry leaves the list (and "Studies.std"); the user may choose another.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        Beep();
+        Beep();
+        MsgBox(QStringLiteral("!! The Project File is no longer there !!") + QChar(13)
+                   + QDir::toNativeSeparators(path) + QChar(13)
+                   + QStringLiteral("It was deleted or moved since the list was made. Nothing was opened, and "
+                                    "nothing was closed: the project that was open stays open. Its entry is taken "
+                                    "off the list."),
+               MsgExclamation, QStringLiteral("!! ATTENTION !!"));
+        m_keptOpenProject = true;
+        m_entries.removeAt(index);
+        WriteStudiesFile(m_entries);
+        fillList();
+        LstStudies->setCurrentRow(-1);
+        setWindowTitle(kCaption);
+        LblFileName->clear();
+        LblFileDate->clear();
+        LblFileTime->clear();
+        return;
+    }
     // A file that cannot be a project is refused before anything is cleared.
     if (const ProjectFileProbe probe = ProbeProjectFile(path); probe.layout == ProjectFileLayout::Invalid) {
         ShowLoadFailure(OpenRoad::ProjectList, path, probe.error);
         m_st.StatusCode = StatusFailed;
+        m_keptOpenProject = true;
         m_outcome = Outcome::LoadFailed;
         done(QDialog::Rejected);
         return;

@@ -24,10 +24,14 @@ public:
     Outcome outcome() const { return m_outcome; }
     QString listedFolder() const { return m_folder; }
     const QVector<StudyEntry>& entries() const { return m_entries; }
+    // True once a chosen project could not be opened (its file deleted since the list was
+    // made, or no project file): the open project was left as it was, and stays open.
+    bool keptOpenProject() const { return m_keptOpenProject; }
 
     // Selects entry `index` (from 0) as a click does.
     void selectEntry(int index);
-    // The open button: loads the selected project and closes the list.
+    // The open button: loads the selected project and closes the list. A file that is no
+    // longer there is said, and its entry taken off the list, which stays open.
     void openSelected();
     // The classic button: closes the list and asks for the classic dialog.
     void classic();
@@ -38,10 +42,12 @@ protected:
 
 private:
     void showDetails(int index);
+    void fillList();
 
     Services m_sv;
     ProjectState& m_st;
     Outcome m_outcome = Outcome::Closed;
+    bool m_keptOpenProject = false;
     QString m_folder;
     QVector<StudyEntry> m_entries;
 

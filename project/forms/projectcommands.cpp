@@ -74,7 +74,7 @@ bool OpenProjectClassic(QWidget* parent, const Services& sv)
 bool OpenProjectCommand(QWidget* parent, const Services& sv)
 {
     ProjectState& st = sv.state();
-    CheckBeforeOpen(st);
+    bool drop = CheckBeforeOpen(st);
     if (st.StatusCode == StatusFailed) {
         st.StatusCode = 0;
         return false;
@@ -83,6 +83,12 @@ bool OpenProjectCommand(QWidget* parent, const Services& sv)
     for (;;) {
         FrmOpenSave list(sv, parent);
         list.exec();
+        // The open project goes when another opens in its place, or when the list is left
+        // without one after the user agreed to drop it; a choice that could not be opened
+        // (its file gone since the list was made) leaves it open.
+        if (drop && list.outcome() != FrmOpenSave::Outcome::Loaded && !list.keptOpenProject())
+            DropOpenProject(st);
+        drop = false;
         if (list.outcome() != FrmOpenSave::Outcome::Classic)
             break;
         if (!OpenProjectClassic(parent, sv))

@@ -384,6 +384,37 @@ private Q_SLOTS:
     // Yes to the question of the new-refrigerant button: the file dialog, the import, the
     // notice in a box (which the message log keeps), and the new refrigerant chosen in the
     // list and shown in the window.
+    // A legacy workbook that another writer made (Spreadsheet::WriteExcel, a notes sheet with a
+    // chart after the table: tests/data/workbook/make_other_writer.pl), imported from the
+    // refrigerant window: R-404A from -40 to -30 °C, every value as the shipped table has it.
+    void aLegacyWorkbookOfAnotherWriterIsImported()
+    {
+        TempProgramFolder folder;
+        MessageCapture messages;
+        SetWorkbookChooser([](WorkbookDialogKind, const QString&, const QString&) {
+            return QStringLiteral(DUVALON_TEST_DATA "/workbook/refrigerant-otherwriter.xls");
+        });
+        FrmRefri w;
+        w.show();
+        messages.answerNext(AnswerYes);
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        SetWorkbookChooser({});
+        QCOMPARE(messages.boxes().size(), 2);
+        QVERIFY2(messages.boxes()[1].text.contains(QStringLiteral("The workbook refrigerant-otherwriter.xls was read "
+                                                                  "into the new refrigerant table R0001.tbl (11 rows).")),
+                 qPrintable(messages.boxes()[1].text));
+        QVector<RefrigerantRecord> imported, shipped;
+        QVERIFY(LoadRefTable(folder.file("R0001.tbl"), imported));
+        QVERIFY(LoadRefTable(QStringLiteral(DUVALON_PROGRAM_DIR "/R0003.tbl"), shipped));
+        QCOMPARE(imported.size(), 11);
+        const int first = -40 - shipped.first().SatTemp;
+        for (int i = 0; i < imported.size(); ++i) {
+            QCOMPARE(imported[i].RefKind.trimmed(), QStringLiteral("R-404A"));
+            // Every value, from the absolute pressure on (offset 89), as the shipped row holds it.
+            QCOMPARE(bytes(imported[i], 87, 46), bytes(shipped[first + i], 87, 46));
+        }
+    }
+
     void theWindowImportsAWorkbook()
     {
         TempProgramFolder folder;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -28,6 +29,7 @@
 #include <limits>
 
 #include <minizip/unzip.h>
+#include <unistd.h>
 
 namespace {
 
@@ -343,6 +345,7 @@ private Q_SLOTS:
         WorkbookWriter w(folder.file("text.xlsx"));
         QVERIFY(w.addSheet("Sheet1"));
         w.writeText(0, 0, QStringLiteral("OTHER"));
+        w.writeText(1, 2, QStringLiteral("CU"));
         w.writeNumber(1, 5, 2);
         w.writeText(1, 7, QStringLiteral(" 8940"));
         for (int r = 5; r < 7; ++r) {
@@ -507,7 +510,14 @@ private Q_SLOTS:
         QTest::newRow("no outside") << row2 << with(good, 2, E) << "N" << "cell C6 is empty; it must hold a number";
         QTest::newRow("area is text") << row2 << with(good, 5, "#N/A") << "N" << "cell F6 holds \"#N/A\"";
         QTest::newRow("weight out of float range") << row2 << with(good, 6, 1e300) << "N" << "cell G6 holds a number out";
-        QTest::newRow("count 0") << with(row2, 5, 0) << good << "N" << "the workbook holds no tube";
+        QTest::newRow("count 0") << with(row2, 5, 0) << good << "N"
+                                 << "cell F2 gives 0 tubes, while row 6 holds a 1st tube: the tubes run from row 6 to "
+                                    "row 6 (1 tube)";
+        QTest::newRow("count above the rows") << with(row2, 5, 2) << good << "N"
+                                              << "cell F2 gives 2 tubes, while row 7 holds none: the tubes run from "
+                                                 "row 6 to row 6 (1 tube)";
+        QTest::newRow("no material") << with(row2, 2, "  ") << good << "N" << "cell C2 holds no material of the tubes";
+        QTest::newRow("material left out") << with(row2, 2, E) << good << "N" << "cell C2 holds no material";
         // Cells a spreadsheet program changed on the way, or left empty: never a silent value.
         QTest::newRow("size taken for a date") << row2 << with(good, 1, 46089) << "N"
                                                << "cell B6 holds the number 46089 where a nominal diameter is written as text";
@@ -537,7 +547,7 @@ private Q_SLOTS:
         const QList<QVariantList> rows{{10, "3/8", 9.52, 7.9, E, 49.02, 0.2, E, 0.0015},
                                        {7, "1/2", 12.7, 10.9, E, E, 0.3, E, 0.0015},
                                        {30, "5/8", "15.87", 13.8, E, 149.57, 0.4, E, 0.0015}};
-        for (const QVariant& count : {QVariant(5), QVariant()}) {
+        for (const QVariant& count : {QVariant(3), QVariant()}) {
             QVector<TubeRecord> recs;
             QString why;
             QVERIFY2(TubesFromWorkbook(grid({E, E, " CU ", E, E, count, E, " 8940"}, rows, "  SYS  "), "b", recs, &why),
@@ -553,10 +563,89 @@ private Q_SLOTS:
             QCOMPARE(recs[1].PipeArea, 93.31f);
             QCOMPARE(recs[2].OutDiameter, 15.87f);
         }
-        // F2 smaller than the rows found: F2 rows.
-        QVector<TubeRecord> recs;
-        QVERIFY(TubesFromWorkbook(grid({E, E, "CU", E, E, 2, E, "8940"}, rows), "b", recs));
-        QCOMPARE(recs.size(), 2);
+    }
+
+    // A count in F2 that is not the number of tube rows is refused, naming F2, the count and
+    // the row: fewer would leave the tubes below behind, more would take a missing row for
+    // the end. Edited in a spreadsheet program (F2 typed over its formula, a 17th tube added
+    // below a count typed by hand) and imported from the tube window: said, nothing written.
+    void aCountThatIsNotTheRowsIsRefused_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("extraRow");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("F2 5 on 16 tubes") << 5 << false
+                                          << "cell F2 gives 5 tubes, while row 11 holds a 6th tube: the tubes run "
+                                             "from row 6 to row 21 (16 tubes); make F2 give the number of tube rows";
+        QTest::newRow("a 17th tube below F2 16") << 16 << true
+                                                 << "cell F2 gives 16 tubes, while row 22 holds a 17th tube: the tubes "
+                                                    "run from row 6 to row 22 (17 tubes)";
+        QTest::newRow("F2 18 on 16 tubes") << 18 << false
+                                           << "cell F2 gives 18 tubes, while row 22 holds none: the tubes run from "
+                                              "row 6 to row 21 (16 tubes); make F2 give the number of tube rows, or "
+                                              "fill the missing rows";
+    }
+
+    void aCountThatIsNotTheRowsIsRefused()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, extraRow);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        MessageCapture messages;
+        QVector<TubeRecord> shipped;
+        QVERIFY(LoadTubeFile(QStringLiteral(DUVALON_PROGRAM_DIR "/0001.RPT"), shipped));
+        QCOMPARE(shipped.size(), 16);
+        QVERIFY(SaveTubeFile(folder.file("0001.rpt"), shipped));
+        QVERIFY(QDir().mkpath(folder.file("XLFiles")));
+        QVERIFY(WriteTubeWorkbook(folder.file("XLFiles/system1.xlsx"), shipped));
+        // The spreadsheet program's save: F2 typed over (a number, no formula), the name changed.
+        const QString chosen = folder.file("XLFiles/edited.xlsx");
+        CellGrid g;
+        QVERIFY(ReadWorkbook(folder.file("XLFiles/system1.xlsx"), g));
+        setText(g, "A1", QStringLiteral("SYSTEM ONE EDITED"));
+        if (extraRow)
+            for (int c = 0; c <= 8; ++c) {
+                WorkbookCell cell = g.cell(20, c);
+                if (c == 0)
+                    cell.number = 17;
+                else if (c == 2 || c == 3)
+                    cell.number += 30;
+                g.set(21, c, cell);
+            }
+        g.set(1, 5, WorkbookCell{WorkbookCell::Kind::Number, double(count), {}});
+        WorkbookWriter w(chosen);
+        QVERIFY(w.addSheet(QStringLiteral("Sheet1")));
+        for (int r = 0; r < g.rowCount(); ++r)
+            for (int c = 0; c < g.columnCount(); ++c) {
+                const WorkbookCell& cell = g.cell(r, c);
+                if (cell.kind == WorkbookCell::Kind::Text)
+                    w.writeText(r, c, cell.text);
+                else if (cell.kind == WorkbookCell::Kind::Number)
+                    w.writeNumber(r, c, cell.number);
+            }
+        QVERIFY(w.close());
+        const QStringList before = folderFiles(folder.path());
+
+        InstallTubeExchange();
+        SetWorkbookChooser([&](WorkbookDialogKind, const QString&, const QString&) { return chosen; });
+        FrmTube w2;
+        w2.show();
+        QTimer::singleShot(0, [&] {
+            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+            QVERIFY(x);
+            QTest::mouseClick(x->Opt2, Qt::LeftButton);
+            QTest::mouseClick(x->CmdGo, Qt::LeftButton);
+        });
+        QTest::mouseClick(w2.CmdMakeXL, Qt::LeftButton);
+        SetWorkbookChooser({});
+        QCOMPARE(messages.boxes().size(), 1);
+        const QString said = messages.boxes()[0].text;
+        QVERIFY2(said.startsWith(QStringLiteral("The workbook \"edited.xlsx\" cannot be taken: on its sheet \"Sheet1\", ")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(message), qPrintable(said));
+        QCOMPARE(folderFiles(folder.path()), before);
+        QCOMPARE(w2.CboKind->count(), 1);
     }
 
     // An empty row inside the table is refused by its cell A, whatever F2 says; empty rows
@@ -611,19 +700,123 @@ private Q_SLOTS:
         }
     }
 
+    // A text of the table that a workbook cell would not give back as it is (a NUL, written by
+    // another program, would end the name there; a tab the import refuses): the export names it
+    // and writes nothing, from the window as from the exchange itself, so that no export and
+    // import makes a system of another name.
+    void textsNoCellHoldsAreNotExported()
+    {
+        TempProgramFolder folder;
+        MessageCapture messages;
+        const QString nul(QChar(u'\0'));
+        QVector<TubeRecord> named = fiveTubes();
+        for (TubeRecord& t : named)
+            t.PipeType = QStringLiteral("COPPER TYPE L ") + nul + QStringLiteral("X END");
+        QVERIFY(SaveTubeFile(folder.file("0001.rpt"), named));
+        QVector<TubeRecord> stored;
+        QVERIFY(LoadTubeFile(folder.file("0001.rpt"), stored));
+        QCOMPARE(stored.first().PipeType.trimmed(), named.first().PipeType); // the table keeps the NUL
+
+        InstallTubeExchange();
+        const QString chosen = folder.file("XLFiles/named.xlsx");
+        SetWorkbookChooser([&](WorkbookDialogKind, const QString&, const QString&) { return chosen; });
+        FrmTube w;
+        w.show();
+        w.CboKind->setCurrentIndex(0);
+        Q_EMIT w.CboKind->activated(0);
+        QTimer::singleShot(0, [&] {
+            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+            QVERIFY(x);
+            QVERIFY(x->Opt1->isChecked());
+            QTest::mouseClick(x->CmdGo, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CmdMakeXL, Qt::LeftButton);
+        SetWorkbookChooser({});
+        QCOMPARE(messages.boxes().size(), 1);
+        QCOMPARE(messages.boxes()[0].text,
+                 QStringLiteral("The name of the tube system holds a NUL character after \"COPPER TYPE L\", which a "
+                                "workbook cell cannot hold as the table does: the workbook is not written. Give the "
+                                "system a name without it (Name Change) and export it again."));
+        QVERIFY(!QFile::exists(chosen));
+
+        QVector<TubeRecord> material = fiveTubes();
+        for (TubeRecord& t : material)
+            t.Material = QStringLiteral("CU") + nul;
+        QVector<TubeRecord> size = fiveTubes();
+        size[2].NomiDiameter = QStringLiteral("5/8\tL");
+        const struct {
+            const QVector<TubeRecord>& records;
+            const char* message;
+        } cases[] = {{material, "The material of the tube system holds a NUL character after \"CU\""},
+                     {size, "The nominal diameter of tube 3 holds a tab after \"5/8\""}};
+        for (const auto& c : cases) {
+            QString why;
+            QVERIFY(!WriteTubeWorkbook(chosen, c.records, &why));
+            QVERIFY2(why.startsWith(QString::fromUtf8(c.message)), qPrintable(why));
+            QVERIFY(!QFile::exists(chosen));
+        }
+    }
+
+    // A legacy workbook that another writer made (Spreadsheet::WriteExcel, a notes sheet with
+    // a chart after the table: tests/data/workbook/make_other_writer.pl), imported from the tube
+    // window: the tubes of shipped system 1 it holds, every value as the shipped table has it.
+    void aLegacyWorkbookOfAnotherWriterIsImported()
+    {
+        TempProgramFolder folder;
+        MessageCapture messages;
+        const QString book = QStringLiteral(DUVALON_TEST_DATA "/workbook/tube-otherwriter.xls");
+        InstallTubeExchange();
+        SetWorkbookChooser([&](WorkbookDialogKind, const QString&, const QString&) { return book; });
+        FrmTube w;
+        w.show();
+        QTimer::singleShot(0, [&] {
+            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
+            QVERIFY(x);
+            QVERIFY(x->Opt2->isChecked());
+            QTest::mouseClick(x->CmdGo, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CmdMakeXL, Qt::LeftButton);
+        SetWorkbookChooser({});
+        QCOMPARE(messages.boxes().size(), 1);
+        QVERIFY2(messages.boxes()[0].text.contains(QStringLiteral("read into the new tube table 0001.rpt: the tube "
+                                                                  "system \"COPPER TYPE L, ANOTHER WRITER\" (16 tubes)")),
+                 qPrintable(messages.boxes()[0].text));
+        QVector<TubeRecord> imported, shipped;
+        QVERIFY(LoadTubeFile(folder.file("0001.rpt"), imported));
+        QVERIFY(LoadTubeFile(QStringLiteral(DUVALON_PROGRAM_DIR "/0001.RPT"), shipped));
+        for (TubeRecord& t : shipped) {
+            t.PipeType = QStringLiteral("COPPER TYPE L, ANOTHER WRITER");
+            t.Material = QStringLiteral("COPPER");
+        }
+        QCOMPARE(TubeFileBytes(imported), TubeFileBytes(shipped));
+    }
+
     void theNewTableTakesTheFirstFreeNumber()
     {
         TempProgramFolder folder;
         for (const char* n : {"0001.RPT", "0002.rpt", "0004.rpt"})
             QVERIFY(folder.write(QString::fromLatin1(n), QByteArray()));
         QCOMPARE(FreeTubeFileName(folder.path()), QStringLiteral("0003.rpt"));
+
+        // Every number taken. A name takes its number whatever file it names: the 9,999 names
+        // are links to one empty file (no file written for each), in a folder kept in memory
+        // where the system has one, so the case costs a fraction of a second on any disk.
+        const QString shm = QStringLiteral("/dev/shm");
+        QTemporaryDir full(QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm + QStringLiteral("/tubes-XXXXXX")
+                                                                                 : QString());
+        QVERIFY(full.isValid());
+        const QString dir = full.path() + QLatin1Char('/');
+        QVERIFY(QFile(dir + "taken").open(QIODevice::WriteOnly));
+        const QByteArray taken = QFile::encodeName(dir + "taken");
         for (int n = 1; n <= 9999; ++n)
-            QVERIFY(folder.write(QStringLiteral("%1.rpt").arg(n, 4, 10, QLatin1Char('0')), QByteArray()));
-        QCOMPARE(FreeTubeFileName(folder.path()), QString());
+            QVERIFY(::link(taken.constData(), QFile::encodeName(dir + QStringLiteral("%1.rpt").arg(n, 4, 10, QLatin1Char('0'))).constData()) == 0);
+        QCOMPARE(FreeTubeFileName(dir), QString());
         QVERIFY(WriteTubeWorkbook(folder.file("book.xlsx"), fiveTubes()));
+        const QStringList before = folderFiles(dir);
         QString why;
-        QVERIFY(!ImportTubeWorkbook(folder.path(), folder.file("book.xlsx"), nullptr, &why));
+        QVERIFY(!ImportTubeWorkbook(dir, folder.file("book.xlsx"), nullptr, &why));
         QVERIFY2(why.contains(QStringLiteral("No table number from 0001 to 9999 is free")), qPrintable(why));
+        QCOMPARE(folderFiles(dir), before);
     }
 
     // Workbooks edited in a spreadsheet program, imported from the tube window: the table is

@@ -9,6 +9,7 @@
 #include "project/defaultfolder.h"
 #include "project/forms/frmopensave.h"
 #include "project/forms/frmrecfiles_s.h"
+#include "project/projectlist.h"
 #include "project/recentfiles.h"
 #include "project/workfile.h"
 #include "../app/shellfixture.h"
@@ -264,6 +265,71 @@ private Q_SLOTS:
                          qPrintable(text));
                 QVERIFY(text.contains(WorkFilePath()));
             }
+        }
+    }
+
+    // A project chosen from the project list, or from the recent files, whose file was deleted
+    // outside since the list was made: said before anything is closed; the open project stays,
+    // with its title and its Calc button, also when the list is then left without a choice;
+    // the entry leaves the project list.
+    void aChosenProjectWhoseFileIsGoneKeepsTheOpenOne_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("project list") << QStringLiteral("list");
+        QTest::newRow("recent files") << QStringLiteral("recent");
+    }
+
+    void aChosenProjectWhoseFileIsGoneKeepsTheOpenOne()
+    {
+        QFETCH(QString, road);
+        Setup s;
+        FrmBsMnu* menu = BringUpMenuForm();
+        ShowEarlierProject(menu);
+        // Opened from its file elsewhere, and changed since.
+        TheState().ProjectPath = s.app.file(QStringLiteral("old.DVF"));
+        QVERIFY(s.app.write(QStringLiteral("old.DVF"), FileBytes(WorkFilePath())));
+        TheState().DataModified = -1;
+        const QString before = MenuState(menu);
+        const QByteArray work = FileBytes(WorkFilePath());
+        s.messages.clear();
+        if (road == QLatin1String("recent")) {
+            QVERIFY(QFile::remove(s.project));
+            WhenModal([](QWidget* w) {
+                auto* form = qobject_cast<FrmRecFiles_S*>(w);
+                QVERIFY(form);
+                form->setActiveRow(1);
+                Child<QPushButton>(w, "CmdRecall")->click();
+                QVERIFY(w->isVisible());
+                Child<QPushButton>(w, "CmdCancel")->click();
+            });
+            menu->Mnu_File_RecentFiles->trigger();
+        } else {
+            WhenModal([&s](QWidget* w) {
+                auto* list = qobject_cast<FrmOpenSave*>(w);
+                QVERIFY(list);
+                QCOMPARE(list->entries().size(), 1);
+                QVERIFY(QFile::remove(s.project)); // deleted while the list is up
+                list->selectEntry(0);
+                Child<QPushButton>(list, "CmdOpenSave")->click();
+                QVERIFY(list->isVisible());
+                QCOMPARE(Child<QListWidget>(list, "LstStudies")->count(), 0);
+                QTest::keyClick(list, Qt::Key_Escape);
+            });
+            menu->Mnu_File_Open->trigger();
+        }
+        QVERIFY(!QApplication::activeModalWidget());
+        const QStringList boxes = BoxTexts(s.messages);
+        QVERIFY2(boxes.join(QLatin1Char('\n')).contains(QStringLiteral("store.DVF")), qPrintable(boxes.join('\n')));
+        QCOMPARE(MenuState(menu), before);
+        QCOMPARE(FileBytes(WorkFilePath()), work);
+        QCOMPARE(TheState().DataPresent, qint16(-1));
+        QCOMPARE(TheState().DataModified, qint16(-1));
+        QCOMPARE(TheState().ProjectPath, s.app.file(QStringLiteral("old.DVF")));
+        if (road == QLatin1String("list")) {
+            QVERIFY2(boxes.last().contains(QStringLiteral("!! The Project File is no longer there !!")),
+                     qPrintable(boxes.last()));
+            QVERIFY(QFileInfo::exists(StudiesFilePath()));
+            QCOMPARE(FileBytes(StudiesFilePath()), QByteArray());
         }
     }
 

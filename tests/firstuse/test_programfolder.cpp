@@ -545,7 +545,7 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(dir + "R0003.tbl"), FileBytes(kProgramDir + "/R0003.tbl"));
         QVERIFY2(Figures(output).contains(QStringLiteral("Total charge (kg)\t9.345")), qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("with its values as shipped: R0003.tbl: the shipped refrigerant "
-                                                "\"R-404A\", kept out while R0001.TBL held it")),
+                                                "\"R-404A\", kept out while R0001.tbl held it")),
                  qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("R0001.tbl, the shipped refrigerant \"R-22\", was not copied back: "
                                                 "R0009.tbl holds the refrigerant of that name (a copy of the shipped "
@@ -557,6 +557,43 @@ private Q_SLOTS:
         // Said once.
         QCOMPARE(RunCalc(folder.path(), &output), 0);
         QVERIFY2(!output.contains(QStringLiteral("shipped table was")), qPrintable(output));
+    }
+
+    // A tube system of the user's put as "0004.rpt" before the first start keeps the shipped
+    // 0001.RPT out. Once it is deleted, the start that copies 0001.RPT back names it as it was
+    // spelled, also where an earlier start recorded it in capitals ("0001.RPT>0004.RPT").
+    void aDeletedTableIsNamedAsItWasSpelled_data()
+    {
+        QTest::addColumn<bool>("recordedInCapitals");
+        QTest::newRow("recorded as spelled") << false;
+        QTest::newRow("recorded in capitals") << true;
+    }
+
+    void aDeletedTableIsNamedAsItWasSpelled()
+    {
+        QFETCH(bool, recordedInCapitals);
+        QTemporaryDir folder;
+        const QString dir = folder.path() + QLatin1Char('/');
+        QVERIFY(Write(dir + "0004.rpt", FileBytes(kProgramDir + "/0001.RPT")));
+        QVERIFY(EditTable(dir + "0004.rpt", 146, 134, 1.01, 0)); // the user's weights
+        QString output;
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QVERIFY(!QFileInfo::exists(dir + "0001.RPT"));
+        QVERIFY2(output.contains(QStringLiteral("was not copied in: 0004.rpt holds the tube system of that name (your "
+                                                "version of it)")),
+                 qPrintable(output));
+        QVERIFY2(FileBytes(dir + "Seeded.lst").contains("0001.RPT>0004.rpt\n"), FileBytes(dir + "Seeded.lst").constData());
+        if (recordedInCapitals) {
+            QVERIFY(Write(dir + "Seeded.lst", FileBytes(dir + "Seeded.lst").replace("0001.RPT>0004.rpt", "0001.RPT>0004.RPT")));
+            QCOMPARE(RunCalc(folder.path(), &output), 0);
+            QVERIFY2(!output.contains(QStringLiteral("was not copied in")), qPrintable(output)); // said once
+            QVERIFY(FileBytes(dir + "Seeded.lst").contains("0001.RPT>0004.rpt\n"));
+        }
+        QVERIFY(QFile::remove(dir + "0004.rpt"));
+        QCOMPARE(RunCalc(folder.path(), &output), 0);
+        QCOMPARE(FileBytes(dir + "0001.RPT"), FileBytes(kProgramDir + "/0001.RPT"));
+        QVERIFY2(output.contains(QStringLiteral("kept out while 0004.rpt held it")), qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("0004.RPT")), qPrintable(output));
     }
 
     // The same folder as an earlier start left it: the shipped R-22 copied in as "R0003.tbl",

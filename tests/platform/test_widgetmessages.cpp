@@ -1,11 +1,15 @@
 #include "platform/messages.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/widgetmessages.h"
+#include "support/modalguard.h"
 
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -48,6 +52,7 @@ private Q_SLOTS:
         qunsetenv("DUVALON_AUTO_ANSWER");
         qunsetenv("DUVALON_MESSAGE_LOG");
         InstallWidgetMessageService();
+        modalguard::GuardModalsOnFailure();
     }
     void cleanupTestCase() { SetMessageService(nullptr); }
 
@@ -104,6 +109,67 @@ private Q_SLOTS:
         QCOMPARE(MsgBox(QStringLiteral("!!  NO DATA AT ALL  !!"), style, QStringLiteral("Hint : Open File")), int(AnswerOk));
         QCOMPARE(int(seen.icon), icon);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    // A text of hundreds of lines, in a box of every kind of buttons: the box stays within the
+    // screen and each of its buttons can be clicked; the text scrolls, whole, under the box's
+    // own title and buttons. A short text keeps the plain box.
+    void longTextsScrollWithinTheScreen_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("press");
+        QTest::newRow("OK") << int(MsgExclamation) << int(QMessageBox::Ok);
+        QTest::newRow("OK, Cancel") << int(MsgOkCancel) << int(QMessageBox::Cancel);
+        QTest::newRow("Abort, Retry, Ignore") << 2 << int(QMessageBox::Ignore);
+        QTest::newRow("Yes, No, Cancel") << int(3 | MsgQuestion) << int(QMessageBox::Cancel);
+        QTest::newRow("Yes, No") << int(MsgStopYesNo) << int(QMessageBox::Yes);
+        QTest::newRow("Retry, Cancel") << 5 << int(QMessageBox::Retry);
+    }
+    void longTextsScrollWithinTheScreen()
+    {
+        QFETCH(int, style);
+        QFETCH(int, press);
+        QStringList lines{QStringLiteral("These sections are listed:")};
+        for (int i = 1; i <= 200; ++i)
+            lines << QStringLiteral("Air cooler %1/%2 (0.0500 kW at full load): riser 3/8 lifts the oil only from 0.409 kW.")
+                         .arg(i + 499)
+                         .arg((i + 499) / 2);
+        const QString text = lines.join(QLatin1Char('\n'));
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            const QRect screen = box->screen()->availableGeometry();
+            QVERIFY2(screen.contains(box->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                             .arg(box->x())
+                                                                             .arg(box->y())
+                                                                             .arg(box->width())
+                                                                             .arg(box->height())));
+            for (QAbstractButton* b : box->buttons())
+                QVERIFY(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
+            QCOMPARE(box->text(), text);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Long list"));
+            auto* area = box->findChild<QScrollArea*>(QStringLiteral("MessageTextArea"));
+            QVERIFY(area);
+            QVERIFY(area->verticalScrollBar()->maximum() > 0);
+            checked = true;
+            QAbstractButton* b = box->button(QMessageBox::StandardButton(press));
+            QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        });
+        const int answer = MsgBox(text, style, QStringLiteral("Long list"));
+        QVERIFY(checked);
+        QCOMPARE(answer, press == QMessageBox::Ok ? int(AnswerOk) : press == QMessageBox::Cancel ? int(AnswerCancel)
+                        : press == QMessageBox::Yes ? int(AnswerYes) : press == QMessageBox::Ignore ? 5 : 4);
+
+        bool plain = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            plain = !box->findChild<QScrollArea*>();
+            box->button(QMessageBox::StandardButton(press))->click();
+        });
+        MsgBox(lines.mid(0, 5).join(QLatin1Char('\n')), style, QStringLiteral("Short list"));
+        QVERIFY(plain);
     }
 
     void environmentAnswersWithoutShowing()

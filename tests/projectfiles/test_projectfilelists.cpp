@@ -230,17 +230,23 @@ private Q_SLOTS:
         st.DataPresent = -1;
         messages.clear();
         messages.answerNext(AnswerYes);
-        CheckBeforeOpen(st);
+        // Agreed: the project stays open until the list closes without another opened.
+        QVERIFY(CheckBeforeOpen(st));
         QCOMPARE(messages.boxes().size(), 1); // asked once only
         QCOMPARE(st.StatusCode, qint16(0));
+        QCOMPARE(st.DataPresent, qint16(-1));
+        QVERIFY(QFileInfo::exists(WorkFilePath()));
+        DropOpenProject(st);
         QCOMPARE(st.DataPresent, qint16(0));
+        QCOMPARE(st.CalcState, qint16(0));
+        QVERIFY(!QFileInfo::exists(WorkFilePath()));
         QVERIFY(QFileInfo::exists(app.file(QStringLiteral("DVFILES/ALPHA.DVF"))));
 
         // Nothing present, nothing changed: the title is cleared, nothing asked.
         ProjectState fresh;
         fresh.ProjectTitle = QStringLiteral("T");
         messages.clear();
-        CheckBeforeOpen(fresh);
+        QVERIFY(!CheckBeforeOpen(fresh));
         QVERIFY(messages.boxes().isEmpty());
         QVERIFY(fresh.ProjectTitle.isEmpty());
     }

@@ -14,6 +14,7 @@
 #include "project/projectload.h"
 #include "project/projectstate.h"
 #include "project/recentfiles.h"
+#include "project/sectionfile.h"
 #include "project/workfile.h"
 #include "support/testsupport.h"
 
@@ -488,6 +489,34 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(WorkFilePath()), before);
         QCOMPARE(st.ProjectPath, pathBefore);
         QCOMPARE(st.DataPresent, qint16(-1));
+    }
+
+    // A title typed with a line break in it (or holding any control byte) keeps its row on
+    // one line, the file name beside it in sight; the details show it the same way.
+    void aTitleWithALineBreakKeepsItsRowOnOneLine()
+    {
+        Setup s;
+        QVector<SectionRecord> recs;
+        const QString alpha = s.put(QStringLiteral("ALPHA.DVF"), fixture(QStringLiteral("current.DVF")));
+        QVERIFY(ReadSectionFile(alpha, recs));
+        for (SectionRecord& r : recs)
+            r.Thema = QStringLiteral("Cold rooms\nFreezer hall\r\tB");
+        QVERIFY(WriteSectionFile(s.projects + QStringLiteral("BROKEN TITLE.DVF"), recs));
+        ProjectState st;
+        FrmOpenSave form(st);
+        form.show();
+        auto* list = child<QListWidget>(&form, "LstStudies");
+        QCOMPARE(list->count(), 2);
+        const QString row = QStringLiteral("Cold rooms\\x0AFreezer hall\\x0D\\x09B   < BROKEN TITLE.DVF >");
+        QCOMPARE(list->item(1)->text(), row);
+        // One line high, as the row of a plain title.
+        QCOMPARE(list->visualItemRect(list->item(1)).height(), list->visualItemRect(list->item(0)).height());
+        form.selectEntry(1);
+        QVERIFY(!form.windowTitle().contains(QLatin1Char('\n')));
+        QCOMPARE(child<QLabel>(&form, "LblFileName")->text(), QStringLiteral("BROKEN TITLE.DVF"));
+        grab(&form, "FrmOpenSave-linebreak");
+        form.openSelected();
+        QCOMPARE(form.outcome(), FrmOpenSave::Outcome::Loaded);
     }
 
     void projectListOfEmptyFolder()

@@ -359,10 +359,18 @@ private slots:
         msgs.answerNext(AnswerNo);
         QTest::mouseClick(w.CmdDel, Qt::LeftButton);
         QCOMPARE(RefRowCount(path), 10);
+        msgs.clear();
         msgs.answerNext(AnswerYes);
         QTest::mouseClick(w.CmdDel, Qt::LeftButton);
-        QCOMPARE(msgs.boxes().last().text,
+        // Deleted between two rows: the degree it held is missing, and said so at once.
+        QCOMPARE(msgs.boxes().size(), 2);
+        QCOMPARE(msgs.boxes()[0].text,
                  QStringLiteral("!! Record ID Νο : < 3 >, WILL BE DELETED !!\n              Are you sure ??"));
+        QCOMPARE(msgs.boxes()[1].text,
+                 QStringLiteral("The table of < R-22 > now has no row for -8 °C: its row 2 holds -9 °C and row 3 -7 °C."
+                                "\n\nThe main program reads a refrigerant table by whole degree and refuses a "
+                                "calculation on a table with a gap. Enter the row again (Insertion), or fill the table "
+                                "out to whole degrees (\"Per °C\"), which is offered when you leave the table."));
         QCOMPARE(RefRowCount(path), 9);
         QCOMPARE(w.LblTotal->text(), QStringLiteral("9"));
         QCOMPARE(w.Box[0]->text(), QStringLiteral("-7")); // the old row 4
@@ -370,6 +378,15 @@ private slots:
         QVERIFY(LoadRefTable(path, rows));
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(int(rows[i].RecordID), i + 1);
+        // The last row and the first leave no gap: nothing more is said.
+        for (QPushButton* end : {w.CmdLast, w.CmdFirst}) {
+            QTest::mouseClick(end, Qt::LeftButton);
+            msgs.clear();
+            msgs.answerNext(AnswerYes);
+            QTest::mouseClick(w.CmdDel, Qt::LeftButton);
+            QCOMPARE(msgs.boxes().size(), 1);
+        }
+        QCOMPARE(RefRowCount(path), 7);
     }
 
     // A density typed, refused on leaving, then typed back as it was: its volume follows it

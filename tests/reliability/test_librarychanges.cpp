@@ -7,6 +7,7 @@
 
 #include "reflib/frmrefri.h"
 #include "reflib/refedits.h"
+#include "reflib/reftables.h"
 #include "support/testsupport.h"
 #include "tubelib/frmnewmat.h"
 #include "tubelib/frmtube.h"
@@ -243,6 +244,57 @@ private Q_SLOTS:
         killedDuringInsertion<FrmRefri>(folder, QStringLiteral("R0003.tbl"), original, leftTable, RefUndoFileName(),
                                         leftUndo, QStringLiteral("of the refrigerant table \"R0003.tbl\" both hold"),
                                         QStringLiteral("Kryons"));
+    }
+
+    // A row deleted in Kryons between two others (R-404A at -21 °C) leaves a gap: the deletion
+    // says so, naming the refrigerant and the temperature, and the calculation of the sample
+    // (which reads R-404A above the gap) names the table and the missing degree.
+    void deletedRowLeavesAGapNamedByTheCalculation()
+    {
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        const QString table = folder.file(QStringLiteral("R0003.tbl"));
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(table, rows));
+        int at = -1; // the row of -21 °C, from 1
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].SatTemp == -21)
+                at = i + 1;
+        QVERIFY(at > 1 && at < rows.size());
+        {
+            MessageCapture messages;
+            FrmRefri w;
+            showActive(w);
+            const int i = w.CboKryon->findText(QStringLiteral("R-404A"));
+            QVERIFY(i >= 0);
+            w.CboKryon->setCurrentIndex(i);
+            Q_EMIT w.CboKryon->activated(i);
+            QTest::mouseClick(w.CmdGoTo, Qt::LeftButton);
+            w.CboGoTo->setCurrentIndex(at - 1);
+            QCOMPARE(w.currentRecord(), at);
+            messages.clear();
+            messages.answerNext(AnswerYes);
+            QTest::mouseClick(w.CmdDel, Qt::LeftButton);
+            QCOMPARE(messages.boxes().size(), 2);
+            QVERIFY2(messages.boxes()[1].text.startsWith(
+                         QStringLiteral("The table of < R-404A > now has no row for -21 °C: its row %1 holds -22 °C and "
+                                        "row %2 -20 °C.")
+                             .arg(at - 1)
+                             .arg(at)),
+                     qPrintable(messages.boxes()[1].text));
+            messages.answerNext(AnswerNo); // the builder offered on leaving: not now
+            w.close();
+        }
+        QVERIFY(LoadRefTable(table, rows));
+        QCOMPARE(int(rows[at - 1].SatTemp), -20);
+        const Run refused = runCalc(folder);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("R-404A in the refrigerant table \"R0003.tbl\" has no row for "
+                                                     "-21 °C (its row %1 holds -22 °C, row %2 -20 °C), so the row of")
+                                          .arg(at - 1)
+                                          .arg(at)),
+                 qPrintable(refused.err));
+        QVERIFY2(!refused.err.contains(QStringLiteral("was looked for")), qPrintable(refused.err));
     }
 
     // Undo files left by hand or damaged, in the form written before the copy carried its own

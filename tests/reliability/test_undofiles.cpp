@@ -10,6 +10,7 @@
 #include "reflib/frmrefri.h"
 #include "reflib/refedits.h"
 #include "reflib/reftables.h"
+#include "support/fulldisk.h"
 #include "support/testsupport.h"
 #include "tubelib/frmtube.h"
 #include "tubelib/tubeedits.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -81,35 +83,7 @@ QStringList startEditor(const Editor& e)
     return said;
 }
 
-// While it lives no file can grow past `bytes` (the process's file size limit: a write past
-// it fails as on a full disk, with "File too large").
-const QString kFull = QString::fromLocal8Bit(std::strerror(EFBIG));
-
-class FullDisk
-{
-public:
-    explicit FullDisk(rlim_t bytes)
-    {
-        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0;
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_before;
-        small.rlim_cur = bytes;
-        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FullDisk()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-    bool isValid() const { return m_ok; }
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = nullptr;
-    bool m_ok = false;
-};
+const QString kFull = FullDisk::cause();
 
 // The editor's window, its table (the one insertAndKill inserts into) open on the row an
 // insertion goes before; null when the table is not listed.
@@ -413,10 +387,24 @@ private Q_SLOTS:
         QVERIFY2(messages.boxes()[0].text.startsWith(
                      QStringLiteral("No row was inserted: the undo file \"%1\" of an earlier insertion").arg(e.undoName())),
                  qPrintable(messages.boxes()[0].text));
+        // Closed: the table still holds the insertion's row, which the next start takes back; no
+        // word on that row's temperature (Kryons warns of a table whose temperatures do not
+        // rise, and this placeholder repeats the row before it).
+        messages.clear();
         w->close();
         w.reset();
         QCOMPARE(FileBytes(folder.file(e.undoName())), undo);
         QCOMPARE(tableFiles(folder, e), left);
+        if (fullDisk && !e.tubes) {
+            QCOMPARE(messages.boxes().size(), 1);
+            QCOMPARE(messages.boxes()[0].text,
+                     QStringLiteral("The table of < R-404A > (\"%1\") still holds the new row of an insertion that "
+                                    "could not be taken back: its copy \"%2\" is kept, and the next start of Kryons "
+                                    "takes the insertion back, before anything else.")
+                         .arg(e.table(), e.undoName()));
+        } else if (fullDisk) {
+            QVERIFY2(messages.boxes().isEmpty(), qPrintable(messages.boxes().value(0).text));
+        }
 
         if (fullDisk) {
             QCOMPARE(startEditor(e), QStringList{putBack(e)});
@@ -473,13 +461,30 @@ private Q_SLOTS:
         }
         QCOMPARE(messages.boxes().size(), 1);
         const QString said = messages.boxes()[0].text;
+        // Closed, the window has no next try: the next start is named.
+        const QString later = how == QLatin1String("close")
+            ? QStringLiteral("the next start of %1 takes the insertion back, before anything else.").arg(program)
+            : QStringLiteral("the next try, or the editor's next start, takes the insertion back.");
         QVERIFY2(said == QStringLiteral("The insertion into the table \"%1\" cannot be taken back now: %2. The table "
-                                        "keeps the new row until it is: the copy \"%3\" is kept, and the next try, or "
-                                        "the editor's next start, takes the insertion back.")
-                             .arg(e.table(), kFull, e.undoName()),
+                                        "keeps the new row until it is: the copy \"%3\" is kept, and %4")
+                             .arg(e.table(), kFull, e.undoName(), later),
                  qPrintable(said));
         QCOMPARE(FileBytes(folder.file(e.undoName())), undo);
         QCOMPARE(FileBytes(folder.file(e.table())), inserted);
+        // The pending row shows nothing of its own: its boxes stay empty, never the copy of the
+        // row before it that the table holds for now.
+        if (how != QLatin1String("close")) {
+            QStringList boxes{"Text2", "Text4", "Text6", "Text8", "Text10", "Text12"};
+            if (!e.tubes) {
+                boxes.clear();
+                for (int k = 1; k <= 12; ++k)
+                    boxes << QStringLiteral("Txt%1").arg(2 * k);
+            }
+            for (const QString& name : boxes) {
+                auto* box = w->findChild<QLineEdit*>(name);
+                QVERIFY2(box && box->text().isEmpty(), qPrintable(name + QLatin1String(": ") + (box ? box->text() : QString())));
+            }
+        }
 
         if (how == QLatin1String("close")) {
             QVERIFY(!w->isVisible());

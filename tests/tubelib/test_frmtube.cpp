@@ -89,6 +89,19 @@ void onModal(std::function<void(QWidget*)> action)
     });
 }
 
+// Answers the change dialog that the next step opens with "SAVE" CHANGES; *seen gets its lines.
+void saveWhenAsked(QStringList* seen)
+{
+    seen->clear();
+    onModal([seen](QWidget* d) {
+        auto* q1 = qobject_cast<FrmQ1*>(d);
+        QVERIFY(q1);
+        for (int i = 0; i < q1->List1->count(); ++i)
+            *seen << q1->List1->item(i)->text();
+        QTest::mouseClick(q1->CmdSave, Qt::LeftButton);
+    });
+}
+
 struct Fixture {
     TempProgramFolder dir;
     MessageCapture messages;
@@ -124,6 +137,8 @@ private Q_SLOTS:
     void typedEditsAreNotDroppedOnClose();
     void keysAndAppending();
     void areaBoxShowsTheStoredArea();
+    void areaFollowsTheBoreTypedBack_data();
+    void areaFollowsTheBoreTypedBack();
     void renameActsOnTheChosenSystem();
     void typedMaterialIsListedOnce();
     void listFontSteps();
@@ -635,6 +650,103 @@ void TestFrmTube::areaBoxShowsTheStoredArea()
     QCOMPARE(FileBytes(f.dir.file("0001.rpt")), TubeFileBytes(recs));
 }
 
+// The area box holds the area of the bore in the bore's box, whatever was typed before: a bore
+// typed away and back gives the stored (published) area back, an emptied bore typed again as
+// well, another bore its own area; the change dialog lists the bore and area as they will be
+// stored, and the table holds them after the store. With and without automatic saving.
+void TestFrmTube::areaFollowsTheBoreTypedBack_data()
+{
+    QTest::addColumn<bool>("autoSave");
+    QTest::newRow("asked") << false;
+    QTest::newRow("automatic saving") << true;
+}
+
+void TestFrmTube::areaFollowsTheBoreTypedBack()
+{
+    QFETCH(bool, autoSave);
+    Fixture f;
+    // Tube 3 with a bore of 13.843 and the published area 150.5 (the formula gives 150.51).
+    QVector<TubeRecord> recs = fiveTubes(QStringLiteral("ONE COPPER"));
+    recs[2].Indiameter = 13.843f;
+    recs[2].PipeArea = 150.5f;
+    QVERIFY(SaveTubeFile(f.dir.file("0001.rpt"), recs));
+    const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    if (autoSave)
+        QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
+    QCOMPARE(w.ChkAutoSave->isChecked(), autoSave);
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 3);
+    QCOMPARE(w.Text8->text(), QStringLiteral("150.50"));
+
+    auto typeBore = [&](const QString& bore) {
+        w.Text6->setFocus();
+        w.Text6->selectAll();
+        if (bore.isEmpty())
+            key(Qt::Key_Delete);
+        else
+            type(bore);
+        key(Qt::Key_Tab);
+    };
+    QStringList seen;
+
+    // Away and back, then emptied and typed again: the stored area each time, nothing to store.
+    typeBore(QStringLiteral("14"));
+    QCOMPARE(w.Text8->text(), QStringLiteral("153.94"));
+    typeBore(QStringLiteral("13.843"));
+    QCOMPARE(w.Text8->text(), QStringLiteral("150.50"));
+    typeBore(QString());
+    typeBore(QStringLiteral("13.843"));
+    QCOMPARE(w.Text8->text(), QStringLiteral("150.50"));
+    f.messages.clear();
+    QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 2);
+    QVERIFY2(f.messages.boxes().isEmpty(), qPrintable(f.messages.boxes().value(0).text));
+    QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // Away, back, and another weight: only the weight changes.
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    typeBore(QStringLiteral("14"));
+    typeBore(QStringLiteral("13.843"));
+    w.Text10->setFocus();
+    w.Text10->selectAll();
+    type(QStringLiteral("0.8"));
+    saveWhenAsked(&seen);
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 4);
+    if (!autoSave)
+        QCOMPARE(seen, QStringList{"PIPE's WEIGHT -> From [ .75 ], became [ 0.8 ]"});
+    QVERIFY(LoadTubeFile(f.dir.file("0001.rpt"), recs));
+    QCOMPARE(recs[2].Indiameter, 13.843f);
+    QCOMPARE(recs[2].PipeArea, 150.5f);
+    QCOMPARE(recs[2].PipeWeight, 0.8f);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // Emptied and another bore typed, left without a Tab: that bore's own area is stored.
+    QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 3);
+    typeBore(QString());
+    w.Text6->setFocus();
+    type(QStringLiteral("13.9"));
+    saveWhenAsked(&seen);
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 4);
+    if (!autoSave)
+        QCOMPARE(seen, QStringList({"INNER DIAMETER -> From [ 13.843 ], became [ 13.9 ]",
+                                    "PIPE's AREA -> From [ 150.5 ], became [ 151.75 ]"}));
+    QVERIFY(LoadTubeFile(f.dir.file("0001.rpt"), recs));
+    QCOMPARE(recs[2].Indiameter, 13.9f);
+    QCOMPARE(recs[2].PipeArea, TubeAreaForInner(13.9f));
+    QCOMPARE(recs[2].PipeArea, 151.75f);
+}
+
 void TestFrmTube::renameActsOnTheChosenSystem()
 {
     Fixture f;
@@ -824,13 +936,7 @@ void TestFrmTube::commaIsTheDecimalPointTyped()
         QCOMPARE(b.box->text(), QString::fromLatin1(b.shown));
     }
     QStringList seen;
-    onModal([&](QWidget* d) {
-        auto* q1 = qobject_cast<FrmQ1*>(d);
-        QVERIFY(q1);
-        for (int i = 0; i < q1->List1->count(); ++i)
-            seen << q1->List1->item(i)->text();
-        QTest::mouseClick(q1->CmdSave, Qt::LeftButton);
-    });
+    saveWhenAsked(&seen);
     QTest::mouseClick(w.CmdNext, Qt::LeftButton);
     QCOMPARE(seen, QStringList({"PIPE's WEIGHT -> From [ .25 ], became [ 0.3 ]",
                                 "PIPE's ROUGHNESS -> From [ .0015 ], became [ 0.05 ]",

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -144,6 +146,53 @@ private Q_SLOTS:
         QCOMPARE(g.cell(4, 1).number, 131.5);
         QCOMPARE(g.cell(6, 11).number, 1.6013);
         QCOMPARE(g.rowCount(), 7);
+    }
+
+    // A workbook written by another writer than a spreadsheet program (Spreadsheet::WriteExcel,
+    // tests/data/workbook/make_other_writer.pl), whose second sheet holds an embedded chart, in
+    // which libfreexl finds no worksheet: its first sheet read from the records alone.
+    void readsALegacyWorkbookOfAnotherWriter()
+    {
+        CellGrid g;
+        QString why;
+        QVERIFY2(ReadWorkbook(QStringLiteral(DUVALON_TEST_DATA "/workbook/tube-otherwriter.xls"), g, &why),
+                 qPrintable(why));
+        QCOMPARE(g.sheetName, QStringLiteral("Sheet1"));
+        QCOMPARE(g.cell(0, 0).text, QStringLiteral("COPPER TYPE L, ANOTHER WRITER"));
+        QCOMPARE(g.cell(1, 5).number, 16.0); // the count's formula, as saved
+        QCOMPARE(g.cell(4, 5).text, QStringLiteral("[mm²]"));
+        QCOMPARE(g.cell(5, 1).text, QStringLiteral("3/8"));
+        QCOMPARE(g.cell(5, 3).number, 8.001);
+        QCOMPARE(g.cell(20, 0).number, 16.0);
+        QCOMPARE(g.rowCount(), 21);
+    }
+
+    // The records alone read every legacy fixture as libfreexl and the records together do,
+    // line for line (the reader's third argument "records"): numbers, dates, texts with NULs,
+    // formulas of every kind, refusals of a cell.
+    void theRecordsAloneReadAsTheLibraryDoes()
+    {
+        const QString reader = QStringLiteral(DUVALON_PROGRAM_DIR "/duvalon-xlsread");
+        QVERIFY2(QFileInfo(reader).isExecutable(), "duvalon-xlsread is not built");
+        QStringList books;
+        for (const char* folder : {"/workbook/", "/exchange/"})
+            for (const QString& name : QDir(QStringLiteral(DUVALON_TEST_DATA) + QLatin1String(folder))
+                                           .entryList({QStringLiteral("*.xls")}, QDir::Files))
+                if (name != QLatin1String("encrypted.xls") && !name.contains(QLatin1String("otherwriter")))
+                    books << QStringLiteral(DUVALON_TEST_DATA) + QLatin1String(folder) + name;
+        QVERIFY(books.size() >= 15);
+        auto run = [&](const QStringList& args) {
+            QProcess p;
+            p.start(reader, args);
+            p.waitForFinished(30000);
+            return QString::number(p.exitCode()) + QLatin1Char('\n') + QString::fromUtf8(p.readAllStandardOutput());
+        };
+        for (const QString& book : books) {
+            const QString library = run({book, QStringLiteral("100000")});
+            QVERIFY2(library.startsWith(QLatin1String("0\nsheet")) || library.contains(QLatin1String("refused\tcell")),
+                     qPrintable(book + library));
+            QCOMPARE(run({book, QStringLiteral("100000"), QStringLiteral("records")}), library);
+        }
     }
 
     // Workbooks a spreadsheet program saved: the value saved with each formula cell, of any

@@ -12,6 +12,7 @@
 #include "engine/recalculate.h"
 #include "engine/engineui.h"
 #include "platform/appfolder.h"
+#include "platform/codepage.h"
 #include "platform/regularfile.h"
 #include "platform/singleinstance.h"
 #include "project/programfolder.h"
@@ -64,10 +65,14 @@ QString systemName(const char* raw)
 }
 
 // A control character as the terminal gets it: "\x1B" for an escape sequence's ESC, a NUL, a
-// tab, a line break, DEL or a C1 control; "\u2028" for the Unicode line and paragraph
-// separators, which some terminals break lines at. "" for any other character.
+// tab, a line break, DEL or a C1 control, and "\x81" for a byte of a file's text that code
+// page 1253 leaves undefined; "\u2028" for the Unicode line and paragraph separators, which
+// some terminals break lines at. "" for any other character.
 QString escapedCharacter(char16_t u)
 {
+    // A byte of a file's text that code page 1253 leaves undefined, as the byte it is.
+    if (const int code = UndefinedCp1253Byte(QChar(u)); code >= 0)
+        return QStringLiteral("\\x") + QString::number(code, 16).toUpper();
     if (u < 0x20 || (u >= 0x7F && u < 0xA0))
         return QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
     if (u == 0x2028 || u == 0x2029)
@@ -295,7 +300,8 @@ int main(int argc, char** argv)
     // project would be replaced under it. The run holds the program's own lock while it lasts,
     // taken before anything is written into the folder.
     QString lockProblem, holder;
-    if (!AcquireSingleInstance(QStringLiteral("Duvalon"), &lockProblem, &holder)) {
+    bool stopped = false;
+    if (!AcquireSingleInstance(QStringLiteral("Duvalon"), &lockProblem, &holder, &stopped)) {
         const QString folder = QDir::toNativeSeparators(AppFolderPath());
         if (!lockProblem.isEmpty())
             err << "duvalon-calc: " << shown(lockProblem) << "\n";
@@ -318,7 +324,9 @@ int main(int argc, char** argv)
         err << "duvalon-calc: " << shown(problem) << "\n";
     if (!folder.writable)
         err << "duvalon-calc: " << shown(ProgramFolderNotWritableText(folder)) << "\n";
-    else if (!lockProblem.isEmpty())
+    // A lock left by a program that stopped is said whatever the folder: the run is not kept
+    // from starting by it.
+    if (!lockProblem.isEmpty() && (folder.writable || stopped))
         err << "duvalon-calc: " << shown(lockProblem) << "\n";
     for (const QString& skipped : folder.seed.skipped)
         err << "duvalon-calc: a file of the program folder under a table's name was left unread: " << shown(skipped)

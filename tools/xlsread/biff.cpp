@@ -392,6 +392,42 @@ private:
     size_t m_at = 0;
 };
 
+// A text of a record standing whole in it, at `at`: its count of characters (two bytes, or one
+// in a sheet's name), a flag of one or two bytes a character, formatting runs and phonetic data
+// counted as in the shared texts, then the characters.
+bool recordText(const Bytes& s, size_t at, size_t end, bool shortCount, std::string& out)
+{
+    out.clear();
+    size_t count = 0;
+    if (shortCount) {
+        if (at + 1 > end)
+            return false;
+        count = s[at++];
+    } else {
+        if (at + 2 > end)
+            return false;
+        count = u16(s, at);
+        at += 2;
+    }
+    if (at + 1 > end)
+        return count == 0;
+    const unsigned flags = s[at++];
+    if (flags & 0x08)
+        at += 2;
+    if (flags & 0x04)
+        at += 4;
+    const size_t width = (flags & 0x01) ? 2 : 1;
+    if (at + count * width > end)
+        return false;
+    for (size_t i = 0; i < count; ++i, at += width) {
+        uint32_t c = width == 2 ? u16(s, at) : s[at];
+        if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        appendUtf8(out, c);
+    }
+    return true;
+}
+
 const char* errorText(unsigned code)
 {
     switch (code) {
@@ -437,6 +473,8 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
     const bool biff8 = u16(s, r.at) == 0x0600;
     size_t sheetAt = 0;
     bool found = false;
+    std::vector<uint16_t> formatOfXf;             // by the cells' XF index
+    std::map<uint16_t, std::string> formatCodes;  // the workbook's own number formats
     for (size_t pos = 0;;) {
         if (!recordAt(s, pos, r))
             return false;
@@ -445,10 +483,20 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
                 return false;
             sheetAt = u32(s, r.at);
             found = true;
+            if (biff8 && !recordText(s, r.at + 6, r.at + r.size, true, out.sheetName))
+                out.sheetName.clear();
+        }
+        if (r.id == 0x00E0 && r.size >= 4) // XF: its number format
+            formatOfXf.push_back(u16(s, r.at + 2));
+        if (r.id == 0x041E && r.size >= 2 && biff8) { // FORMAT: a number format of the workbook
+            std::string code;
+            if (recordText(s, r.at + 2, r.at + r.size, false, code))
+                formatCodes[u16(s, r.at)] = code;
         }
         if (r.id == 0x00FC && out.sharedTexts.empty()) {
             // A table that cannot be read leaves the texts to libfreexl.
-            if (!SharedTextReader(s, pos).read(out.sharedTexts))
+            out.sharedTextsRead = SharedTextReader(s, pos).read(out.sharedTexts);
+            if (!out.sharedTextsRead)
                 out.sharedTexts.clear();
         }
         pos = r.at + r.size;
@@ -457,6 +505,20 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
     }
     if (!found || !recordAt(s, sheetAt, r) || r.id != 0x0809)
         return false;
+
+    // Whether the cell format `xf` shows its number as a date or a time.
+    auto dateFormat = [&](uint16_t xf) {
+        if (xf >= formatOfXf.size())
+            return false;
+        const uint16_t f = formatOfXf[xf];
+        const auto code = formatCodes.find(f);
+        return BiffFormatIsDate(f, code == formatCodes.end() ? std::string() : code->second);
+    };
+    auto number = [&](BiffSheetValues::Cell cell, uint16_t xf, double value) {
+        out.numbers[cell] = value;
+        if (dateFormat(xf))
+            out.dates[cell] = true;
+    };
 
     // The sheet, from its BOF to its EOF; a chart inside it has BOF and EOF of its own.
     int depth = 0;
@@ -480,12 +542,12 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
         case 0x0203: // NUMBER: row, column, format, the number
             if (r.size < 14)
                 return false;
-            out.numbers[{u16(s, a), u16(s, a + 2)}] = f64(s, a + 6);
+            number({u16(s, a), u16(s, a + 2)}, u16(s, a + 4), f64(s, a + 6));
             break;
         case 0x027E: // RK: row, column, format, the number packed in 4 bytes
             if (r.size < 10)
                 return false;
-            out.numbers[{u16(s, a), u16(s, a + 2)}] = rkNumber(u32(s, a + 6));
+            number({u16(s, a), u16(s, a + 2)}, u16(s, a + 4), rkNumber(u32(s, a + 6)));
             break;
         case 0x00BD: { // MULRK: row, first column, (format, number) each, last column
             if (r.size < 6 || (r.size - 6) % 6 != 0)
@@ -494,7 +556,31 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
             const uint16_t first = u16(s, a + 2);
             const size_t count = (r.size - 6) / 6;
             for (size_t i = 0; i < count; ++i)
-                out.numbers[{row, uint32_t(first + i)}] = rkNumber(u32(s, a + 4 + i * 6 + 2));
+                number({row, uint32_t(first + i)}, u16(s, a + 4 + i * 6), rkNumber(u32(s, a + 4 + i * 6 + 2)));
+            break;
+        }
+        case 0x0204:   // LABEL: row, column, format, the text
+        case 0x00D6: { // RSTRING: the same, with formatting runs after it
+            if (r.size < 8 || !biff8)
+                return false;
+            std::string text;
+            if (!recordText(s, a + 6, a + r.size, false, text))
+                return false;
+            out.texts[{u16(s, a), u16(s, a + 2)}] = text;
+            break;
+        }
+        case 0x0205: { // BOOLERR: row, column, format, the value, whether it is an error
+            if (r.size < 8)
+                return false;
+            BiffFormulaResult v;
+            if (s[a + 7]) {
+                v.kind = BiffFormulaResult::Kind::Error;
+                v.text = errorText(s[a + 6]);
+            } else {
+                v.kind = BiffFormulaResult::Kind::Boolean;
+                v.number = s[a + 6] ? 1 : 0;
+            }
+            out.values[{u16(s, a), u16(s, a + 2)}] = v;
             break;
         }
         case 0x00FD: // LABELSST: row, column, format, the number of its shared text
@@ -547,4 +633,49 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
             break;
         }
     }
+}
+
+bool BiffFormatIsDate(uint16_t index, const std::string& code)
+{
+    // The built-in formats of dates and times (the Western ones, 14 to 22 and 45 to 47, and the
+    // East Asian ones, 27 to 36 and 50 to 58), which no FORMAT record spells out.
+    if ((index >= 14 && index <= 22) || (index >= 45 && index <= 47) || (index >= 27 && index <= 36)
+        || (index >= 50 && index <= 58))
+        return true;
+    bool quoted = false;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (quoted) {
+            quoted = c != '"';
+            continue;
+        }
+        switch (c) {
+        case '"': quoted = true; break;
+        case '\\':
+        case '_':
+        case '*': ++i; break; // the next character stands for itself (or a width, a fill)
+        case '[': {
+            // A colour or a condition; an elapsed time ([h], [mm], [ss]) is a time.
+            const size_t close = code.find(']', i);
+            if (close == std::string::npos)
+                return false;
+            const char first = char(code[i + 1] | 0x20);
+            if (close > i + 1 && (first == 'h' || first == 'm' || first == 's')
+                && code.find_first_not_of("hHmMsS", i + 1) == close)
+                return true;
+            i = close;
+            break;
+        }
+        default:
+            switch (char(c | 0x20)) {
+            case 'd':
+            case 'm':
+            case 'y':
+            case 'h':
+            case 's': return true;
+            default: break;
+            }
+        }
+    }
+    return false;
 }

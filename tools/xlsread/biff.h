@@ -28,8 +28,20 @@ struct BiffSheetValues {
     // alone.
     std::vector<std::string> sharedTexts;
     std::map<Cell, uint32_t> sharedTextOf;
+
+    // What the records give besides, for reading a sheet without libfreexl (ReadBiffSheetCells):
+    std::string sheetName;                     // the first sheet's (UTF-8)
+    bool sharedTextsRead = false;              // the table of shared texts was read whole
+    std::map<Cell, std::string> texts;         // texts standing in their own cell records (LABEL)
+    std::map<Cell, BiffFormulaResult> values;  // truth values and errors of plain cells (BOOLERR)
+    std::map<Cell, bool> dates;                // number cells whose format shows a date or a time
 };
 
 // Reads the workbook file at `path` (at most `maxBytes` long). False when the file is no
 // compound file holding a workbook stream or its records are damaged.
 bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBytes);
+
+// Whether a number format shows a date or a time: the built-in formats of dates and times, or
+// a format of the workbook holding a day, month, year, hour or second code outside its quoted
+// texts, escaped characters and bracketed colours.
+bool BiffFormatIsDate(uint16_t index, const std::string& code);

@@ -1,9 +1,14 @@
-// duvalon-xlsread WORKBOOK.xls MAXCELLS
+// duvalon-xlsread WORKBOOK.xls MAXCELLS [records]
 //
 // Reads the first worksheet of a legacy .xls workbook through libfreexl, with the values saved
 // with its formula cells and the numbers behind its date cells read from the records
 // (biff.h), and writes its cells to standard output, for the programs' workbook reader, which runs it as a process of its
 // own: a damaged workbook can crash the library, and must then take down only this process.
+// A workbook in which libfreexl finds no worksheet, or cannot select the first (libfreexl
+// loses its way in a chart embedded in a worksheet, as other writers than spreadsheet
+// programs save one), is read from its records alone (biff.h), every cell of the first
+// worksheet as libfreexl would give it; "records" as the third argument reads every
+// workbook so, to compare the two.
 //
 // Output, UTF-8, one item a line, fields separated by a tab:
 //   sheet  NAME
@@ -28,6 +33,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -59,6 +67,64 @@ std::string escaped(const std::string& text)
     return out;
 }
 
+// The first worksheet from the records alone, in the same lines as the library's reading.
+int writeFromRecords(const char* path, long long maxCells)
+{
+    BiffSheetValues v;
+    if (!ReadBiffSheetValues(path, v, 64LL * 1024 * 1024) || (!v.sharedTextOf.empty() && !v.sharedTextsRead))
+        return refuse("damaged");
+    // Every cell, in the order of the sheet (row by row); a later record of a cell stands.
+    std::map<BiffSheetValues::Cell, std::string> lines;
+    char line[128];
+    unsigned long rows = 0, cols = 0;
+    auto put = [&](const BiffSheetValues::Cell& c, const char* kind, const std::string& value) {
+        std::snprintf(line, sizeof line, "%s\t%u\t%u\t", kind, c.first, c.second);
+        lines[c] = line + value + "\n";
+        rows = std::max<unsigned long>(rows, c.first + 1);
+        cols = std::max<unsigned long>(cols, c.second + 1);
+    };
+    auto numberText = [&](double d) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", d);
+        return std::string(buf);
+    };
+    for (const auto& [c, d] : v.numbers) {
+        if (!std::isfinite(d))
+            return refuse("number", long(c.first), long(c.second));
+        put(c, v.dates.count(c) ? "D" : "N", numberText(d));
+    }
+    for (const auto& [c, index] : v.sharedTextOf) {
+        if (index >= v.sharedTexts.size())
+            return refuse("cell", long(c.first), long(c.second));
+        put(c, "T", escaped(v.sharedTexts[index]));
+    }
+    for (const auto& [c, text] : v.texts)
+        put(c, "T", escaped(text));
+    for (const auto& map : {&v.values, &v.formulas})
+        for (const auto& [c, f] : *map) {
+            switch (f.kind) {
+            case BiffFormulaResult::Kind::Number:
+                if (!std::isfinite(f.number))
+                    return refuse("number", long(c.first), long(c.second));
+                put(c, "N", numberText(f.number));
+                break;
+            case BiffFormulaResult::Kind::Boolean: put(c, "B", f.number != 0 ? "1" : "0"); break;
+            case BiffFormulaResult::Kind::Text: put(c, "T", escaped(f.text)); break;
+            case BiffFormulaResult::Kind::Error: put(c, "E", escaped(f.text)); break;
+            case BiffFormulaResult::Kind::Empty: break;
+            case BiffFormulaResult::Kind::Unknown: return refuse("cell", long(c.first), long(c.second));
+            }
+        }
+    if (static_cast<long long>(rows) * static_cast<long long>(cols) > maxCells)
+        return refuse("toolarge");
+    std::string out = "sheet\t" + escaped(v.sheetName) + "\n";
+    for (const auto& [c, text] : lines)
+        out += text;
+    out += "end\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 struct Workbook {
     const void* handle = nullptr;
     ~Workbook()
@@ -72,11 +138,13 @@ struct Workbook {
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: duvalon-xlsread WORKBOOK.xls MAXCELLS\n");
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "records") == 0)) {
+        std::fprintf(stderr, "usage: duvalon-xlsread WORKBOOK.xls MAXCELLS [records]\n");
         return 1;
     }
     const long long maxCells = std::atoll(argv[2]);
+    if (argc == 4)
+        return writeFromRecords(argv[1], maxCells);
     Workbook book;
     const int rc = freexl_open(argv[1], &book.handle);
     if (rc != FREEXL_OK) {
@@ -88,10 +156,9 @@ int main(int argc, char** argv)
     if (freexl_get_info(book.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
         return refuse("password");
     unsigned int sheetCount = 0;
-    if (freexl_get_info(book.handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK || sheetCount == 0)
-        return refuse("noworksheet");
-    if (freexl_select_active_worksheet(book.handle, 0) != FREEXL_OK)
-        return refuse("unreadable");
+    if (freexl_get_info(book.handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK || sheetCount == 0
+        || freexl_select_active_worksheet(book.handle, 0) != FREEXL_OK)
+        return writeFromRecords(argv[1], maxCells);
     const char* sheetName = nullptr;
     if (freexl_get_worksheet_name(book.handle, 0, &sheetName) != FREEXL_OK)
         sheetName = nullptr;

@@ -1,0 +1,438 @@
+// The programs' locks on the program folder when the folder takes no file (a full disk, here
+// the file size limit of the process: a write fails as on a full disk, "File too large"; a
+// folder the program may not write in):
+// the library editors run for reading only and say so, writing no table, taking back no
+// insertion and starting none until they hold their lock; two editors on one folder never
+// both write; a lock left by a program that was killed is named as such in all four programs,
+// with why it cannot be replaced and what to do, never taken for a program that runs.
+
+#include "common/ui/editorlock.h"
+#include "platform/singleinstance.h"
+#include "reflib/frmrefri.h"
+#include "reflib/refedits.h"
+#include "support/testsupport.h"
+#include "tubelib/frmtube.h"
+#include "tubelib/tubeedits.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <csignal>
+#include <grp.h>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kTooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+
+QString programPath(const QString& program)
+{
+    return QStringLiteral(DUVALON_PROGRAM_DIR "/") + program;
+}
+
+// The lock file each program takes: duvalon-calc takes Duvalon's.
+QString lockName(const QString& program)
+{
+    return (program == QLatin1String("duvalon-calc") ? QStringLiteral("Duvalon") : program) + QStringLiteral(".lock");
+}
+
+// How a program is run on the folder.
+enum class Disk {
+    Room,     // as it is
+    Full,     // no file of the program can grow (its file size limit 0)
+    ReadOnly, // the folder may not be written: its permissions, or, for the superuser, the
+              // program run as the user "nobody" on a folder of root's
+};
+
+// A program of the suite run by the test on `folder`. On a full disk every box it shows is
+// logged to its standard output, which the full disk does not stop; on a read-only folder, to a
+// log of its own elsewhere; otherwise to the folder's "messages.log".
+class Program
+{
+public:
+    Program(const TempProgramFolder& folder, const QString& program, Disk disk, const QStringList& args = {})
+    {
+        QProcessEnvironment env = ProgramEnvironment(folder);
+        if (disk == Disk::Full) {
+            env.insert(QStringLiteral("DUVALON_MESSAGE_LOG"), QStringLiteral("/dev/stdout"));
+            m_process.setChildProcessModifier([] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit none{};
+                ::getrlimit(RLIMIT_FSIZE, &none);
+                none.rlim_cur = 0;
+                ::setrlimit(RLIMIT_FSIZE, &none);
+            });
+        } else if (disk == Disk::ReadOnly) {
+            m_log = m_logs.filePath(QStringLiteral("messages.log"));
+            QFile(m_log).open(QIODevice::WriteOnly);
+            QFile::setPermissions(m_logs.path(), QFileDevice::Permissions(0x7777));
+            QFile::setPermissions(m_log, QFileDevice::Permissions(0x6666));
+            env.insert(QStringLiteral("DUVALON_MESSAGE_LOG"), m_log);
+            env.insert(QStringLiteral("HOME"), m_logs.path());
+            if (::geteuid() == 0)
+                m_process.setChildProcessModifier([] {
+                    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                        ::_exit(121);
+                });
+        }
+        m_process.setProcessEnvironment(env);
+        m_process.start(programPath(program), args);
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    qint64 pid() const { return m_process.processId(); }
+
+    // The lines logged until one holds `text` (or the program ends, or a minute passes).
+    QString logUntil(const QString& text)
+    {
+        QDeadlineTimer deadline(60000);
+        while (!m_out.contains(text) && !deadline.hasExpired()) {
+            if (!m_log.isEmpty()) {
+                m_out = QString::fromUtf8(FileBytes(m_log));
+                if (m_process.state() == QProcess::NotRunning)
+                    break;
+                m_process.waitForFinished(50);
+                continue;
+            }
+            if (!m_process.waitForReadyRead(1000) && m_process.state() == QProcess::NotRunning)
+                break;
+            m_out += QString::fromUtf8(m_process.readAllStandardOutput());
+        }
+        return m_out;
+    }
+
+    // Ends it as a crash or a kill does: no clean-up of its own.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    // Its end, when it ends by itself: exit status, and what it wrote to standard error.
+    int finish(QString* err = nullptr)
+    {
+        if (!m_process.waitForFinished(120000))
+            m_process.kill();
+        if (err)
+            *err = QString::fromUtf8(m_process.readAllStandardError());
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+private:
+    QTemporaryDir m_logs;
+    QString m_log;
+    QProcess m_process;
+    QString m_out;
+};
+
+// True once the lock file at `path` holds the lock of process `pid`.
+bool waitForLockOf(const QString& path, qint64 pid)
+{
+    return QTest::qWaitFor([&] { return FileBytes(path).startsWith(QByteArray::number(pid) + '\n'); }, 60000);
+}
+
+// A program folder as a first start of `program` leaves it (the shipped tables copied in and
+// recorded), the program then killed: its lock stays, left by a process that has stopped.
+// The lock's bytes, or empty when the program did not come up.
+QByteArray folderWithLockOfAKilledProgram(const TempProgramFolder& folder, const QString& program)
+{
+    Program first(folder, program == QLatin1String("duvalon-calc") ? QStringLiteral("Duvalon") : program, Disk::Room);
+    const QString lock = folder.file(lockName(program));
+    if (!waitForLockOf(lock, first.pid()))
+        return QByteArray();
+    first.kill();
+    return FileBytes(lock);
+}
+
+// Every file of the folder with its bytes (the lock and the log left out).
+QMap<QString, QByteArray> folderFiles(const TempProgramFolder& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden))
+        if (!name.endsWith(QLatin1String(".lock")) && name != QLatin1String("messages.log"))
+            files.insert(name, FileBytes(folder.file(name)));
+    return files;
+}
+
+// While it lives no file of this process can grow past `bytes` (a write past it fails as on a
+// full disk).
+class FullDisk
+{
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_before;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
+
+// The lock this process takes in a test, given back at its end.
+struct LockGivenBack
+{
+    ~LockGivenBack() { ReleaseSingleInstance(); }
+};
+
+// One editor's window in this process, on a table (KANALDEX: the first tube system; Kryons:
+// R-404A, on its second row), with the buttons of its commands.
+struct EditorWindow
+{
+    std::unique_ptr<QWidget> window;
+    QPushButton* insert = nullptr;
+    QPushButton* remove = nullptr;
+
+    explicit EditorWindow(bool tubes)
+    {
+        if (tubes) {
+            auto w = std::make_unique<FrmTube>();
+            w->CboKind->setCurrentIndex(0);
+            Q_EMIT w->CboKind->activated(0);
+            insert = w->CmdIns;
+            remove = w->CmdDel;
+            window = std::move(w);
+        } else {
+            auto w = std::make_unique<FrmRefri>();
+            const int i = w->CboKryon->findText(QStringLiteral("R-404A"));
+            w->CboKryon->setCurrentIndex(i);
+            Q_EMIT w->CboKryon->activated(i);
+            QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+            insert = w->CmdIns;
+            remove = w->CmdDel;
+            window = std::move(w);
+        }
+    }
+};
+
+} // namespace
+
+class TestLocks : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // An editor started on a folder that takes no file: it says that the lock cannot be
+    // created, why and what to do, and that it shows the tables for reading only; an undo file
+    // in the folder (another copy's pending insertion, or one left by a copy that stopped) is
+    // neither taken back nor moved aside, and nothing of the folder changes.
+    void editorOnAFullFolderRunsForReadingOnly_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("tube editor") << QStringLiteral("KANALDEX");
+        QTest::newRow("refrigerant editor") << QStringLiteral("Kryons");
+    }
+
+    void editorOnAFullFolderRunsForReadingOnly()
+    {
+        QFETCH(QString, program);
+        const QString undo = program == QLatin1String("Kryons") ? RefUndoFileName() : TubeUndoFileName();
+        TempProgramFolder folder;
+        QVERIFY2(!folderWithLockOfAKilledProgram(folder, program).isEmpty(), "the editor did not come up");
+        QVERIFY(QFile::remove(folder.file(lockName(program))));
+        QVERIFY(folder.write(undo, "DUVALON INSERTION UNDO 3\nthe copy of a pending insertion\n"));
+        const QMap<QString, QByteArray> before = folderFiles(folder);
+
+        Program editor(folder, program, Disk::Full);
+        const QString said = editor.logUntil(QStringLiteral("for reading only"));
+        editor.kill();
+        QVERIFY2(said.contains(QStringLiteral("BOX|A T T E N T I O N|The lock file %1 cannot be created, so a second "
+                                              "instance of the program on this folder would not be noticed: nothing "
+                                              "more may be written on its disk (%2). Free some space on that disk")
+                                   .arg(folder.file(lockName(program)), kTooLarge)),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("< %1 > shows the tables for reading only: it stores, inserts, deletes "
+                                              "and imports nothing, and takes back no insertion, until it holds its "
+                                              "lock.")
+                                   .arg(program)),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("The undo file \"%1\" of an insertion not settled yet is left as it is")
+                                   .arg(undo)),
+                 qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("already RUNNING")));
+        QCOMPARE(folderFiles(folder), before);
+        QVERIFY(!QFileInfo::exists(folder.file(lockName(program))));
+    }
+
+    // Two copies of an editor on one folder: the first started while the folder took no file
+    // (it holds no lock), the second afterwards (it holds the lock). The first writes nothing,
+    // naming the copy that holds the lock: no row stored, inserted or deleted, no undo file.
+    // Once that copy is gone (killed: its lock left behind), the first takes the lock at its
+    // next command and inserts; a copy started then is refused, and the pending insertion and
+    // its undo file stay as they are, to be taken back by the first.
+    void twoEditorsNeverBothWrite_data()
+    {
+        QTest::addColumn<bool>("tubes");
+        QTest::newRow("tube editor") << true;
+        QTest::newRow("refrigerant editor") << false;
+    }
+
+    void twoEditorsNeverBothWrite()
+    {
+        QFETCH(bool, tubes);
+        const QString program = tubes ? QStringLiteral("KANALDEX") : QStringLiteral("Kryons");
+        const QString undo = tubes ? TubeUndoFileName() : RefUndoFileName();
+        TempProgramFolder folder;
+        QVERIFY2(!folderWithLockOfAKilledProgram(folder, program).isEmpty(), "the editor did not come up");
+        QVERIFY(QFile::remove(folder.file(lockName(program))));
+        MessageCapture messages;
+        messages.setYesNoAnswer(AnswerYes);
+        LockGivenBack givenBack;
+
+        // This process is the first copy: started on the full disk, where an insertion is
+        // refused, its reason said.
+        {
+            FullDisk full(0);
+            QVERIFY(TakeEditorLock(program, undo));
+            QVERIFY(!HoldsSingleInstance());
+            QCOMPARE(messages.boxes().size(), 1);
+            QVERIFY(messages.boxes().first().text.contains(QStringLiteral("for reading only")));
+            EditorWindow first(tubes);
+            messages.clear();
+            QTest::mouseClick(first.insert, Qt::LeftButton);
+            QCOMPARE(messages.boxes().size(), 1);
+            const QString refused = messages.boxes().first().text;
+            QVERIFY2(refused.startsWith(QStringLiteral("Nothing was written: %1 changes no table while it does not "
+                                                       "hold its lock on the program folder. The lock file %2 cannot "
+                                                       "be created")
+                                            .arg(program, folder.file(lockName(program)))),
+                     qPrintable(refused));
+            QVERIFY2(refused.endsWith(QStringLiteral(", then try again.")), qPrintable(refused));
+            QVERIFY(!QFileInfo::exists(folder.file(undo)));
+        }
+        QVERIFY(!HoldsSingleInstance());
+
+        // The second copy, started once the disk has room: it holds the lock.
+        auto second = std::make_unique<Program>(folder, program, Disk::Room);
+        QVERIFY(waitForLockOf(folder.file(lockName(program)), second->pid()));
+        const QMap<QString, QByteArray> before = folderFiles(folder);
+        const QString holds = QStringLiteral("Nothing was written: %1 (process %2) runs on this program folder now and "
+                                             "holds its lock")
+                                  .arg(program)
+                                  .arg(second->pid());
+        {
+            EditorWindow first(tubes);
+            messages.clear();
+            QTest::mouseClick(first.insert, Qt::LeftButton);
+            QTest::mouseClick(first.remove, Qt::LeftButton);
+            QVERIFY(!messages.boxes().isEmpty());
+            for (const MessageCapture::Box& box : messages.boxes())
+                if (box.style != MsgStopYesNo)
+                    QVERIFY2(box.text.contains(holds), qPrintable(box.text));
+            QCOMPARE(folderFiles(folder), before);
+            QVERIFY(!QFileInfo::exists(folder.file(undo)));
+
+            // The second copy killed: its lock is left by a process that has stopped, and the
+            // first takes it over at its next command.
+            second->kill();
+            second.reset();
+            messages.clear();
+            QTest::mouseClick(first.insert, Qt::LeftButton);
+            QVERIFY(HoldsSingleInstance());
+            QVERIFY2(messages.boxes().isEmpty(), qPrintable(messages.boxes().value(0).text));
+            QVERIFY(QFileInfo::exists(folder.file(undo)));
+            const QMap<QString, QByteArray> inserted = folderFiles(folder);
+            QVERIFY(inserted != before);
+
+            // A third copy is refused while the first runs: nothing of the folder changes.
+            Program third(folder, program, Disk::Room);
+            QCOMPARE(third.finish(), 1);
+            QVERIFY2(FileBytes(folder.file(QStringLiteral("messages.log")))
+                         .contains(QStringLiteral("< %1 > is already RUNNING").arg(program).toUtf8()),
+                     FileBytes(folder.file(QStringLiteral("messages.log"))).constData());
+            QCOMPARE(folderFiles(folder), inserted);
+
+            // The first takes its insertion back: the folder as before it.
+            QTest::mouseClick(first.insert, Qt::LeftButton);
+        }
+        QCOMPARE(folderFiles(folder), before);
+    }
+
+    // A program killed, then the disk full or the folder read-only: its lock cannot be
+    // replaced. Each of the four programs says that the lock was left by that program, which
+    // has stopped (its process), why it cannot be replaced and what to do; none takes it for a
+    // program that runs, and the lock stays as it was.
+    void aLockOfAKilledProgramThatCannotBeReplaced_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("full");
+        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"}) {
+            QTest::addRow("%s, full disk", p) << QString::fromLatin1(p) << true;
+            QTest::addRow("%s, read-only folder", p) << QString::fromLatin1(p) << false;
+        }
+    }
+
+    void aLockOfAKilledProgramThatCannotBeReplaced()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, full);
+        TempProgramFolder folder;
+        const QByteArray lock = folderWithLockOfAKilledProgram(folder, program);
+        QVERIFY2(!lock.isEmpty(), "the program did not come up");
+        const QByteArray pid = lock.left(lock.indexOf('\n'));
+        const QString holder = program == QLatin1String("duvalon-calc") ? QStringLiteral("Duvalon") : program;
+        const QString why = full ? QStringLiteral("nothing more may be written on its disk (%1)").arg(kTooLarge)
+                                 : QStringLiteral("the folder is read-only (%1)").arg(QString::fromLocal8Bit(std::strerror(EACCES)));
+        const QString stopped = QStringLiteral("The lock file %1 was left by %2 (process %3), which has stopped, and "
+                                               "it cannot be replaced: %4. Until it is, a second instance of the "
+                                               "program on this folder would not be noticed. %5, then start again.")
+                                    .arg(folder.file(lockName(program)), holder, QString::fromLatin1(pid), why,
+                                         full ? QStringLiteral("Free some space on that disk, or lift the limit on "
+                                                               "the size of files")
+                                              : QStringLiteral("Give yourself the right to write in it, or set "
+                                                               "DUVALON_APP_FOLDER to a folder that can be written"));
+        const QString project = folder.file(QStringLiteral("P.DVF"));
+        QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        // Read-only: the folder's own permissions (root's, for a run as another user).
+        const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
+        if (!full)
+            QVERIFY(QFile::setPermissions(folder.path(), ::geteuid() == 0 ? QFileDevice::Permissions(0x7555)
+                                                                         : QFileDevice::Permissions(0x5500)));
+        QString said;
+        {
+            Program started(folder, program, full ? Disk::Full : Disk::ReadOnly,
+                            program == QLatin1String("duvalon-calc") ? QStringList{project} : QStringList{});
+            if (program == QLatin1String("duvalon-calc")) {
+                const int status = started.finish(&said);
+                if (status == 121 || status == -1)
+                    said += QStringLiteral("(not run as another user)");
+            } else {
+                said = started.logUntil(QStringLiteral("which has stopped"));
+            }
+        }
+        QFile::setPermissions(folder.path(), open);
+        if (said.contains(QStringLiteral("(not run as another user)")))
+            QSKIP("run as root, the programs cannot be run as the user nobody here");
+        QVERIFY2(said.contains(stopped), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("already RUNNING")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("is running on the program folder")), qPrintable(said));
+        QCOMPARE(FileBytes(folder.file(lockName(program))), lock);
+    }
+};
+
+QTEST_MAIN(TestLocks)
+#include "test_locks.moc"
