@@ -6,6 +6,7 @@
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
+#include "support/fulldisk.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -321,10 +322,10 @@ private slots:
         }
         const QByteArray before = QFileInfo(db).isFile() ? FileBytes(db) : QByteArray();
 
-        std::optional<DiskFullAfter> disk;
+        std::optional<FullDisk> disk;
         if (fault == QLatin1String("full")) {
             disk.emplace(1024);
-            QVERIFY(disk->ok());
+            QVERIFY(disk->isValid());
         }
         const PrintExportResult result = ExportPrintDatabase(f.state, QStringLiteral("New"));
         disk.reset();

@@ -8,6 +8,7 @@
 // protection.
 
 #include "lines/linesfixture.h"
+#include "support/fulldisk.h"
 
 #include "engine/condreceiver.h"
 #include "engine/liquidhammer.h"
@@ -155,8 +156,8 @@ private:
             QVERIFY(m_menu);
         } else {
             {
-                DiskFullAfter disk(1024);
-                QVERIFY(disk.ok());
+                FullDisk disk(1024);
+                QVERIFY(disk.isValid());
                 QTest::keyClick(m_menu, Qt::Key_F9, Qt::ControlModifier);
             }
             QVERIFY2(BoxTexts(capture).join(QLatin1Char('\n')).contains(QStringLiteral("cannot be written")),

@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QProcess>
-
-#include <csignal>
 #include <QFile>
 #include <QFileInfo>
 
@@ -128,21 +126,6 @@ QProcessEnvironment ProgramEnvironment(const TempProgramFolder& folder)
     env.insert(QStringLiteral("DUVALON_AUTO_ANSWER"), QStringLiteral("NO"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
-}
-
-DiskFullAfter::DiskFullAfter(rlim_t bytes)
-{
-    m_ok = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0;
-    m_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = m_before;
-    small.rlim_cur = bytes;
-    m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-}
-
-DiskFullAfter::~DiskFullAfter()
-{
-    ::setrlimit(RLIMIT_FSIZE, &m_before);
-    std::signal(SIGXFSZ, m_handler);
 }
 
 QString Sqlite3(const QString& db, const QString& sql)

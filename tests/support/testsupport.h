@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 // A fresh temporary folder made the program folder (DUVALON_APP_FOLDER) for the
 // fixture's lifetime; the previous setting is put back afterwards.
 class TempProgramFolder
@@ -50,23 +48,6 @@ bool CopyShippedTables(const TempProgramFolder& folder);
 // its program folder, every message box logged to "messages.log" there and answered No, the
 // offscreen platform.
 QProcessEnvironment ProgramEnvironment(const TempProgramFolder& folder);
-
-// A disk that fills after `bytes` bytes of any file, for its lifetime: a file-size limit on
-// the test process, with the signal it raises ignored so that the write fails instead.
-class DiskFullAfter
-{
-public:
-    explicit DiskFullAfter(rlim_t bytes);
-    ~DiskFullAfter();
-    DiskFullAfter(const DiskFullAfter&) = delete;
-    DiskFullAfter& operator=(const DiskFullAfter&) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = nullptr;
-    bool m_ok = false;
-};
 
 // Runs the sqlite3 shell on `db` (a reader of the file independent of the program): its
 // output, trimmed, or a text starting "<sqlite3 failed" when it could not run.
