@@ -1,5 +1,7 @@
 #include "printing/sheet/reportsheetmodel.h"
 
+#include "platform/codepage.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -29,8 +31,11 @@ void ReportSheetModel::setText(int row, int col, const QString& text)
 {
     if (!inside(row, col))
         return;
-    // A leading apostrophe only tells a spreadsheet to keep the entry as text.
-    const QString shown = text.startsWith(QLatin1Char('\'')) ? text.mid(1) : text;
+    // A leading apostrophe only tells a spreadsheet to keep the entry as text. A name read
+    // from a file is shown as the messages show it, every byte visible on the cell's one line:
+    // a control byte or a byte code page 1253 leaves undefined as "\x00", "\x81". A NUL would
+    // otherwise end the text in the saved workbook, and a line break split the cell.
+    const QString shown = VisibleName(text.startsWith(QLatin1Char('\'')) ? text.mid(1) : text);
     if (shown.isEmpty())
         m_cells.remove(key(row, col));
     else

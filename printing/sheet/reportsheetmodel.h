@@ -17,6 +17,8 @@ public:
     explicit ReportSheetModel(ReportTemplate tpl);
 
     int rowsPerPage() const override { return m_tpl.rows; }
+    // The text as a message shows a name (VisibleName): a control byte or a byte code page
+    // 1253 leaves undefined written as "\x00", so that no output cuts or splits it.
     void setText(int row, int col, const QString& text) override;
     void setNumber(int row, int col, double value) override;
     void clearCell(int row, int col) override;

@@ -2,7 +2,9 @@
 // with the shipped template onto a PDF printer; the PDF's pages and texts.
 #include "engine/calculate.h"
 #include "engine/engineui.h"
+#include "common/workbook/workbookreader.h"
 #include "engine/enginefixtures.h"
+#include "platform/codepage.h"
 #include "printing/core/clientlist.h"
 #include "printing/reportrun.h"
 #include "printing/resultsprint.h"
@@ -20,6 +22,7 @@
 namespace {
 
 const QString kTemplateSource = QStringLiteral(DUVALON_SOURCE_DIR "/data/DVLON_RS.dvt");
+const QString kDataTemplateSource = QStringLiteral(DUVALON_SOURCE_DIR "/data/DVLON_DT.dvt");
 
 QByteArray Checksum(const QString& path)
 {
@@ -43,6 +46,7 @@ class TestResultsPdf : public QObject
 private Q_SLOTS:
     void shippedTemplateHasTheResultsPage();
     void calculatedNetworkToPdf();
+    void namesWholeInTheSavedWorkbooks();
 };
 
 void TestResultsPdf::shippedTemplateHasTheResultsPage()
@@ -148,6 +152,59 @@ void TestResultsPdf::calculatedNetworkToPdf()
     if (const QByteArray grabs = qgetenv("DUVALON_GRAB_DIR"); !grabs.isEmpty())
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), path,
                                                        QString::fromLocal8Bit(grabs) + QStringLiteral("/resultsprint")});
+}
+
+// A tube system and a project title written by another program, a NUL and a byte code page
+// 1253 leaves undefined in each: the saved workbooks of the results and of the data hold
+// them whole, shown as the messages show them ("\x00", "\x81"), never cut at the NUL.
+void TestResultsPdf::namesWholeInTheSavedWorkbooks()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    QVERIFY(QFile::copy(kTemplateSource, folder.file(QStringLiteral("DVLON_RS.dvt"))));
+    QVERIFY(QFile::copy(kDataTemplateSource, folder.file(QStringLiteral("DVLON_DT.dvt"))));
+    const QString system = DecodeCp1253(QByteArray("COPPER TYPE L \x81X\0 END", 21));
+    const QString title = DecodeCp1253(QByteArray("COLD ROOM\0 B \xFF", 14));
+    QCOMPARE(system.size(), 21);
+    enginefx::Project p;
+    p.Suction = {{1, "COM"}, {2, "1", 5, true, 12}, {3, "1", 4, true, 8}};
+    QVector<TubeRecord> tubes = enginefx::fourTubes();
+    for (TubeRecord& t : tubes)
+        t.PipeType = system;
+    QVERIFY(enginefx::writeProgramFolder(folder, p, tubes));
+    QVector<SectionRecord> work = enginefx::workRecords(p);
+    for (SectionRecord& r : work) {
+        r.PipeType = system;
+        r.Thema = title;
+    }
+    QVERIFY(WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), work));
+    ProjectState st = enginefx::stateFor(p);
+    HeadlessEngineUi ui;
+    CalculateNetwork(st, ui);
+    QVERIFY2(st.StatusCode == 0, qPrintable((ui.Messages + ui.ErrorLines).join('\n')));
+
+    const QString shownSystem = QStringLiteral("COPPER TYPE L \\x81X\\x00 END");
+    const QString shownTitle = QStringLiteral("COLD ROOM\\x00 B \\xFF");
+    QCOMPARE(VisibleText(system), shownSystem); // as a message names it
+    ClientChoice choice;
+    const struct {
+        int kind;
+        const char* file;
+        int systemColumn; // the cell of the tube system's name in row 13
+    } prints[] = {{2, "ASCII/NAMES_DVR.xlsx", 4}, {1, "ASCII/NAMES_DVD.xlsx", 28}};
+    for (const auto& print : prints) {
+        PrintJob job;
+        job.printKind = qint16(print.kind);
+        job.mode = PrintMode::SaveCopy;
+        job.saveTarget = folder.file(QLatin1String(print.file));
+        ReportPrintRun run(st, choice);
+        QVERIFY(run.run(job));
+        CellGrid grid;
+        QString error;
+        QVERIFY2(ReadWorkbook(job.saveTarget, grid, &error), qPrintable(error));
+        QCOMPARE(grid.cell(3, 0).text, shownTitle);
+        QCOMPARE(grid.cell(12, print.systemColumn - 1).text, shownSystem);
+    }
 }
 
 QTEST_MAIN(TestResultsPdf)
