@@ -193,8 +193,15 @@ void FrmUnits::acceptChoice()
         double f = 0;
         if (k == 1 && t == FahrenheitRuleText())
             f = 2.0;
-        else if (!ReadNumberText(t, f))
-            f = 0; // refused below as no number above 0
+        else if (!ReadNumberText(t, f) && k != 1) {
+            // Read as every number box reads: "4,1868" and "4.1868" are one factor, "1,2,3" none.
+            MsgBox(QStringLiteral("The factor of \"%1\" holds \"%2\", which is not a number.\n\nType it as the "
+                                  "boxes show numbers (%3). Nothing was accepted.")
+                       .arg(UnitPropertyName(k), t, NumberToText(4.1868)),
+                   MsgExclamation, windowTitle());
+            FocusRefusedBox(Text[k - 1]);
+            return;
+        }
         if (k == 1 && f != 1.0 && f != 2.0) {
             MsgBox(QStringLiteral("The temperature is entered in °C (code 1) or in °F (code 2, \"%1\") only.")
                        .arg(FahrenheitRuleText()),

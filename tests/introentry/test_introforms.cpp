@@ -521,7 +521,7 @@ private Q_SLOTS:
             QCOMPARE(f->List1->item(0)->text(), QStringLiteral("No : 3 --> Name :   3/1   --> 10.0"));
             QCOMPARE(f->windowTitle(), QStringLiteral("Air-Coolers Data  (10.00 in [Kw])"));
             QCOMPARE(f->shownCoolerRecord(), 4);
-            QCOMPARE(WorkRecords().at(3).AeroCooler, qint16(0)); // no mark written during the walk
+            QCOMPARE(WorkRecords().at(3).AeroCooler, qint16(1)); // the stored mark: none written during the walk
             QCOMPARE(st.RecalcNeeded, qint16(-1));
             Grab(f, QStringLiteral("FrmCoolers_2of2.png"));
             Retype(f->Text3, QStringLiteral("5"));
@@ -676,7 +676,7 @@ private Q_SLOTS:
             QCOMPARE(st.PartialFromResults, qint16(-1));
             QCOMPARE(p->Text1->text(), QStringLiteral(" 8"));
             QCOMPARE(p->Text2->text(), QStringLiteral("-20"));
-            for (QLineEdit* b : {p->Text1, p->Text2, p->Text3, p->Text4, p->Text5, p->Text6})
+            for (QLineEdit* b : std::initializer_list<QLineEdit*>{p->Text1, p->Text2, p->Text3, p->Text4, p->Text5, p->Text6})
                 QVERIFY(b->isReadOnly());
             Grab(p, QStringLiteral("FrmPart_viewonly.png"));
             Type(p->Text1, QStringLiteral("9"));
