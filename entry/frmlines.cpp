@@ -739,6 +739,11 @@ bool FrmLines::filterBoxKey(QLineEdit* box, QKeyEvent* e)
 {
     const int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // A box that holds no number it can take says so, by its name, before Enter leaves it.
+        double typed = 0;
+        auto* number = qobject_cast<NumberEdit*>(box);
+        if (number && !(box == Text2 && IsEndName(box->text())) && !box->isReadOnly() && !number->readValue(typed))
+            return true;
         bool move = true;
         if (box == Text2)
             move = TextToNumber(Text2->text()) != 0 || IsEndName(Text2->text());

@@ -275,7 +275,11 @@ bool FrmRiser::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            focusNextChild();
+            // A count that is no whole number is said by its row before Enter leaves it.
+            double count = 0;
+            auto* number = qobject_cast<NumberEdit*>(box);
+            if (!number || number->readValue(count))
+                focusNextChild();
             return true;
         }
         return false; // the number box takes or refuses the key itself

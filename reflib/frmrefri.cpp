@@ -160,6 +160,7 @@ void FrmRefri::build()
         b->setObjectName(QStringLiteral("Txt%1").arg(2 * k));
         // The temperature of a row is a whole degree; the properties take decimals.
         b->setRules({k <= 3, k != 1, 20});
+        b->setBoxName(QString::fromUtf8(kDesignLabels[k - 1]));
         b->setFont(ArialFont(9, true));
         SetColors(b, QColor(Qt::black), BgrColor(kGreen));
         PlaceTwips(b, 7320, top, 2160, 360);

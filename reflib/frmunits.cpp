@@ -86,7 +86,14 @@ FrmUnits::FrmUnits(const QString& folder, const QStringList& names, QWidget* par
         PlaceTwips(eq, 6600, top + 40, 1300, 300);
         // The factors are numbers: their boxes take "," and "." alike as the decimal point. The
         // temperature's box holds a unit code or the °F rule.
-        auto* t = k == 1 ? new QLineEdit(this) : new NumberEdit(NumberRules{false, true, 20}, this);
+        QLineEdit* t = nullptr;
+        if (k == 1) {
+            t = new QLineEdit(this);
+        } else {
+            auto* factor = new NumberEdit(NumberRules{false, true, 20}, this);
+            factor->setBoxName(UnitPropertyName(k));
+            t = factor;
+        }
         t->setObjectName(QStringLiteral("Text%1").arg(k));
         PlaceTwips(t, 7900, top, 1700, 330);
         auto* u = new QLabel(UnitTableLabel(k), this);
