@@ -241,6 +241,10 @@ private Q_SLOTS:
         QCOMPARE(second, QStringLiteral("  6/3  "));
         QCOMPARE(offered, QString());
         QVERIFY(driver.ran(QStringLiteral("FrmErr")));
+        // Named by the network check as a section that is no air cooler and that nothing feeds.
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith(QStringLiteral(" Section \u039D\u03BF : 6 does NOT < feed > any Section !")),
+                 qPrintable(errors[0]));
         const QVector<SectionRecord> recs = WorkRecords();
         for (const SectionRecord& r : recs) {
             if (r.SectionName == QLatin1String("  6/3  ") && r.LineName.trimmed() == QLatin1String("SUCTION"))
