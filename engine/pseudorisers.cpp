@@ -42,9 +42,11 @@ bool FoldPseudoRiser(SectionRecord& rec)
 
 QStringList PseudoRiserReportLines(const SectionRecord& b)
 {
-    // The riser's twelve fittings in the order and words of the riser dialog, so that a
-    // riser can be typed back from the report row by row: the globe valves stand fifth, the
-    // check valves tenth (the number is the riser count of that record position).
+    // The riser's twelve fittings in the order of the riser dialog, so that a riser can be
+    // typed back from the report row by row: the globe valves stand fifth, the check valves
+    // tenth (the number is the riser count of that record position). The elbows are named by
+    // what the calculation costs them as: RElbowsRadiusL long-radius (the dialog's "BIG
+    // RADIUS" row), RElbowsRadiusM normal (its "NORMAL RADIUS" row).
     struct Line
     {
         const char* text;
@@ -53,8 +55,8 @@ QStringList PseudoRiserReportLines(const SectionRecord& b)
     static const Line kFittings[12] = {
         {"Old Riser's Angles 90° : ", 0},
         {"Old Riser's Angles 45° : ", 1},
-        {"Old Riser's Elbows of 90° (Normal Radius) : ", 2},
-        {"Old Riser's Elbows of 90° (Big Radius) : ", 3},
+        {"Old Riser's Elbows (Long Radius) : ", 2},
+        {"Old Riser's Elbows (Normal Radius) : ", 3},
         {"Old Riser's Globe Valves - Gate Valves - Angle Valves : ", 8},
         {"Old Riser's Normal Tees : ", 4},
         {"Old Riser's Normal Tees (Reduction to 1/2 of Diameter): ", 5},

@@ -115,7 +115,11 @@ bool MakeCoilsFile(ProjectState& st, QVector<CoilRecord>& coils, QString* error)
         CoilRecord c;
         c.RecordNumber = j.RecordNumber;
         c.SectionName = name;
-        c.Capacity = j.Capacity;
+        // Only an air cooler's record holds a capacity the user gave: a section that was
+        // no air cooler when the capacities were last stored (a junction, whose record the
+        // calculation fills with the capacity it carries; a section just inserted) has none
+        // until one is typed for it.
+        c.Capacity = j.AeroCooler != 0 ? j.Capacity : 0.0f;
         coils << c;
         st.CoolerCount = qint16(coils.size());
         st.TotalCoolerCapacity = float(ShownDecimal(st.TotalCoolerCapacity) + ShownDecimal(c.Capacity));

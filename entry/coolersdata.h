@@ -30,7 +30,10 @@ bool ReadCoilsFile(QVector<CoilRecord>& out, QString* error = nullptr);
 bool WriteCoilsFile(const QVector<CoilRecord>& coils, QString* error = nullptr);
 
 // MakeCoilsFile: the air coolers of the work file in its order, written anew into
-// "COILS.TMP". Sets CoolerCount and TotalCoolerCapacity (sum of the stored capacities);
+// "COILS.TMP", each with the capacity its record holds when it is marked an air cooler
+// (AeroCooler not 0), else 0 (a junction that a change of links made an air cooler carries
+// the capacity of the last calculation, which nobody typed for it). Sets CoolerCount and
+// TotalCoolerCapacity (sum of those capacities);
 // StatusCode becomes 0 when some suction section is fed by another. An empty list
 // (every suction section fed by another: a loop) is no error. False (message in *error)
 // when the work file cannot be read or the list cannot be written.

@@ -1,12 +1,14 @@
 #pragma once
 // Small pieces the data-entry forms share: fonts, coloured boxes placed in twips, the
-// keys a numeric box keeps, and the sunken edge around a form's client area.
+// number boxes of the section editor and the riser window, and the sunken edge around a
+// form's client area.
+
+#include "common/ui/formbase.h"
 
 #include <QColor>
 #include <QFont>
 #include <QString>
 
-class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -27,8 +29,9 @@ void EntryColours(QWidget* w, const QColor& back, const QColor& text, bool centr
 // A locked box used as a label: navy with white text, never takes the focus.
 QLineEdit* EntryLabelBox(QWidget* parent, const char* name, const QString& text, const QColor& back,
                          const QColor& textColour);
-// A value box: green with black centred text.
-QLineEdit* EntryValueBox(QWidget* parent, const char* name);
+// A value box: a number box of the form base (NumberEdit), green with black centred text,
+// taking `rules` and naming itself `boxName` in its messages.
+NumberEdit* EntryValueBox(QWidget* parent, const char* name, const NumberRules& rules, const QString& boxName);
 
 // The sunken edge around the client area of `w` (from its paint event).
 void EntryDrawSunkenEdge(QWidget* w);
@@ -38,18 +41,3 @@ void EntryDrawSunkenEdge(QWidget* w);
 void WorkFileNotWritten(const QString& cause);
 // The work file could not be read or written: a box that says so, with the cause.
 void WorkFileUnusable(const QString& detail);
-
-// Which characters a numeric box keeps.
-struct NumericRule
-{
-    bool decimal = false;  // the program's decimal character
-    int maxDigits = 0;     // 0: no limit
-    double maxValue = 0;   // 0: no limit (the value after the key, rounded, must not pass it)
-};
-// For a key press in `box`: true when the key is to be dropped (a character the rule
-// does not keep, or one that would make the value too large). Backspace, Ctrl+A and keys
-// without a character (arrows, Delete, Tab, Enter) are never dropped here. A paste
-// (Ctrl+V, Shift+Insert) is taken here by the same rule: the clipboard's text, without
-// its outer blanks, goes in whole when every character and the value after it pass,
-// else nothing does; the key itself is then dropped.
-bool DropNumericKey(QLineEdit* box, QKeyEvent* e, const NumericRule& rule);

@@ -122,6 +122,7 @@ bool FrmCoolers::PrepareWalk()
     LblCoolersTotal->setText(FormatGrouped(st.CoolerCount, 0));
     SSCmdBack->setEnabled(false);
     Label7->setText(CoolerUnitLabel(st.CapacityUnit));
+    Text3->setBoxName(Label5->text() + QLatin1Char(' ') + Label7->text());
     setCaption();
     st.CurrentRecord = 1;
     st.CoolersComplete = 0;
@@ -149,9 +150,11 @@ void FrmCoolers::showCooler(int index)
     Text1->setText(NumberToText(c.RecordNumber));
     Text2->setText(c.SectionName);
     // A stored capacity is offered (a correction, a revived entry that had stored them); an
-    // air cooler without one (a new one, a new project's) shows an empty box.
+    // air cooler without one (a new one, a new project's, a junction that the links made an
+    // air cooler) shows an empty box. The box keeps the capacity as stored: left as shown,
+    // 10,436.065 stays 10,436.065, not the 10,436.07 the box shows.
     if (c.Capacity != 0)
-        Text3->setText(BoxNumberText(c.Capacity));
+        Text3->showValue(c.Capacity, BoxNumberText(c.Capacity));
     else
         Text3->clear();
 }
@@ -166,7 +169,9 @@ void FrmCoolers::nextClicked()
     ProjectState& st = TheState();
     if (st.CoolersComplete == -1)
         return;
-    const double v = TextToNumber(Text3->text());
+    double v = 0;
+    if (!Text3->readValue(v))
+        return;
     if (v == 0) {
         Text3->setFocus();
         return;

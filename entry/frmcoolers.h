@@ -33,7 +33,8 @@ public:
 
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
            *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
-    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
+    QLineEdit *Text1 = nullptr, *Text2 = nullptr;
+    NumberEdit* Text3 = nullptr;
     QListWidget* List1 = nullptr;
     QLabel *LblCoolersNow = nullptr, *Label10 = nullptr, *LblCoolersTotal = nullptr;
     QPushButton *SSCmdNext = nullptr, *SSCmdBack = nullptr;

@@ -111,6 +111,7 @@ void FrmIntro::buildControls()
 
     Text3 = caption("Text3", "REFRIGERANT EVAPORATING TEMPERATURE", rows[2]);
     Text8 = EntryNumberBox(SSFrame1, "Text8", true, true);
+    Text8->setBoxName(Text3->text());
     PlaceTwips(Text8, 4500, rows[2], 1200, 330);
     CboUnits1 = MakeCombo(SSFrame1, "CboUnits1");
     PlaceTwips(CboUnits1, 5760, rows[2], 1140, 330);
@@ -119,6 +120,7 @@ void FrmIntro::buildControls()
 
     Text4 = caption("Text4", "REFRIGERANT CONDENSING TEMPERATURE", rows[3]);
     Text9 = EntryNumberBox(SSFrame1, "Text9", false, true);
+    Text9->setBoxName(Text4->text());
     PlaceTwips(Text9, 4500, rows[3], 1200, 330);
     TxtUnits2 = EntryCaptionBox(SSFrame1, "TxtUnits2", QString());
     PlaceTwips(TxtUnits2, 5760, rows[3], 1140, 330);
@@ -131,6 +133,7 @@ void FrmIntro::buildControls()
 
     Text6 = caption("Text6", "EQUIVALENT TEMPERATURE < DROP >", rows[5]);
     Text10 = EntryNumberBox(SSFrame1, "Text10", true, true);
+    Text10->setBoxName(Text6->text());
     PlaceTwips(Text10, 4500, rows[5], 1200, 330);
     // The drop's unit repeats the temperature unit; it is locked so that the range check
     // of the drop can never be typed around.
@@ -367,12 +370,16 @@ void FrmIntro::temperatureUnitChosen(int index)
     TxtUnits2->setText(CboUnits1->currentText());
     TxtUnits4->setText(CboUnits1->currentText());
     const QSignalBlocker b8(Text8), b9(Text9), b10(Text10);
-    if (!Text8->text().isEmpty())
-        Text8->setText(BoxNumberText(ConvertTemperature(TextToNumber(Text8->text()), inForce, pos, false)));
-    if (!Text9->text().isEmpty())
-        Text9->setText(BoxNumberText(ConvertTemperature(TextToNumber(Text9->text()), inForce, pos, false)));
-    if (!Text10->text().isEmpty())
-        Text10->setText(BoxNumberText(ConvertTemperature(TextToNumber(Text10->text()), inForce, pos, true)));
+    // Each number typed goes into the new unit; a text that is no number stays as typed, to
+    // be refused by its name when the data are accepted.
+    auto convert = [inForce, pos](QLineEdit* box, bool difference) {
+        double v = 0;
+        if (ReadNumberText(box->text(), v))
+            box->setText(BoxNumberText(ConvertTemperature(v, inForce, pos, difference)));
+    };
+    convert(Text8, false);
+    convert(Text9, false);
+    convert(Text10, true);
     if (m_presenting)
         st.IntroCheckArray[4] = st.IntroCheckArray[6] = st.IntroCheckArray[9] = float(pos);
     m_tempUnitPos = pos;
@@ -435,6 +442,10 @@ bool FrmIntro::AcceptData()
     if (m_finished)
         return true;
     ProjectState& st = TheState();
+    // A temperature box that holds no number is said by its name before any range is judged:
+    // "1,2,3" is not the 0 °C it would read as.
+    if (!ReadNumberBoxes({Text8, Text9, Text10}))
+        return false;
     const IntroInput in = input();
     const IntroCheckResult check = CheckIntroInput(in);
     if (check.message != 0) {

@@ -44,7 +44,8 @@ public:
     QGroupBox* SSFrame1 = nullptr;
     QLineEdit *Text2 = nullptr, *Text7 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr, *Text6 = nullptr;
     QComboBox *CboKryon = nullptr, *CboPipes = nullptr, *CboUnits1 = nullptr, *CboUnits3 = nullptr;
-    QLineEdit *Text8 = nullptr, *Text9 = nullptr, *Text10 = nullptr, *TxtUnits2 = nullptr, *TxtUnits4 = nullptr;
+    NumberEdit *Text8 = nullptr, *Text9 = nullptr, *Text10 = nullptr;
+    QLineEdit *TxtUnits2 = nullptr, *TxtUnits4 = nullptr;
     QLabel *LblEvaT = nullptr, *LblEvaC = nullptr, *LblDropT = nullptr, *LblCapacity = nullptr;
     QPushButton *SSCmd1 = nullptr, *SSCmd2 = nullptr;
     QWidget* Image1 = nullptr;

@@ -40,14 +40,16 @@ const char* const kBanner = "< Duvalon Pro > - SOFTWARE FOR THE CALCULATION OF R
 const char* const kFeedsText = "CURRENT SECTION NAME / NAME OF SECTION, THAT IT < FEEDS >";
 const char* const kFedFromText = "CURRENT SECTION NAME / NAME OF SECTION, THAT IS < FEEDED FROM >";
 
-// The labels of the twelve fitting rows, top to bottom. The two free rows name what the
-// calculation reads: Othermm (beside Text28) is a pressure loss in mm of water column,
+// The labels of the twelve fitting rows, top to bottom, each naming what the calculation
+// reads from the field of its box: ElbowsRadiusL (beside Text12) is costed from the
+// long-radius elbow columns of the fittings tables, ElbowsRadiusM (beside Text14) from the
+// standard-elbow columns; Othermm (beside Text28) is a pressure loss in mm of water column,
 // OtherEquim (beside Text30) an equivalent length in metres of pipe.
 const char* const kFittingLabels[12] = {
     "ANGLES of 90°, in [pcs]",
     "ANGLES of 45°, in [pcs]",
-    "ELBOWS of 90° - NORMAL RADIUS, in [pcs]",
     "ELBOWS of 90° - BIG RADIUS, in [pcs]",
+    "ELBOWS of 90° - NORMAL RADIUS, in [pcs]",
     "GLOBE VALVES - GATE VALVES - ANGLE VALVES (STOP VALVES), in [pcs]",
     "STANDARD < Tees > WITHOUT REDUCTION OF DIAMETER, in [pcs]",
     "STANDARD < Tees > WITH DIAMETER REDUCTION of 1/2 , in [pcs]",
@@ -199,20 +201,18 @@ void FrmLines::buildControls()
     LblSLASH->setFont(EntrySansFont(8.25));
     LblSLASH->setAlignment(Qt::AlignCenter);
     EntryPlace(LblSLASH, 7920, 480, 120, 288);
-    Text2 = EntryValueBox(this, "Text2");
-    Text2->setMaxLength(3);
+    // The fed number is a whole section number of three digits at most.
+    Text2 = EntryValueBox(this, "Text2", NumberRules{false, false, 3, kMaxSections}, QString::fromLatin1(kFeedsText));
     EntryPlace(Text2, 8040, 480, 492, 288);
 
     Text3 = EntryLabelBox(this, "Text3", QStringLiteral("TOTAL SECTION's LENGTH, in [m]"), kNavy, kWhite);
     EntryPlace(Text3, 120, 840, 7395, 288);
-    Text4 = EntryValueBox(this, "Text4");
-    Text4->setMaxLength(12);
+    Text4 = EntryValueBox(this, "Text4", NumberRules{false, true, 12}, Text3->text());
     EntryPlace(Text4, 7560, 840, 972, 288);
     Text5 = EntryLabelBox(this, "Text5", QStringLiteral("TOTAL RISER's LENGTH FOR CURRENT SECTION, in [m]"), kNavy,
                           kWhite);
     EntryPlace(Text5, 120, 1200, 7395, 288);
-    Text6 = EntryValueBox(this, "Text6");
-    Text6->setMaxLength(12);
+    Text6 = EntryValueBox(this, "Text6", NumberRules{false, true, 12}, Text5->text());
     EntryPlace(Text6, 7560, 1200, 972, 288);
 
     Line1 = new QFrame(this);
@@ -230,8 +230,11 @@ void FrmLines::buildControls()
         FittingLabels[size_t(k)] =
             EntryLabelBox(this, labelName.constData(), QString::fromUtf8(kFittingLabels[k]), kNavy, kWhite);
         EntryPlace(FittingLabels[size_t(k)], 120, top, 7395, 240);
-        FittingBoxes[size_t(k)] = EntryValueBox(this, boxName.constData());
-        FittingBoxes[size_t(k)]->setMaxLength(k >= 10 ? 10 : 5);
+        // Every fitting field of the record holds a whole number of 16 bits: the counts, and
+        // the two free rows in whole mm and whole metres.
+        FittingBoxes[size_t(k)] =
+            EntryValueBox(this, boxName.constData(), NumberRules{false, false, k >= 10 ? 10 : 5, kMaxFittingCount},
+                          QString::fromUtf8(kFittingLabels[k]));
         EntryPlace(FittingBoxes[size_t(k)], 7560, top, 972, 240);
     }
 
@@ -327,6 +330,7 @@ void FrmLines::applyKindLook(int kind, bool newEntry)
 {
     Text1->setText(QString::fromLatin1(kind == 1 ? kFeedsText : kFedFromText));
     Text1->setCursorPosition(0);
+    Text2->setBoxName(Text1->text());
     QColor back;
     QColor text;
     QString caption;
@@ -735,6 +739,11 @@ bool FrmLines::filterBoxKey(QLineEdit* box, QKeyEvent* e)
 {
     const int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // A box that holds no number it can take says so, by its name, before Enter leaves it.
+        double typed = 0;
+        auto* number = qobject_cast<NumberEdit*>(box);
+        if (number && !(box == Text2 && IsEndName(box->text())) && !box->isReadOnly() && !number->readValue(typed))
+            return true;
         bool move = true;
         if (box == Text2)
             move = TextToNumber(Text2->text()) != 0 || IsEndName(Text2->text());
@@ -744,16 +753,9 @@ bool FrmLines::filterBoxKey(QLineEdit* box, QKeyEvent* e)
             focusNextChild();
         return true;
     }
-    NumericRule rule;
-    if (box == Text2) {
-        rule.maxDigits = 3; // the name holds three digits
-    } else if (box == Text4 || box == Text6) {
-        rule.decimal = true;
-    } else {
-        rule.decimal = box == FittingBoxes[10] || box == FittingBoxes[11];
-        rule.maxValue = kMaxFittingCount; // the fields hold 16 bits
-    }
-    return DropNumericKey(box, e, rule);
+    // Every other key goes to the box, a number box of the form base: what it takes is read
+    // as a whole when the section is stored.
+    return false;
 }
 
 void FrmLines::boxFocusOut(QLineEdit* box, Qt::FocusReason reason)
@@ -933,8 +935,23 @@ private:
 
 } // namespace
 
+bool FrmLines::readValueBoxes()
+{
+    // "COM" and "REC" are the ends' names, not numbers.
+    if (!IsEndName(Text2->text()) && !Text2->isReadOnly() && !ReadNumberBoxes({Text2}))
+        return false;
+    if (!ReadNumberBoxes({Text4, Text6}))
+        return false;
+    for (NumberEdit* b : FittingBoxes)
+        if (!ReadNumberBoxes({b}))
+            return false;
+    return true;
+}
+
 bool FrmLines::checkShownSection(bool beepFirst)
 {
+    if (!readValueBoxes())
+        return false;
     if (!FedNumberValid(Text2->text())) {
         if (beepFirst)
             FourBeeps();
@@ -1177,6 +1194,9 @@ void FrmLines::SSCmd5_Click()
         cancelInsertion();
         return;
     }
+    // A box that holds no number is said first: a length typed "1,2,3" is no missing length.
+    if (!readValueBoxes())
+        return;
     bool store = true;
     const bool incomplete = TextToNumber(Text4->text()) == 0 || !FedNumberValid(Text2->text());
     if (incomplete) {
@@ -1229,7 +1249,11 @@ void FrmLines::updateRiserButton()
 void FrmLines::SSCmd6_Click()
 {
     ProjectState& st = TheState();
-    if (TextToNumber(Text6->text()) != 0) {
+    // A riser length that is no number neither opens the window nor clears its fittings.
+    double riser = 0;
+    if (!Text6->readValue(riser))
+        return;
+    if (riser != 0) {
         FrmRiser riser(RiserView(), this);
         riser.exec();
     } else {
@@ -1395,6 +1419,8 @@ void FrmLines::SSCmdIns_Click()
                QString());
         return;
     }
+    if (!readValueBoxes())
+        return;
     // What was typed over the shown section is stored first, as every move stores it, so it
     // is kept whether the insertion is accepted or cancelled (an unchanged section leaves
     // the work file as it is). A section that cannot be stored stays on screen with its
@@ -1432,6 +1458,8 @@ void FrmLines::SSCmdOK_Click()
         return;
     ProjectState& st = TheState();
     if (st.InsertInProgress != -1)
+        return;
+    if (!readValueBoxes())
         return;
     if (TextToNumber(Text2->text()) == 0 || TextToNumber(Text4->text()) == 0) {
         MsgBox(QStringLiteral("Insufficient Data for current Record !"), MsgExclamation,

@@ -15,6 +15,7 @@
 struct RiserSection;
 class QFrame;
 class QLabel;
+class NumberEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -32,14 +33,14 @@ public:
     QLineEdit* Text1 = nullptr;       // caption of the name row (feeds / fed from)
     QLineEdit* Text34 = nullptr;      // own number of the section (locked)
     QLabel* LblSLASH = nullptr;       // the "/" between own and fed number
-    QLineEdit* Text2 = nullptr;       // fed number, or "COM"/"REC" for section 1
+    NumberEdit* Text2 = nullptr;      // fed number, or "COM"/"REC" for section 1
     QLineEdit* Text3 = nullptr;       // caption of the length row
-    QLineEdit* Text4 = nullptr;       // section length in m
+    NumberEdit* Text4 = nullptr;      // section length in m
     QLineEdit* Text5 = nullptr;       // caption of the riser row
-    QLineEdit* Text6 = nullptr;       // riser length in m
+    NumberEdit* Text6 = nullptr;      // riser length in m
     QFrame* Line1 = nullptr;          // the rule above the fittings
     std::array<QLineEdit*, 12> FittingLabels{}; // Text7, Text9 ... Text29
-    std::array<QLineEdit*, 12> FittingBoxes{};  // Text8, Text10 ... Text30
+    std::array<NumberEdit*, 12> FittingBoxes{}; // Text8, Text10 ... Text30
     QPushButton* SSCmd1 = nullptr;    // "First Section" (Ctrl+Home)
     QPushButton* SSCmd2 = nullptr;    // "Previous Section" (PgUp)
     QPushButton* SSCmd3 = nullptr;    // "Next Section" (PgDn)
@@ -125,6 +126,9 @@ private:
     void boxFocusOut(QLineEdit* box, Qt::FocusReason reason);
     bool clickIfUsable(QPushButton* b);
     bool checkShownSection(bool beepFirst);
+    // Every value box read as the boxes of the suite read numbers: false at the first that
+    // holds no number it can take, after its message (the box named, the focus in it).
+    bool readValueBoxes();
     // The shown section into the work file; false after the message of a failed write
     // (nothing is stored and the section stays on screen).
     bool storeInCorrection();

@@ -47,6 +47,9 @@ FrmPart::FrmPart(bool viewOnly, const Services& sv, QWidget* parent)
     Text1 = EntryNumberBox(Frame1, "Text1", false, true);
     Text2 = EntryNumberBox(Frame1, "Text2", true, true);
     Text3 = EntryNumberBox(Frame1, "Text3", true, true);
+    Text1->setBoxName(Label1->text());
+    Text2->setBoxName(Label2->text());
+    Text3->setBoxName(Label3->text());
     Text4 = EntryCaptionBox(Frame1, "Text4", QString());
     Text5 = EntryCaptionBox(Frame1, "Text5", QString());
     Text6 = EntryCaptionBox(Frame1, "Text6", QString());
@@ -89,23 +92,25 @@ FrmPart::FrmPart(bool viewOnly, const Services& sv, QWidget* parent)
     m_heldRefused = m_held.capacity != 0 && CheckPartialLoad(st, m_held) != 0;
     m_hadPoint = m_held.capacity != 0 && !m_heldRefused;
     const PartialValues shown = m_viewOnly || m_hadPoint ? m_held : PartialSuggestions(st);
-    Text1->setText(PartialValueText(shown.capacity));
-    Text2->setText(PartialValueText(shown.evap));
-    Text3->setText(PartialValueText(shown.cond));
+    // Each box reads back as the value offered while it shows it: a capacity of more digits
+    // than the box shows is stored as offered, not as its rounded text.
+    Text1->showValue(shown.capacity, PartialValueText(shown.capacity));
+    Text2->showValue(shown.evap, PartialValueText(shown.evap));
+    Text3->showValue(shown.cond, PartialValueText(shown.cond));
     m_offered = {Text1->text(), Text2->text(), Text3->text()};
     if (m_viewOnly) {
-        for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6})
+        for (QLineEdit* box : std::initializer_list<QLineEdit*>{Text1, Text2, Text3, Text4, Text5, Text6})
             box->setReadOnly(true);
     }
 }
 
 PartialValues FrmPart::values() const
 {
-    PartialValues v;
-    v.capacity = float(TextToNumber(Text1->text()));
-    v.evap = float(TextToNumber(Text2->text()));
-    v.cond = float(TextToNumber(Text3->text()));
-    return v;
+    double read[3] = {};
+    Text1->reading(read[0]);
+    Text2->reading(read[1]);
+    Text3->reading(read[2]);
+    return PartialValues{float(read[0]), float(read[1]), float(read[2])};
 }
 
 bool FrmPart::AcceptData()
@@ -117,6 +122,9 @@ bool FrmPart::AcceptData()
         return true;
     }
     ProjectState& st = TheState();
+    // A box that holds no number is said by its name; nothing is stored.
+    if (!ReadNumberBoxes({Text1, Text2, Text3}))
+        return false;
     const PartialValues v = values();
     const int failed = CheckPartialLoad(st, v);
     if (failed != 0) {

@@ -31,7 +31,7 @@ public:
 
     QGroupBox* Frame1 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
-    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
+    NumberEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
     QLineEdit *Text4 = nullptr, *Text5 = nullptr, *Text6 = nullptr;
     QPushButton* SSCommand1 = nullptr;
 

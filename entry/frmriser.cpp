@@ -27,8 +27,10 @@ const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
 const QColor kGreen(0, 192, 0);
 
-// Top to bottom; the globe-valve row stands fifth but fills the ninth count. The two free
-// rows name what the calculation reads (mm of water column, equivalent metres of pipe).
+// Top to bottom; the globe-valve row stands fifth but fills the ninth count. Each row names
+// what the calculation reads from its count: the third (RElbowsRadiusL) is costed as
+// long-radius elbows, the fourth (RElbowsRadiusM) as standard ones; the two free rows in mm
+// of water column and in equivalent metres of pipe.
 struct Row
 {
     const char* label;
@@ -37,8 +39,8 @@ struct Row
 const Row kRows[12] = {
     {"ANGLES of 90°, in [pcs]", 0},
     {"ANGLES of 45°, in [pcs]", 1},
-    {"ELBOWS of 90° - NORMAL RADIUS, in [pcs]", 2},
-    {"ELBOWS of 90° - BIG RADIUS, in [pcs]", 3},
+    {"ELBOWS of 90° - BIG RADIUS, in [pcs]", 2},
+    {"ELBOWS of 90° - NORMAL RADIUS, in [pcs]", 3},
     {"GLOBE VALVES - GATE VALVES - ANGLE VALVES, in [pcs]", 8},
     {"STANDARD < Tees > WITHOUT REDUCTION OF DIAMETER, in [pcs]", 4},
     {"STANDARD < Tees > WITH DIAMETER REDUCTION of 1/2 , in [pcs]", 5},
@@ -116,8 +118,9 @@ FrmRiser::FrmRiser(const RiserSection& section, QWidget* parent)
         const QByteArray boxName = "Text" + QByteArray::number(8 + 2 * k);
         CountLabels[size_t(k)] = EntryLabelBox(this, labelName.constData(), QString::fromUtf8(kRows[k].label), kWhite, kBlack);
         EntryPlace(CountLabels[size_t(k)], 120, top, 7395, 240);
-        CountBoxes[size_t(k)] = EntryValueBox(this, boxName.constData());
-        CountBoxes[size_t(k)]->setMaxLength(5);
+        // Every count of the record is a whole number of 16 bits.
+        CountBoxes[size_t(k)] = EntryValueBox(this, boxName.constData(), NumberRules{false, false, 5, kMaxFittingCount},
+                                              QString::fromUtf8(kRows[k].label));
         EntryPlace(CountBoxes[size_t(k)], 7560, top, 972, 240);
         CountBoxes[size_t(k)]->installEventFilter(this);
         if (k > 0)
@@ -214,6 +217,10 @@ void FrmRiser::SSCmd1_Click()
 {
     ProjectState& st = TheState();
     EntryState& es = TheEntryState();
+    // A count that is no whole number is said, by its row, and nothing is taken.
+    for (NumberEdit* box : CountBoxes)
+        if (!ReadNumberBoxes({box}))
+            return;
     const std::array<float, 12> counts = readCounts();
     if (st.EntryMode == -1) {
         SectionRecord rec = st.SectionRec;
@@ -268,12 +275,14 @@ bool FrmRiser::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            focusNextChild();
+            // A count that is no whole number is said by its row before Enter leaves it.
+            double count = 0;
+            auto* number = qobject_cast<NumberEdit*>(box);
+            if (!number || number->readValue(count))
+                focusNextChild();
             return true;
         }
-        NumericRule rule;
-        rule.maxValue = kMaxFittingCount;
-        return DropNumericKey(box, e, rule);
+        return false; // the number box takes or refuses the key itself
     }
     if (event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, box, [box] {

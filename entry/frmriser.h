@@ -9,6 +9,7 @@
 #include <array>
 
 class QLabel;
+class NumberEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -37,7 +38,7 @@ public:
     QLineEdit* Text5 = nullptr;  // caption of the riser row
     QLineEdit* Text6 = nullptr;  // the riser's length
     std::array<QLineEdit*, 12> CountLabels{}; // Text7, Text9 ... Text29
-    std::array<QLineEdit*, 12> CountBoxes{};  // Text8, Text10 ... Text30
+    std::array<NumberEdit*, 12> CountBoxes{}; // Text8, Text10 ... Text30
     QPushButton* SSCmd1 = nullptr;    // "Close Form & Return": keeps the counts
     QLabel* LblLineKind = nullptr;    // the line-kind badge
     QLabel* Image1 = nullptr;  // the banner picture

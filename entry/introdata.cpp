@@ -332,10 +332,10 @@ double TemperatureFromCelsius(double celsius, int unit)
 
 QString FahrenheitLabel(const QString& boxText, bool difference)
 {
-    const QString t = boxText.trimmed();
-    if (t.isEmpty() || (!difference && t == QLatin1String("-")))
+    // Nothing beside a box that holds no number yet ("", "-", "1,2,3").
+    double v = 0;
+    if (!ReadNumberText(boxText, v))
         return QString();
-    const double v = TextToNumber(boxText);
     const double f = difference ? v * 9.0 / 5.0 : v * 9.0 / 5.0 + 32.0;
     return FormatGrouped(f, 2) + QStringLiteral("  [°F]");
 }

@@ -112,8 +112,8 @@ double CelsiusOf(double value, int unit, bool difference);
 // A temperature in °C into unit code `unit` (2 °F, else °C), not rounded.
 double TemperatureFromCelsius(double celsius, int unit);
 
-// The °F reading of a box read as °C: "#,##0.00" followed by "  [°F]"; empty for a
-// blank box (and, for a temperature, a lone "-"). A difference has no offset.
+// The °F reading of a box read as °C: "#,##0.00" followed by "  [°F]"; empty for a box
+// that holds no number (blank, a lone "-", "1,2,3"). A difference has no offset.
 QString FahrenheitLabel(const QString& boxText, bool difference);
 
 

@@ -282,9 +282,10 @@ bool CarryPlan::carries(CarryField field) const
 
 namespace {
 
-// The fitting counts by record field, as the carry names them.
+// The fitting counts by record field, as the carry names them (ElbowsRadiusL the big-radius
+// elbows, ElbowsRadiusM the normal ones, as the calculation costs them).
 const char* const kFittingShortNames[12] = {
-    "angles 90°",     "angles 45°",   "elbows normal radius", "elbows big radius",
+    "angles 90°",     "angles 45°",   "elbows big radius", "elbows normal radius",
     "tees",           "tees 1/2",     "tees 1/4",             "branching tees",
     "globe valves",   "check valves", "other drop [mm]",      "other drop [m equivalent]",
 };

@@ -159,7 +159,9 @@ void FrmRefri::build()
         PlaceTwips(lb, 240, top, 7000, 360);
         auto* b = new NumberEdit(FrameTTL);
         b->setObjectName(QStringLiteral("Txt%1").arg(2 * k));
-        b->setRules({k <= 3, true, 20});
+        // The temperature of a row is a whole degree; the properties take decimals.
+        b->setRules({k <= 3, k != 1, 20});
+        b->setBoxName(QString::fromUtf8(kDesignLabels[k - 1]));
         b->setFont(ArialFont(9, true));
         SetColors(b, QColor(Qt::black), BgrColor(kGreen));
         PlaceTwips(b, 7320, top, 2160, 360);
@@ -366,6 +368,21 @@ bool FrmRefri::valuesPresent(const RefBoxesTyped& which, const QString& lead, co
     return true;
 }
 
+bool FrmRefri::temperatureIsWhole()
+{
+    double t = 0;
+    if (Box[0]->reading(t) != NumberReading::NotWhole)
+        return true;
+    beepTwice();
+    MsgBox(QStringLiteral("\"%1\" in \"%2\" is not a whole degree: the rows of a refrigerant table stand at whole "
+                          "degrees, one row to a degree.\n\nType the temperature in whole degrees. The row is not "
+                          "stored.")
+               .arg(Box[0]->text().trimmed(), boxNames()[0]),
+           MsgExclamation, windowTitle());
+    FocusRefusedBox(Box[0]);
+    return false;
+}
+
 // The row just inserted, read from its boxes: every box must have been typed in (or filled
 // from a box typed in), since none of its values is taken from a neighbour. False, with the
 // empty box named and given the focus, when one is empty.
@@ -375,6 +392,8 @@ bool FrmRefri::readNewRow(RefrigerantRecord& row)
     all.fill(true);
     if (!valuesPresent(all, QStringLiteral("The new row %1 is not complete").arg(CurrentRefRecord),
                        QStringLiteral("Type every value of the row, or take the insertion back with CANCEL.")))
+        return false;
+    if (!temperatureIsWhole())
         return false;
     QString why;
     if (!ReadRefTexts(boxTexts(), CurrentRefRecord, ShownRow.RefKind, InputFactors, row, &why)) {
@@ -508,6 +527,8 @@ bool FrmRefri::storeShownRecord(bool& stored)
         // A value erased (or left as "-") is asked for, never stored as 0.
         if (!valuesPresent(typed, QStringLiteral("The row %1").arg(CurrentRefRecord),
                            QStringLiteral("Type its value, or the value the row holds.")))
+            return false;
+        if (typed[0] && !temperatureIsWhole())
             return false;
         QString why;
         if (!ApplyRefEdits(texts, ShownTexts, InputFactors, row, nullptr, &why)) {
@@ -1326,6 +1347,8 @@ bool FrmRefri::appendEntryRow()
         all.fill(true);
         if (!valuesPresent(all, QStringLiteral("The row %1 is not complete").arg(CurrentRefRecord),
                            QStringLiteral("Type every value of the row.")))
+            return false;
+        if (!temperatureIsWhole())
             return false;
         if (const int zero = ZeroDivisorBox(boxTexts())) {
             const int to = typedBoxFor(zero);

@@ -98,6 +98,9 @@ private:
     bool readNewRow(RefrigerantRecord& row);
     int typedBoxFor(int k) const;
     bool valuesPresent(const RefBoxesTyped& which, const QString& lead, const QString& advice);
+    // The rows of a refrigerant table are whole degrees: false, after a message that names the
+    // temperature box and says so, with the focus in it, when it holds a decimal degree.
+    bool temperatureIsWhole();
     RefBoxNames boxNames() const;
     void insertionChanged();
     bool leaveTable();

@@ -86,7 +86,14 @@ FrmUnits::FrmUnits(const QString& folder, const QStringList& names, QWidget* par
         PlaceTwips(eq, 6600, top + 40, 1300, 300);
         // The factors are numbers: their boxes take "," and "." alike as the decimal point. The
         // temperature's box holds a unit code or the °F rule.
-        auto* t = k == 1 ? new QLineEdit(this) : new NumberEdit(NumberRules{false, true, 20}, this);
+        QLineEdit* t = nullptr;
+        if (k == 1) {
+            t = new QLineEdit(this);
+        } else {
+            auto* factor = new NumberEdit(NumberRules{false, true, 20}, this);
+            factor->setBoxName(UnitPropertyName(k));
+            t = factor;
+        }
         t->setObjectName(QStringLiteral("Text%1").arg(k));
         PlaceTwips(t, 7900, top, 1700, 330);
         auto* u = new QLabel(UnitTableLabel(k), this);
@@ -193,8 +200,15 @@ void FrmUnits::acceptChoice()
         double f = 0;
         if (k == 1 && t == FahrenheitRuleText())
             f = 2.0;
-        else if (!ReadNumberText(t, f))
-            f = 0; // refused below as no number above 0
+        else if (!ReadNumberText(t, f) && k != 1) {
+            // Read as every number box reads: "4,1868" and "4.1868" are one factor, "1,2,3" none.
+            MsgBox(QStringLiteral("The factor of \"%1\" holds \"%2\", which is not a number.\n\nType it as the "
+                                  "boxes show numbers (%3). Nothing was accepted.")
+                       .arg(UnitPropertyName(k), t, NumberToText(4.1868)),
+                   MsgExclamation, windowTitle());
+            FocusRefusedBox(Text[k - 1]);
+            return;
+        }
         if (k == 1 && f != 1.0 && f != 2.0) {
             MsgBox(QStringLiteral("The temperature is entered in °C (code 1) or in °F (code 2, \"%1\") only.")
                        .arg(FahrenheitRuleText()),

@@ -243,9 +243,18 @@ void FrmTube::buildControls()
     CboMaterial->setEditable(true);
     CboMaterial->setInsertPolicy(QComboBox::NoInsert);
     LimitToCodePage(CboMaterial->lineEdit(), 30);
-    // The number boxes take digits and the decimal character, typed or pasted.
-    for (QLineEdit* b : {Text4, Text6, Text10, Text12, TxtSpecGrav})
-        static_cast<NumberEdit*>(b)->setRules(NumberRules{false, true, 32767});
+    // The number boxes take a number as the boxes show one ("8,940.0"), typed or pasted,
+    // and name themselves by their caption and unit when they hold none.
+    for (QLineEdit* b : {Text4, Text6, Text10, Text12, TxtSpecGrav}) {
+        auto* box = static_cast<NumberEdit*>(b);
+        box->setRules(NumberRules{false, true, 32767});
+        const QString name = box->objectName();
+        QString caption = Control<QLineEdit>(c, ("Cap" + name).toLatin1().constData())->text();
+        while (caption.endsWith(QLatin1Char('.')) || caption.endsWith(QLatin1Char(' ')))
+            caption.chop(1);
+        box->setBoxName(caption + QLatin1Char(' ')
+                        + Control<QLineEdit>(c, ("Unit" + name).toLatin1().constData())->text().trimmed());
+    }
     const QStyle::StandardPixmap icons[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
                                             QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
     int i = 0;
@@ -518,6 +527,12 @@ bool FrmTube::storeLeftRecord(bool ask, bool& stored)
     stored = false;
     if (!recordOnForm() || !m_fieldsUnlocked || insertionUntouched())
         return true; // an insertion nothing was typed into is taken back unasked
+    // A box that holds no number is refused by its name before anything is asked: the change
+    // dialog never offers "1,2,3" as the 0 it would read as.
+    if (!ReadNumberBoxes({static_cast<NumberEdit*>(Text4), static_cast<NumberEdit*>(Text6),
+                          static_cast<NumberEdit*>(Text10), static_cast<NumberEdit*>(Text12),
+                          static_cast<NumberEdit*>(TxtSpecGrav)}))
+        return false;
     updateAreaFromInner();
     TubeRecord rec = m_rec;
     bool nameChanged = false;
@@ -611,7 +626,8 @@ QStringList FrmTube::changeLines(const TubeRecord& rec) const
 {
     if (m_pending.isPending())
         return TubeNewRecordLines(CurrentTubeRecord, rec);
-    return TubeChangeLines(m_shown, rec);
+    const TubeFormTexts typed = formTexts();
+    return TubeChangeLines(m_shown, rec, &typed);
 }
 
 // ---- moves ----

@@ -1,6 +1,7 @@
 #include "tubelib/tubefields.h"
 
 #include "common/helpers.h"
+#include "common/ui/changesdialog.h"
 #include "project/recordio.h"
 #include "project/tablecheck.h"
 
@@ -102,7 +103,7 @@ int TubeChangeCode(const TubeShownValues& shown, const TubeRecord& rec)
     return code;
 }
 
-QStringList TubeChangeLines(const TubeShownValues& shown, const TubeRecord& rec)
+QStringList TubeChangeLines(const TubeShownValues& shown, const TubeRecord& rec, const TubeFormTexts* typed)
 {
     static const char* const kCaptions[] = {"NOMINAL DIAMETER -> From [ ", "OUTER DIAMETER -> From [ ",
                                             "INNER DIAMETER -> From [ ",   "PIPE's AREA -> From [ ",
@@ -114,7 +115,12 @@ QStringList TubeChangeLines(const TubeShownValues& shown, const TubeRecord& rec)
     for (int k = 1; k <= 7; ++k) {
         if (shown[k - 1] == numberText(k, rec))
             continue;
-        const QString now = k == 1 ? rec.NomiDiameter.trimmed() : plainNumber(values[k - 1]);
+        QString now = k == 1 ? rec.NomiDiameter.trimmed() : plainNumber(values[k - 1]);
+        if (typed) {
+            const QString* boxes[] = {&typed->Nominal, &typed->Outer, &typed->Inner, &typed->Area,
+                                      &typed->Weight,  &typed->Roughness, &typed->Density};
+            now = ChangedValueText(*boxes[k - 1], now);
+        }
         lines << QLatin1String(kCaptions[k - 1]) + shown[k - 1] + QStringLiteral(" ], became [ ") + now
                      + QStringLiteral(" ]");
     }
@@ -185,8 +191,6 @@ TubeCheck CheckTubeRecord(const TubeFormTexts& texts, const TubeRecord& rec, con
     for (const auto& n : numbers) {
         if (n.text.trimmed().isEmpty())
             return {n.field, label(n.field) + QStringLiteral(" is empty.")};
-        if (CountDecimalSeparators(n.text) > 1)
-            return {n.field, QStringLiteral("A number may hold one decimal separator only: \"%1\".").arg(n.text.trimmed())};
         double v = 0;
         if (!ReadNumberText(n.text, v))
             return {n.field, label(n.field) + QStringLiteral(" \"%1\" is not a number.").arg(n.text.trimmed())};

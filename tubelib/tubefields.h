@@ -40,8 +40,9 @@ bool ReadTubeTexts(const TubeFormTexts& texts, int position, const QString& syst
 int TubeChangeCode(const TubeShownValues& shown, const TubeRecord& rec);
 
 // The lines of the change dialog: "NOMINAL DIAMETER -> From [ old ], became [ new ]" and the
-// like for each changed field, in field order.
-QStringList TubeChangeLines(const TubeShownValues& shown, const TubeRecord& rec);
+// like for each changed field, in field order; a box of `typed` (when given) left empty
+// "became [ empty ]".
+QStringList TubeChangeLines(const TubeShownValues& shown, const TubeRecord& rec, const TubeFormTexts* typed = nullptr);
 // The lines of the change dialog for a record inserted at `position`: that it is a new pipe,
 // then each field as it will be stored ("NOMINAL DIAMETER -> [ 7/16 ]").
 QStringList TubeNewRecordLines(int position, const TubeRecord& rec);

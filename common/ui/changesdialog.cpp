@@ -65,6 +65,11 @@ void ChangesDialog::closeEvent(QCloseEvent* e)
         SunkenDialog::closeEvent(e);
 }
 
+QString ChangedValueText(const QString& boxText, const QString& value)
+{
+    return boxText.trimmed().isEmpty() ? QStringLiteral("empty") : value;
+}
+
 QString AskToStoreChanges(const ChangesDialogLooks& looks, const QStringList& lines, QWidget* parent)
 {
     ChangesDialog dlg(looks, lines, parent);

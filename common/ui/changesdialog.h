@@ -53,5 +53,10 @@ private:
     QString m_answer;
 };
 
+// The new side of a change line for a box: "empty" for a box left empty (the 0 it would
+// read as is no value the user gave; storing it is refused), else `value`, the value as it
+// will be stored.
+QString ChangedValueText(const QString& boxText, const QString& value);
+
 // Four beeps, then the dialog modally; the answer "SAVEIT" or "DON'T SAVEIT".
 QString AskToStoreChanges(const ChangesDialogLooks& looks, const QStringList& lines, QWidget* parent);

@@ -1,6 +1,7 @@
 #include "common/ui/formbase.h"
 
 #include "common/helpers.h"
+#include "common/mainhelpers.h"
 #include "common/ui/versionbox.h"
 #include "platform/messages.h"
 
@@ -28,6 +29,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <qdrawutil.h>
+
+#include <cmath>
+#include <limits>
 
 // ---- colours and fonts --------------------------------------------------------------
 
@@ -276,7 +280,7 @@ QChar CurrentDecimalSeparator()
 }
 
 QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, const QString& text,
-                              const NumberRules& rules, QChar decimal, NumberInput how)
+                              const NumberRules& rules, NumberInput how)
 {
     selStart = qBound(0, selStart, int(current.size()));
     selEnd = qBound(selStart, selEnd, int(current.size()));
@@ -284,22 +288,16 @@ QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, 
     const QString after = current.mid(selEnd);
     const QString typed = how == NumberInput::Pasted ? text.trimmed() : text;
     const QChar minus = QLatin1Char('-');
-    bool hasSeparator = before.contains(decimal) || after.contains(decimal);
     QString out;
-    for (QChar c : typed) {
-        // The other of "." and "," is the decimal separator the user meant: a Greek user
-        // types "," where the program reads ".", and "0,3" must never become 03.
-        if (rules.allowDecimal && (c == QLatin1Char('.') || c == QLatin1Char(',')))
-            c = decimal;
+    for (const QChar c : typed) {
         const bool atFront = before.isEmpty() && out.isEmpty();
         // Nothing may go in front of a minus sign.
         const bool beforeMinus = atFront && after.startsWith(minus);
         bool ok = false;
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            // Either key gives the decimal point, and the thousands character goes in where
+            // the user groups with it: the reading of the whole text tells them apart.
             ok = !beforeMinus;
-        } else if (c == decimal && rules.allowDecimal && !hasSeparator) {
-            ok = !beforeMinus;
-            hasSeparator = ok;
         } else if (c == minus && rules.allowMinus && atFront && !after.startsWith(minus)) {
             ok = true;
         }
@@ -311,6 +309,66 @@ QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, 
             return QString();
     }
     return out;
+}
+
+NumberReading ReadNumberBoxText(const QString& text, const NumberRules& rules, double& value)
+{
+    value = 0;
+    if (text.trimmed().isEmpty())
+        return NumberReading::Empty;
+    double v = 0;
+    if (!ReadNumberText(text, v))
+        return NumberReading::NotANumber;
+    if (!rules.allowDecimal && v != std::trunc(v))
+        return NumberReading::NotWhole;
+    if (std::fabs(v) > double(std::numeric_limits<float>::max()) || (rules.maxValue > 0 && std::fabs(v) > rules.maxValue))
+        return NumberReading::TooLarge;
+    value = v;
+    return NumberReading::Number;
+}
+
+QString NumberReadingMessage(NumberReading reading, const QString& text, const QString& boxName,
+                             const NumberRules& rules)
+{
+    const QString typed = text.trimmed();
+    const QChar point = CurrentDecimalSeparator();
+    const QChar group(Separators().ThousandsChar);
+    QStringList lines;
+    switch (reading) {
+    case NumberReading::NotWhole:
+        lines << QStringLiteral("!! \"%1\" is not a whole number !!").arg(typed);
+        break;
+    case NumberReading::TooLarge:
+        lines << QStringLiteral("!! \"%1\" is more than the box holds !!").arg(typed);
+        break;
+    default:
+        lines << QStringLiteral("!! \"%1\" is not a number !!").arg(typed);
+        break;
+    }
+    if (!boxName.trimmed().isEmpty())
+        lines << QStringLiteral("< %1 >").arg(boxName.trimmed());
+    switch (reading) {
+    case NumberReading::NotWhole:
+        lines << QStringLiteral("The box holds whole numbers only: 0, 1, 2 ...");
+        break;
+    case NumberReading::TooLarge:
+        lines << (rules.maxValue > 0 ? QStringLiteral("The largest value it holds is %1.").arg(NumberToText(rules.maxValue))
+                                     : QStringLiteral("The value is too large to be stored."));
+        break;
+    default: {
+        // The program's own pair, and the other key read as the point the user meant.
+        const QString five(QLatin1Char('5'));
+        QString how = QStringLiteral("A number is typed as the boxes show one: 1234") + point + five
+                      + QStringLiteral(" or 1") + group + QStringLiteral("234") + point + five;
+        const QChar other = point == QLatin1Char('.') ? QLatin1Char(',') : point == QLatin1Char(',') ? QLatin1Char('.') : QChar();
+        if (!other.isNull() && other == group)
+            how += QStringLiteral("; \"1") + other + five + QStringLiteral("\" alone is read as 1") + point + five;
+        lines << how + QLatin1Char('.');
+        break;
+    }
+    }
+    lines << QStringLiteral("Nothing was stored: correct the value in the box.");
+    return lines.join(QLatin1Char('\r'));
 }
 
 NumberEdit::NumberEdit(QWidget* parent) : NumberEdit(NumberRules{}, parent) {}
@@ -327,16 +385,54 @@ void NumberEdit::setRules(const NumberRules& rules)
     setMaxLength(qBound(1, rules.maxLength, 32767));
 }
 
+void NumberEdit::showValue(double value, const QString& text)
+{
+    setText(text);
+    m_hasShown = true;
+    m_shownValue = value;
+    m_shownText = text;
+}
+
+NumberReading NumberEdit::reading(double& value) const
+{
+    if (m_hasShown && text() == m_shownText) {
+        value = m_shownValue;
+        return NumberReading::Number;
+    }
+    return ReadNumberBoxText(text(), m_rules, value);
+}
+
+bool NumberEdit::readValue(double& value)
+{
+    const NumberReading r = reading(value);
+    if (r == NumberReading::Number || r == NumberReading::Empty)
+        return true;
+    value = 0;
+    BeepTwice();
+    MsgBox(NumberReadingMessage(r, text(), m_boxName, m_rules), MsgExclamation, QStringLiteral("!! ATTENTION !!"));
+    FocusRefusedBox(this);
+    return false;
+}
+
+bool ReadNumberBoxes(std::initializer_list<NumberEdit*> boxes)
+{
+    for (NumberEdit* box : boxes) {
+        double ignored = 0;
+        if (box && !box->readValue(ignored))
+            return false;
+    }
+    return true;
+}
+
 bool NumberEdit::insertFiltered(const QString& text, NumberInput how)
 {
     if (isReadOnly())
         return false;
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
-    const QString accepted =
-        FilterNumberInsertion(this->text(), start, end, text, m_rules, CurrentDecimalSeparator(), how);
+    const QString accepted = FilterNumberInsertion(this->text(), start, end, text, m_rules, how);
     // A character the box refuses is not dropped without a sound: the user hears that it did
-    // not go in ("1.5" typed into a box of whole numbers does not quietly become 15).
+    // not go in.
     const QString wanted = how == NumberInput::Pasted ? text.trimmed() : text;
     if (accepted.size() < wanted.size())
         Beep();

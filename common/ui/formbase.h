@@ -11,9 +11,11 @@
 //     What the table cannot say (icons, read-only, connections) follows in code.
 //  3. Call AttachFormTraits(this, ...) for the behaviours the form has: the version box on
 //     a double click, Enter moving to the next box, select-all when a box gets the focus.
-//  4. Number boxes are NumberEdit (ControlKind::Number in a table, then setRules): digits,
-//     an optional minus in front, an optional decimal separator (the program's current
-//     one), the maximum length; typing and pasting go through the same rules.
+//  4. Number boxes are NumberEdit (ControlKind::Number in a table, then setRules, and
+//     setBoxName with the caption its messages give it): digits, "." and ",", an optional
+//     minus in front, the maximum length; typing and pasting go through the same rules,
+//     and the form reads the box with readValue, which refuses a text that is not one
+//     number by the box's name.
 //  5. Centre the form with CenterFormWithOffsets (formhelpers.h) when it shows; colours are
 //     BgrColor(&H00BBGGRR), fonts ArialFont / SansSerifFont.
 //  6. Reach the program around the form (project state, messages, the shell's controls)
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 #include <span>
 
 class QPushButton;
@@ -103,30 +106,54 @@ void SetEnterAcceptButton(QWidget* form, QPushButton* accept);
 
 // ---- the number box -----------------------------------------------------------------
 
+// What a number box takes, and how it reads what it holds. Every box of the suite reads its
+// text as ReadNumberText does: the decimal point typed with either key ("1,5" and "1.5" are
+// one and a half whichever character the program shows), thousands grouped as the box
+// shows them ("8,940.0" where "," groups thousands is 8940), and a text that cannot be one
+// number ("1,2,3", "1.234,5" where the box shows "1,234.5") refused by name, never cut
+// down to a shorter number.
 struct NumberRules
 {
     bool allowMinus = false;   // a minus sign, only in front
-    bool allowDecimal = false; // one decimal separator: the program's current one
+    bool allowDecimal = false; // a decimal part; a box without one holds whole numbers
     int maxLength = 32767;     // characters in the box
+    double maxValue = 0;       // the largest value the box holds; 0 for no limit
 };
 
 // How text reaches a number box: typed keys, or a paste (shortcut, menu, input method
 // commit of several characters counts as typed).
 enum class NumberInput { Typed, Pasted };
 
-// What an insertion of `text` over the selection [selStart, selEnd) of `current` puts
-// into a number box, `decimal` being the separator in use. Where the rules take a decimal
-// separator, "." and "," both give `decimal` (the user's decimal point, whichever key it was
-// typed with). Typed: the characters the rules refuse are dropped, the rest kept in order up
-// to the maximum length. Pasted: the
-// text without its leading and trailing blanks goes in whole, or nothing does when any of
-// its characters is refused or it would pass the maximum length (a pasted "1.5" must never
-// become 15).
+// What an insertion of `text` over the selection [selStart, selEnd) of `current` puts into
+// a number box. Digits, "." and "," go in as typed, in every box and as many as typed: the
+// reading of the whole text decides what they are, so a grouped number ("8,940.0") goes in
+// whole and a text that is no number ("1,2,3") stays to be refused, never shortened. A minus
+// goes in only in front, where the rules allow one. Typed: the characters refused are
+// dropped, the rest kept in order up to the maximum length. Pasted: the text without its
+// leading and trailing blanks goes in whole, or nothing does when any of its characters is
+// refused or it would pass the maximum length.
 QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, const QString& text,
-                              const NumberRules& rules, QChar decimal, NumberInput how = NumberInput::Typed);
+                              const NumberRules& rules, NumberInput how = NumberInput::Typed);
 
 // The program's current decimal separator.
 QChar CurrentDecimalSeparator();
+
+// What a number box's text reads as.
+enum class NumberReading {
+    Number,     // one number the box holds
+    Empty,      // nothing but blanks: 0 to the reader, who decides whether that is allowed
+    NotANumber, // not one number ("1,2,3", "1.2.3", "-")
+    NotWhole,   // a decimal part in a box of whole numbers ("1.5" elbows)
+    TooLarge,   // beyond the box's largest value (or beyond a float)
+};
+
+// The reading of `text` by the rules of its box; `value` the number (0 when empty).
+NumberReading ReadNumberBoxText(const QString& text, const NumberRules& rules, double& value);
+
+// The message for a reading that is neither Number nor Empty: the text as typed, the box by
+// `boxName`, how a number is typed in the program's separators, and that nothing was stored.
+QString NumberReadingMessage(NumberReading reading, const QString& text, const QString& boxName,
+                             const NumberRules& rules);
 
 // A line edit that takes numbers only: keys, Ctrl+V / Shift+Insert and the context menu's
 // paste all go through FilterNumberInsertion, and a refused character beeps; control keys (cursor,
@@ -142,6 +169,22 @@ public:
     void setRules(const NumberRules& rules);
     const NumberRules& rules() const { return m_rules; }
 
+    // The name the box's messages give it: its caption ("TOTAL SECTION's LENGTH, in [m]").
+    void setBoxName(const QString& name) { m_boxName = name; }
+    const QString& boxName() const { return m_boxName; }
+
+    // Shows `value` as `text`. While the box still holds that text it reads as `value`
+    // itself: a stored figure of more digits than the box shows (10436.065 shown as
+    // "10436.07") is kept when the user leaves the box as it is.
+    void showValue(double value, const QString& text);
+
+    // The reading of the box's text (the value shown by showValue while its text stands).
+    NumberReading reading(double& value) const;
+    // The box's number: true with the value (0 for an empty box); false after the message
+    // that names the box, with the focus back in it and its text selected, when the text is
+    // not one number the box holds.
+    bool readValue(double& value);
+
     // Inserts `text` at the cursor (over the selection) as far as the rules allow;
     // true when anything was inserted.
     bool insertFiltered(const QString& text, NumberInput how = NumberInput::Typed);
@@ -153,7 +196,15 @@ protected:
 
 private:
     NumberRules m_rules;
+    QString m_boxName;
+    bool m_hasShown = false;
+    double m_shownValue = 0;
+    QString m_shownText;
 };
+
+// Reads the boxes in turn: true when each holds a number or nothing; false at the first
+// that does not, after its message (NumberEdit::readValue).
+bool ReadNumberBoxes(std::initializer_list<NumberEdit*> boxes);
 
 // ---- control tables -----------------------------------------------------------------
 

@@ -44,16 +44,19 @@ private Q_SLOTS:
         QTest::newRow("nothing before minus")   << "-12" << 0 << 0 << true << true << 10 << "." << "7."  << none << "-12";
         QTest::newRow("minus over selection")   << "-12" << 0 << 1 << true << false << 10 << "." << "-"  << none << "-12";
         QTest::newRow("digit replaces minus")   << "-12" << 0 << 1 << true << false << 10 << "." << "3"  << none << "312";
-        QTest::newRow("separator not allowed")  << "" << 0 << 0 << false << false << 10 << "." << "1.5"  << none << "15";
+        // "." and "," go in as typed, in every box and as often as typed: the reading of the
+        // whole text tells a point from grouping, and refuses what is no number by the box's
+        // name ("1.5" in a box of whole numbers never becomes 15, "1.5.2" never 1.52).
+        QTest::newRow("separator in a box of whole numbers") << "" << 0 << 0 << false << false << 10 << "." << "1.5" << none << "1.5";
         QTest::newRow("dot separator")          << "" << 0 << 0 << false << true  << 10 << "." << "1.5"  << none << "1.5";
-        QTest::newRow("one separator only")     << "" << 0 << 0 << false << true  << 10 << "." << "1.5.2" << none << "1.52";
-        QTest::newRow("second separator before")<< "1.5" << 0 << 0 << false << true << 10 << "." << "."  << none << "1.5";
+        QTest::newRow("second separator kept")  << "" << 0 << 0 << false << true  << 10 << "." << "1.5.2" << none << "1.5.2";
+        QTest::newRow("separator before")       << "1.5" << 0 << 0 << false << true << 10 << "." << "."  << none << ".1.5";
         QTest::newRow("separator over selection")<< "1.5" << 1 << 1 << false << true << 10 << "." << "." << none << "1.5";
         QTest::newRow("comma separator")        << "" << 0 << 0 << false << true  << 10 << "," << "1,5"  << none << "1,5";
-        // The other of "." and "," is the decimal separator the user meant, never dropped.
-        QTest::newRow("dot taken for comma")    << "" << 0 << 0 << false << true  << 10 << "," << "1.5"  << none << "1,5";
-        QTest::newRow("comma taken for dot")    << "" << 0 << 0 << false << true  << 10 << "." << "0,3"  << none << "0.3";
-        QTest::newRow("comma after dot")        << "" << 0 << 0 << false << true  << 10 << "." << "1.2,5" << none << "1.25";
+        QTest::newRow("dot kept in a comma box")<< "" << 0 << 0 << false << true  << 10 << "," << "1.5"  << none << "1.5";
+        QTest::newRow("comma kept in a dot box")<< "" << 0 << 0 << false << true  << 10 << "." << "0,3"  << none << "0,3";
+        QTest::newRow("grouped as shown")       << "" << 0 << 0 << false << true  << 10 << "." << "8,940.0" << none << "8,940.0";
+        QTest::newRow("no number kept whole")   << "" << 0 << 0 << false << true  << 10 << "." << "1,2,3" << none << "1,2,3";
         QTest::newRow("maximum length")         << "" << 0 << 0 << false << false << 3  << "." << "12345" << none << "123";
         QTest::newRow("full box over selection")<< "123" << 1 << 1 << false << false << 3 << "." << "9"  << none << "193";
         QTest::newRow("typing replaces all")    << "123" << 0 << 3 << false << false << 3 << "." << "45" << none << "45";
@@ -62,9 +65,9 @@ private Q_SLOTS:
         QTest::newRow("paste inside")           << "19" << 1 << 0 << false << false << 10 << "." << none << "00" << "1009";
         QTest::newRow("paste over selection")   << "1.25" << 2 << 2 << false << true << 10 << "." << none << "75" << "1.75";
         QTest::newRow("paste with letter")      << "7" << 1 << 0 << false << false << 10 << "." << none  << "12a" << "7";
-        QTest::newRow("paste other separator")  << "" << 0 << 0 << false << true  << 10 << "," << none   << "1.5" << "1,5";
-        QTest::newRow("paste thousands")        << "" << 0 << 0 << false << true  << 10 << "." << none   << "1,234.5" << "";
-        QTest::newRow("paste second separator") << "1.5" << 3 << 0 << false << true << 10 << "." << none << ".2" << "1.5";
+        QTest::newRow("paste other separator")  << "" << 0 << 0 << false << true  << 10 << "," << none   << "1.5" << "1.5";
+        QTest::newRow("paste thousands")        << "" << 0 << 0 << false << true  << 10 << "." << none   << "1,234.5" << "1,234.5";
+        QTest::newRow("paste second separator") << "1.5" << 3 << 0 << false << true << 10 << "." << none << ".2" << "1.5.2";
         QTest::newRow("paste minus inside")     << "12" << 2 << 0 << true << false << 10 << "." << none  << "-3" << "12";
         QTest::newRow("paste too long")         << "12" << 2 << 0 << false << false << 4 << "." << none  << "345" << "12";
         QTest::newRow("paste fits exactly")     << "12" << 2 << 0 << false << false << 4 << "." << none  << "34" << "1234";
@@ -107,6 +110,7 @@ private Q_SLOTS:
     {
         const NumberSeparators kept = Separators();
         Separators().DecimalChar = ',';
+        Separators().ThousandsChar = '.';
         NumberEdit edit(NumberRules{false, true, 10});
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
@@ -123,22 +127,146 @@ private Q_SLOTS:
         QTest::keyClick(&edit, Qt::Key_End);
         QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(edit.text(), QStringLiteral("2,75"));
-        // A refused key is heard, a taken one is not; a separator typed with either key is
-        // the box's own.
+        // A refused key is heard, a taken one is not; a separator typed with either key goes
+        // in as typed and reads as the point.
         MessageCapture messages;
         edit.clear();
         QTest::keyClicks(&edit, QStringLiteral("0.3"));
-        QCOMPARE(edit.text(), QStringLiteral("0,3"));
+        QCOMPARE(edit.text(), QStringLiteral("0.3"));
         QCOMPARE(messages.beeps(), 0);
-        QTest::keyClicks(&edit, QStringLiteral("a,"));
-        QCOMPARE(edit.text(), QStringLiteral("0,3"));
-        QCOMPARE(messages.beeps(), 2);
+        double v = 0;
+        QCOMPARE(edit.reading(v), NumberReading::Number);
+        QCOMPARE(v, 0.3);
+        QTest::keyClicks(&edit, QStringLiteral("a"));
+        QCOMPARE(edit.text(), QStringLiteral("0.3"));
+        QCOMPARE(messages.beeps(), 1);
         edit.setText(QStringLiteral("2,75"));
         // A read-only box takes nothing.
         edit.setReadOnly(true);
         QTest::keyClicks(&edit, QStringLiteral("9"));
         QCOMPARE(edit.text(), QStringLiteral("2,75"));
         Separators() = kept;
+    }
+
+    // The one reading of a number box, in a point and a comma locale: the decimal point with
+    // either key, thousands grouped as the boxes show them, and every text that cannot be one
+    // number refused, never read as a shorter one.
+    void numberBoxReading_data()
+    {
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<double>("maxValue");
+        QTest::addColumn<int>("reading");
+        QTest::addColumn<double>("value");
+        const int number = int(NumberReading::Number), empty = int(NumberReading::Empty),
+                  no = int(NumberReading::NotANumber), notWhole = int(NumberReading::NotWhole),
+                  large = int(NumberReading::TooLarge);
+        // clang-format off
+        QTest::newRow("empty")                 << "." << "  "       << false << 0.0 << empty    << 0.0;
+        QTest::newRow("point")                 << "." << "1.5"      << false << 0.0 << number   << 1.5;
+        QTest::newRow("comma for the point")   << "." << "1,5"      << false << 0.0 << number   << 1.5;
+        QTest::newRow("a half")                << "." << "0,5"      << false << 0.0 << number   << 0.5;
+        QTest::newRow("thousandths")           << "." << "0,015"    << false << 0.0 << number   << 0.015;
+        QTest::newRow("grouped thousands")     << "." << "12,500"   << false << 0.0 << number   << 12500.0;
+        QTest::newRow("as shown")              << "." << "8,940.0"  << false << 0.0 << number   << 8940.0;
+        QTest::newRow("negative")              << "." << "-10,5"    << false << 0.0 << number   << -10.5;
+        QTest::newRow("1,2,3")                 << "." << "1,2,3"    << false << 0.0 << no       << 0.0;
+        QTest::newRow("1.2.3")                 << "." << "1.2.3"    << false << 0.0 << no       << 0.0;
+        QTest::newRow("comma grouping")        << "." << "1.234,5"  << false << 0.0 << no       << 0.0;
+        QTest::newRow("a lone minus")          << "." << "-"        << false << 0.0 << no       << 0.0;
+        QTest::newRow("a lone point")          << "." << "."        << false << 0.0 << no       << 0.0;
+        QTest::newRow("comma: point for it")   << "," << "1.5"      << false << 0.0 << number   << 1.5;
+        QTest::newRow("comma: as shown")       << "," << "8.940,0"  << false << 0.0 << number   << 8940.0;
+        QTest::newRow("comma: grouped")        << "," << "12.500"   << false << 0.0 << number   << 12500.0;
+        QTest::newRow("comma: point grouping") << "," << "1,234.5"  << false << 0.0 << no       << 0.0;
+        QTest::newRow("whole")                 << "." << "12"       << true  << 0.0 << number   << 12.0;
+        QTest::newRow("whole with point 0")    << "." << "12.0"     << true  << 0.0 << number   << 12.0;
+        QTest::newRow("not whole")             << "." << "1.5"      << true  << 0.0 << notWhole << 0.0;
+        QTest::newRow("not whole, comma")      << "." << "1,5"      << true  << 0.0 << notWhole << 0.0;
+        QTest::newRow("at the limit")          << "." << "32767"    << true  << 32767.0 << number << 32767.0;
+        QTest::newRow("past the limit")        << "." << "32768"    << true  << 32767.0 << large  << 0.0;
+        QTest::newRow("past a float")          << "." << "1E+39"    << false << 0.0 << large    << 0.0;
+        // clang-format on
+    }
+    void numberBoxReading()
+    {
+        QFETCH(QString, decimal);
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        QFETCH(double, maxValue);
+        QFETCH(int, reading);
+        QFETCH(double, value);
+        const NumberSeparators kept = Separators();
+        Separators().DecimalChar = decimal.at(0).unicode();
+        Separators().ThousandsChar = decimal == QLatin1String(",") ? '.' : ',';
+        double v = -1;
+        const NumberRules rules{true, !whole, 32767, maxValue};
+        const NumberReading r = ReadNumberBoxText(text, rules, v);
+        const QString message = NumberReadingMessage(r, text, QStringLiteral("TOTAL SECTION's LENGTH, in [m]"), rules);
+        Separators() = kept;
+        QCOMPARE(int(r), reading);
+        QCOMPARE(v, value);
+        if (r == NumberReading::Number || r == NumberReading::Empty)
+            return;
+        // The message says the text as typed and names the box.
+        const QStringList lines = message.split(QLatin1Char('\r'));
+        QVERIFY2(lines[0].contains(QLatin1Char('"') + text.trimmed() + QLatin1Char('"')), qPrintable(lines[0]));
+        QCOMPARE(lines[1], QStringLiteral("< TOTAL SECTION's LENGTH, in [m] >"));
+        QCOMPARE(lines.last(), QStringLiteral("Nothing was stored: correct the value in the box."));
+    }
+
+    // How a number is typed, in the program's own separators.
+    void numberBoxMessageShowsTheSeparators()
+    {
+        const NumberSeparators kept = Separators();
+        Separators().DecimalChar = ',';
+        Separators().ThousandsChar = '.';
+        const QString comma = NumberReadingMessage(NumberReading::NotANumber, QStringLiteral("1,2,3"), QStringLiteral("X"), {});
+        Separators().DecimalChar = '.';
+        Separators().ThousandsChar = ',';
+        const QString point = NumberReadingMessage(NumberReading::NotANumber, QStringLiteral("1,2,3"), QStringLiteral("X"), {});
+        Separators() = kept;
+        QCOMPARE(comma.split(QLatin1Char('\r'))[2],
+                 QStringLiteral("A number is typed as the boxes show one: 1234,5 or 1.234,5; \"1.5\" alone is read as 1,5."));
+        QCOMPARE(point.split(QLatin1Char('\r'))[2],
+                 QStringLiteral("A number is typed as the boxes show one: 1234.5 or 1,234.5; \"1,5\" alone is read as 1.5."));
+    }
+
+    // A box shows a stored value in fewer digits than it has: left as shown, it reads as the
+    // stored value; changed, or typed back otherwise, it reads as typed. A box that holds no
+    // number says so by its name, takes the focus back and selects its text.
+    void numberBoxKeepsTheValueShown()
+    {
+        SunkenDialog form;
+        auto* box = new NumberEdit(NumberRules{false, true, 20}, &form);
+        auto* other = new NumberEdit(&form);
+        other->move(0, 40);
+        box->setBoxName(QStringLiteral("Capacity in [Kcal/h]"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const float stored = 10436.065f;
+        box->showValue(stored, BoxNumberText(stored));
+        QCOMPARE(box->text(), QStringLiteral("10436.07"));
+        double v = 0;
+        QVERIFY(box->readValue(v));
+        QCOMPARE(float(v), stored);
+        box->setText(QStringLiteral("10436.07"));
+        QVERIFY(box->readValue(v)); // the same text typed back: still the value shown
+        QCOMPARE(float(v), stored);
+        box->setText(QStringLiteral("10436.0"));
+        QVERIFY(box->readValue(v));
+        QCOMPARE(v, 10436.0);
+        box->setText(QStringLiteral("1,2,3"));
+        other->setFocus();
+        MessageCapture messages;
+        QVERIFY(!box->readValue(v));
+        QCOMPARE(messages.boxes().size(), 1);
+        QCOMPARE(messages.boxes()[0].text.split(QLatin1Char('\r'))[1], QStringLiteral("< Capacity in [Kcal/h] >"));
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->selectedText(), QStringLiteral("1,2,3"));
+        QVERIFY(ReadNumberBoxes({other}));
+        QVERIFY(!ReadNumberBoxes({other, box}));
     }
 
     void formTraits()

@@ -57,15 +57,18 @@ inline SectionRecord section(int pos, const QString& line, const QString& name, 
 }
 
 // Four suction sections: 1 to the compressor, 2 and 3 feed 1, 4 feeds 2; the air
-// coolers are 3 (12.5) and 4 (7.5). Discharge and liquid records mirror them.
+// coolers are 3 (12.5) and 4 (7.5), marked as their capacities were stored. Discharge and
+// liquid records mirror them.
 inline QVector<SectionRecord> fourSectionNetwork()
 {
     const QStringList names = {QStringLiteral("  1/COM"), QStringLiteral("  2/1  "), QStringLiteral("  3/1  "),
                                QStringLiteral("  4/2  ")};
     const float caps[] = {0, 0, 12.5f, 7.5f};
     QVector<SectionRecord> recs;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         recs << section(i + 1, QStringLiteral("SUCTION"), names[i], caps[i]);
+        recs.last().AeroCooler = caps[i] != 0 ? 1 : 0;
+    }
     recs << section(5, QStringLiteral("DISCHARGE"), QStringLiteral("  1/COM"), 20);
     for (int i = 0; i < 4; ++i)
         recs << section(6 + i, QStringLiteral("LIQUID"), i == 0 ? QStringLiteral("  1/REC") : names[i], caps[i]);

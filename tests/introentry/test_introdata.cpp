@@ -305,6 +305,30 @@ private Q_SLOTS:
         QCOMPARE(recs.at(3).Capacity, 5.0f);
     }
 
+    // A section the links made an air cooler offers no capacity it was not given: a junction
+    // whose feeder went holds the capacity the last calculation carried through it, and a
+    // section just inserted holds none. Only a marked air cooler's stored capacity is offered,
+    // and the total is theirs alone.
+    void newAirCoolerOffersNoCapacity()
+    {
+        TempProgramFolder folder;
+        QVector<SectionRecord> recs = fourSectionNetwork();
+        recs[1].Capacity = 7.5f;              // junction 2, carrying air cooler 4's 7.5
+        recs[3].SectionName = QStringLiteral("  4/3  "); // 4 now feeds 3: 2 is fed by nothing
+        recs[8].SectionName = recs[3].SectionName;
+        recs[2].AeroCooler = 0;               // 3 is a junction now, with its old capacity
+        QVERIFY(WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), recs));
+        ProjectState& st = TheState();
+        QVector<CoilRecord> coils;
+        QVERIFY(MakeCoilsFile(st, coils));
+        QCOMPARE(coils.size(), 2);
+        QCOMPARE(coils[0].SectionName, QStringLiteral("  2/1  "));
+        QCOMPARE(coils[0].Capacity, 0.0f);
+        QCOMPARE(coils[1].SectionName, QStringLiteral("  4/3  "));
+        QCOMPARE(coils[1].Capacity, 7.5f);
+        QCOMPARE(st.TotalCoolerCapacity, 7.5f);
+    }
+
     // Every suction section fed by another (a loop): no air cooler, an empty list.
     void loopOfSectionsHasNoCooler()
     {

@@ -491,6 +491,111 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), before);
     }
 
+    // The introductory, air-cooler and partial-load forms read a typed number as every box of
+    // the suite does, in a point and a comma locale: the point with either key, thousands
+    // grouped as the boxes show them, stored as typed; a text that is no number is refused
+    // by the box's name (not read as 0, which the ranges might take), the form stays open,
+    // nothing is stored, and the value typed next is taken.
+    void typedNumbersInTheDataForms_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");   // the box named by a refusal; empty: taken
+        QTest::addColumn<float>("stored");   // the value stored (after a refusal, of the one typed next)
+        const QString taken;
+        QTest::newRow("intro: evaporating, comma for the point") << "FrmIntro" << "." << "Text8" << "-10,5" << taken << -10.5f;
+        QTest::newRow("intro: evaporating, point in a comma locale") << "FrmIntro" << "," << "Text8" << "-12.5" << taken << -12.5f;
+        QTest::newRow("intro: condensing 1,2,3") << "FrmIntro" << "." << "Text9" << "1,2,3"
+                                                 << "REFRIGERANT CONDENSING TEMPERATURE" << 45.0f;
+        QTest::newRow("intro: drop 1.2.3") << "FrmIntro" << "." << "Text10" << "1.2.3"
+                                           << "EQUIVALENT TEMPERATURE < DROP >" << 2.0f;
+        QTest::newRow("intro: evaporating, comma grouping in a point locale")
+            << "FrmIntro" << "." << "Text8" << "1.234,5" << "REFRIGERANT EVAPORATING TEMPERATURE" << 2.0f;
+        QTest::newRow("coolers: grouped as shown") << "FrmCoolers" << "." << "Text3" << "12,500" << taken << 12500.0f;
+        QTest::newRow("coolers: comma locale") << "FrmCoolers" << "," << "Text3" << "12.500,25" << taken << 12500.25f;
+        QTest::newRow("coolers: 1,2,3") << "FrmCoolers" << "." << "Text3" << "1,2,3" << "Capacity in [Kw]" << 2.0f;
+        QTest::newRow("partial: capacity, comma for the point") << "FrmPart" << "." << "Text1" << "7,5" << taken << 7.5f;
+        QTest::newRow("partial: capacity 1,2,3") << "FrmPart" << "." << "Text1" << "1,2,3"
+            << "Minimum (estimated) System Capacity under < Partial Load > conditions" << 2.0f;
+        QTest::newRow("partial: evaporating, comma locale") << "FrmPart" << "," << "Text2" << "-20.5" << taken << -20.5f;
+    }
+    void typedNumbersInTheDataForms()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, decimal);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(float, stored);
+        TempProgramFolder folder;
+        QVERIFY(WriteSmallTables(folder));
+        QVERIFY(WriteSmallProject(folder));
+        Separators().DecimalChar = decimal.at(0).unicode();
+        Separators().ThousandsChar = decimal == QLatin1String(",") ? '.' : ',';
+        struct Restore {
+            ~Restore() { Separators() = NumberSeparators{}; }
+        } restore;
+        ProjectState& st = TheState();
+        MessageCapture capture;
+        QStringList refusal;
+        QByteArray whileRefused;
+        bool driven = false;
+        auto act = [&](QWidget* w, QPushButton* accept) {
+            driven = true;
+            auto* b = w->findChild<NumberEdit*>(box);
+            QVERIFY(b);
+            Retype(b, typed);
+            QCOMPARE(b->text(), typed);
+            const QByteArray before = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
+            accept->click();
+            QApplication::processEvents();
+            if (name.isEmpty())
+                return;
+            refusal = capture.boxes().isEmpty() ? QStringList() : capture.boxes().last().text.split(QLatin1Char('\r'));
+            whileRefused = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
+            QCOMPARE(whileRefused, before);
+            QVERIFY(w->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
+            Retype(b, QString::number(double(stored)));
+            accept->click();
+        };
+        if (form == QLatin1String("FrmIntro")) {
+            WhenModal(form, [&](QWidget* w) { act(w, static_cast<FrmIntro*>(w)->SSCmd1); });
+            QVERIFY(PresentIntroForm(nullptr));
+        } else if (form == QLatin1String("FrmCoolers")) {
+            st.EntryMode = -1;
+            WhenModal(form, [&](QWidget* w) {
+                auto* c = static_cast<FrmCoolers*>(w);
+                act(w, c->SSCmdNext);
+                Retype(c->Text3, QStringLiteral("7.5"));
+                c->SSCmdNext->click();
+                WhenModal(QStringLiteral("FrmPart"), [](QWidget* p) { p->close(); });
+                c->SSCmdBack->click();
+            });
+            ShowCoolersWalk(nullptr);
+            st.EntryMode = 0;
+        } else {
+            WhenModal(form, [&](QWidget* w) { act(w, static_cast<FrmPart*>(w)->SSCommand1); });
+            EnterPartialLoad(nullptr);
+        }
+        QVERIFY(driven);
+        if (!name.isEmpty()) {
+            QCOMPARE(refusal.value(0), QStringLiteral("!! \"%1\" is not a number !!").arg(typed));
+            QCOMPARE(refusal.value(1), QStringLiteral("< %1 >").arg(name));
+        }
+        const SectionRecord r = WorkRecords().at(box == QLatin1String("Text3") && form == QLatin1String("FrmCoolers") ? 2 : 0);
+        float value = 0;
+        if (form == QLatin1String("FrmIntro"))
+            value = box == QLatin1String("Text8") ? r.EvapTemp : box == QLatin1String("Text9") ? r.CondTemp : r.DesignDrop;
+        else if (form == QLatin1String("FrmCoolers"))
+            value = r.Capacity;
+        else
+            value = box == QLatin1String("Text1") ? r.MinCapacity : r.MinEvapTemp;
+        QCOMPARE(value, stored);
+    }
+
     // The air-cooler walk over sections 3 and 4, correcting; the marks stay in memory;
     // Back stores and opens the partial-load form, whose refused value keeps it open.
     void coolerWalkThenPartialLoad()
@@ -521,7 +626,7 @@ private Q_SLOTS:
             QCOMPARE(f->List1->item(0)->text(), QStringLiteral("No : 3 --> Name :   3/1   --> 10.0"));
             QCOMPARE(f->windowTitle(), QStringLiteral("Air-Coolers Data  (10.00 in [Kw])"));
             QCOMPARE(f->shownCoolerRecord(), 4);
-            QCOMPARE(WorkRecords().at(3).AeroCooler, qint16(0)); // no mark written during the walk
+            QCOMPARE(WorkRecords().at(3).AeroCooler, qint16(1)); // the stored mark: none written during the walk
             QCOMPARE(st.RecalcNeeded, qint16(-1));
             Grab(f, QStringLiteral("FrmCoolers_2of2.png"));
             Retype(f->Text3, QStringLiteral("5"));
@@ -676,7 +781,7 @@ private Q_SLOTS:
             QCOMPARE(st.PartialFromResults, qint16(-1));
             QCOMPARE(p->Text1->text(), QStringLiteral(" 8"));
             QCOMPARE(p->Text2->text(), QStringLiteral("-20"));
-            for (QLineEdit* b : {p->Text1, p->Text2, p->Text3, p->Text4, p->Text5, p->Text6})
+            for (QLineEdit* b : std::initializer_list<QLineEdit*>{p->Text1, p->Text2, p->Text3, p->Text4, p->Text5, p->Text6})
                 QVERIFY(b->isReadOnly());
             Grab(p, QStringLiteral("FrmPart_viewonly.png"));
             Type(p->Text1, QStringLiteral("9"));

@@ -362,6 +362,7 @@ private Q_SLOTS:
     void foldedRiserReportFollowsTheRiserDialog()
     {
         const int checkValves = WorkRecords()[1].CheckValve;
+        const int bigElbows = WorkRecords()[1].ElbowsRadiusL, normalElbows = WorkRecords()[1].ElbowsRadiusM;
         MessageCapture capture;
         ModalDriver driver;
         QStringList dialogRows;
@@ -407,10 +408,18 @@ private Q_SLOTS:
         QCOMPARE(lines.value(7), QStringLiteral("Old Riser's Globe Valves - Gate Valves - Angle Valves : 5"));
         QVERIFY(dialogRows[9].startsWith(QLatin1String("CHECK VALVES")));
         QCOMPARE(lines.value(12), QStringLiteral("Old Riser's Check Valves : 10"));
+        // The elbows named as the calculation costs them: the big-radius row's count as the
+        // long-radius elbows (RElbowsRadiusL), the normal-radius row's as the normal ones.
+        QCOMPARE(dialogRows[2], QStringLiteral("ELBOWS of 90° - BIG RADIUS, in [pcs]"));
+        QCOMPARE(lines.value(5), QStringLiteral("Old Riser's Elbows (Long Radius) : 3"));
+        QCOMPARE(dialogRows[3], QStringLiteral("ELBOWS of 90° - NORMAL RADIUS, in [pcs]"));
+        QCOMPARE(lines.value(6), QStringLiteral("Old Riser's Elbows (Normal Radius) : 4"));
         // The counts went into the section, none is lost.
         const SectionRecord folded = WorkRecords()[1];
         QCOMPARE(folded.RiserLength, 0.0f);
         QCOMPARE(int(folded.CheckValve), checkValves + 10);
+        QCOMPARE(int(folded.ElbowsRadiusL), bigElbows + 3);
+        QCOMPARE(int(folded.ElbowsRadiusM), normalElbows + 4);
     }
 
     // A user corrects a suction length, carries it to the liquid twin, returns to the menu,

@@ -429,27 +429,32 @@ private Q_SLOTS:
         QCOMPARE(focused->text(), QStringLiteral("2"));
     }
 
-    // Ctrl+V and Shift+Insert put in only what the box would take typed.
+    // Ctrl+V and Shift+Insert put in only what the box would take typed: a number goes in
+    // whole, also one the box cannot hold ("1.5" elbows, 40000), which moving on refuses by
+    // the box's name, nothing stored; a text with a letter or a misplaced sign does not go in.
     void pasteObeysTheBoxRules_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("count -7 refused") << "Text8" << "-7" << "3";
-        QTest::newRow("count 12 taken") << "Text8" << "12" << "12";
-        QTest::newRow("count 1.5 refused") << "Text8" << "1.5" << "3";
-        QTest::newRow("count past 16 bits refused") << "Text8" << "40000" << "3";
-        QTest::newRow("length 4.5 taken") << "Text4" << " 4.5 " << "4.5";
-        QTest::newRow("length with letters refused") << "Text4" << "4m" << "3";
-        QTest::newRow("name 1234 refused") << "Text2" << "1234" << "3";
+        QTest::addColumn<QString>("refusal"); // the first line of the message moving on gives
+        QTest::newRow("count -7 refused") << "Text8" << "-7" << "3" << QString();
+        QTest::newRow("count 12 taken") << "Text8" << "12" << "12" << QString();
+        QTest::newRow("count 1.5 not whole") << "Text8" << "1.5" << "1.5" << "!! \"1.5\" is not a whole number !!";
+        QTest::newRow("count past 16 bits") << "Text8" << "40000" << "40000"
+                                            << "!! \"40000\" is more than the box holds !!";
+        QTest::newRow("length 4.5 taken") << "Text4" << " 4.5 " << "4.5" << QString();
+        QTest::newRow("length with letters refused") << "Text4" << "4m" << "3" << QString();
+        QTest::newRow("name 1234 refused") << "Text2" << "1234" << "3" << QString();
     }
     void pasteObeysTheBoxRules()
     {
         QFETCH(QString, box);
         QFETCH(QString, clipboard);
         QFETCH(QString, expected);
+        QFETCH(QString, refusal);
         auto f = openEditor(1, 3);
-        auto* b = f->findChild<QLineEdit*>(box);
+        auto* b = f->findChild<NumberEdit*>(box);
         QVERIFY(b);
         for (const bool shiftInsert : {false, true}) {
             TypeInto(b, QStringLiteral("3"));
@@ -461,6 +466,19 @@ private Q_SLOTS:
                 QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(b->text(), expected);
         }
+        if (refusal.isEmpty())
+            return;
+        MessageCapture capture;
+        const QByteArray before = WorkBytes();
+        QTest::keyClick(b, Qt::Key_PageDown);
+        QApplication::processEvents();
+        QCOMPARE(capture.boxes().size(), 1);
+        const QStringList lines = capture.boxes()[0].text.split(QLatin1Char('\r'));
+        QCOMPARE(lines[0], refusal);
+        QCOMPARE(lines[1], QStringLiteral("< ANGLES of 90°, in [pcs] >"));
+        QCOMPARE(int(TheState().CurrentRecord), 3);
+        QCOMPARE(WorkBytes(), before);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
     }
 
     // A work file that cannot be written: every write of the editor says so, naming the

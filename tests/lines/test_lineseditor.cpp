@@ -201,28 +201,128 @@ private Q_SLOTS:
         QCOMPARE(TheState().CoolersReviewNeeded, qint16(-1));
     }
 
-    void keyRules()
+    // Every value box of the section editor reads a number as every box of the suite does:
+    // the text stays as typed, the decimal point with either key, thousands grouped as the
+    // boxes show them. Moving on (PgDn) stores the number typed; a text that is not one number
+    // the box holds is refused by the box's name, nothing stored, the focus back in the box.
+    // In a point locale and in a comma locale. The free rows and the counts hold whole numbers.
+    void typedNumbersAreStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("stored");   // the field's value after the move
+        QTest::addColumn<QString>("refusal"); // else the message's first line
+        const QString none;
+        QTest::newRow("comma for the point") << "." << "Text4" << "1,5" << "1,5" << 1.5 << none;
+        QTest::newRow("comma for the point below 1") << "." << "Text6" << "0,5" << "0,5" << 0.5 << none;
+        QTest::newRow("point") << "." << "Text4" << "12.5" << "12.5" << 12.5 << none;
+        QTest::newRow("thousands grouped") << "." << "Text4" << "12,500" << "12,500" << 12500.0 << none;
+        QTest::newRow("as the boxes show it") << "." << "Text4" << "8,940.0" << "8,940.0" << 8940.0 << none;
+        QTest::newRow("letters dropped") << "." << "Text4" << "a1b2.5" << "12.5" << 12.5 << none;
+        QTest::newRow("1,2,3") << "." << "Text4" << "1,2,3" << "1,2,3" << 0.0 << "!! \"1,2,3\" is not a number !!";
+        QTest::newRow("two points") << "." << "Text6" << "1.2.3" << "1.2.3" << 0.0 << "!! \"1.2.3\" is not a number !!";
+        QTest::newRow("comma grouping in a point locale")
+            << "." << "Text4" << "1.234,5" << "1.234,5" << 0.0 << "!! \"1.234,5\" is not a number !!";
+        QTest::newRow("point for the comma") << "," << "Text4" << "1.5" << "1.5" << 1.5 << none;
+        QTest::newRow("comma") << "," << "Text6" << "0,5" << "0,5" << 0.5 << none;
+        QTest::newRow("as a comma locale shows it") << "," << "Text4" << "8.940,0" << "8.940,0" << 8940.0 << none;
+        QTest::newRow("point grouping in a comma locale")
+            << "," << "Text4" << "1,234.5" << "1,234.5" << 0.0 << "!! \"1,234.5\" is not a number !!";
+        QTest::newRow("elbows 1.5") << "." << "Text12" << "1.5" << "1.5" << 0.0 << "!! \"1.5\" is not a whole number !!";
+        QTest::newRow("elbows 1,5 in a comma locale")
+            << "," << "Text14" << "1,5" << "1,5" << 0.0 << "!! \"1,5\" is not a whole number !!";
+        QTest::newRow("elbows 2") << "." << "Text14" << "2" << "2" << 2.0 << none;
+        QTest::newRow("count past 16 bits") << "." << "Text8" << "327680" << "32768" << 0.0
+                                            << "!! \"32768\" is more than the box holds !!";
+        QTest::newRow("other mm 2.5") << "." << "Text28" << "2.5" << "2.5" << 0.0 << "!! \"2.5\" is not a whole number !!";
+        QTest::newRow("other m 3") << "." << "Text30" << "3" << "3" << 3.0 << none;
+        QTest::newRow("fed number 1.5") << "." << "Text2" << "1.5" << "1.5" << 0.0 << "!! \"1.5\" is not a whole number !!";
+    }
+    void typedNumbersAreStoredAsTyped()
+    {
+        QFETCH(QString, decimal);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        QFETCH(QString, refusal);
+        const NumberSeparators kept = Separators();
+        Separators().DecimalChar = decimal.at(0).unicode();
+        Separators().ThousandsChar = decimal == QLatin1String(",") ? '.' : ',';
+        struct Restore {
+            NumberSeparators s;
+            ~Restore() { Separators() = s; }
+        } restore{kept};
+        MessageCapture capture;
+        auto f = openEditor(1, 3);
+        auto* b = f->findChild<NumberEdit*>(box);
+        QVERIFY(b);
+        const QByteArray before = WorkBytes();
+        TypeInto(b, typed);
+        QCOMPARE(b->text(), shown);
+        QTest::keyClick(b, Qt::Key_PageDown);
+        QApplication::processEvents();
+        const SectionRecord r = WorkRecords()[2];
+        if (refusal.isEmpty()) {
+            QCOMPARE(int(TheState().CurrentRecord), 4);
+            QCOMPARE(capture.boxes().size(), 0);
+            double field = 0;
+            if (box == QLatin1String("Text4"))
+                field = r.Length;
+            else if (box == QLatin1String("Text6"))
+                field = r.RiserLength;
+            else
+                field = r.fittingCount(kBoxFittingField[size_t((box.mid(4).toInt() - 8) / 2)]);
+            QCOMPARE(field, double(float(stored)));
+            return;
+        }
+        // Refused by the box's name: its caption (the fed box's is the name row's).
+        QCOMPARE(capture.boxes().size(), 1);
+        const QStringList lines = capture.boxes()[0].text.split(QLatin1Char('\r'));
+        QCOMPARE(lines[0], refusal);
+        const int at = box == QLatin1String("Text2") ? 1 : box.mid(4).toInt() - 1;
+        auto* caption = f->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(at));
+        QCOMPARE(lines[1], QStringLiteral("< %1 >").arg(caption->text()));
+        QCOMPARE(lines.last(), QStringLiteral("Nothing was stored: correct the value in the box."));
+        QCOMPARE(int(TheState().CurrentRecord), 3);
+        QCOMPARE(WorkBytes(), before);
+        QCOMPARE(b->text(), shown);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
+        // Enter in the box says it too, and leaves the focus in it.
+        capture.clear();
+        QTest::keyClick(b, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(capture.boxes().size(), 1);
+        QCOMPARE(capture.boxes()[0].text.split(QLatin1Char('\r'))[0], refusal);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
+        // The same refusal from the end button and from Insert Section: nothing stored, no
+        // question asked, the editor stays on the section.
+        for (QPushButton* button : {f->SSCmd5, f->SSCmdIns}) {
+            capture.clear();
+            Click(button);
+            QCOMPARE(capture.boxes().size(), 1);
+            QCOMPARE(capture.boxes()[0].text.split(QLatin1Char('\r'))[0], refusal);
+            QVERIFY(f->isVisible());
+            QCOMPARE(TheState().InsertInProgress, qint16(0));
+            QCOMPARE(WorkBytes(), before);
+        }
+    }
+
+    // The free boxes are labelled by what the calculation reads, the elbows as their fields
+    // are costed: ElbowsRadiusL (Text12) from the long-radius columns, ElbowsRadiusM (Text14)
+    // from the standard-elbow columns.
+    void fittingCaptions()
     {
         auto f = openEditor(1, 3);
-        TypeInto(f->Text2, QStringLiteral("1.5"));
-        QCOMPARE(f->Text2->text(), QStringLiteral("15")); // digits only
-        TypeInto(f->Text2, QStringLiteral("1234"));
-        QCOMPARE(f->Text2->text(), QStringLiteral("123")); // three digits
-        TypeInto(f->FittingBoxes[0], QStringLiteral("2.5"));
-        QCOMPARE(f->FittingBoxes[0]->text(), QStringLiteral("25"));
-        TypeInto(f->FittingBoxes[0], QStringLiteral("327680"));
-        QCOMPARE(f->FittingBoxes[0]->text(), QStringLiteral("32760")); // the 8 of 32768 does not fit 16 bits
-        TypeInto(f->FittingBoxes[10], QStringLiteral("2.5"));
-        QCOMPARE(f->FittingBoxes[10]->text(), QStringLiteral("2.5"));
-        TypeInto(f->Text4, QStringLiteral("a1b2.5"));
-        QCOMPARE(f->Text4->text(), QStringLiteral("12.5"));
-        // The free boxes are labelled by what the calculation reads.
+        QCOMPARE(f->FittingLabels[2]->text(), QStringLiteral("ELBOWS of 90° - BIG RADIUS, in [pcs]"));
+        QCOMPARE(f->FittingLabels[3]->text(), QStringLiteral("ELBOWS of 90° - NORMAL RADIUS, in [pcs]"));
+        QCOMPARE(kBoxFittingField[2], 2); // ElbowsRadiusL
+        QCOMPARE(kBoxFittingField[3], 3); // ElbowsRadiusM
         QCOMPARE(f->FittingLabels[10]->text(), QStringLiteral("OTHER KIND OF PRESSURE DROP (TOTAL), in [mm]"));
         QCOMPARE(f->FittingLabels[11]->text(),
                  QStringLiteral("OTHER KIND OF PRESSURE DROP (TOTAL), in EQUIVALENT [m] OF PIPE"));
-        // 2.5 in the pressure-loss box stores 2, 3.5 stores 4 (halves to even).
-        QCOMPARE(CountFromText(QStringLiteral("2.5")), qint16(2));
-        QCOMPARE(CountFromText(QStringLiteral("3.5")), qint16(4));
     }
 
     // A fed number naming the section itself: leaving the box, or PgDn from it, beeps and

@@ -917,12 +917,90 @@ private slots:
         QTest::mouseClick(u.SSCommand1, Qt::LeftButton);
         QVERIFY(!u.choice().Accepted);
         QCOMPARE(msgs.boxes().size(), 2);
+        // A factor that cannot be one number is refused by its property's name, never cut down
+        // to a shorter factor ("1.234,5" where the boxes show "1,234.5", "1,2,3").
+        for (const char* typed : {"1.234,5", "1,2,3"}) {
+            msgs.clear();
+            u.Text[4]->selectAll();
+            QTest::keyClicks(u.Text[4], QString::fromLatin1(typed));
+            QCOMPARE(u.Text[4]->text(), QString::fromLatin1(typed));
+            QTest::mouseClick(u.SSCommand1, Qt::LeftButton);
+            QVERIFY(!u.choice().Accepted);
+            QCOMPARE(msgs.boxes().size(), 1);
+            QVERIFY2(msgs.boxes()[0].text.startsWith(QStringLiteral("The factor of \"%1\" holds \"%2\", which is not a number.")
+                                                         .arg(UnitPropertyName(5), QString::fromLatin1(typed))),
+                     qPrintable(msgs.boxes()[0].text));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(u.Text[4]));
+        }
+        // Typed as the boxes show a number: "4,1868" is the factor 4.1868, "1,000.5" 1000.5.
         u.Text[4]->selectAll();
-        QTest::keyClicks(u.Text[4], QStringLiteral("1"));
+        QTest::keyClicks(u.Text[4], QStringLiteral("4,1868"));
+        u.Text[5]->selectAll();
+        QTest::keyClicks(u.Text[5], QStringLiteral("1,000.5"));
         QTest::mouseClick(u.SSCommand1, Qt::LeftButton);
         QVERIFY(u.choice().Accepted);
         QCOMPARE(u.choice().NewFileName, QStringLiteral("R0001.tbl"));
         QCOMPARE(FileBytes(dir.file(QStringLiteral("MONADES.@@@"))).size(), 12 * 46);
+        QVector<UnitRecord> units;
+        QVERIFY(ReadUnitsWorkFile(dir.file(QStringLiteral("MONADES.@@@")), units));
+        QCOMPARE(units[4].UnitFactor, 4.1868f);
+        QCOMPARE(units[5].UnitFactor, 1000.5f);
+    }
+
+    // The rows of a refrigerant table stand at whole degrees: a decimal temperature typed into
+    // a new row is refused at its box, by its name, saying so, and nothing is stored; never
+    // listed or stored as the degree below. The whole degree typed then is stored.
+    void decimalTemperatureIsRefusedAtItsBox()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-TEST"), 3, 2))); // -10, -8, -6
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-TEST"));
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-8"));
+        const QByteArray before = FileBytes(path);
+        QTest::mouseClick(w.CmdIns, Qt::LeftButton);
+        const QByteArray pending = FileBytes(path);
+        auto typeInto = [&](int box, const char* text) { retype(w.Box[box - 1], QString::fromLatin1(text)); };
+        typeInto(1, "-9.5");
+        typeInto(2, "315");
+        typeInto(6, "800");
+        typeInto(7, "20");
+        typeInto(8, "200");
+        typeInto(9, "400");
+        typeInto(11, "1");
+        typeInto(12, "1.75");
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-9.5"));
+        bool asked = false;
+        onModal<RefFrmQ1>([&](RefFrmQ1* d) {
+            asked = true;
+            QTest::mouseClick(d->CmdIgnore, Qt::LeftButton);
+        });
+        msgs.clear();
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY2(msgs.boxes()[0].text.startsWith(QStringLiteral("\"-9.5\" in \"%1\" is not a whole degree")
+                                                     .arg(w.LabelBox[0]->text().section(QLatin1Char(','), 0, 0).trimmed())),
+                 qPrintable(msgs.boxes()[0].text));
+        QVERIFY(msgs.boxes()[0].text.endsWith(QStringLiteral("The row is not stored.")));
+        QVERIFY(!asked);
+        QCOMPARE(w.CmdIns->text(), QStringLiteral("CANCEL"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[0]));
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-9.5"));
+        QCOMPARE(FileBytes(path), pending); // nothing stored over the pending insertion
+        typeInto(1, "-9");
+        w.ChkAutoSave->setChecked(true);
+        msgs.clear();
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.boxes().value(0).text));
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(int(rows[1].SatTemp), -9);
+        QCOMPARE(FileBytes(path).size(), before.size() + 133);
     }
 
     // A new refrigerant typed row by row: a unit factor typed with a comma is the factor meant
@@ -946,7 +1024,7 @@ private slots:
             u->Text[1]->setFocus();
             u->Text[1]->selectAll();
             QTest::keyClicks(u->Text[1], QStringLiteral("1,5"));
-            QCOMPARE(u->Text[1]->text(), QStringLiteral("1.5"));
+            QCOMPARE(u->Text[1]->text(), QStringLiteral("1,5")); // as typed, read as 1.5
             grab(u, "kryons_units_comma");
             QTest::mouseClick(u->SSCommand1, Qt::LeftButton);
         });

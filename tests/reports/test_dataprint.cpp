@@ -3,6 +3,7 @@
 // liquid numbering, risers, and unit codes outside the known ones.
 #include "printing/reportrun.h"
 #include "printing/reports.h"
+#include "printing/sheet/reporttemplate.h"
 #include "project/projectstate.h"
 #include "reportfixtures.h"
 
@@ -122,6 +123,27 @@ private slots:
         // Columns the print does not write stay untouched.
         for (int col : {3, 4, 5, 7, 12, 17, 21, 30, 31, 32, 36, 40})
             QVERIFY(!sheet.at(3, 18, col).isValid());
+    }
+
+    // The template's headings name the elbows as the print fills them and the calculation
+    // costs them: column 16 (and the riser's 35) holds ElbowsRadiusM, the normal radius;
+    // column 20 (39) ElbowsRadiusL, the big radius.
+    void elbowHeadingsFollowTheirFields()
+    {
+        ReportTemplate t;
+        QString error;
+        QVERIFY2(LoadReportTemplate(QStringLiteral(DUVALON_SOURCE_DIR "/data/DVLON_DT.dvt"), t, &error),
+                 qPrintable(error));
+        auto heading = [&](int col) {
+            for (const ReportTemplate::FixedText& f : t.texts)
+                if (f.row == 15 && f.col == col)
+                    return f.text;
+            return QString();
+        };
+        QCOMPARE(heading(16), QStringLiteral("Elbows norm. radius"));
+        QCOMPARE(heading(20), QStringLiteral("Elbows big radius"));
+        QCOMPARE(heading(35), QStringLiteral("Elbows norm. radius"));
+        QCOMPARE(heading(39), QStringLiteral("Elbows big radius"));
     }
 
     void headerCells()

@@ -146,6 +146,9 @@ private Q_SLOTS:
     void freshFolderListsTheShippedSystems();
     void commaIsTheDecimalPointTyped();
     void emptyBoxIsAskedForAsEmpty();
+    void numberTypedAsShownIsStoredAsShown_data();
+    void numberTypedAsShownIsStoredAsShown();
+    void emptiedBoxIsListedAsEmpty();
     void materialIsChosenByTheUser();
 };
 
@@ -915,8 +918,8 @@ void TestFrmTube::freshFolderListsTheShippedSystems()
 }
 
 // A comma typed for the decimal point is the point the user meant, in every number box:
-// the box shows it as the program's point, the change dialog and the table hold the value
-// typed (0,3 is 0.3 kg/m, never 3; 7,85 is 7.85, never 785).
+// the box keeps it as typed, the change dialog and the table hold the value typed (0,3 is
+// 0.3 kg/m, never 3; 7,85 is 7.85, never 785).
 void TestFrmTube::commaIsTheDecimalPointTyped()
 {
     Fixture f;
@@ -928,7 +931,7 @@ void TestFrmTube::commaIsTheDecimalPointTyped()
         QLineEdit* box;
         const char* typed;
         const char* shown;
-    } boxes[] = {{w.Text10, "0,3", "0.3"}, {w.Text12, "0,05", "0.05"}, {w.TxtSpecGrav, "7,85", "7.85"}};
+    } boxes[] = {{w.Text10, "0,3", "0,3"}, {w.Text12, "0,05", "0,05"}, {w.TxtSpecGrav, "7,85", "7,85"}};
     for (const auto& b : boxes) {
         b.box->setFocus();
         b.box->selectAll();
@@ -1088,3 +1091,123 @@ void TestFrmTube::materialIsChosenByTheUser()
 
 QTEST_MAIN(TestFrmTube)
 #include "test_frmtube.moc"
+
+// A number typed exactly as the box shows it is the number shown: "8,940.0" in the density
+// box is 8940, never 8.94, with automatic saving on and off; "8,950.5" stores 8950.5. A text
+// that cannot be one number ("1,2,3", "1.234,5" where the box shows "1,234.5") is refused by
+// the box's name before anything is asked, and the table is not written.
+void TestFrmTube::numberTypedAsShownIsStoredAsShown_data()
+{
+    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<float>("stored"); // 0: refused
+    QTest::addColumn<QString>("dialog"); // the change dialog's line, without automatic saving
+    QTest::newRow("as shown, saving") << true << "8,940.0" << 8940.0f << QString();
+    QTest::newRow("as shown, asked") << false << "8,940.0" << 8940.0f << QString();
+    QTest::newRow("another, saving") << true << "8,950.5" << 8950.5f << QString();
+    QTest::newRow("another, asked") << false << "8,950.5" << 8950.5f
+                                    << "PIPE's SPECIFIC GRAVITY -> From [ 8940 ], became [ 8950.5 ]";
+    QTest::newRow("1,2,3, saving") << true << "1,2,3" << 0.0f << QString();
+    QTest::newRow("1,2,3, asked") << false << "1,2,3" << 0.0f << QString();
+    QTest::newRow("comma grouping, asked") << false << "1.234,5" << 0.0f << QString();
+}
+
+void TestFrmTube::numberTypedAsShownIsStoredAsShown()
+{
+    QFETCH(bool, autoSave);
+    QFETCH(QString, typed);
+    QFETCH(float, stored);
+    QFETCH(QString, dialog);
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    if (autoSave)
+        QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
+    QCOMPARE(w.TxtSpecGrav->text(), QStringLiteral("8,940.0"));
+    const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
+    w.TxtSpecGrav->setFocus();
+    w.TxtSpecGrav->selectAll();
+    type(typed);
+    QCOMPARE(w.TxtSpecGrav->text(), typed);
+    QStringList seen;
+    bool asked = false;
+    onModal([&](QWidget* d) {
+        auto* q1 = qobject_cast<FrmQ1*>(d);
+        if (!q1)
+            return;
+        asked = true;
+        for (int i = 0; i < q1->List1->count(); ++i)
+            seen << q1->List1->item(i)->text();
+        QTest::mouseClick(q1->CmdSave, Qt::LeftButton);
+    });
+    f.messages.clear();
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    QApplication::processEvents();
+    QVector<TubeRecord> recs;
+    QVERIFY(LoadTubeFile(f.dir.file("0001.rpt"), recs));
+    if (stored == 0) {
+        QVERIFY(!asked);
+        QCOMPARE(f.messages.boxes().size(), 1);
+        const QStringList lines = f.messages.boxes()[0].text.split(QLatin1Char('\r'));
+        QCOMPARE(lines[0], QStringLiteral("!! \"%1\" is not a number !!").arg(typed));
+        QCOMPARE(lines[1], QStringLiteral("< SPECIFIC GRAVITY OF PIPES' MATERIAL [ Kg/m³ ] >"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtSpecGrav));
+        QCOMPARE(w.CurrentTubeRecord, 1);
+        QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
+        return;
+    }
+    QCOMPARE(recs[0].SpecGrav, stored);
+    QCOMPARE(w.CurrentTubeRecord, 2);
+    if (stored == 8940.0f) {
+        // Typed as shown: nothing changed, nothing asked, nothing written.
+        QVERIFY(!asked);
+        QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
+    }
+    QCOMPARE(asked, !dialog.isEmpty());
+    if (asked)
+        QCOMPARE(seen, QStringList{dialog});
+}
+
+// A box emptied without automatic saving: the change dialog lists it as empty, never as the 0
+// it would read as. IGNORE keeps the stored value; SAVE is refused as empty, by its name.
+void TestFrmTube::emptiedBoxIsListedAsEmpty()
+{
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
+    for (const bool save : {false, true}) {
+        QTRY_COMPARE(w.CurrentTubeRecord, 1);
+        QTest::mouseClick(w.Text12, Qt::LeftButton);
+        w.Text12->selectAll();
+        QTest::keyClick(w.Text12, Qt::Key_Delete);
+        QCOMPARE(w.Text12->text(), QString());
+        QStringList seen;
+        onModal([&](QWidget* d) {
+            auto* q1 = qobject_cast<FrmQ1*>(d);
+            QVERIFY(q1);
+            for (int i = 0; i < q1->List1->count(); ++i)
+                seen << q1->List1->item(i)->text();
+            QTest::mouseClick(save ? q1->CmdSave : q1->CmdIgnore, Qt::LeftButton);
+        });
+        f.messages.clear();
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(seen, QStringList{QStringLiteral("PIPE's ROUGHNESS -> From [ .0015 ], became [ empty ]")});
+        QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
+        if (!save) {
+            QCOMPARE(w.CurrentTubeRecord, 2); // ignored: the row keeps its roughness
+            QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+            QCOMPARE(w.Text12->text(), QStringLiteral(".0015"));
+            continue;
+        }
+        QCOMPARE(f.messages.boxes().size(), 1);
+        QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("The Roughness is empty."));
+        QCOMPARE(w.CurrentTubeRecord, 1);
+        QTRY_COMPARE(w.focusWidget(), static_cast<QWidget*>(w.Text12));
+    }
+}

@@ -1,0 +1,228 @@
+// Every number box of the suite, found on its real form: the section editor, the riser
+// window, the introductory, air-cooler and partial-load forms, the tube window, the
+// refrigerant window and Kryons' unit factors. Each is a number box of the form base (no
+// plain box is read as a number), names itself in its messages, and, typed into with the
+// keys, keeps the text as typed: a number as the boxes show one ("8,940.0") reads as that
+// number, and a text that cannot be one number ("1,2,3") is refused by the box's name,
+// never cut down to a shorter number. With DUVALON_GRAB_DIR set, each form is saved as a
+// PNG with a refused box in it.
+
+#include "linesfixture.h"
+
+#include "entry/frmintro.h"
+#include "entry/frmpart.h"
+#include "entry/frmriser.h"
+#include "reflib/frmrefri.h"
+#include "reflib/frmunits.h"
+#include "reflib/refunits.h"
+#include "tubelib/frmtube.h"
+
+#include <QComboBox>
+#include <QtTest>
+
+using namespace linesfx;
+
+namespace {
+
+struct FormBoxes
+{
+    QString form;
+    QStringList numbers;    // the number boxes, by object name
+    QStringList plainTyped; // plain line edits that take typing: names and titles, never numbers
+};
+
+FormBoxes BoxesOf(QWidget* form)
+{
+    FormBoxes out;
+    out.form = form->objectName();
+    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+        if (qobject_cast<NumberEdit*>(e))
+            out.numbers << e->objectName();
+        else if (!e->isReadOnly() && e->focusPolicy() != Qt::NoFocus && !qobject_cast<QComboBox*>(e->parentWidget()))
+            out.plainTyped << e->objectName();
+    }
+    out.numbers.sort();
+    out.plainTyped.sort();
+    return out;
+}
+
+QStringList Names(const char* prefix, int first, int last, int step = 2)
+{
+    QStringList out;
+    for (int k = first; k <= last; k += step)
+        out << QString::fromLatin1(prefix) + QString::number(k);
+    out.sort();
+    return out;
+}
+
+void TypeOver(NumberEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+// The rule on one box: typed as the boxes show a number, the number; "1,2,3" kept whole and
+// refused by the box's name. A box of three characters (the fed number) takes "12" and
+// "1.5", a box of whole numbers up to five characters "8,940" and "1,2,3".
+void CheckBox(NumberEdit* box, const QString& form)
+{
+    const QString where = form + QLatin1Char('/') + box->objectName();
+    QVERIFY2(!box->boxName().trimmed().isEmpty(), qPrintable(where + QStringLiteral(": no name for its messages")));
+    if (box->isReadOnly())
+        return; // worked out from another box, never typed
+    const bool whole = !box->rules().allowDecimal;
+    const bool tiny = box->maxLength() < 5;
+    const QString number = tiny ? QStringLiteral("12") : whole || box->maxLength() < 7 ? QStringLiteral("8,940")
+                                                                                        : QStringLiteral("8,940.0");
+    const double value = tiny ? 12 : 8940;
+    TypeOver(box, number);
+    QCOMPARE(box->text(), number);
+    double v = 0;
+    QCOMPARE(box->reading(v), NumberReading::Number);
+    QCOMPARE(v, value);
+
+    const QString refused = tiny ? QStringLiteral("1.5") : QStringLiteral("1,2,3");
+    TypeOver(box, refused);
+    QVERIFY2(box->text() == refused, qPrintable(where + QStringLiteral(" holds ") + box->text()));
+    MessageCapture capture;
+    QVERIFY2(!box->readValue(v), qPrintable(where));
+    QCOMPARE(capture.boxes().size(), 1);
+    const QStringList lines = capture.boxes()[0].text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.value(0), tiny ? QStringLiteral("!! \"1.5\" is not a whole number !!")
+                                  : QStringLiteral("!! \"1,2,3\" is not a number !!"));
+    QCOMPARE(lines.value(1), QStringLiteral("< %1 >").arg(box->boxName().trimmed()));
+    QTRY_VERIFY2(box->hasFocus(), qPrintable(where));
+}
+
+} // namespace
+
+class TestNumberBoxes : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+    FrmBsMnu* m_menu = nullptr;
+
+    void checkForm(QWidget* form, const FormBoxes& expected)
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        form->activateWindow();
+        QApplication::processEvents();
+        const FormBoxes found = BoxesOf(form);
+        QCOMPARE(found.numbers, expected.numbers);
+        QCOMPARE(found.plainTyped, expected.plainTyped);
+        for (const QString& name : found.numbers) {
+            auto* box = form->findChild<NumberEdit*>(name);
+            CheckBox(box, expected.form);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        Grab(form, expected.form + QStringLiteral("-refused.png"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_menu = StartOnTheSample(m_folder);
+        QVERIFY2(m_menu, "the shipped tables are not built, or the sample did not load");
+        Separators().DecimalChar = '.';
+        Separators().ThousandsChar = ',';
+    }
+    void cleanup() { LeaveTheSample(m_folder); }
+
+    void sectionEditor()
+    {
+        auto f = OpenCorrectionEditor(1, 3);
+        checkForm(f.get(), {QStringLiteral("FrmLines"), Names("Text", 2, 30), {}});
+    }
+
+    void riserWindow()
+    {
+        CorrectionState(1, 3);
+        FrmRiser riser(RiserSection{QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("9"),
+                                    QStringLiteral("1.5")});
+        checkForm(&riser, {QStringLiteral("FrmRiser"), Names("Text", 8, 30), {}});
+    }
+
+    void introductoryData()
+    {
+        TheState().EntryMode = -1;
+        FrmIntro intro(true, Services(TheState()));
+        checkForm(&intro, {QStringLiteral("FrmIntro"), Names("Text", 8, 10, 1), {}});
+        TheState().EntryMode = 0;
+    }
+
+    void airCoolers()
+    {
+        TheState().EntryMode = -1;
+        FrmCoolers coolers{Services(TheState())};
+        QVERIFY(coolers.PrepareWalk());
+        checkForm(&coolers, {QStringLiteral("FrmCoolers"), {QStringLiteral("Text3")}, {}});
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerYes);
+        coolers.close();
+        TheState().EntryMode = 0;
+    }
+
+    void partialLoad()
+    {
+        FrmPart part(false, Services(TheState()));
+        checkForm(&part, {QStringLiteral("FrmPart"), Names("Text", 1, 3, 1), {}});
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerNo);
+        part.close();
+    }
+
+    void tubeWindow()
+    {
+        FrmTube tube;
+        tube.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tube));
+        tube.CboKind->setCurrentIndex(0);
+        Q_EMIT tube.CboKind->activated(0);
+        checkForm(&tube, {QStringLiteral("FrmTube"),
+                          {QStringLiteral("Text10"), QStringLiteral("Text12"), QStringLiteral("Text4"),
+                           QStringLiteral("Text6"), QStringLiteral("TxtSpecGrav")},
+                          {QStringLiteral("Text2"), QStringLiteral("TxtKind")}}); // the nominal size, a name
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerNo);
+        for (NumberEdit* b : tube.findChildren<NumberEdit*>())
+            b->clear();
+    }
+
+    void refrigerantWindow()
+    {
+        FrmRefri refri;
+        refri.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&refri));
+        const int i = refri.CboKryon->findText(QStringLiteral("R-404A"));
+        QVERIFY(i >= 0);
+        refri.CboKryon->setCurrentIndex(i);
+        Q_EMIT refri.CboKryon->activated(i);
+        // The temperature of a stored row is shown, not typed: its box is checked by its rules.
+        QVERIFY(!refri.Box[0]->rules().allowDecimal);
+        checkForm(&refri, {QStringLiteral("FrmRefri"), Names("Txt", 2, 24), {}});
+        for (NumberEdit* b : refri.Box)
+            b->setText(QString());
+    }
+
+    void unitFactors()
+    {
+        const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
+        for (const char* f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
+                              "Entrop.dat"})
+            QVERIFY(QFile::copy(bin + QLatin1String(f), m_folder->file(QLatin1String(f))));
+        FrmUnits units(m_folder->path(), {});
+        QVERIFY(units.loadUnits(nullptr));
+        // The temperature row takes the code 1, 2 or the °F rule, and refuses anything else by
+        // the property's name.
+        checkForm(&units, {QStringLiteral("FrmUnits"), Names("Text", 2, 12, 1), {QStringLiteral("Text1")}});
+    }
+};
+
+QTEST_MAIN(TestNumberBoxes)
+#include "test_numberboxes.moc"
