@@ -1140,12 +1140,36 @@ OilRiser riserWithin(EngineContext& ctx, int q, const OilRiser& oil, const TubeR
     return {own.RiserNomiDiameter, own.RiserInDiameter, own.RiserInDiameter > 0 ? own.PresDrop : 0.0f};
 }
 
-// What a section's tube weighs over its own run (mg): on the suction line its length less its
-// riser (the riser follows from the tube), on the liquid line its whole length.
-qint64 weightOf(int kind, const CalcRecord& f, const TubeRecord& tube)
+// A weight in kg over `metres` as the fronts add it up (mg, whole numbers).
+qint64 milligrams(double kgPerMetre, double metres)
 {
-    const double length = kind == 1 ? double(f.Length) - double(f.RiserLength) : double(f.Length);
-    return qint64(std::llround(double(tube.PipeWeight) * std::max(0.0, length) * 1e6));
+    return qint64(std::llround(kgPerMetre * std::max(0.0, metres) * 1e6));
+}
+
+// What a tube of the table named `nominal` with the bore `inside` weighs per metre (kg/m); 0
+// for no tube.
+double weightPerMetreOf(const QVector<TubeRecord>& tubes, const QString& nominal, float inside)
+{
+    const int t = inside > 0 ? FindSectionTube(tubes, nominal, inside) : -1;
+    return t >= 0 ? double(tubes[t].PipeWeight) : 0.0;
+}
+
+// What a section weighs in `tube` (mg): every tube over its run. On the suction line the
+// section's tube over its length less its riser, and the riser's height in the riser's tube:
+// a single riser's rule (`oil`, the oil-return riser where the tube is as wide, else the tube
+// itself), or `riserPerMetre` where the riser does not change with the section (a double
+// riser, both tubes; a riser wider than its section). On the liquid line the whole length in
+// the section's tube, its riser included.
+qint64 weightOf(int kind, const CalcRecord& f, const TubeRecord& tube, const OilRiser* oil, double riserPerMetre,
+                double oilPerMetre)
+{
+    if (kind != 1 || f.RiserLength == 0)
+        return milligrams(double(tube.PipeWeight), double(f.Length));
+    const double riser = double(f.RiserLength);
+    double perMetre = riserPerMetre;
+    if (oil)
+        perMetre = oil->Inside > 0 && tube.Indiameter >= oil->Inside ? oilPerMetre : double(tube.PipeWeight);
+    return milligrams(double(tube.PipeWeight), double(f.Length) - riser) + milligrams(perMetre, riser);
 }
 
 // The sums of a criterion over each air cooler's route for an assignment (places by row).
@@ -1219,9 +1243,22 @@ bool lightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const Li
         fixed[row] = kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && f.RiserInDiameter > f.Indiameter;
         if ((hammer && f.AeroCooler == 1) || fixed[row])
             least[row] = f.Indiameter;
+        // The riser weighs as the tube it is: a single riser by its rule, else as it stands.
+        const bool single = kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && !fixed[row];
+        const OilRiser* oilRiser = single ? &oil[q] : nullptr;
+        double riserPerMetre = 0, oilPerMetre = 0;
+        if (kind == 1 && f.RiserLength != 0) {
+            if (single)
+                oilPerMetre = weightPerMetreOf(tubes, oil[q].Nominal, oil[q].Inside);
+            else
+                riserPerMetre = weightPerMetreOf(tubes, f.RiserNomiDiameter, f.RiserInDiameter)
+                    + (ctx.hasSecondRiser(q) ? weightPerMetreOf(tubes, ctx.SuctionRisers[q].SecondNominal,
+                                                                ctx.SuctionRisers[q].SecondInside)
+                                             : 0.0);
+        }
         c.Weight[row].resize(places);
         for (int k = 0; k < places; ++k)
-            c.Weight[row][k] = weightOf(kind, f, tubes[byBore[k]]);
+            c.Weight[row][k] = weightOf(kind, f, tubes[byBore[k]], oilRiser, riserPerMetre, oilPerMetre);
         c.Ceiling += c.Weight[row][now[row]];
     }
     // What each section spends in tube k (its riser within it).

@@ -1340,6 +1340,18 @@ public:
         return r;
     }
 
+    // What an air cooler's suction riser weighs (kg): its height in each of its tubes.
+    double riserWeight(const Leg& s, const Row& row) const
+    {
+        if (!s.Cooler || s.Riser <= 0)
+            return 0;
+        const auto perMetre = [&](const QString& name) {
+            const int i = Ph.index(name);
+            return i >= 0 ? Ph.Tubes[i].Weight : 0.0;
+        };
+        return s.Riser * (perMetre(row.Riser.isEmpty() ? row.Tube : row.Riser) + (row.Second.isEmpty() ? 0.0 : perMetre(row.Second)));
+    }
+
     // A section whose riser is as wide as it is needlessly large where its next narrower tube,
     // with the riser narrowing with it, keeps its air cooler's route clearly within the design drop.
     void checkRiserNarrowsWithItsSection(const Plant& p, const Answer& a, const QString& tag)
@@ -1451,8 +1463,9 @@ public:
     }
 
     // Suction and liquid tubes each within 1.10 of the lightest that holds every route clearly
-    // (by the tolerance; the suction line with the riser rule, a wider riser only where it
-    // clearly lifts the oil, the liquid line within its
+    // (every tube over its run, a suction riser's height in its own tube or tubes; by the
+    // tolerance; the suction line with the riser rule, a wider riser only where it clearly
+    // lifts the oil, the liquid line within its
     // allowance and the plant's pressure, each less the 2 kPa a route through a section that is
     // no air cooler keeps), on a plant small enough to search. The ratios go to `ratios`
     // (suction, liquid).
@@ -1483,13 +1496,14 @@ public:
                     const Row& row = (suction ? a.Suction : a.Liquid).value(leg.Own);
                     s.Parent[k] = leg.Link ? place.value(leg.Link) : -1;
                     const double length = suction ? leg.Length - leg.Riser : leg.LiquidLength;
-                    given += Ph.Tubes[Ph.index(row.Tube)].Weight * length;
+                    given += Ph.Tubes[Ph.index(row.Tube)].Weight * length + (suction ? riserWeight(leg, row) : 0.0);
                     double least = 0; // a double riser fits its section
                     if (suction && !row.Second.isEmpty())
                         least = std::max(Ph.bore(row.Riser), Ph.bore(row.Second));
                     for (int t = 0; t < tubes; ++t) {
                         const QString& tube = Ph.Tubes[t].Name;
-                        s.Weight[k][t] = Ph.Tubes[t].Weight * length;
+                        s.Weight[k][t] = Ph.Tubes[t].Weight * length
+                            + (suction ? riserWeight(leg, riserWithin(p, leg, row, tube, slack > 0)) : 0.0);
                         if (Ph.Tubes[t].Bore < least - 1e-6) {
                             for (int c = 0; c < criteria; ++c)
                                 s.Cost[c][k][t] = NAN;

@@ -106,6 +106,8 @@ private Q_SLOTS:
     void partialLoadRisers();
     void allRiserSection_data();
     void allRiserSection();
+    void allRiserSectionNarrowsWithItsRiser_data();
+    void allRiserSectionNarrowsWithItsRiser();
     void hotGasRiser_data();
     void hotGasRiser();
     void hotGasRiserByTable();
@@ -329,6 +331,97 @@ void TestRiserRuns::allRiserSection()
         area += std::pow(fig.bore(c.Second) / 1000, 2);
     const double v = 4 * fig.flow(kw, -10, 40) / area / kPi / 3600;
     QVERIFY2(std::fabs(c.Velocity - v) <= 0.011, qPrintable(describe(c.Riser, v)));
+}
+
+void TestRiserRuns::allRiserSectionNarrowsWithItsRiser_data()
+{
+    QTest::addColumn<QString>("refrigerant");
+    QTest::addColumn<int>("unit");        // the capacity unit: 1 RT, 2 kcal/h, 3 kW, 4 Btu/h
+    QTest::addColumn<bool>("fahrenheit"); // the temperatures and the drop stored in °F
+    QTest::addColumn<QStringList>("tubes"); // of sections 1, 2 and 3 (2 and 3 rise their whole length)
+    // The tubes as tests/data/engine/lightcheck.py works them out from the data sources (the
+    // lightest that hold, an exhaustive search): the all-riser sections take the tubes their
+    // risers take, e.g. R-717 2 1/2 where 4 and 3 were left before (the riser weighed nothing).
+    const QStringList ammonia = {"5", "2 1/2", "2 1/2"};
+    const QStringList r507 = {"2 1/8", "7/8", "1 1/8"};
+    for (int unit : {3, 1, 2, 4}) {
+        QTest::addRow("R-717 steel, unit %d", unit) << "R-717" << unit << false << ammonia;
+        QTest::addRow("R-507A copper, unit %d", unit) << "R-507A" << unit << false << r507;
+    }
+    // At 0.9 K the section of 150 kW keeps 3: in 2 1/2 its route would lose 0.93 K.
+    QTest::addRow("R-717 steel, F") << "R-717" << 3 << true << QStringList{"5", "3", "2 1/2"};
+    QTest::addRow("R-507A copper, RT, F") << "R-507A" << 1 << true << r507;
+}
+
+void TestRiserRuns::allRiserSectionNarrowsWithItsRiser()
+{
+    // Air coolers a floor above their header: sections that are all riser. R-717 on steel,
+    // −30/+35 °C, 0.97 K (0.9 K in °F, whose text is the same kelvin): a main of 100 m to two
+    // sections rising their whole 10 m, of 150 and 100 kW. R-507A on copper, −10/+40 °C, 1.5 K:
+    // a main of 80 m to a section rising its whole 7 m at 10 kW and to an air cooler of 12 kW
+    // behind 15 m. A section that is all riser weighs as its riser, so it narrows with it while
+    // its route keeps within the design drop: in the next narrower tube (its riser with it) its
+    // route would lose more than the design drop, worked out here.
+    QFETCH(QString, refrigerant);
+    QFETCH(int, unit);
+    QFETCH(bool, fahrenheit);
+    QFETCH(QStringList, tubes);
+    const bool ammonia = refrigerant == QLatin1String("R-717");
+    const RiserFigures fig = ammonia ? RiserFigures(refrigerant, QStringLiteral("refrigerant_R0007_R717.csv"),
+                                                    QStringLiteral("oilreturn_MTOESVRF_717.csv"),
+                                                    QStringLiteral("tube_0003_steel_sch40.csv"),
+                                                    QStringLiteral("fittings_steel.csv"))
+                                     : RiserFigures(refrigerant, QStringLiteral("refrigerant_R0004_R507A.csv"),
+                                                    QStringLiteral("oilreturn_MTOESVRF_507.csv"));
+    const int evap = ammonia ? -30 : -10, cond = ammonia ? 35 : 40;
+    const double design = ammonia ? (fahrenheit ? 0.9 : 0.97) : 1.5;
+    const QVector<double> kw = ammonia ? QVector<double>{150, 100} : QVector<double>{10, 12};
+    const QVector<double> length = ammonia ? QVector<double>{100, 10, 10} : QVector<double>{80, 7, 15};
+    const QVector<double> riser = ammonia ? QVector<double>{0, 10, 10} : QVector<double>{0, 7, 0};
+    const auto temp = [&](double c) { return float(fahrenheit ? c * 1.8 + 32 : c); };
+    Project p;
+    p.Refrigerant = refrigerant;
+    p.PipeFile = ammonia ? 3 : 1;
+    p.Evap = temp(evap);
+    p.Cond = temp(cond);
+    p.Drop = float(fahrenheit ? design * 1.8 : design);
+    p.CapacityUnit = qint16(unit);
+    p.TempUnit = fahrenheit ? 2 : 1;
+    const float factor = CapacityFactor(3, unit);
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, float(length[0]), 0},
+                 {2, QStringLiteral("1"), float(kw[0]) * factor, true, float(length[1]), float(riser[1])},
+                 {3, QStringLiteral("1"), float(kw[1]) * factor, true, float(length[2]), float(riser[2])}};
+    const Output out = run(workRecords(p));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    QStringList printed;
+    for (const char* name : {"1/COM", "2/1", "3/1"})
+        printed << out.Suction.at(QString::fromLatin1(name)).Tube;
+    QCOMPARE(printed, tubes);
+    // The drop (K) of the route of air cooler `at` (1 or 2) with its section in `tube`, its
+    // riser the printed one or, with `narrowed`, the tube itself.
+    const QString main = printed[0];
+    const double all = kw[0] + kw[1];
+    const auto route = [&](int at, const QString& tube, bool narrowed) {
+        const Printed& own = out.Suction.at(QStringLiteral("%1/1").arg(at + 2));
+        const double q = fig.flow(kw[at], evap, cond);
+        double d = fig.drop(fig.flow(all, evap, cond), main, length[0], evap) + fig.drop(q, tube, length[at + 1] - riser[at + 1], evap);
+        if (riser[at + 1] > 0)
+            d += fig.drop(q, narrowed ? tube : own.Riser, riser[at + 1], evap);
+        return d;
+    };
+    for (int at : {0, 1}) {
+        const Printed& own = out.Suction.at(QStringLiteral("%1/1").arg(at + 2));
+        const double kept = route(at, own.Tube, false);
+        QVERIFY2(kept <= design * 1.005, qPrintable(describe(own.Tube, kept)));
+        if (riser[at + 1] != length[at + 1])
+            continue;
+        QCOMPARE(own.Riser, own.Tube);
+        const int row = fig.tubeRow(own.Tube);
+        QVERIFY(row > 0);
+        const QString narrower = fig.Tubes.text(row - 1, QStringLiteral("NomiDiameter"));
+        const double lost = route(at, narrower, true);
+        QVERIFY2(lost > design * 0.995, qPrintable(QStringLiteral("%1 would keep its route at %2 K").arg(narrower).arg(lost)));
+    }
 }
 
 void TestRiserRuns::smallCoolersAtPartialLoad_data()
