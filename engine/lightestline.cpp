@@ -1,0 +1,815 @@
+#include "engine/lightestline.h"
+
+#include "engine/auxsizing.h"
+#include "engine/linewalk.h"
+#include "engine/scopedvalue.h"
+#include "engine/sizing.h"
+#include "engine/tubeselect.h"
+#include "project/projectstate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+// The lightest line that holds every route (manual 6.4), the last step of a suction or liquid
+// line's walk, in the order of the manual: each section where it stands and what each tube weighs
+// over its run (weighEachTube), what it spends where it stands and each route's bound
+// (tryWhereItStands, boundEachRoute), the tubes worth trying (tryTheWidest, tryNarrowerTubes,
+// tryWiderTubesThatMayPay), the fronts of the combinations that nothing beats, from the air
+// coolers toward section 1 (frontsFromTheAirCoolers, thinned to a step of the budget), the
+// lightest that holds from section 1 outward (lightestFromSectionOne), and the line taken where
+// it is lighter than the line as it stands (takeWhereLighter).
+
+using namespace linewalk;
+
+namespace {
+
+// One assignment of the sections under a section: the most any of their routes spends (with
+// its own bound taken off, so that a route holds where the whole of it comes to 0 or less),
+// the weight of their tubes (mg, whole numbers, so that sums do not depend on their order) and
+// what the sections it feeds spend at the most (the threshold they were chosen under).
+struct FrontPoint {
+    double Value = 0;
+    qint64 Weight = 0;
+    double Below = 0;
+};
+// The points no other point beats on both: by value rising, weight falling.
+using Front = std::vector<FrontPoint>;
+
+// The union of a front and `nb` points at `b`, without the points the other beats, into `out`.
+void unionOf(const Front& a, const FrontPoint* b, std::size_t nb, Front& out)
+{
+    out.clear();
+    out.reserve(a.size() + nb);
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < nb) {
+        const bool fromA = j >= nb
+            || (i < a.size() && (a[i].Value < b[j].Value || (a[i].Value == b[j].Value && a[i].Weight <= b[j].Weight)));
+        const FrontPoint& p = fromA ? a[i++] : b[j++];
+        if (out.empty() || p.Weight < out.back().Weight)
+            out.push_back(p);
+    }
+}
+
+// The front of two groups of sections taken together: for each value either reaches, the
+// lightest choice of each within it. Empty when either has no choice.
+void togetherOf(const Front& a, const Front& b, Front& out)
+{
+    out.clear();
+    if (a.empty() || b.empty())
+        return;
+    std::size_t i = 0, j = 0;
+    qint64 wa = -1, wb = -1;
+    while (i < a.size() || j < b.size()) {
+        double value;
+        if (j >= b.size() || (i < a.size() && a[i].Value <= b[j].Value)) {
+            value = a[i].Value;
+            wa = a[i++].Weight;
+        } else {
+            value = b[j].Value;
+            wb = b[j++].Weight;
+        }
+        if (wa < 0 || wb < 0)
+            continue;
+        const qint64 total = wa + wb;
+        if (!out.empty() && out.back().Value == value)
+            out.back().Weight = std::min(out.back().Weight, total);
+        else if (out.empty() || total < out.back().Weight)
+            out.push_back({value, total, value});
+    }
+}
+
+// The `size` points of a front at `f` thinned in place to at most two in each step of `step` of
+// their values (the count kept is returned): the one that spends least there and the lightest.
+// Every point kept is a choice that holds, and for every
+// point left out one that spends no more is kept, so whatever held still holds; what is left
+// out is only a choice a little lighter than the one kept below it.
+std::size_t thin(FrontPoint* f, std::size_t size, double step)
+{
+    if (size < 3 || !(step > 0))
+        return size;
+    std::size_t kept = 0;
+    double cell = 0;
+    bool second = false; // the step's lightest kept beside its first
+    for (std::size_t i = 0; i < size; ++i) {
+        const double at = std::floor(f[i].Value / step);
+        if (kept > 0 && at == cell) {
+            if (second)
+                f[kept - 1] = f[i];
+            else
+                f[kept++] = f[i];
+            second = true;
+            continue;
+        }
+        f[kept++] = f[i];
+        cell = at;
+        second = false;
+    }
+    return kept;
+}
+
+// A line's choices for the lightest assignment: for each row and each tube (a place in the bore
+// order) what the section spends of its routes' bounds in it (infinite where it may not take it)
+// and what it weighs; each air cooler's route its bound.
+struct LineChoices {
+    int Places = 0;
+    QVector<std::vector<double>> Cost;
+    QVector<std::vector<qint64>> Weight;
+    QVector<double> Bound;       // by the air cooler's row
+    std::vector<int> UpTo;       // the last place no wider than each place
+    std::vector<int> FirstOfBore; // the first place of each place's bore: a section fed by one
+                                  // in tube k is no narrower than that
+    double Step = 0;             // the fronts are thinned to a point in each step of their values
+    std::vector<double> Bore;    // of each place
+    qint64 Ceiling = 0;          // the weight of the line as it stands: no heavier choice is kept
+};
+
+// The fronts of a line's combinations, by row and place: for each row and each tube it may take,
+// the combinations of the sections under it (the row in that tube, those it feeds in tubes no
+// wider) that no other beats both on the most any of their routes spends and on weight.
+struct LineFronts {
+    std::vector<FrontPoint> Store;                         // every front, one after another
+    std::vector<std::pair<std::size_t, std::size_t>> Span; // of each row and place in Store
+    double Tolerance = 0;                                  // a route holds within this
+    std::pair<std::size_t, std::size_t> of(int row, int k, int places) const
+    {
+        return Span[std::size_t(row) * places + k];
+    }
+};
+
+// From the air coolers toward section 1: each section's front of (the most its routes spend,
+// weight) for each of its tubes, made of the fronts of the sections that feed it in tubes no
+// wider, thinned to two points in each step of the values and leaving out what cannot hold or
+// cannot make the line lighter than it stands.
+void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, LineFronts& fronts)
+{
+    const int n = net.N, places = c.Places;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    // The least the sections between each row and section 1 can spend.
+    QVector<double> above(n + 1, 0.0);
+    for (int row : net.Order)
+        if (const int fed = net.Fed[row])
+            above[row] = above[fed] + *std::min_element(c.Cost[fed].cbegin(), c.Cost[fed].cend());
+    double scale = 1;
+    for (double b : c.Bound)
+        scale = std::max(scale, std::fabs(b));
+    fronts.Tolerance = 1e-9 * scale;
+    const double tolerance = fronts.Tolerance;
+    // The least the sections outside each row's subtree weigh with the row in tube k: every
+    // section in its lightest tube, those between the row and section 1 in tubes no narrower.
+    constexpr qint64 none = std::numeric_limits<qint64>::max() / 4;
+    const std::vector<int>& from = c.FirstOfBore;
+    // By row and place, flat: the lightest tube of the row at or above each place (among those
+    // it may take), and the least the sections outside the row's subtree weigh.
+    const std::size_t stride = std::size_t(places) + 1;
+    std::vector<qint64> lightest(n + 1, none), subtree(n + 1, 0);
+    std::vector<qint64> widerLightest(std::size_t(n + 1) * stride, none);
+    for (int row : net.Order) {
+        qint64* wider = widerLightest.data() + std::size_t(row) * stride;
+        const double* cost = c.Cost[row].data();
+        const qint64* weight = c.Weight[row].data();
+        for (int k = places - 1; k >= 0; --k)
+            wider[k] = std::min(wider[k + 1], cost[k] < inf ? weight[k] : none);
+        lightest[row] = wider[0];
+    }
+    qint64 everything = 0;
+    for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
+        const int row = net.Order[i];
+        subtree[row] += lightest[row];
+        if (net.Fed[row])
+            subtree[net.Fed[row]] += subtree[row];
+        else
+            everything += subtree[row];
+    }
+    std::vector<qint64> outside(std::size_t(n + 1) * places);
+    for (int row : net.Order) {
+        qint64* mine = outside.data() + std::size_t(row) * places;
+        const qint64 rest = everything - subtree[row];
+        if (const int fed = net.Fed[row]) {
+            const qint64* theirs = outside.data() + std::size_t(fed) * places;
+            const qint64* fedWider = widerLightest.data() + std::size_t(fed) * stride;
+            const qint64 fedRest = everything - subtree[fed];
+            for (int k = 0; k < places; ++k)
+                mine[k] = std::min(none, theirs[k] - fedRest + fedWider[from[k]] - lightest[fed] + rest);
+        } else {
+            std::fill(mine, mine + places, rest);
+        }
+    }
+    // Every front in one store, by row and place.
+    std::vector<FrontPoint>& store = fronts.Store;
+    store.clear();
+    store.reserve(std::size_t(n) * 8);
+    std::vector<std::pair<std::size_t, std::size_t>>& span = fronts.Span;
+    span.assign(std::size_t(n + 1) * places, {0, 0});
+    const auto frontOf = [&](int row, int k) { return span[std::size_t(row) * places + k]; };
+    std::vector<Front> prefix;
+    std::vector<int> added;
+    Front scratch[2], merged;
+    Front start(1);
+    for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
+        const int row = net.Order[i];
+        const QVector<int>& feeders = net.Feeders[row];
+        const double* cost = c.Cost[row].data();
+        const qint64* weight = c.Weight[row].data();
+        const qint64* outsideOf = outside.data() + std::size_t(row) * places;
+        prefix.resize(std::max(prefix.size(), std::size_t(feeders.size())));
+        for (Front& f : prefix)
+            f.clear();
+        added.assign(feeders.size(), 0);
+        start[0] = FrontPoint{-c.Bound[row], 0, -c.Bound[row]};
+        // The fronts of the feeders taken together change only where a feeder's grows: between
+        // such places the last one stands.
+        bool stale = true;
+        const Front* together = nullptr;
+        for (int k = 0; k < places; ++k) {
+            if (!(cost[k] < inf))
+                continue;
+            for (int f = 0; f < feeders.size(); ++f) {
+                for (; added[f] <= c.UpTo[k]; ++added[f]) {
+                    const auto [first, last] = frontOf(feeders[f], added[f]);
+                    if (first == last)
+                        continue;
+                    unionOf(prefix[f], store.data() + first, last - first, merged);
+                    std::swap(prefix[f], merged);
+                    stale = true;
+                }
+            }
+            if (stale) {
+                stale = false;
+                together = nullptr;
+                for (int f = 0; f < feeders.size(); ++f) {
+                    if (!together) {
+                        together = &prefix[f];
+                    } else {
+                        togetherOf(*together, prefix[f], scratch[0]);
+                        std::swap(scratch[0], scratch[1]);
+                        together = &scratch[1];
+                    }
+                }
+                if (net.Start[row]) {
+                    if (!together) {
+                        together = &start;
+                    } else {
+                        togetherOf(*together, start, scratch[0]);
+                        std::swap(scratch[0], scratch[1]);
+                        together = &scratch[1];
+                    }
+                }
+            }
+            if (!together)
+                continue;
+            // The row's front in tube k, built at the end of the store.
+            const std::size_t first = store.size();
+            const qint64 most = c.Ceiling - outsideOf[k] - weight[k];
+            for (const FrontPoint& p : *together) {
+                const double value = p.Value + cost[k];
+                if (value + above[row] > tolerance)
+                    break;
+                if (p.Weight <= most)
+                    store.push_back({value, p.Weight + weight[k], p.Value});
+            }
+            store.resize(first + thin(store.data() + first, store.size() - first, c.Step));
+            span[std::size_t(row) * places + k] = {first, store.size()};
+        }
+    }
+}
+
+// From section 1 outward, the lightest choice that holds (places in the bore order, by row):
+// section 1's lightest within its routes' bounds, then each section's lightest within what the
+// choice of the section it feeds left it. False when no assignment holds.
+bool lightestFromSectionOne(const LineNet& net, const LineChoices& c, const LineFronts& fronts, QVector<int>& chosen)
+{
+    // The lightest of a row's fronts within `most` over its tubes up to place `last`: the
+    // lighter, then the lower value, then the narrower tube.
+    const int n = net.N, places = c.Places;
+    const std::vector<FrontPoint>& store = fronts.Store;
+    const auto frontOf = [&](int row, int k) { return fronts.of(row, k, places); };
+    const auto pick = [&](int row, int last, double most, int& place) -> const FrontPoint* {
+        const FrontPoint* best = nullptr;
+        for (int k = 0; k <= last; ++k) {
+            const auto [first, end] = frontOf(row, k);
+            const FrontPoint* begin = store.data() + first;
+            const FrontPoint* stop = store.data() + end;
+            const FrontPoint* it = std::upper_bound(begin, stop, most,
+                                                    [](double v, const FrontPoint& p) { return v < p.Value; });
+            if (it == begin)
+                continue;
+            const FrontPoint& p = *(it - 1);
+            if (!best || p.Weight < best->Weight || (p.Weight == best->Weight && p.Value < best->Value)) {
+                best = &p;
+                place = k;
+            }
+        }
+        return best;
+    };
+    chosen = QVector<int>(n + 1, -1);
+    const int root = net.Order.first();
+    int place = -1;
+    const FrontPoint* top = pick(root, places - 1, fronts.Tolerance, place);
+    if (!top)
+        return false;
+    chosen[root] = place;
+    QVector<double> within(n + 1, 0.0);
+    within[root] = top->Below;
+    for (int row : net.Order) {
+        for (int feeder : net.Feeders[row]) {
+            int k = -1;
+            const FrontPoint* p = pick(feeder, c.UpTo[chosen[row]], within[row], k);
+            if (!p)
+                return false;
+            chosen[feeder] = k;
+            within[feeder] = p->Below;
+        }
+    }
+    return true;
+}
+
+// The lightest tubes (places in the bore order, by row) that keep every route within its bound
+// with no section narrower than one that feeds it. False when no assignment holds.
+bool lightestAssignment(const LineNet& net, const LineChoices& c, QVector<int>& chosen)
+{
+    LineFronts fronts;
+    frontsFromTheAirCoolers(net, c, fronts);
+    return lightestFromSectionOne(net, c, fronts, chosen);
+}
+
+// The widest place (in the bore order) worth trying for each row of a line whose rows stand at
+// `now` and can be no narrower than `narrowest` (see LightestLine): the last place k at which
+// what the row's tube adds over its own does not exceed what the sections under it can save
+// (each down to its lightest tube at or above its least place) plus what the sections between
+// it and section 1 can save while no narrower than k.
+QVector<int> widerWorthTrying(const LineNet& net, const LineChoices& c, const QVector<int>& now,
+                              const QVector<int>& narrowest)
+{
+    const int n = net.N, places = c.Places;
+    const std::vector<int>& from = c.FirstOfBore;
+    // The least place each row can take: its own narrowest, and no narrower than its feeders'.
+    QVector<int> least(n + 1, 0);
+    for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
+        const int row = net.Order[i];
+        int at = narrowest[row];
+        for (int feeder : net.Feeders[row])
+            at = std::max(at, from[least[feeder]]);
+        least[row] = at;
+    }
+    // The lightest tube of each row at or above each place.
+    std::vector<qint64> lightestFrom(std::size_t(n + 1) * (places + 1), std::numeric_limits<qint64>::max());
+    const auto lightestAt = [&](int row, int k) -> qint64& { return lightestFrom[std::size_t(row) * (places + 1) + k]; };
+    for (int row : net.Order)
+        for (int k = places - 1; k >= 0; --k)
+            lightestAt(row, k) = std::min(lightestAt(row, k + 1), c.Weight[row][k]);
+    const auto saves = [&](int row, int k) {
+        return std::max<qint64>(0, c.Weight[row][now[row]] - lightestAt(row, std::max(least[row], k)));
+    };
+    // What the sections under each row can save, the row left out.
+    QVector<qint64> under(n + 1, 0);
+    for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
+        const int row = net.Order[i];
+        if (const int fed = net.Fed[row])
+            under[fed] += under[row] + saves(row, 0);
+    }
+    // What the sections between each row and section 1 can save, no narrower than place k.
+    std::vector<qint64> between(std::size_t(n + 1) * places, 0);
+    QVector<int> worth(n + 1, 0);
+    for (int row : net.Order) {
+        qint64* mine = between.data() + std::size_t(row) * places;
+        if (const int fed = net.Fed[row]) {
+            const qint64* theirs = between.data() + std::size_t(fed) * places;
+            for (int k = 0; k < places; ++k)
+                mine[k] = theirs[k] + saves(fed, from[k]);
+        }
+        int last = now[row];
+        for (int k = now[row] + 1; k < places; ++k)
+            if (!(c.Weight[row][k] - c.Weight[row][now[row]] > under[row] + mine[k]))
+                last = k;
+        worth[row] = last;
+    }
+    return worth;
+}
+
+// The single riser of suction section q within `tube`: the oil-return riser where the tube is
+// as wide, else the tube's own size (which lifts the oil where the wider riser does).
+OilRiser riserWithin(EngineContext& ctx, int q, const OilRiser& oil, const TubeRecord& tube)
+{
+    if (!(oil.Inside > 0) || tube.Indiameter >= oil.Inside)
+        return oil;
+    CalcRecord own = ctx.lineRecord(1, q);
+    const ScopedValue<float> budget(ctx.DropBudget, 0.0f);
+    const ScopedValue<qint16> recheck(ctx.RecheckMode, RecheckKeepsTube);
+    const ScopedValue<qint16> current(ctx.St.CurrentRecord, ctx.St.CurrentRecord);
+    RunSizeRiser(ctx, 1, own, nullptr, tube.NomiDiameter.trimmed());
+    return {own.RiserNomiDiameter, own.RiserInDiameter, own.RiserInDiameter > 0 ? own.PresDrop : 0.0f};
+}
+
+// A weight in kg over `metres` as the fronts add it up (mg, whole numbers).
+qint64 milligrams(double kgPerMetre, double metres)
+{
+    return qint64(std::llround(kgPerMetre * std::max(0.0, metres) * 1e6));
+}
+
+// What a tube of the table named `nominal` with the bore `inside` weighs per metre (kg/m); 0
+// for no tube.
+double weightPerMetreOf(const QVector<TubeRecord>& tubes, const QString& nominal, float inside)
+{
+    const int t = inside > 0 ? FindSectionTube(tubes, nominal, inside) : -1;
+    return t >= 0 ? double(tubes[t].PipeWeight) : 0.0;
+}
+
+// What a section weighs in `tube` (mg): every tube over its run. On the suction line the
+// section's tube over its length less its riser, and the riser's height in the riser's tube:
+// a single riser's rule (`oil`, the oil-return riser where the tube is as wide, else the tube
+// itself), or `riserPerMetre` where the riser does not change with the section (a double
+// riser, both tubes; a riser wider than its section). On the liquid line the whole length in
+// the section's tube, its riser included.
+qint64 weightOf(int kind, const CalcRecord& f, const TubeRecord& tube, const OilRiser* oil, double riserPerMetre,
+                double oilPerMetre)
+{
+    if (kind != 1 || f.RiserLength == 0)
+        return milligrams(double(tube.PipeWeight), double(f.Length));
+    const double riser = double(f.RiserLength);
+    double perMetre = riserPerMetre;
+    if (oil)
+        perMetre = oil->Inside > 0 && tube.Indiameter >= oil->Inside ? oilPerMetre : double(tube.PipeWeight);
+    return milligrams(double(tube.PipeWeight), double(f.Length) - riser) + milligrams(perMetre, riser);
+}
+
+// The sums of a criterion over each air cooler's route for an assignment (places by row).
+QVector<double> routeSums(const LineNet& net, const QVector<std::vector<double>>& cost, const QVector<int>& at)
+{
+    QVector<double> to(net.N + 1, 0.0), sums(net.N + 1, 0.0);
+    for (int row : net.Order) {
+        to[row] = (net.Fed[row] ? to[net.Fed[row]] : 0.0) + cost[row][at[row]];
+        if (net.Start[row])
+            sums[row] = to[row];
+    }
+    return sums;
+}
+
+bool withinBounds(const LineNet& net, const QVector<double>& sums, const QVector<double>& bound)
+{
+    for (int row : net.Order)
+        if (net.Start[row] && sums[row] > bound[row] + 1e-9 * std::max(1.0, std::fabs(bound[row])))
+            return false;
+    return true;
+}
+
+// The lightest line of a suction or liquid line, step by step (LightestThatHold).
+class LightestLine {
+public:
+    LightestLine(EngineContext& ctx, int kind, const LineNet& net, const LineFigures& line, const QVector<OilRiser>& oil)
+        : ctx(ctx), kind(kind), net(net), line(line), oil(oil), tubes(ctx.Tables.Tubes), byBore(TubesByBore(tubes)),
+          n(net.N), places(int(byBore.size())), hammer(kind == 3 && ctx.St.HammerMode != 0)
+    {
+    }
+
+    bool take(QVector<TubeTrial>& loss)
+    {
+        if (places == 0 || n == 0)
+            return false;
+        if (!weighEachTube())
+            return false;
+        tryWhereItStands();
+        boundEachRoute();
+        tryTheWidest();
+        tryNarrowerTubes();
+        stepOfTheFronts();
+        tryWiderTubesThatMayPay();
+        QVector<int> at;
+        if (!lightestOfTheChoices(at))
+            return false;
+        return takeWhereLighter(at, loss);
+    }
+
+private:
+    static constexpr double inf = std::numeric_limits<double>::infinity();
+    // The fronts keep a point in each 1/kSteps of the routes' bounds (and what they spend).
+    static constexpr double kSteps = 64;
+
+    EngineContext& ctx;
+    const int kind;
+    const LineNet& net;
+    const LineFigures& line;
+    const QVector<OilRiser>& oil;
+    const QVector<TubeRecord>& tubes;
+    const QVector<int> byBore;
+    const int n, places;
+    const bool hammer;
+
+    LineChoices c;
+    QVector<std::vector<double>> plant; // liquid: the pressure spent
+    QVector<QVector<OilRiser>> risers;  // suction: a single riser within each tube tried
+    QVector<int> now;                   // the place each row's section stands at
+    QVector<double> least;              // the narrowest bore it may take
+    QVector<bool> fixed;                // it keeps its tube and riser
+    QVector<CalcRecord> own;            // its own record as it is evaluated in a tube
+    QVector<double> plantBound, spent, plantSpent;
+    QVector<int> widest, narrowest;
+    qint64 lightestAll = 0;
+    QVector<qint64> lightestOwn;
+    double scale = 0, plantScale = 0;
+
+    // The places in the bore order, their bores, the last place no wider than each and the first
+    // of each bore; each section where it stands, the narrowest bore it may take, and what it
+    // weighs in each tube; the weight of the line as it stands. False when a section's tube is
+    // not in the table.
+    bool weighEachTube()
+    {
+        c.Places = places;
+        c.UpTo.resize(places);
+        for (int k = 0; k < places; ++k) {
+            int last = k;
+            while (last + 1 < places && !(tubes[byBore[last + 1]].Indiameter > tubes[byBore[k]].Indiameter))
+                ++last;
+            c.UpTo[k] = last;
+        }
+        for (int k = 0; k < places; ++k)
+            c.Bore.push_back(double(tubes[byBore[k]].Indiameter));
+        c.FirstOfBore.resize(places);
+        for (int k = 0; k < places; ++k)
+            c.FirstOfBore[k] = k > 0 && !(c.Bore[k] > c.Bore[k - 1]) ? c.FirstOfBore[k - 1] : k;
+        c.Cost = QVector<std::vector<double>>(n + 1);
+        c.Weight = QVector<std::vector<qint64>>(n + 1);
+        c.Bound = QVector<double>(n + 1, 0.0);
+        plant = QVector<std::vector<double>>(kind == 3 ? n + 1 : 0);
+        risers = QVector<QVector<OilRiser>>(kind == 1 ? n + 1 : 0);
+        now = QVector<int>(n + 1, -1);
+        least = QVector<double>(n + 1, 0.0);
+        fixed = QVector<bool>(n + 1, false);
+        for (int row : net.Order) {
+            const int q = net.Own[row];
+            const CalcRecord& f = ctx.lineRecord(kind, q);
+            now[row] = int(byBore.indexOf(PlaceOfSectionTube(tubes, f)));
+            if (now[row] < 0)
+                return false;
+            // A double riser stays as it is and fits its tube; a single one fits by its rule.
+            if (kind == 1 && f.RiserLength != 0 && ctx.hasSecondRiser(q))
+                least[row] = std::max(double(f.RiserInDiameter), double(ctx.SuctionRisers[q].SecondInside));
+            // A riser the walk left wider than its tube (its route over the budget, for a double
+            // riser): the section keeps its tube and riser.
+            fixed[row] = kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && f.RiserInDiameter > f.Indiameter;
+            if ((hammer && f.AeroCooler == 1) || fixed[row])
+                least[row] = f.Indiameter;
+            // The riser weighs as the tube it is: a single riser by its rule, else as it stands.
+            const bool single = kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && !fixed[row];
+            const OilRiser* oilRiser = single ? &oil[q] : nullptr;
+            double riserPerMetre = 0, oilPerMetre = 0;
+            if (kind == 1 && f.RiserLength != 0) {
+                if (single)
+                    oilPerMetre = weightPerMetreOf(tubes, oil[q].Nominal, oil[q].Inside);
+                else
+                    riserPerMetre = weightPerMetreOf(tubes, f.RiserNomiDiameter, f.RiserInDiameter)
+                        + (ctx.hasSecondRiser(q) ? weightPerMetreOf(tubes, ctx.SuctionRisers[q].SecondNominal,
+                                                                    ctx.SuctionRisers[q].SecondInside)
+                                                 : 0.0);
+            }
+            c.Weight[row].resize(places);
+            for (int k = 0; k < places; ++k)
+                c.Weight[row][k] = weightOf(kind, f, tubes[byBore[k]], oilRiser, riserPerMetre, oilPerMetre);
+            c.Ceiling += c.Weight[row][now[row]];
+        }
+        return true;
+    }
+
+    // What the section of `row` spends in tube k (its riser within it).
+    void evaluate(int row, int k)
+    {
+        const int q = net.Own[row];
+        const TubeRecord& tube = tubes[byBore[k]];
+        const TubeTrial t = LossIn(ctx, kind, own[row], tube);
+        if (kind == 1) {
+            double riser = ctx.suctionRiserDrop(q);
+            if (!risers[row].isEmpty()) {
+                risers[row][k] = riserWithin(ctx, q, oil.value(q), tube);
+                riser = risers[row][k].Drop;
+            }
+            c.Cost[row][k] = double(t.Drop) + riser;
+        } else {
+            c.Cost[row][k] = double(t.PresDrop) - t.EquivLength * LiquidAllowancePerMetre;
+            plant[row][k] = double(t.PresDrop);
+        }
+    }
+
+    // The tube is left out of the section's choices.
+    void leaveOut(int row, int k)
+    {
+        c.Cost[row][k] = inf;
+        if (kind == 3)
+            plant[row][k] = inf;
+    }
+
+    // What each section spends in the tube it stands in; the other tubes are not tried yet.
+    void tryWhereItStands()
+    {
+        own = QVector<CalcRecord>(n + 1);
+        for (int row : net.Order) {
+            const int q = net.Own[row];
+            const CalcRecord& f = ctx.lineRecord(kind, q);
+            own[row] = OwnRecordOf(ctx, kind, q);
+            c.Cost[row].assign(places, inf);
+            if (kind == 3)
+                plant[row].assign(places, inf);
+            if (kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && !fixed[row])
+                risers[row] = QVector<OilRiser>(places);
+            evaluate(row, now[row]);
+        }
+    }
+
+    // Each air cooler's route: its bound, or what it spends as the line stands where that is more.
+    void boundEachRoute()
+    {
+        QVector<bool> throughFeeder(n + 1, false); // a section that is not an air cooler on the route
+        for (int row : net.Order)
+            throughFeeder[row] = (net.Fed[row] && throughFeeder[net.Fed[row]])
+                || ctx.lineRecord(kind, net.Own[row]).AeroCooler == 0;
+        spent = routeSums(net, c.Cost, now);
+        if (kind == 3) {
+            plantBound = QVector<double>(n + 1, 0.0);
+            plantSpent = routeSums(net, plant, now);
+        }
+        for (int row : net.Order) {
+            if (!net.Start[row])
+                continue;
+            if (kind == 1) {
+                c.Bound[row] = std::max(double(line.Design), spent[row]);
+                continue;
+            }
+            const double climb = net.Up[row].Riser;
+            const double margin = throughFeeder[row] ? 2.0 : 0.0;
+            c.Bound[row] = std::max(LiquidRiserHead(climb, line.Density) - margin, spent[row]);
+            plantBound[row] = std::max(double(line.Pressure) - ClimbHead(climb, line) - margin, plantSpent[row]);
+        }
+    }
+
+    // The other tubes. Each section's widest first: with the sections around it in theirs, what
+    // it may spend at the most (on the liquid line also of what the plant has).
+    void tryTheWidest()
+    {
+        widest = QVector<int>(n + 1, places - 1);
+        for (int row : net.Order) {
+            if (c.Bore[places - 1] < least[row] || fixed[row])
+                widest[row] = now[row];
+            else if (widest[row] != now[row])
+                evaluate(row, widest[row]);
+        }
+    }
+
+    // What each section may spend at the most of a criterion: with the sections around it in
+    // the widest tubes they may take.
+    QVector<double> capsOf(const QVector<std::vector<double>>& cost, const QVector<double>& bound) const
+    {
+        QVector<double> to(n + 1, 0.0), leaves(n + 1, inf), cap(n + 1, inf);
+        const auto cheapest = [&](int row) { return std::min(cost[row][widest[row]], cost[row][now[row]]); };
+        for (int row : net.Order)
+            to[row] = (net.Fed[row] ? to[net.Fed[row]] : 0.0) + cheapest(row);
+        for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
+            const int row = net.Order[i];
+            if (net.Start[row])
+                leaves[row] = std::min(leaves[row], bound[row] - to[row]);
+            if (net.Fed[row])
+                leaves[net.Fed[row]] = std::min(leaves[net.Fed[row]], leaves[row]);
+        }
+        for (int row : net.Order)
+            cap[row] = leaves[row] + cheapest(row);
+        return cap;
+    }
+
+    // The narrower tubes, down to the first that spends more than the section may (a narrower
+    // tube only spends more); the lightest each section may weigh, and the line.
+    void tryNarrowerTubes()
+    {
+        const QVector<double> cap = capsOf(c.Cost, c.Bound);
+        const QVector<double> plantCap = kind == 3 ? capsOf(plant, plantBound) : QVector<double>();
+        const auto over = [](double v, double most) { return v > most + 1e-9 * std::max(1.0, std::fabs(most)); };
+        lightestAll = 0;
+        lightestOwn = QVector<qint64>(n + 1, 0);
+        narrowest = now;
+        for (int row : net.Order) {
+            for (int k = now[row] - 1; k >= 0 && !(c.Bore[k] < least[row]); --k) {
+                evaluate(row, k);
+                if (over(c.Cost[row][k], cap[row]) || (kind == 3 && over(plant[row][k], plantCap[row]))) {
+                    leaveOut(row, k);
+                    break;
+                }
+                narrowest[row] = k;
+            }
+            lightestOwn[row] = c.Weight[row][narrowest[row]];
+            lightestAll += lightestOwn[row];
+        }
+    }
+
+    // The step the fronts are thinned to: 1/kSteps of the routes' bounds (and what they spend).
+    void stepOfTheFronts()
+    {
+        scale = 0;
+        plantScale = 0;
+        for (int row : net.Order)
+            if (net.Start[row]) {
+                scale = std::max({scale, std::fabs(c.Bound[row]), std::fabs(spent[row])});
+                if (kind == 3)
+                    plantScale = std::max({plantScale, std::fabs(plantBound[row]), std::fabs(plantSpent[row])});
+            }
+        c.Step = scale / kSteps;
+    }
+
+    // The wider tubes, while they can leave the line lighter than it stands. A wider tube than
+    // a section has is tried only where it could pay for itself (widerWorthTrying), and only
+    // where it spends less than the last tube kept below it by an eighth of the fronts' step at
+    // least: values that close stand in one step of the fronts anyway, and the wide tubes of a
+    // small flow, which spend next to nothing, are not each tried in turn. The widest worth
+    // trying is always kept.
+    void tryWiderTubesThatMayPay()
+    {
+        const double gain = c.Step / 8, plantGain = plantScale / kSteps / 8;
+        const QVector<int> worth = widerWorthTrying(net, c, now, narrowest);
+        for (int row : net.Order) {
+            const int top = std::min(widest[row], worth[row]);
+            if (top < widest[row]) {
+                leaveOut(row, widest[row]);
+                if (top > now[row])
+                    evaluate(row, top);
+            }
+            const auto saves = [&](int from, int to) {
+                return c.Cost[row][from] - c.Cost[row][to] >= gain
+                    || (kind == 3 && plant[row][from] - plant[row][to] >= plantGain);
+            };
+            int kept = now[row];
+            for (int k = now[row] + 1; k < top; ++k) {
+                if (!saves(kept, top) || c.Weight[row][k] - lightestOwn[row] > c.Ceiling - lightestAll) {
+                    leaveOut(row, k);
+                    continue;
+                }
+                evaluate(row, k);
+                if (saves(kept, k))
+                    kept = k;
+                else
+                    leaveOut(row, k);
+            }
+            for (int k = top + 1; k < places; ++k)
+                leaveOut(row, k);
+        }
+    }
+
+    // The lightest assignment of the choices. On the liquid line both bounds hold: the lightest
+    // line by the allowance where it keeps within the plant's pressure, else by the plant's
+    // pressure where it keeps within the allowance.
+    bool lightestOfTheChoices(QVector<int>& at) const
+    {
+        bool found = lightestAssignment(net, c, at);
+        if (kind == 3 && (!found || !withinBounds(net, routeSums(net, plant, at), plantBound))) {
+            LineChoices byPlant = c;
+            byPlant.Cost = plant;
+            byPlant.Bound = plantBound;
+            byPlant.Step = plantScale / kSteps;
+            found = lightestAssignment(net, byPlant, at) && withinBounds(net, routeSums(net, c.Cost, at), c.Bound);
+        }
+        return found;
+    }
+
+    // The line of `at` is taken where it is lighter than the line as it stands: each section
+    // its tube, a single suction riser narrowing with it.
+    bool takeWhereLighter(const QVector<int>& at, QVector<TubeTrial>& loss)
+    {
+        qint64 after = 0;
+        for (int row : net.Order)
+            after += c.Weight[row][at[row]];
+        if (!(after < c.Ceiling))
+            return false;
+        for (int row : net.Order) {
+            if (at[row] == now[row])
+                continue;
+            const int q = net.Own[row];
+            const TubeRecord& tube = tubes[byBore[at[row]]];
+            if (kind == 1 && !risers[row].isEmpty()) {
+                const OilRiser& r = risers[row][at[row]];
+                CalcRecord& f = ctx.lineRecord(1, q);
+                f.RiserNomiDiameter = r.Nominal;
+                f.RiserInDiameter = r.Inside;
+                if (q < ctx.SuctionRisers.size())
+                    ctx.SuctionRisers[q].Drop = r.Drop;
+            }
+            loss[row] = SectionTakesTube(ctx, kind, q, tube);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+QVector<OilRiser> OilRisersOf(EngineContext& ctx)
+{
+    const int n = ctx.lineFile(1).size();
+    QVector<OilRiser> risers(n + 1);
+    for (int q = 1; q <= n; ++q) {
+        const CalcRecord& f = ctx.lineRecord(1, q);
+        risers[q] = {f.RiserNomiDiameter, f.RiserInDiameter, ctx.suctionRiserDrop(q)};
+    }
+    return risers;
+}
+
+bool LightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const LineFigures& line,
+                      const QVector<OilRiser>& oil, QVector<TubeTrial>& loss)
+{
+    return LightestLine(ctx, kind, net, line, oil).take(loss);
+}
