@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,20 +40,6 @@ struct FrontPoint {
 // The points no other point beats on both: by value rising, weight falling.
 using Front = std::vector<FrontPoint>;
 
-// The union of a front and `nb` points at `b`, without the points the other beats, into `out`.
-void unionOf(const Front& a, const FrontPoint* b, std::size_t nb, Front& out)
-{
-    out.clear();
-    out.reserve(a.size() + nb);
-    std::size_t i = 0, j = 0;
-    while (i < a.size() || j < nb) {
-        const bool fromA = j >= nb
-            || (i < a.size() && (a[i].Value < b[j].Value || (a[i].Value == b[j].Value && a[i].Weight <= b[j].Weight)));
-        const FrontPoint& p = fromA ? a[i++] : b[j++];
-        if (out.empty() || p.Weight < out.back().Weight)
-            out.push_back(p);
-    }
-}
 
 // The front of two groups of sections taken together: for each value either reaches, the
 // lightest choice of each within it. Empty when either has no choice.
@@ -121,34 +109,207 @@ struct LineChoices {
     std::vector<int> UpTo;       // the last place no wider than each place
     std::vector<int> FirstOfBore; // the first place of each place's bore: a section fed by one
                                   // in tube k is no narrower than that
-    double Step = 0;             // the fronts are thinned to a point in each step of their values
+    double Step = 0;             // the fronts are thinned to two points in each step of their values
+    double FineStep = 0;         // and, where finer, then to this with what the first found to weigh
     std::vector<double> Bore;    // of each place
     qint64 Ceiling = 0;          // the weight of the line as it stands: no heavier choice is kept
+};
+
+// A point of a front as it is kept until the line is taken: what the sections it feeds spend at
+// the most (the point spends that and its own section's tube) and its weight.
+struct StoredPoint {
+    double Below = 0;
+    qint64 Weight = 0;
+};
+
+// The union of a front and the `nb` kept points at `b`, each spending `shift` more than what its
+// feeders spend, without the points the other beats, into `out`.
+void unionOf(const Front& a, const StoredPoint* b, std::size_t nb, double shift, Front& out)
+{
+    out.clear();
+    out.reserve(a.size() + nb);
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < nb) {
+        const double bValue = j < nb ? b[j].Below + shift : 0.0;
+        const bool fromA = j >= nb
+            || (i < a.size() && (a[i].Value < bValue || (a[i].Value == bValue && a[i].Weight <= b[j].Weight)));
+        const FrontPoint p = fromA ? a[i++] : FrontPoint{bValue, b[j].Weight, b[j].Below};
+        if (!fromA)
+            ++j;
+        if (out.empty() || p.Weight < out.back().Weight)
+            out.push_back(p);
+    }
+}
+
+// Where the fronts of a line are kept: blocks that are filled one after another and never move,
+// each front in one block, so that keeping more takes no copy; the blocks are used again by the
+// next search of the same line.
+class FrontStore {
+public:
+    // Room for a front of up to `most` points: where it is to be written.
+    StoredPoint* room(std::size_t most)
+    {
+        if (m_block == m_blocks.size() || m_used + most > m_sizes[m_block]) {
+            if (m_block < m_blocks.size() && m_used > 0)
+                ++m_block;
+            while (m_block < m_blocks.size() && m_sizes[m_block] < most)
+                ++m_block;
+            if (m_block == m_blocks.size()) {
+                const std::size_t size = std::max(kBlock, most);
+                m_blocks.push_back(std::make_unique<StoredPoint[]>(size));
+                m_sizes.push_back(size);
+            }
+            m_used = 0;
+        }
+        return m_blocks[m_block].get() + m_used;
+    }
+    // The front at `room(…)` is `count` points long.
+    void keep(std::size_t count) { m_used += count; }
+    // Everything kept is let go; the blocks stay for the next search.
+    void clear()
+    {
+        m_block = 0;
+        m_used = 0;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 8192; // points (128 kB)
+    std::vector<std::unique_ptr<StoredPoint[]>> m_blocks;
+    std::vector<std::size_t> m_sizes;
+    std::size_t m_block = 0, m_used = 0;
 };
 
 // The fronts of a line's combinations, by row and place: for each row and each tube it may take,
 // the combinations of the sections under it (the row in that tube, those it feeds in tubes no
 // wider) that no other beats both on the most any of their routes spends and on weight.
 struct LineFronts {
-    std::vector<FrontPoint> Store;                         // every front, one after another
-    std::vector<std::pair<std::size_t, std::size_t>> Span; // of each row and place in Store
-    double Tolerance = 0;                                  // a route holds within this
-    std::pair<std::size_t, std::size_t> of(int row, int k, int places) const
+    struct Span {
+        const StoredPoint* First = nullptr;
+        std::size_t Count = 0;
+    };
+    FrontStore Store;
+    std::vector<Span> Spans; // by row and place
+    double Tolerance = 0;    // a route holds within this
+    const Span& of(int row, int k, int places) const { return Spans[std::size_t(row) * places + k]; }
+};
+
+// The least the sections outside a row's subtree can weigh with the sections between the row
+// and section 1 spending no more than they may: for a few multipliers λ, what the sections
+// between the row and section 1 weigh with λ times what they spend added, each in the tube that
+// makes that least (so that their weight is at least that less λ times what they spend), and what
+// the other sections outside weigh at the least. A combination whose weight with this exceeds
+// the line as it stands can be in no line that is taken, and is left out of the fronts.
+class OutsideBound {
+public:
+    static constexpr int kMultipliers = 12;
+
+    OutsideBound(const LineNet& net, const LineChoices& c, const std::vector<qint64>& lightest,
+                 const std::vector<qint64>& subtree, qint64 everything, double scale)
+        : m_net(net), m_c(c), m_lightest(lightest), m_subtree(subtree), m_everything(everything),
+          m_rest(net.N + 1, 0), m_path(std::size_t(net.N + 1) * kMultipliers, 0.0), m_done(net.N + 1, 0)
     {
-        return Span[std::size_t(row) * places + k];
+        // From a thousandth of the line's weight per step of the bounds to twice the line's
+        // weight per bound: the slopes of the fronts lie between.
+        for (int m = 0; m < kMultipliers; ++m)
+            m_lambda[m] = double(c.Ceiling) / scale / 1024.0 * std::ldexp(1.0, m);
     }
+
+    // Works out the bound of a row (and of the rows between it and section 1) when first asked.
+    void prepare(int row)
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        std::vector<int> chain;
+        for (int at = row; at && !m_done[at]; at = m_net.Fed[at])
+            chain.push_back(at);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const int at = *it, fed = m_net.Fed[at];
+            m_done[at] = 1;
+            double* mine = path(at);
+            if (!fed) {
+                m_rest[at] = m_everything - m_subtree[at];
+                continue;
+            }
+            // What the sections between it and section 1 weigh at the least (their lightest
+            // tubes) is left out of the rest: the multipliers' sums hold it.
+            m_rest[at] = m_rest[fed] - m_subtree[at] + m_subtree[fed] - m_lightest[fed];
+            const double* cost = m_c.Cost[fed].data();
+            const qint64* weight = m_c.Weight[fed].data();
+            std::fill(mine, mine + kMultipliers, inf);
+            for (int k = 0; k < m_c.Places; ++k) {
+                if (!(cost[k] < inf))
+                    continue;
+                for (int m = 0; m < kMultipliers; ++m)
+                    mine[m] = std::min(mine[m], double(weight[k]) + m_lambda[m] * cost[k]);
+            }
+            const double* theirs = path(fed);
+            for (int m = 0; m < kMultipliers; ++m)
+                mine[m] += theirs[m];
+        }
+    }
+
+    // The bound for the points of one row, in rising value (start() before each run of them).
+    class Walk {
+    public:
+        Walk(const OutsideBound& b, int row) : m_b(b), m_row(row)
+        {
+            // The upper envelope of the lines λ_m · v + path_m, the slopes rising.
+            const double* path = b.m_path.data() + std::size_t(row) * kMultipliers;
+            for (int m = 0; m < kMultipliers; ++m) {
+                while (m_count >= 2 && hidden(m_lines[m_count - 2], m_lines[m_count - 1], m, path))
+                    --m_count;
+                m_lines[m_count++] = m;
+            }
+        }
+        void start() { m_at = 0; }
+        // The least the whole line weighs with a combination of the row's subtree that spends
+        // `value` and weighs `weight`; the values asked for since start() do not fall.
+        double least(double value, double weight)
+        {
+            const double* path = m_b.m_path.data() + std::size_t(m_row) * kMultipliers;
+            const auto at = [&](int i) { return path[m_lines[i]] + m_b.m_lambda[m_lines[i]] * value; };
+            while (m_at + 1 < m_count && at(m_at + 1) >= at(m_at))
+                ++m_at;
+            return weight + double(m_b.m_rest[m_row]) + at(m_at);
+        }
+
+    private:
+        // Line j lies under the others wherever i or m is higher.
+        bool hidden(int i, int j, int m, const double* path) const
+        {
+            const double* l = m_b.m_lambda;
+            return (path[m] - path[i]) * (l[j] - l[i]) >= (path[j] - path[i]) * (l[m] - l[i]);
+        }
+        const OutsideBound& m_b;
+        const int m_row;
+        int m_lines[kMultipliers] = {};
+        int m_count = 0, m_at = 0;
+    };
+
+private:
+    double* path(int row) { return m_path.data() + std::size_t(row) * kMultipliers; }
+    const LineNet& m_net;
+    const LineChoices& m_c;
+    const std::vector<qint64>& m_lightest;
+    const std::vector<qint64>& m_subtree;
+    const qint64 m_everything;
+    std::vector<qint64> m_rest;   // what the sections outside weigh at the least, those between
+                                  // the row and section 1 left out
+    std::vector<double> m_path;   // by row and multiplier
+    std::vector<char> m_done;
+    double m_lambda[kMultipliers] = {};
 };
 
 // From the air coolers toward section 1: each section's front of (the most its routes spend,
 // weight) for each of its tubes, made of the fronts of the sections that feed it in tubes no
-// wider, thinned to two points in each step of the values and leaving out what cannot hold or
-// cannot make the line lighter than it stands.
-void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, LineFronts& fronts)
+// wider, thinned to two points in each `step` of the values, and leaving out what cannot hold
+// or cannot make the line lighter than `ceiling`.
+void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, double step, qint64 ceiling, LineFronts& fronts)
 {
+    constexpr std::size_t kBoundFrom = 32; // points of a front
     const int n = net.N, places = c.Places;
     constexpr double inf = std::numeric_limits<double>::infinity();
     // The least the sections between each row and section 1 can spend.
-    QVector<double> above(n + 1, 0.0);
+    std::vector<double> above(n + 1, 0.0);
     for (int row : net.Order)
         if (const int fed = net.Fed[row])
             above[row] = above[fed] + *std::min_element(c.Cost[fed].cbegin(), c.Cost[fed].cend());
@@ -197,16 +358,15 @@ void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, LineFront
             std::fill(mine, mine + places, rest);
         }
     }
-    // Every front in one store, by row and place.
-    std::vector<FrontPoint>& store = fronts.Store;
-    store.clear();
-    store.reserve(std::size_t(n) * 8);
-    std::vector<std::pair<std::size_t, std::size_t>>& span = fronts.Span;
-    span.assign(std::size_t(n + 1) * places, {0, 0});
-    const auto frontOf = [&](int row, int k) { return span[std::size_t(row) * places + k]; };
+    std::optional<OutsideBound> bound;
+    std::optional<OutsideBound::Walk> walk;
+    int walkRow = 0;
+    // Every front kept in the store, by row and place.
+    fronts.Store.clear();
+    fronts.Spans.assign(std::size_t(n + 1) * places, LineFronts::Span());
     std::vector<Front> prefix;
     std::vector<int> added;
-    Front scratch[2], merged;
+    Front scratch[2], merged, built;
     Front start(1);
     for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
         const int row = net.Order[i];
@@ -227,11 +387,12 @@ void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, LineFront
             if (!(cost[k] < inf))
                 continue;
             for (int f = 0; f < feeders.size(); ++f) {
+                const int feeder = feeders[f];
                 for (; added[f] <= c.UpTo[k]; ++added[f]) {
-                    const auto [first, last] = frontOf(feeders[f], added[f]);
-                    if (first == last)
+                    const LineFronts::Span& theirs = fronts.of(feeder, added[f], places);
+                    if (theirs.Count == 0)
                         continue;
-                    unionOf(prefix[f], store.data() + first, last - first, merged);
+                    unionOf(prefix[f], theirs.First, theirs.Count, c.Cost[feeder][added[f]], merged);
                     std::swap(prefix[f], merged);
                     stale = true;
                 }
@@ -260,79 +421,109 @@ void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, LineFront
             }
             if (!together)
                 continue;
-            // The row's front in tube k, built at the end of the store.
-            const std::size_t first = store.size();
-            const qint64 most = c.Ceiling - outsideOf[k] - weight[k];
+            // The row's front in tube k: what holds, may be in a lighter line, and is not beaten.
+            // The bound of what lies outside is worth its work only on a front of some length.
+            const qint64 most = ceiling - outsideOf[k] - weight[k];
+            const bool bounded = together->size() > kBoundFrom;
+            if (bounded) {
+                if (!bound)
+                    bound.emplace(net, c, lightest, subtree, everything, scale);
+                if (!walk || walkRow != row) {
+                    bound->prepare(row);
+                    walk.emplace(*bound, row);
+                    walkRow = row;
+                }
+                walk->start();
+            }
+            built.clear();
             for (const FrontPoint& p : *together) {
                 const double value = p.Value + cost[k];
                 if (value + above[row] > tolerance)
                     break;
-                if (p.Weight <= most)
-                    store.push_back({value, p.Weight + weight[k], p.Value});
+                if (p.Weight > most || (bounded && walk->least(value, double(p.Weight + weight[k])) > double(ceiling)))
+                    continue;
+                built.push_back({value, p.Weight + weight[k], p.Value});
             }
-            store.resize(first + thin(store.data() + first, store.size() - first, c.Step));
-            span[std::size_t(row) * places + k] = {first, store.size()};
+            const std::size_t count = thin(built.data(), built.size(), step);
+            StoredPoint* to = fronts.Store.room(count);
+            for (std::size_t j = 0; j < count; ++j)
+                to[j] = {built[j].Below, built[j].Weight};
+            fronts.Store.keep(count);
+            fronts.Spans[std::size_t(row) * places + k] = {to, count};
         }
     }
 }
 
 // From section 1 outward, the lightest choice that holds (places in the bore order, by row):
 // section 1's lightest within its routes' bounds, then each section's lightest within what the
-// choice of the section it feeds left it. False when no assignment holds.
-bool lightestFromSectionOne(const LineNet& net, const LineChoices& c, const LineFronts& fronts, QVector<int>& chosen)
+// choice of the section it feeds left it. The weight of the choice, or -1 when no assignment
+// holds.
+qint64 lightestFromSectionOne(const LineNet& net, const LineChoices& c, const LineFronts& fronts, QVector<int>& chosen)
 {
-    // The lightest of a row's fronts within `most` over its tubes up to place `last`: the
-    // lighter, then the lower value, then the narrower tube.
     const int n = net.N, places = c.Places;
-    const std::vector<FrontPoint>& store = fronts.Store;
-    const auto frontOf = [&](int row, int k) { return fronts.of(row, k, places); };
-    const auto pick = [&](int row, int last, double most, int& place) -> const FrontPoint* {
-        const FrontPoint* best = nullptr;
+    // The lightest of a row's fronts within `most` over its tubes up to place `last`: the
+    // lighter, then the lower value, then the narrower tube. Its place and what the sections it
+    // feeds spend at the most.
+    struct Pick {
+        const StoredPoint* Point = nullptr;
+        double Value = 0;
+        int Place = -1;
+    };
+    const auto pick = [&](int row, int last, double most) {
+        Pick best;
         for (int k = 0; k <= last; ++k) {
-            const auto [first, end] = frontOf(row, k);
-            const FrontPoint* begin = store.data() + first;
-            const FrontPoint* stop = store.data() + end;
-            const FrontPoint* it = std::upper_bound(begin, stop, most,
-                                                    [](double v, const FrontPoint& p) { return v < p.Value; });
-            if (it == begin)
+            const LineFronts::Span& span = fronts.of(row, k, places);
+            const double shift = c.Cost[row][k];
+            const StoredPoint* it = std::upper_bound(span.First, span.First + span.Count, most,
+                                                     [&](double v, const StoredPoint& p) { return v < p.Below + shift; });
+            if (it == span.First)
                 continue;
-            const FrontPoint& p = *(it - 1);
-            if (!best || p.Weight < best->Weight || (p.Weight == best->Weight && p.Value < best->Value)) {
-                best = &p;
-                place = k;
-            }
+            const StoredPoint& p = *(it - 1);
+            const double value = p.Below + shift;
+            if (!best.Point || p.Weight < best.Point->Weight || (p.Weight == best.Point->Weight && value < best.Value))
+                best = {&p, value, k};
         }
         return best;
     };
     chosen = QVector<int>(n + 1, -1);
     const int root = net.Order.first();
-    int place = -1;
-    const FrontPoint* top = pick(root, places - 1, fronts.Tolerance, place);
-    if (!top)
-        return false;
-    chosen[root] = place;
+    const Pick top = pick(root, places - 1, fronts.Tolerance);
+    if (!top.Point)
+        return -1;
+    chosen[root] = top.Place;
+    qint64 weight = top.Point->Weight;
     QVector<double> within(n + 1, 0.0);
-    within[root] = top->Below;
+    within[root] = top.Point->Below;
     for (int row : net.Order) {
         for (int feeder : net.Feeders[row]) {
-            int k = -1;
-            const FrontPoint* p = pick(feeder, c.UpTo[chosen[row]], within[row], k);
-            if (!p)
-                return false;
-            chosen[feeder] = k;
-            within[feeder] = p->Below;
+            const Pick p = pick(feeder, c.UpTo[chosen[row]], within[row]);
+            if (!p.Point)
+                return -1;
+            chosen[feeder] = p.Place;
+            within[feeder] = p.Point->Below;
         }
     }
-    return true;
+    return weight;
 }
 
 // The lightest tubes (places in the bore order, by row) that keep every route within its bound
-// with no section narrower than one that feeds it. False when no assignment holds.
+// with no section narrower than one that feeds it, its fronts thinned to c.Step; where c.FineStep
+// is finer, the search is made again with fronts thinned to that, keeping only what can be
+// lighter than the line first found, and the lighter of the two is taken. False when no
+// assignment holds.
 bool lightestAssignment(const LineNet& net, const LineChoices& c, QVector<int>& chosen)
 {
     LineFronts fronts;
-    frontsFromTheAirCoolers(net, c, fronts);
-    return lightestFromSectionOne(net, c, fronts, chosen);
+    frontsFromTheAirCoolers(net, c, c.Step, c.Ceiling, fronts);
+    const qint64 first = lightestFromSectionOne(net, c, fronts, chosen);
+    if (first < 0 || !(c.FineStep > 0 && c.FineStep < c.Step))
+        return first >= 0;
+    QVector<int> finer;
+    frontsFromTheAirCoolers(net, c, c.FineStep, std::min(c.Ceiling, first), fronts);
+    const qint64 second = lightestFromSectionOne(net, c, fronts, finer);
+    if (second >= 0 && second < first)
+        chosen = finer;
+    return true;
 }
 
 // The widest place (in the bore order) worth trying for each row of a line whose rows stand at
@@ -413,7 +604,12 @@ qint64 milligrams(double kgPerMetre, double metres)
 // for no tube.
 double weightPerMetreOf(const QVector<TubeRecord>& tubes, const QString& nominal, float inside)
 {
-    const int t = inside > 0 ? FindSectionTube(tubes, nominal, inside) : -1;
+    if (!(inside > 0))
+        return 0.0;
+    for (const TubeRecord& t : tubes)
+        if (t.Indiameter == inside && t.NomiDiameter == nominal)
+            return double(t.PipeWeight);
+    const int t = FindSectionTube(tubes, nominal, inside);
     return t >= 0 ? double(tubes[t].PipeWeight) : 0.0;
 }
 
