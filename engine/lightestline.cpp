@@ -69,12 +69,13 @@ void togetherOf(const Front& a, const Front& b, Front& out)
     }
 }
 
-// The `size` points of a front at `f` thinned in place to at most two in each step of `step` of
-// their values (the count kept is returned): the one that spends least there and the lightest.
-// Every point kept is a choice that holds, and for every
-// point left out one that spends no more is kept, so whatever held still holds; what is left
-// out is only a choice a little lighter than the one kept below it.
-std::size_t thin(FrontPoint* f, std::size_t size, double step)
+// The `size` points of a front at `f`, each spending `shift` more than what its feeders spend,
+// thinned in place to at most two in each step of `step` of their values (the count kept is
+// returned): the one that spends least there and the lightest. Every point kept is a choice that
+// holds, and for every point left out one that spends no more is kept, so whatever held still
+// holds; what is left out is only a choice a little lighter than the one kept below it.
+template <typename Point>
+std::size_t thin(Point* f, std::size_t size, double shift, double step)
 {
     if (size < 3 || !(step > 0))
         return size;
@@ -82,7 +83,7 @@ std::size_t thin(FrontPoint* f, std::size_t size, double step)
     double cell = 0;
     bool second = false; // the step's lightest kept beside its first
     for (std::size_t i = 0; i < size; ++i) {
-        const double at = std::floor(f[i].Value / step);
+        const double at = std::floor((f[i].Below + shift) / step);
         if (kept > 0 && at == cell) {
             if (second)
                 f[kept - 1] = f[i];
@@ -111,6 +112,7 @@ struct LineChoices {
                                   // in tube k is no narrower than that
     double Step = 0;             // the fronts are thinned to two points in each step of their values
     double FineStep = 0;         // and, where finer, then to this with what the first found to weigh
+    std::vector<char> FineOnly;  // by row and place: a tube tried only with the finer fronts
     std::vector<double> Bore;    // of each place
     qint64 Ceiling = 0;          // the weight of the line as it stands: no heavier choice is kept
 };
@@ -303,7 +305,8 @@ private:
 // weight) for each of its tubes, made of the fronts of the sections that feed it in tubes no
 // wider, thinned to two points in each `step` of the values, and leaving out what cannot hold
 // or cannot make the line lighter than `ceiling`.
-void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, double step, qint64 ceiling, LineFronts& fronts)
+void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, double step, qint64 ceiling, bool fine,
+                             LineFronts& fronts)
 {
     constexpr std::size_t kBoundFrom = 32; // points of a front
     const int n = net.N, places = c.Places;
@@ -366,7 +369,7 @@ void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, double st
     fronts.Spans.assign(std::size_t(n + 1) * places, LineFronts::Span());
     std::vector<Front> prefix;
     std::vector<int> added;
-    Front scratch[2], merged, built;
+    Front scratch[2], merged;
     Front start(1);
     for (int i = int(net.Order.size()) - 1; i >= 0; --i) {
         const int row = net.Order[i];
@@ -383,8 +386,9 @@ void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, double st
         // such places the last one stands.
         bool stale = true;
         const Front* together = nullptr;
+        const char* fineOnly = c.FineOnly.empty() || fine ? nullptr : c.FineOnly.data() + std::size_t(row) * places;
         for (int k = 0; k < places; ++k) {
-            if (!(cost[k] < inf))
+            if (!(cost[k] < inf) || (fineOnly && fineOnly[k]))
                 continue;
             for (int f = 0; f < feeders.size(); ++f) {
                 const int feeder = feeders[f];
@@ -435,19 +439,17 @@ void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, double st
                 }
                 walk->start();
             }
-            built.clear();
+            StoredPoint* to = fronts.Store.room(together->size());
+            std::size_t count = 0;
             for (const FrontPoint& p : *together) {
                 const double value = p.Value + cost[k];
                 if (value + above[row] > tolerance)
                     break;
                 if (p.Weight > most || (bounded && walk->least(value, double(p.Weight + weight[k])) > double(ceiling)))
                     continue;
-                built.push_back({value, p.Weight + weight[k], p.Value});
+                to[count++] = {p.Value, p.Weight + weight[k]};
             }
-            const std::size_t count = thin(built.data(), built.size(), step);
-            StoredPoint* to = fronts.Store.room(count);
-            for (std::size_t j = 0; j < count; ++j)
-                to[j] = {built[j].Below, built[j].Weight};
+            count = thin(to, count, cost[k], step);
             fronts.Store.keep(count);
             fronts.Spans[std::size_t(row) * places + k] = {to, count};
         }
@@ -507,23 +509,23 @@ qint64 lightestFromSectionOne(const LineNet& net, const LineChoices& c, const Li
 }
 
 // The lightest tubes (places in the bore order, by row) that keep every route within its bound
-// with no section narrower than one that feeds it, its fronts thinned to c.Step; where c.FineStep
-// is finer, the search is made again with fronts thinned to that, keeping only what can be
-// lighter than the line first found, and the lighter of the two is taken. False when no
-// assignment holds.
+// with no section narrower than one that feeds it, its fronts thinned to c.Step (the tubes tried
+// only with finer fronts left out); where c.FineStep is finer, the search is made again with
+// every tube tried and the fronts thinned to that, keeping only what can be lighter than the line
+// first found, and the lighter of the two is taken. False when no assignment holds.
 bool lightestAssignment(const LineNet& net, const LineChoices& c, QVector<int>& chosen)
 {
     LineFronts fronts;
-    frontsFromTheAirCoolers(net, c, c.Step, c.Ceiling, fronts);
+    frontsFromTheAirCoolers(net, c, c.Step, c.Ceiling, false, fronts);
     const qint64 first = lightestFromSectionOne(net, c, fronts, chosen);
-    if (first < 0 || !(c.FineStep > 0 && c.FineStep < c.Step))
+    if (!(c.FineStep > 0 && c.FineStep < c.Step))
         return first >= 0;
     QVector<int> finer;
-    frontsFromTheAirCoolers(net, c, c.FineStep, std::min(c.Ceiling, first), fronts);
+    frontsFromTheAirCoolers(net, c, c.FineStep, first >= 0 ? std::min(c.Ceiling, first) : c.Ceiling, true, fronts);
     const qint64 second = lightestFromSectionOne(net, c, fronts, finer);
-    if (second >= 0 && second < first)
+    if (second >= 0 && (first < 0 || second < first))
         chosen = finer;
-    return true;
+    return first >= 0 || second >= 0;
 }
 
 // The widest place (in the bore order) worth trying for each row of a line whose rows stand at
@@ -680,8 +682,11 @@ public:
 
 private:
     static constexpr double inf = std::numeric_limits<double>::infinity();
-    // The fronts keep a point in each 1/kSteps of the routes' bounds (and what they spend).
+    // The fronts keep a point in each 1/kSteps of the routes' bounds (and what they spend);
+    // lines of longer routes are searched again with finer fronts (stepOfTheFronts).
     static constexpr double kSteps = 64;
+    static constexpr int kDeep = 32;
+    static constexpr double kFinest = 512;
 
     EngineContext& ctx;
     const int kind;
@@ -705,6 +710,9 @@ private:
     qint64 lightestAll = 0;
     QVector<qint64> lightestOwn;
     double scale = 0, plantScale = 0;
+    double fineSteps = kSteps;
+    double finer = 1;                   // DUVALON_LIGHTEST_FRONTS
+    QVector<std::vector<int>> fineOnly; // the wider tubes tried only with the finer fronts
 
     // The places in the bore order, their bores, the last place no wider than each and the first
     // of each bore; each section where it stands, the narrowest bore it may take, and what it
@@ -907,6 +915,23 @@ private:
                     plantScale = std::max({plantScale, std::fabs(plantBound[row]), std::fabs(plantSpent[row])});
             }
         c.Step = scale / kSteps;
+        // The longest route, in sections.
+        QVector<int> sections(n + 1, 0);
+        int deepest = 0;
+        for (int row : net.Order) {
+            sections[row] = (net.Fed[row] ? sections[net.Fed[row]] : 0) + 1;
+            deepest = std::max(deepest, sections[row]);
+        }
+        // Each section of a route thinned over may cost a little weight, so lines whose longest
+        // route passes more than kDeep sections are searched again with fronts thinned to
+        // 1/(2 × its sections) of the bounds (at the finest 1/kFinest).
+        double steps = deepest > kDeep ? std::clamp(2.0 * deepest, kSteps, kFinest) : kSteps;
+        // DUVALON_LIGHTEST_FRONTS=F (measuring what the thinning costs): fronts F times finer,
+        // and every wider tube that could pay for itself tried.
+        finer = std::max(1.0, qEnvironmentVariable("DUVALON_LIGHTEST_FRONTS").toDouble());
+        steps *= finer;
+        fineSteps = steps;
+        c.FineStep = steps > kSteps ? scale / steps : 0.0;
     }
 
     // The wider tubes, while they can leave the line lighter than it stands. A wider tube than
@@ -917,8 +942,12 @@ private:
     // trying is always kept.
     void tryWiderTubesThatMayPay()
     {
-        const double gain = c.Step / 8, plantGain = plantScale / kSteps / 8;
+        const double gain = finer > 1 ? 0.0 : scale / fineSteps / 8;
+        const double plantGain = finer > 1 ? 0.0 : plantScale / fineSteps / 8;
+        const double coarseGain = scale / kSteps / 8, coarsePlantGain = plantScale / kSteps / 8;
         const QVector<int> worth = widerWorthTrying(net, c, now, narrowest);
+        fineOnly = QVector<std::vector<int>>(n + 1);
+        std::vector<char> known(places), fine(places), coarse(places);
         for (int row : net.Order) {
             const int top = std::min(widest[row], worth[row]);
             if (top < widest[row]) {
@@ -926,21 +955,41 @@ private:
                 if (top > now[row])
                     evaluate(row, top);
             }
-            const auto saves = [&](int from, int to) {
-                return c.Cost[row][from] - c.Cost[row][to] >= gain
-                    || (kind == 3 && plant[row][from] - plant[row][to] >= plantGain);
-            };
-            int kept = now[row];
-            for (int k = now[row] + 1; k < top; ++k) {
-                if (!saves(kept, top) || c.Weight[row][k] - lightestOwn[row] > c.Ceiling - lightestAll) {
-                    leaveOut(row, k);
-                    continue;
+            std::fill(known.begin(), known.end(), 0);
+            known[now[row]] = known[top] = 1;
+            const auto costOf = [&](int k) {
+                if (!known[k]) {
+                    evaluate(row, k);
+                    known[k] = 1;
                 }
-                evaluate(row, k);
-                if (saves(kept, k))
-                    kept = k;
-                else
+            };
+            const auto keep = [&](double g, double pg, std::vector<char>& kept) {
+                std::fill(kept.begin(), kept.end(), 0);
+                const auto saves = [&](int from, int to) {
+                    return c.Cost[row][from] - c.Cost[row][to] >= g
+                        || (kind == 3 && plant[row][from] - plant[row][to] >= pg);
+                };
+                int last = now[row];
+                for (int k = now[row] + 1; k < top; ++k) {
+                    if (!saves(last, top) || c.Weight[row][k] - lightestOwn[row] > c.Ceiling - lightestAll)
+                        continue;
+                    costOf(k);
+                    if (saves(last, k)) {
+                        last = k;
+                        kept[k] = 1;
+                    }
+                }
+            };
+            keep(gain, plantGain, fine);
+            if (fineSteps > kSteps)
+                keep(coarseGain, coarsePlantGain, coarse);
+            else
+                coarse = fine;
+            for (int k = now[row] + 1; k < top; ++k) {
+                if (!fine[k] && !coarse[k])
                     leaveOut(row, k);
+                else if (!coarse[k])
+                    fineOnly[row].push_back(k);
             }
             for (int k = top + 1; k < places; ++k)
                 leaveOut(row, k);
@@ -950,14 +999,21 @@ private:
     // The lightest assignment of the choices. On the liquid line both bounds hold: the lightest
     // line by the allowance where it keeps within the plant's pressure, else by the plant's
     // pressure where it keeps within the allowance.
-    bool lightestOfTheChoices(QVector<int>& at) const
+    bool lightestOfTheChoices(QVector<int>& at)
     {
+        if (fineSteps > kSteps) {
+            c.FineOnly.assign(std::size_t(n + 1) * places, 0);
+            for (int row : net.Order)
+                for (int k : fineOnly[row])
+                    c.FineOnly[std::size_t(row) * places + k] = 1;
+        }
         bool found = lightestAssignment(net, c, at);
         if (kind == 3 && (!found || !withinBounds(net, routeSums(net, plant, at), plantBound))) {
             LineChoices byPlant = c;
             byPlant.Cost = plant;
             byPlant.Bound = plantBound;
             byPlant.Step = plantScale / kSteps;
+            byPlant.FineStep = fineSteps > kSteps ? plantScale / fineSteps : 0.0;
             found = lightestAssignment(net, byPlant, at) && withinBounds(net, routeSums(net, c.Cost, at), c.Bound);
         }
         return found;
