@@ -123,57 +123,39 @@ void buildRoutes(EngineContext& ctx)
         stepText[r] = padLeft3(QStringView(IndexCell(t, r, 3)).right(3).trimmed().toString());
         stepNumber[r] = EngineTextToInt(stepText[r]);
     }
-    // What a route goes on with after the step of a row: a dash and the step of each row it
-    // passes toward section 1 (nothing after a step to section 1). Made once for each row and
-    // taken by every route that passes it. made: 0 not yet, 1 on the chain being followed, 2 made.
+    // Where a route goes on after the step of a row: the row of the section it feeds, unless
+    // that is section 1. Every row's way to section 1 is followed once (made: 0 not yet, 1 on
+    // the chain being followed, 2 done); a row met again on it is a loop.
     const auto endsAtOne = [&](int at) { return stepText[at] == QLatin1String("  1") || stepNumber[at] == 1; };
-    QVector<QString> after(n + 1);
+    EngineContext::IndexRoutes& routes = ctx.IndexFlRoutes;
+    routes.Own = QVector<int>(n + 1, 0);
+    routes.StepText = stepText;
+    routes.Step = stepNumber;
+    routes.Next = QVector<int>(n + 1, 0);
     QVector<char> made(n + 1, 0);
     QVector<int> chain;
     for (int r = 1; r <= n; ++r) {
-        if (r == 1) {
-            IndexCell(t, r, 7) = QStringLiteral("-  1-");
+        IndexCell(t, r, 7).clear();
+        if (r == 1)
             continue;
-        }
         const QString& name = IndexCell(t, r, 3);
         const QStringView own = QStringView(name).left(3);
-        QStringView rest;
-        if (QStringView(name).right(3) != QLatin1String("1  ")) {
-            // The rows from this one on whose continuation is not made yet; a row met again
-            // on them is a loop.
-            chain.clear();
-            int at = r;
-            while (!endsAtOne(at) && made[at] != 2) {
-                const int row = rowByNumber.value(stepNumber[at], 0);
-                if (row == 0 || made[at] == 1)
-                    SectionNetworkFault(QStringLiteral("section %1 does not lead to section 1.").arg(own.trimmed()));
-                made[at] = 1;
-                chain << at;
-                at = row;
-            }
-            for (qsizetype i = chain.size() - 1; i >= 0; --i) {
-                const int row = chain[i];
-                const int next = i + 1 < chain.size() ? chain[i + 1] : at;
-                const QStringView further = endsAtOne(next) ? QStringView() : QStringView(after[next]);
-                QString& text = after[row];
-                text.reserve(1 + stepText[next].size() + further.size());
-                text += QLatin1Char('-');
-                text += stepText[next];
-                text += further;
-                made[row] = 2;
-            }
-            if (!endsAtOne(r))
-                rest = after[r];
+        routes.Own[r] = EngineTextToInt(own);
+        if (QStringView(name).right(3) == QLatin1String("1  "))
+            continue;
+        chain.clear();
+        int at = r;
+        while (!endsAtOne(at) && made[at] != 2) {
+            const int row = rowByNumber.value(stepNumber[at], 0);
+            if (row == 0 || made[at] == 1)
+                SectionNetworkFault(QStringLiteral("section %1 does not lead to section 1.").arg(own.trimmed()));
+            made[at] = 1;
+            routes.Next[at] = row;
+            chain << at;
+            at = row;
         }
-        QString route;
-        route.reserve(2 + own.size() + 1 + stepText[r].size() + rest.size() + 1);
-        route += QLatin1Char('-');
-        route += own;
-        route += QLatin1Char('-');
-        route += stepText[r];
-        route += rest;
-        route += QLatin1Char('-');
-        IndexCell(t, r, 7) = route;
+        for (int row : chain)
+            made[row] = 2;
     }
 }
 
