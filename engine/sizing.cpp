@@ -607,7 +607,10 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
     const QString unit = ctx.St.TempDropUnit == 2 ? QStringLiteral("[ °F ]") : QStringLiteral("[ °C ]");
     float design = 0;
     BudgetFromDesignDrop(1, ctx.St, design);
-    const float widest = ctx.Tables.Tubes.isEmpty() ? 0.0f : ctx.Tables.Tubes.last().Indiameter;
+    // The widest tube by its bore, as the walk finds it (the table's order is the user's).
+    const auto widestTube = std::max_element(ctx.Tables.Tubes.cbegin(), ctx.Tables.Tubes.cend(),
+                                             [](const TubeRecord& a, const TubeRecord& b) { return a.Indiameter < b.Indiameter; });
+    const float widest = widestTube == ctx.Tables.Tubes.cend() ? 0.0f : widestTube->Indiameter;
     const auto excessOf = [&](double kelvin) { return JudgeRouteExcess(kelvin, design, ctx.St.TempDropUnit); };
     QStringList lines, slight;
     // A route over its budget that has no riser, or whose risers together lose less than the
@@ -628,9 +631,9 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
     // the sections it shares with a route that nothing holds were sized against that one's
     // budget is not named among the routes that cannot be held.
     const auto heldInTheWidestTubes = [&](int p) {
-        if (ctx.Tables.Tubes.isEmpty())
+        if (widestTube == ctx.Tables.Tubes.cend())
             return false;
-        const TubeRecord& tube = ctx.Tables.Tubes.last();
+        const TubeRecord& tube = *widestTube;
         double lost = 0;
         for (const int pos : routeOf(p)) {
             TubeTrial trial;

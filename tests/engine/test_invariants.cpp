@@ -36,7 +36,8 @@
 // the variant that disagrees with it and, for "R-404X", the user's refrigerant table
 // "R0021.TBL" (a copy of R-404A) to put into the program folder that sizes it again.
 // DUVALON_PLANTS sets how many plants are generated, DUVALON_PLANT_SEED the first seed (and then
-// leaves out the seeds kept from earlier failures).
+// leaves out the seeds kept from earlier failures); DUVALON_WRITE_PLANTS names a folder that
+// every plant of the run is written to as a project file.
 
 #include "calcruns.h"
 
@@ -1938,6 +1939,10 @@ void TestInvariants::generatedPlants()
         const Physics ph(p.refrigerant(), p.PipeFile);
         Checker c(p, ph);
         const Answer a = run(p);
+        if (qEnvironmentVariableIsSet("DUVALON_WRITE_PLANTS")) {
+            QDir().mkpath(qEnvironmentVariable("DUVALON_WRITE_PLANTS"));
+            WriteSectionFile(qEnvironmentVariable("DUVALON_WRITE_PLANTS") + QStringLiteral("/plant-%1.dvf").arg(seed), recordsOf(p));
+        }
         // The plant without its partial load, run when a check asks for it.
         std::optional<Answer> fullOfP;
         const auto fullLoad = [&]() -> const Answer* {
