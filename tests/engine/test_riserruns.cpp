@@ -111,6 +111,8 @@ private Q_SLOTS:
     void hotGasRiser_data();
     void hotGasRiser();
     void hotGasRiserByTable();
+    void hotGasRiserBelowTheTable_data();
+    void hotGasRiserBelowTheTable();
     void linesNoTubeCanHold_data();
     void linesNoTubeCanHold();
     void doubleRisersAtEveryPartialLoad();
@@ -888,6 +890,50 @@ void TestRiserRuns::hotGasRiserByTable()
     QCOMPARE(out.Discharge.Tube, expected);
     QCOMPARE(out.Discharge.Riser, riserBeside(expected));
     QVERIFY2(std::fabs((1.0 - line(expected)) - out.Discharge.DropLeft) <= 3e-3, qPrintable(describe(expected, line(expected))));
+}
+
+void TestRiserRuns::hotGasRiserBelowTheTable_data()
+{
+    QTest::addColumn<double>("kw");
+    QTest::addColumn<int>("evap");
+    QTest::addColumn<int>("cond");
+    // The plant of seed 3012105 of the invariant check (808 kcal/h), and a smaller one.
+    QTest::newRow("0.94 kW at +2/+44 C") << 0.94 << 2 << 44;
+    QTest::newRow("0.60 kW at -10/+40 C") << 0.60 << -10 << 40;
+}
+
+void TestRiserRuns::hotGasRiserBelowTheTable()
+{
+    // R-22 in copper judges its hot-gas risers by "MTOEDVRC.022", which gives no minimum below
+    // 1/2: a narrower riser is judged by the velocity in its own bore. A discharge line of 35 m
+    // rising 10 m carries a small plant's hot gas: the riser lifts the oil where the gas moves at
+    // least at the published minimum of its bore (worked out here), and no message says that it
+    // lifts nothing (the table's 0 for the size is no minimum).
+    QFETCH(double, kw);
+    QFETCH(int, evap);
+    QFETCH(int, cond);
+    const RiserFigures fig(QStringLiteral("R-22"), QStringLiteral("refrigerant_R0001_R22.csv"),
+                           QStringLiteral("oilreturn_MTOEDVRC_022.csv"));
+    Project p;
+    p.Refrigerant = QStringLiteral("R-22");
+    p.Evap = float(evap);
+    p.Cond = float(cond);
+    p.Drop = 1.6f;
+    p.DischargeLength = 35;
+    p.Suction = {{1, QStringLiteral("COM"), float(kw), true, 10, 0}};
+    QVector<SectionRecord> recs = workRecords(p);
+    setDischargeRiser(recs, 10);
+    const Output out = run(recs);
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const QString said = (out.Texts + QStringList{out.Err}).join(QLatin1Char('\n'));
+    QVERIFY2(!said.contains(QStringLiteral("hot-gas riser"), Qt::CaseInsensitive), qPrintable(said));
+    const QString riser = out.Discharge.Riser;
+    QVERIFY(fig.tubeRow(riser) >= 0);
+    QVERIFY2(fig.bore(riser) < fig.bore(QStringLiteral("1/2")), qPrintable(riser)); // below the table's sizes
+    const double d = fig.bore(riser) / 1000;
+    const double v = fig.dischargeFlow(kw, evap, cond) / 3600 / (kPi * d * d / 4);
+    QVERIFY2(v >= hotGasMinimumVelocity(fig.bore(riser)),
+             qPrintable(QStringLiteral("%1: %2 m/s, needs %3").arg(riser).arg(v).arg(hotGasMinimumVelocity(fig.bore(riser)))));
 }
 
 void TestRiserRuns::linesNoTubeCanHold_data()
