@@ -2277,10 +2277,7 @@ void TestInvariants::generatedPlants()
 
 int main(int argc, char** argv)
 {
-    // Every run writes its work files through synced saves: on a memory file system, where
-    // there is one, a few thousand of them take no time.
-    if (!qEnvironmentVariableIsSet("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-        qputenv("TMPDIR", "/dev/shm");
+    ProgramFoldersInMemory();
     QCoreApplication app(argc, argv);
     TestInvariants test;
     return QTest::qExec(&test, argc, argv);

@@ -678,5 +678,5 @@ void TestNetworkSizing::refusalFindsTheWidestTubeByBore()
     QVERIFY2(!out.Err.contains(QStringLiteral("Air cooler 10/2")), qPrintable(out.Err));
 }
 
-QTEST_GUILESS_MAIN(TestNetworkSizing)
+DUVALON_ENGINE_TEST_MAIN(TestNetworkSizing)
 #include "test_networksizing.moc"

@@ -1548,5 +1548,5 @@ void TestRiserRuns::risersThatLiftNothing()
     QVERIFY(out.Err.contains(QStringLiteral("oil return at that load is not assured")));
 }
 
-QTEST_GUILESS_MAIN(TestRiserRuns)
+DUVALON_ENGINE_TEST_MAIN(TestRiserRuns)
 #include "test_riserruns.moc"
