@@ -27,7 +27,9 @@ the section in the section's tube.
 
     python3 lightcheck.py BUILD/bin [plants...]      # plants: issue (default), random:N[:SEED]
 
-Exit status 1 when a plant has a needlessly large section or a line over 1.05 of the lightest.
+Exit status 1 when a plant has a needlessly large section or a line over 1.05 of the lightest
+that holds clearly (every route 1.5 % within its bounds, where a choice at a bound may go either
+way by the small differences between these figures and the engine's).
 """
 import bisect
 import csv
@@ -459,15 +461,17 @@ def lightest_suction(plant, given, slack=0.0):
     return lightest(plant, [cost], weight, bounds)
 
 
-def lightest_liquid(plant, given):
+def lightest_liquid(plant, given, slack=0.0):
     """`given`: the line's tubes by section; a route it leaves with less than its bound keeps
-    what it has (the engine's rule for a route its first sizing left short of the margin)."""
+    what it has (the engine's rule for a route its first sizing left short of the margin).
+    `slack`: every route held clearly within its allowance and the plant's pressure (by that
+    share)."""
     order = plant.order()
     tubes = plant.tubes
     heads = plant.ref.rho_l(plant.cond) * G / 1000
     drop = {s['own']: [plant.liquid_drop(s, t) for t in tubes] for s in order}
     weight = {s['own']: [t.weight * s['llength'] for t in tubes] for s in order}
-    allowance = {s['own']: [d - 0.4525 * s['llength'] for d in drop[s['own']]] for s in order}
+    allowance = {s['own']: [d - 0.4525 * s['llength'] * (1 - slack) for d in drop[s['own']]] for s in order}
     bounds = {}
     for c in plant.coolers():
         route = plant.route(c['own'])
@@ -478,8 +482,8 @@ def lightest_liquid(plant, given):
             k = tubes.index(given[s['own']])
             has[0] += allowance[s['own']][k]
             has[1] += drop[s['own']][k]
-        bounds[c['own']] = [max(heads * climb - margin, has[0]),
-                            max(plant.pressure_available() - heads * climb - margin, has[1])]
+        bounds[c['own']] = [max(heads * climb * (1 - slack) - margin, has[0]),
+                            max((plant.pressure_available() - heads * climb) * (1 - slack) - margin, has[1])]
     return lightest(plant, [allowance, drop], weight, bounds)
 
 
@@ -540,6 +544,10 @@ def judge(plant, answer, out):
     lratio = lgiven / llight if lat else float('nan')
     if lat:
         out.append('    liquid %.2f kg, the lightest %.2f kg: %.4f' % (lgiven, llight, lratio))
+        if lratio > 1.05:
+            clear, cat = lightest_liquid(plant, {o: tube_named(plant, liquid[o]['tube']) for o in liquid}, 0.015)
+            if cat and lgiven / clear > 1.05:
+                large.append('liquid %.2f kg, %.4f times the lightest that holds clearly' % (lgiven, lgiven / clear))
     return large, sratio, lratio
 
 
@@ -632,7 +640,7 @@ def main():
             ratios['suction'].append(sr)
         if not math.isnan(lr):
             ratios['liquid'].append(lr)
-        if large or lr > 1.05:
+        if large:
             bad += 1
     for line, rs in ratios.items():
         if rs:
