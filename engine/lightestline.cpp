@@ -20,9 +20,10 @@
 // over its run (weighEachTube), what it spends where it stands and each route's bound
 // (tryWhereItStands, boundEachRoute), the tubes worth trying (tryTheWidest, tryNarrowerTubes,
 // tryWiderTubesThatMayPay), the fronts of the combinations that nothing beats, from the air
-// coolers toward section 1 (frontsFromTheAirCoolers, thinned to a step of the budget), the
-// lightest that holds from section 1 outward (lightestFromSectionOne), and the line taken where
-// it is lighter than the line as it stands (takeWhereLighter).
+// coolers toward section 1 (frontsFromTheAirCoolers, thinned to a step of the budget that
+// stepOfTheFronts sets; a line of long routes searched a second time with finer fronts,
+// lightestAssignment), the lightest that holds from section 1 outward (lightestFromSectionOne),
+// and the line taken where it is lighter than the line as it stands (takeWhereLighter).
 
 using namespace linewalk;
 
