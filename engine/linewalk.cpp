@@ -323,6 +323,27 @@ void RiserWithinItsTube(EngineContext& ctx, int q, float budget, double otherRis
     RiserBackTo(ctx, q, kept, ctx.CalcFile);
 }
 
+// The double riser of suction section q stands in the section: where the section's tube (in
+// `ctx.CalcFile`, its route record) came out narrower than the wider tube of the pair (a
+// section that is all riser, with a fitting or two of its own and no run, needs next to
+// nothing), it takes the narrowest tube as wide, which loses less. `budget`: what its route
+// allows it and the sections toward the compressor, its riser's drop taken off.
+void PairWithinItsTube(EngineContext& ctx, int q, double budget)
+{
+    const float pair = std::max(ctx.CalcFile.RiserInDiameter, ctx.SuctionRisers[q].SecondInside);
+    if (!(ctx.CalcFile.Indiameter < pair))
+        return;
+    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
+    int fits = -1;
+    for (int t = 0; t < tubes.size(); ++t)
+        if (tubes[t].Indiameter >= pair && (fits < 0 || tubes[t].Indiameter < tubes[fits].Indiameter))
+            fits = t;
+    if (fits < 0)
+        return;
+    TakeTube(1, tubes[fits], LossIn(ctx, 1, ctx.CalcFile, tubes[fits]), static_cast<float>(budget), ctx.CalcFile);
+    ctx.CalcFile.KryonWeight = ComputeSectionCharge(ctx.CalcFile, ctx.chargeDensity(1));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -411,6 +432,8 @@ void sizeOnItsRoute(EngineContext& ctx, int kind, int q, const EngineContext::Ro
             // The section's riser came out wider than its tube.
             RiserWithinItsTube(ctx, q, below.Left, 0.0);
         }
+        if (ctx.hasSecondRiser(q))
+            PairWithinItsTube(ctx, q, double(below.Left) - ctx.suctionRiserDrop(q));
         leaveEnoughForTheSectionsAbove(ctx, q, double(below.Left) - ctx.suctionRiserDrop(q), aboveAtWidest);
         return;
     }

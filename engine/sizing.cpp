@@ -767,8 +767,10 @@ bool sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const
 // left for it. The first small tube (widest first) whose pair keeps within that is taken; else
 // the pair that loses least, whichever its small tube (the route is then over its budget and
 // the run names it, or notes it when it is over by no more than the walk can leave). With a larger partial load every pair of a smaller one is still a
-// candidate: a plant sized at one partial load is sized at every larger one. False when no
-// second tube returns the oil.
+// candidate: a plant sized at one partial load is sized at every larger one. A section that is
+// all riser has no tube of its own to keep the pair within: where no pair within its full-load
+// riser keeps the route within what it has left (a full-load pair has more cross-section than
+// its wider tube), a wider large tube is tried. False when no second tube returns the oil.
 bool partialLoadPair(EngineContext& ctx, const CalcRecord& atPartial, const CalcRecord& full,
                      const EngineContext::SuctionRiser& fullRiser, CalcRecord& first, SecondRiser& pair)
 {
@@ -781,24 +783,37 @@ bool partialLoadPair(EngineContext& ctx, const CalcRecord& atPartial, const Calc
     // What the route has left for the pair: more than the full-load riser lost where the route
     // had drop to spare, less where it was over.
     const float routeAllowed = static_cast<float>(double(fullRiser.Drop) + double(full.AvaiTemp));
-    return pairOverNarrowerFirstTubes(
-        ctx, atPartial, false,
-        [&](const CalcRecord& small, SecondRiser& second) {
-            const double area =
-                BoreArea(full.RiserInDiameter) + BoreArea(fullRiser.SecondInside) - BoreArea(small.RiserInDiameter);
-            // About what the full-load riser lost first; else what the route has left for it.
-            for (const float allowed : {std::min(aim.Allowed, routeAllowed), routeAllowed}) {
-                QString err;
-                if (!SizeSecondRiser(small, ctx.St, rc, allowed, second, &err, area, widest))
-                    ThrowCalcFailure(err);
-                if (second.Code == 0)
-                    return false;
-                if (second.Drop <= allowed)
-                    return true;
-            }
-            return false;
-        },
-        first, pair);
+    const auto pairWithin = [&](float widestInside, CalcRecord& small, SecondRiser& large) {
+        return pairOverNarrowerFirstTubes(
+            ctx, atPartial, false,
+            [&](const CalcRecord& tried, SecondRiser& second) {
+                const double area = BoreArea(full.RiserInDiameter) + BoreArea(fullRiser.SecondInside)
+                    - BoreArea(tried.RiserInDiameter);
+                // About what the full-load riser lost first; else what the route has left for it.
+                for (const float allowed : {std::min(aim.Allowed, routeAllowed), routeAllowed}) {
+                    QString err;
+                    if (!SizeSecondRiser(tried, ctx.St, rc, allowed, second, &err, area, widestInside))
+                        ThrowCalcFailure(err);
+                    if (second.Code == 0)
+                        return false;
+                    if (second.Drop <= allowed)
+                        return true;
+                }
+                return false;
+            },
+            small, large);
+    };
+    bool found = pairWithin(widest, first, pair);
+    if (isAllRiser(full) && !(found && pair.Drop <= routeAllowed)) {
+        CalcRecord wider;
+        SecondRiser widerPair;
+        if (pairWithin(0.0f, wider, widerPair) && (!found || widerPair.Drop < pair.Drop)) {
+            first = wider;
+            pair = widerPair;
+            found = true;
+        }
+    }
+    return found;
 }
 
 // With a partial load the line keeps the sizes it has at full load (`full`, `fullRisers`): only

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void allRiserSection();
     void allRiserSectionNarrowsWithItsRiser_data();
     void allRiserSectionNarrowsWithItsRiser();
+    void allRiserSectionWithADoubleRiser_data();
+    void allRiserSectionWithADoubleRiser();
     void hotGasRiser_data();
     void hotGasRiser();
     void hotGasRiserByTable();
@@ -423,6 +425,99 @@ void TestRiserRuns::allRiserSectionNarrowsWithItsRiser()
         const QString narrower = fig.Tubes.text(row - 1, QStringLiteral("NomiDiameter"));
         const double lost = route(at, narrower, true);
         QVERIFY2(lost > design * 0.995, qPrintable(QStringLiteral("%1 would keep its route at %2 K").arg(narrower).arg(lost)));
+    }
+}
+
+void TestRiserRuns::allRiserSectionWithADoubleRiser_data()
+{
+    QTest::addColumn<int>("unit");        // the capacity unit: 1 RT, 2 kcal/h, 3 kW, 4 Btu/h
+    QTest::addColumn<bool>("fahrenheit"); // the temperatures and the drop stored in °F
+    for (int unit : {3, 1, 2, 4})
+        QTest::addRow("unit %d", unit) << unit << false;
+    QTest::addRow("kW, F") << 3 << true;
+    QTest::addRow("Btu/h, F") << 4 << true;
+}
+
+void TestRiserRuns::allRiserSectionWithADoubleRiser()
+{
+    // Air coolers whose sections are all riser and need a double riser, in every capacity
+    // unit and in °F.
+    QFETCH(int, unit);
+    QFETCH(bool, fahrenheit);
+    const auto temp = [&](double c) { return float(fahrenheit ? c * 1.8 + 32 : c); };
+    const float factor = CapacityFactor(3, unit);
+    // R-502 on steel, +5/+41 °C, 0.83 K: one air cooler of 13.9 kW whose section rises its
+    // whole 29.8 m, a bend at its foot and one on the riser. No single riser both returns the
+    // oil and keeps the route within the design drop, so the riser is a pair; the section,
+    // which has only its bend to carry, stands round the pair: its tube is as wide as the
+    // wider tube of the pair (it took 3/4 beside a pair of 1 + 1/2).
+    {
+        Project p;
+        p.Refrigerant = QStringLiteral("R-502");
+        p.PipeFile = 3;
+        p.Evap = temp(5);
+        p.Cond = temp(41);
+        p.Drop = float(fahrenheit ? 0.83 * 1.8 : 0.83);
+        p.CapacityUnit = qint16(unit);
+        p.TempUnit = fahrenheit ? 2 : 1;
+        p.Suction = {{1, QStringLiteral("COM"), 13.9f * factor, true, 29.8f, 29.8f, 1}};
+        QVector<SectionRecord> recs = workRecords(p);
+        recs[0].RCorners90 = 1;
+        const Output out = run(recs);
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+        const Printed& c = out.Suction.at(QStringLiteral("1/COM"));
+        const RiserFigures fig(p.Refrigerant, QStringLiteral("refrigerant_R0008_R502.csv"),
+                               QStringLiteral("oilreturn_MTOESVRF_502.csv"), QStringLiteral("tube_0003_steel_sch40.csv"),
+                               QStringLiteral("fittings_steel.csv"));
+        const QString where = QStringLiteral("%1, riser %2 + %3").arg(c.Tube, c.Riser, c.Second);
+        QVERIFY2(!c.Second.isEmpty(), qPrintable(where));
+        QVERIFY2(fig.bore(c.Tube) >= std::max(fig.bore(c.Riser), fig.bore(c.Second)) - 1e-6, qPrintable(where));
+        QVERIFY2(c.DropLeft >= -0.0005, qPrintable(describe(where, c.DropLeft)));
+    }
+    // R-134a on copper, +4/+41 °C, 0.3 K, a partial load of 15.9 % at 0/+34 °C: a main of
+    // 38.2 m to an air cooler of 53.1 kW whose section rises its whole 42.5 m (a bend on the
+    // riser) and to one of 20 kW behind 10 m. At full load the riser is a pair of 2 1/8; the
+    // riser that returns the oil at the partial load is 1 3/8, and beside it a 2 1/8 (the wider
+    // tube of the full-load pair, which a section of its own would bound) leaves the route
+    // 0.31 K over: the section has no tube of its own, and the 2 5/8 beside the 1 3/8 holds it.
+    // The run was refused.
+    {
+        Project p;
+        p.Refrigerant = QStringLiteral("R-134a");
+        p.Evap = temp(4);
+        p.Cond = temp(41);
+        p.Drop = float(fahrenheit ? 0.3 * 1.8 : 0.3);
+        p.CapacityUnit = qint16(unit);
+        p.TempUnit = fahrenheit ? 2 : 1;
+        const double kw = 53.1, other = 20, ratio = 0.159, main = 38.2, h = 42.5;
+        p.Suction = {{1, QStringLiteral("COM"), 0, false, float(main), 0, 1},
+                     {2, QStringLiteral("1"), float(kw) * factor, true, float(h), float(h), 0},
+                     {3, QStringLiteral("1"), float(other) * factor, true, 10, 0, 1}};
+        QVector<SectionRecord> recs = workRecords(p);
+        for (SectionRecord& r : recs) {
+            r.MinCapacity = float((kw + other) * ratio) * factor;
+            r.MinEvapTemp = temp(0);
+            r.MinCondTemp = temp(34);
+            if (r.LineName.trimmed() == QLatin1String("SUCTION") && r.AeroCooler && r.RiserLength > 0)
+                r.RCorners90 = 1;
+        }
+        const Output out = run(recs);
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+        const RiserFigures fig(p.Refrigerant, QStringLiteral("refrigerant_R0002_R134a.csv"),
+                               QStringLiteral("oilreturn_MTOESVRF_134.csv"));
+        const Printed& c = out.Suction.at(QStringLiteral("2/1"));
+        const QString where = QStringLiteral("riser %1 + %2").arg(c.Riser, c.Second);
+        QVERIFY2(!c.Second.isEmpty() && fig.bore(c.Second) > fig.bore(QStringLiteral("2 1/8")), qPrintable(where));
+        // The small tube returns the oil at the partial load (at 32 °F), the large one at its
+        // share of the full load (at 39.2 °F), and the route keeps within the design drop.
+        const double q = fig.flow(kw, 4, 41);
+        double share = 0;
+        const double riser = fig.riserDrop(q, c.Riser, c.Second, h, 1, 4, &share);
+        QVERIFY2(trOf(kw * ratio) >= fig.oilMinimum(c.Riser, 32.0) - 1e-6, qPrintable(where));
+        QVERIFY2(trOf(kw) * (1 - share) >= fig.oilMinimum(c.Second, 39.2) - 1e-3, qPrintable(describe(where, share)));
+        const QString mainTube = out.Suction.at(QStringLiteral("1/COM")).Tube;
+        const double route = fig.drop(fig.flow(kw + other, 4, 41), mainTube, main + fig.bendsM(mainTube, 1), 4) + riser;
+        QVERIFY2(route <= 0.3 * 1.005, qPrintable(describe(where, route)));
     }
 }
 
