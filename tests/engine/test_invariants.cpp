@@ -24,9 +24,9 @@
 //    499 deep are among the shapes);
 //  - no line much heavier than it need be: on a plant of up to eight sections the suction and the
 //    liquid tubes (every tube over its run, a suction riser's height in its own tube or tubes)
-//    each weigh at most 1.10 times the lightest tubes found by a search over every tube of every
+//    each weigh at most 1.05 times the lightest tubes found by a search over every tube of every
 //    section that hold every route with the riser rule and no narrowing toward the compressor or
-//    the receiver, and at most 1.01 times on average over the plants (the mean ratio is
+//    the receiver, and at most 1.005 times on average over the plants (the mean ratio is
 //    printed); a plant with a partial load is weighed at full load and with the partial load
 //    (its double risers as they are, no section narrower than at full load, which a partial load
 //    only widens); sections that are all riser (an air cooler on a floor above its header) are
@@ -1559,7 +1559,7 @@ public:
         return order.size() == n;
     }
 
-    // Suction and liquid tubes each within 1.10 of the lightest that holds every route clearly
+    // Suction and liquid tubes each within 1.05 of the lightest that holds every route clearly
     // (every tube over its run, a suction riser's height in its own tube or tubes; by the
     // tolerance; the suction line with the riser rule, a wider riser only where it clearly
     // lifts the oil, the liquid line within its
@@ -1640,9 +1640,9 @@ public:
             QVector<int> lightest;
             const double exact = lightestWithin(0, nullptr);
             ratios[suction ? 0 : 1] << (exact > 0 ? given / exact : 1.0);
-            const double best = exact > 0 && given / exact > 1.10 ? lightestWithin(kBorderline, &lightest) : -1;
+            const double best = exact > 0 && given / exact > 1.05 ? lightestWithin(kBorderline, &lightest) : -1;
             const double ratio = best > 0 ? given / best : 1.0;
-            if (ratio > 1.10) {
+            if (ratio > 1.05) {
                 QStringList sizes;
                 for (int k = 0; k < n; ++k) {
                     const Leg& leg = p.Sections[order[k]];
@@ -2249,10 +2249,10 @@ void TestInvariants::generatedPlants()
                                  .arg(sum / ratios.size(), 0, 'f', 4)
                                  .arg(*std::max_element(ratios.cbegin(), ratios.cend()), 0, 'f', 4)
                                  .arg(ratios.size());
-        // Over many plants the lines come out within 1 % of the lightest on average.
-        if (ratios.size() >= 50 && sum / ratios.size() > 1.01) {
+        // Over many plants the lines come out within 0.5 % of the lightest on average.
+        if (ratios.size() >= 50 && sum / ratios.size() > 1.005) {
             heavyOnAverage = true;
-            summary << QStringLiteral("%1 weight over the lightest: mean %2 over %3 plants, more than 1.01")
+            summary << QStringLiteral("%1 weight over the lightest: mean %2 over %3 plants, more than 1.005")
                            .arg(name)
                            .arg(sum / ratios.size(), 0, 'f', 4)
                            .arg(ratios.size());
