@@ -657,9 +657,10 @@ bool withinBounds(const LineNet& net, const QVector<double>& sums, const QVector
 // The lightest line of a suction or liquid line, step by step (LightestThatHold).
 class LightestLine {
 public:
-    LightestLine(EngineContext& ctx, int kind, const LineNet& net, const LineFigures& line, const QVector<OilRiser>& oil)
-        : ctx(ctx), kind(kind), net(net), line(line), oil(oil), tubes(ctx.Tables.Tubes), byBore(TubesByBore(tubes)),
-          n(net.N), places(int(byBore.size())), hammer(kind == 3 && ctx.St.HammerMode != 0)
+    LightestLine(EngineContext& ctx, int kind, const LineNet& net, const LineFigures& line, const QVector<OilRiser>& oil,
+                 const QVector<float>* floor)
+        : ctx(ctx), kind(kind), net(net), line(line), oil(oil), floor(floor), tubes(ctx.Tables.Tubes),
+          byBore(TubesByBore(tubes)), n(net.N), places(int(byBore.size())), hammer(kind == 3 && ctx.St.HammerMode != 0)
     {
     }
 
@@ -694,6 +695,7 @@ private:
     const LineNet& net;
     const LineFigures& line;
     const QVector<OilRiser>& oil;
+    const QVector<float>* floor; // the risers stay as they are, no section narrower than its floor
     const QVector<TubeRecord>& tubes;
     const QVector<int> byBore;
     const int n, places;
@@ -748,16 +750,19 @@ private:
             now[row] = int(byBore.indexOf(PlaceOfSectionTube(tubes, f)));
             if (now[row] < 0)
                 return false;
-            // A double riser stays as it is and fits its tube; a single one fits by its rule.
-            if (kind == 1 && f.RiserLength != 0 && ctx.hasSecondRiser(q))
-                least[row] = std::max(double(f.RiserInDiameter), double(ctx.SuctionRisers[q].SecondInside));
+            // A double riser stays as it is and fits its tube; a single one fits by its rule (or,
+            // with a floor, stays as it is too).
+            if (kind == 1 && f.RiserLength != 0 && (ctx.hasSecondRiser(q) || floor))
+                least[row] = std::max(double(f.RiserInDiameter), double(ctx.SuctionRisers.value(q).SecondInside));
+            if (floor)
+                least[row] = std::max(least[row], double(floor->value(q)));
             // A riser the walk left wider than its tube (its route over the budget, for a double
             // riser): the section keeps its tube and riser.
             fixed[row] = kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && f.RiserInDiameter > f.Indiameter;
             if ((hammer && f.AeroCooler == 1) || fixed[row])
                 least[row] = f.Indiameter;
             // The riser weighs as the tube it is: a single riser by its rule, else as it stands.
-            const bool single = kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && !fixed[row];
+            const bool single = kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && !fixed[row] && !floor;
             const OilRiser* oilRiser = single ? &oil[q] : nullptr;
             double riserPerMetre = 0, oilPerMetre = 0;
             if (kind == 1 && f.RiserLength != 0) {
@@ -815,7 +820,7 @@ private:
             c.Cost[row].assign(places, inf);
             if (kind == 3)
                 plant[row].assign(places, inf);
-            if (kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && !fixed[row])
+            if (kind == 1 && f.RiserLength != 0 && !ctx.hasSecondRiser(q) && !fixed[row] && !floor)
                 risers[row] = QVector<OilRiser>(places);
             evaluate(row, now[row]);
         }
@@ -1062,7 +1067,7 @@ QVector<OilRiser> OilRisersOf(EngineContext& ctx)
 }
 
 bool LightestThatHold(EngineContext& ctx, int kind, const LineNet& net, const LineFigures& line,
-                      const QVector<OilRiser>& oil, QVector<TubeTrial>& loss)
+                      const QVector<OilRiser>& oil, QVector<TubeTrial>& loss, const QVector<float>* floor)
 {
-    return LightestLine(ctx, kind, net, line, oil).take(loss);
+    return LightestLine(ctx, kind, net, line, oil, floor).take(loss);
 }

@@ -25,6 +25,8 @@ QVector<OilRiser> OilRisersOf(EngineContext& ctx);
 // route through a section that is not an air cooler keeps. A route that the line as it stands
 // leaves over a bound is held to what it has. The line is taken where it is lighter than the
 // line as it stands (true; `loss` then holds what each row's section loses in its new tube); a
-// protected liquid line keeps the tubes of its air coolers or wider ones.
+// protected liquid line keeps the tubes of its air coolers or wider ones. With `floor` (a bore by
+// position) every suction riser stays as it is and no section is narrower than its floor (nor its
+// riser): a suction line sized with a partial load, its full-load tubes the floor.
 bool LightestThatHold(EngineContext& ctx, int kind, const linewalk::LineNet& net, const linewalk::LineFigures& line,
-                      const QVector<OilRiser>& oil, QVector<TubeTrial>& loss);
+                      const QVector<OilRiser>& oil, QVector<TubeTrial>& loss, const QVector<float>* floor = nullptr);

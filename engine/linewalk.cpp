@@ -831,6 +831,27 @@ void SizeLineSections(EngineContext& ctx, int kind)
     ctx.IndexRowOf.clear();
 }
 
+bool LightestAboveTheFloor(EngineContext& ctx, const QVector<float>& floor)
+{
+    const int n = int(ctx.Index.size());
+    if (n == 0 || n != ctx.lineFile(1).size())
+        return false;
+    PrepareRouteLookups(ctx, 1);
+    struct Forget {
+        EngineContext& Ctx;
+        ~Forget()
+        {
+            ForgetRouteLookups(Ctx);
+            Ctx.IndexRowOf.clear();
+        }
+    } forget{ctx};
+    const LineNet net = netOfLine(ctx);
+    LineFigures line;
+    BudgetFromDesignDrop(1, ctx.St, line.Design);
+    QVector<TubeTrial> loss(n + 1);
+    return LightestThatHold(ctx, 1, net, line, OilRisersOf(ctx), loss, &floor);
+}
+
 // The tubes of the table by bore, narrowest first (those with a bore).
 QVector<int> TubesByBore(const QVector<TubeRecord>& tubes)
 {

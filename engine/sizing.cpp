@@ -867,10 +867,11 @@ void keepTheFullLoadLine(EngineContext& ctx, const QVector<CalcRecord>& full,
 // each section's route had left in it), each step widens by one tube the section (with any
 // section between it and the compressor that would be narrower than it) that buys the most of
 // what the routes lack per kilogram of tube; then each section widened goes back as far toward
-// its full-load tube as every route through it allows. A route is held when it has left at
-// least as much as at full load, or nothing is lacking. Where not even the widest tubes hold a
+// its full-load tube as every route through it allows, and the line is made the lightest that
+// holds with no section narrower than at full load (`index`: the line's index table). A route is
+// held when it has left at least as much as at full load, or nothing is lacking. Where not even the widest tubes hold a
 // route, the line stays as it is (and the run names the route). The risers stay as they are.
-void widenRoutesOverTheDesignDrop(EngineContext& ctx, const QVector<CalcRecord>& full)
+void widenRoutesOverTheDesignDrop(EngineContext& ctx, const QVector<CalcRecord>& full, const SectionIndexTable& index)
 {
     const int n = int(ctx.Sdr.size());
     const EngineContext::LineTree& tree = ctx.lineTree(1);
@@ -1033,6 +1034,17 @@ void widenRoutesOverTheDesignDrop(EngineContext& ctx, const QVector<CalcRecord>&
         TakeTube(1, tube, trial, 0.0f, r);
         r.KryonWeight = ComputeSectionCharge(r, ctx.chargeDensity(1));
     }
+    // One step at a time can widen where another section would have bought the routes' drop
+    // for less: the lightest line that holds, no section narrower than at full load.
+    QVector<float> floor(n + 1, 0.0f);
+    for (int pos = 1; pos <= n; ++pos)
+        floor[pos] = full[pos - 1].Indiameter;
+    {
+        const ScopedValue<SectionIndexTable> lineIndex(ctx.Index, index);
+        if (LightestAboveTheFloor(ctx, floor))
+            for (int pos = 1; pos <= n; ++pos)
+                at[pos] = placeOf(ctx.Sdr[pos - 1]);
+    }
     // The drop each section leaves: the design drop less its route's sections up to and with it,
     // and its riser.
     for (int pos = 1; pos <= n; ++pos) {
@@ -1079,7 +1091,7 @@ void sizeSuctionLine(EngineContext& ctx)
         QVector<EngineContext::SuctionRiser> fullRisers;
         if (sizeAtFullLoad(ctx, staged, index, risers, full, fullRisers)) {
             keepTheFullLoadLine(ctx, full, fullRisers, atPartial, partialRisers);
-            widenRoutesOverTheDesignDrop(ctx, full);
+            widenRoutesOverTheDesignDrop(ctx, full, index);
             st.TubeAccepted = -1; // the line has its tubes
             refuseRoutesOverTheDesignDrop(ctx, false);
             allRiserSectionsTakeTheirRiser(ctx);

@@ -2008,13 +2008,16 @@ void TestInvariants::generatedPlants()
     // routes needed and risers that did not narrow with their sections; a suction line judged
     // against a riser that only nearly lifts the oil; a refusal that also named a route the
     // widest tubes hold; a 3/8 hot-gas riser said to lift nothing though its gas moves fast
-    // enough): unless one plant is asked for.
+    // enough; a line sized with a partial load widened a step at a time where another section
+    // bought its routes' drop for less; a section that is all riser but for a bend narrower than
+    // its double riser, and the route of one with no fitting refused where a wider large riser
+    // holds it): unless one plant is asked for.
     QVector<quint64> seeds;
     for (quint64 seed = first; seed < first + quint64(count); ++seed)
         seeds << seed;
     if (!qEnvironmentVariableIsSet("DUVALON_PLANT_SEED"))
-        for (const quint64 kept : {408ull, 521ull, 707ull, 1172ull, 1398ull, 1838ull, 5135ull, 301679ull, 301772ull,
-                                   301786ull, 301941ull, 3009266ull, 3012105ull})
+        for (const quint64 kept : {408ull, 521ull, 707ull, 1172ull, 1398ull, 1838ull, 5135ull, 20506ull, 301679ull,
+                                   301772ull, 301786ull, 301941ull, 3009266ull, 3012105ull, 5000511ull, 5000748ull})
             if (!seeds.contains(kept))
                 seeds << kept;
     // Combs of main lines 20 to 499 deep (999 sections, the largest project), beside the generated shapes (DUVALON_COMBS=0 leaves
