@@ -1,5 +1,6 @@
 #include "engine/calcfiles.h"
 
+#include "engine/routes.h"
 #include "engine/textfiles.h"
 #include "project/capacityunits.h"
 #include "platform/savefile.h"
@@ -209,10 +210,12 @@ void WriteIndexFile(EngineContext& ctx, const char* name, const QVector<IndexLin
 void WriteIndexFlFile(EngineContext& ctx)
 {
     QByteArray data;
+    int r = 0;
     for (const QStringList& row : ctx.IndexFl) {
+        ++r;
         SeqLine line;
-        for (const QString& cell : row)
-            line.text(cell);
+        for (int c = 0; c < row.size(); ++c)
+            line.text(c == 6 ? IndexRouteText(ctx, r) : row[c]);
         data += line.bytes();
     }
     writeTextFile(ctx, calcfiles::IndexFl, data);

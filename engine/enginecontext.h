@@ -139,6 +139,18 @@ struct EngineContext {
     // ("INDEXFL.@@@", also written to disk).
     SectionIndexTable Index;
     SectionIndexTable IndexFl;
+    // The route of each row of IndexFl (its column 7, "-  5-  3-  1-") as the pieces it is
+    // written with: the row's own number, the section it feeds as the route writes it (three
+    // characters) and as a number, and the row the route goes on at (0 where it ends there).
+    // The texts are written out only with "INDEXFL.@@@" (IndexRouteText): together they are as
+    // long as the sections times the depth of the line.
+    struct IndexRoutes {
+        QVector<int> Own;
+        QVector<QString> StepText;
+        QVector<int> Step;
+        QVector<int> Next;
+    };
+    IndexRoutes IndexFlRoutes;
     // Row of ctx.Index by own section number, while a line is walked.
     QHash<int, int> IndexRowOf;
     // While a line's sections are sized: each section's share of a route (its lengths and

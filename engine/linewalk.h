@@ -25,6 +25,13 @@
 // large enough for a section.
 void SizeLineSections(EngineContext& ctx, int kind);
 
+// The suction line as it stands, its risers as they are, made as light as step 3 makes it with
+// no section narrower than `floor` (a bore by position): the line sized with a partial load
+// whose routes took wider tubes, its full-load tubes the floor. Every route keeps within the
+// design drop, or loses no more than it does. True when the line changed (its drops left are
+// then to be worked out again).
+bool LightestAboveTheFloor(EngineContext& ctx, const QVector<float>& floor);
+
 // Ends the run with a fault of the section network (`what` says which).
 [[noreturn]] void SectionNetworkFault(const QString& what);
 

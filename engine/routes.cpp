@@ -141,3 +141,23 @@ float HighestRiserDownstream(EngineContext& ctx, int kind, int own, const CalcRe
     }
     return result;
 }
+
+QString IndexRouteText(const EngineContext& ctx, int r)
+{
+    if (r == 1)
+        return QStringLiteral("-  1-");
+    const EngineContext::IndexRoutes& routes = ctx.IndexFlRoutes;
+    if (r < 1 || r >= routes.Next.size() || r > ctx.IndexFl.size())
+        return QString();
+    QString route;
+    route += QLatin1Char('-');
+    route += QStringView(IndexCell(ctx.IndexFl, r, 3)).left(3);
+    route += QLatin1Char('-');
+    route += routes.StepText[r];
+    for (int at = routes.Next[r]; at != 0; at = routes.Next[at]) {
+        route += QLatin1Char('-');
+        route += routes.StepText[at];
+    }
+    route += QLatin1Char('-');
+    return route;
+}

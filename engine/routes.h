@@ -29,6 +29,26 @@ void ForEachRouteSection(QStringView routeText, Step step)
     }
 }
 
+// The route of row `r` of ctx.IndexFl, as its text ("-  5-  3-  1-").
+QString IndexRouteText(const EngineContext& ctx, int r);
+// Calls step(number) for each section number of the route of row `r` of ctx.IndexFl, in route
+// order, as ForEachRouteSection reads its text.
+template <typename Step>
+void ForEachIndexRouteSection(const EngineContext& ctx, int r, Step step)
+{
+    const EngineContext::IndexRoutes& routes = ctx.IndexFlRoutes;
+    if (r < 1 || r >= routes.Next.size())
+        return;
+    if (r == 1) {
+        step(1);
+        return;
+    }
+    step(routes.Own[r]);
+    step(routes.Step[r]);
+    for (int at = routes.Next[r]; at != 0; at = routes.Next[at])
+        step(routes.Step[at]);
+}
+
 // Follows the feed links from the section `start` (a record of the line's file) and
 // appends every section passed to `list`, ending with the target when it is reached.
 // Returns true (StatusCode 0) when the target was reached, false (StatusCode -1)

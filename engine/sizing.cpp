@@ -123,57 +123,39 @@ void buildRoutes(EngineContext& ctx)
         stepText[r] = padLeft3(QStringView(IndexCell(t, r, 3)).right(3).trimmed().toString());
         stepNumber[r] = EngineTextToInt(stepText[r]);
     }
-    // What a route goes on with after the step of a row: a dash and the step of each row it
-    // passes toward section 1 (nothing after a step to section 1). Made once for each row and
-    // taken by every route that passes it. made: 0 not yet, 1 on the chain being followed, 2 made.
+    // Where a route goes on after the step of a row: the row of the section it feeds, unless
+    // that is section 1. Every row's way to section 1 is followed once (made: 0 not yet, 1 on
+    // the chain being followed, 2 done); a row met again on it is a loop.
     const auto endsAtOne = [&](int at) { return stepText[at] == QLatin1String("  1") || stepNumber[at] == 1; };
-    QVector<QString> after(n + 1);
+    EngineContext::IndexRoutes& routes = ctx.IndexFlRoutes;
+    routes.Own = QVector<int>(n + 1, 0);
+    routes.StepText = stepText;
+    routes.Step = stepNumber;
+    routes.Next = QVector<int>(n + 1, 0);
     QVector<char> made(n + 1, 0);
     QVector<int> chain;
     for (int r = 1; r <= n; ++r) {
-        if (r == 1) {
-            IndexCell(t, r, 7) = QStringLiteral("-  1-");
+        IndexCell(t, r, 7).clear();
+        if (r == 1)
             continue;
-        }
         const QString& name = IndexCell(t, r, 3);
         const QStringView own = QStringView(name).left(3);
-        QStringView rest;
-        if (QStringView(name).right(3) != QLatin1String("1  ")) {
-            // The rows from this one on whose continuation is not made yet; a row met again
-            // on them is a loop.
-            chain.clear();
-            int at = r;
-            while (!endsAtOne(at) && made[at] != 2) {
-                const int row = rowByNumber.value(stepNumber[at], 0);
-                if (row == 0 || made[at] == 1)
-                    SectionNetworkFault(QStringLiteral("section %1 does not lead to section 1.").arg(own.trimmed()));
-                made[at] = 1;
-                chain << at;
-                at = row;
-            }
-            for (qsizetype i = chain.size() - 1; i >= 0; --i) {
-                const int row = chain[i];
-                const int next = i + 1 < chain.size() ? chain[i + 1] : at;
-                const QStringView further = endsAtOne(next) ? QStringView() : QStringView(after[next]);
-                QString& text = after[row];
-                text.reserve(1 + stepText[next].size() + further.size());
-                text += QLatin1Char('-');
-                text += stepText[next];
-                text += further;
-                made[row] = 2;
-            }
-            if (!endsAtOne(r))
-                rest = after[r];
+        routes.Own[r] = EngineTextToInt(own);
+        if (QStringView(name).right(3) == QLatin1String("1  "))
+            continue;
+        chain.clear();
+        int at = r;
+        while (!endsAtOne(at) && made[at] != 2) {
+            const int row = rowByNumber.value(stepNumber[at], 0);
+            if (row == 0 || made[at] == 1)
+                SectionNetworkFault(QStringLiteral("section %1 does not lead to section 1.").arg(own.trimmed()));
+            made[at] = 1;
+            routes.Next[at] = row;
+            chain << at;
+            at = row;
         }
-        QString route;
-        route.reserve(2 + own.size() + 1 + stepText[r].size() + rest.size() + 1);
-        route += QLatin1Char('-');
-        route += own;
-        route += QLatin1Char('-');
-        route += stepText[r];
-        route += rest;
-        route += QLatin1Char('-');
-        IndexCell(t, r, 7) = route;
+        for (int row : chain)
+            made[row] = 2;
     }
 }
 
@@ -625,7 +607,10 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
     const QString unit = ctx.St.TempDropUnit == 2 ? QStringLiteral("[ °F ]") : QStringLiteral("[ °C ]");
     float design = 0;
     BudgetFromDesignDrop(1, ctx.St, design);
-    const float widest = ctx.Tables.Tubes.isEmpty() ? 0.0f : ctx.Tables.Tubes.last().Indiameter;
+    // The widest tube by its bore, as the walk finds it (the table's order is the user's).
+    const auto widestTube = std::max_element(ctx.Tables.Tubes.cbegin(), ctx.Tables.Tubes.cend(),
+                                             [](const TubeRecord& a, const TubeRecord& b) { return a.Indiameter < b.Indiameter; });
+    const float widest = widestTube == ctx.Tables.Tubes.cend() ? 0.0f : widestTube->Indiameter;
     const auto excessOf = [&](double kelvin) { return JudgeRouteExcess(kelvin, design, ctx.St.TempDropUnit); };
     QStringList lines, slight;
     // A route over its budget that has no riser, or whose risers together lose less than the
@@ -646,9 +631,9 @@ void refuseRoutesOverTheDesignDrop(EngineContext& ctx, bool noTube)
     // the sections it shares with a route that nothing holds were sized against that one's
     // budget is not named among the routes that cannot be held.
     const auto heldInTheWidestTubes = [&](int p) {
-        if (ctx.Tables.Tubes.isEmpty())
+        if (widestTube == ctx.Tables.Tubes.cend())
             return false;
-        const TubeRecord& tube = ctx.Tables.Tubes.last();
+        const TubeRecord& tube = *widestTube;
         double lost = 0;
         for (const int pos : routeOf(p)) {
             TubeTrial trial;
@@ -782,8 +767,10 @@ bool sizeAtFullLoad(EngineContext& ctx, const QVector<CalcRecord>& staged, const
 // left for it. The first small tube (widest first) whose pair keeps within that is taken; else
 // the pair that loses least, whichever its small tube (the route is then over its budget and
 // the run names it, or notes it when it is over by no more than the walk can leave). With a larger partial load every pair of a smaller one is still a
-// candidate: a plant sized at one partial load is sized at every larger one. False when no
-// second tube returns the oil.
+// candidate: a plant sized at one partial load is sized at every larger one. A section that is
+// all riser has no tube of its own to keep the pair within: where no pair within its full-load
+// riser keeps the route within what it has left (a full-load pair has more cross-section than
+// its wider tube), a wider large tube is tried. False when no second tube returns the oil.
 bool partialLoadPair(EngineContext& ctx, const CalcRecord& atPartial, const CalcRecord& full,
                      const EngineContext::SuctionRiser& fullRiser, CalcRecord& first, SecondRiser& pair)
 {
@@ -796,24 +783,37 @@ bool partialLoadPair(EngineContext& ctx, const CalcRecord& atPartial, const Calc
     // What the route has left for the pair: more than the full-load riser lost where the route
     // had drop to spare, less where it was over.
     const float routeAllowed = static_cast<float>(double(fullRiser.Drop) + double(full.AvaiTemp));
-    return pairOverNarrowerFirstTubes(
-        ctx, atPartial, false,
-        [&](const CalcRecord& small, SecondRiser& second) {
-            const double area =
-                BoreArea(full.RiserInDiameter) + BoreArea(fullRiser.SecondInside) - BoreArea(small.RiserInDiameter);
-            // About what the full-load riser lost first; else what the route has left for it.
-            for (const float allowed : {std::min(aim.Allowed, routeAllowed), routeAllowed}) {
-                QString err;
-                if (!SizeSecondRiser(small, ctx.St, rc, allowed, second, &err, area, widest))
-                    ThrowCalcFailure(err);
-                if (second.Code == 0)
-                    return false;
-                if (second.Drop <= allowed)
-                    return true;
-            }
-            return false;
-        },
-        first, pair);
+    const auto pairWithin = [&](float widestInside, CalcRecord& small, SecondRiser& large) {
+        return pairOverNarrowerFirstTubes(
+            ctx, atPartial, false,
+            [&](const CalcRecord& tried, SecondRiser& second) {
+                const double area = BoreArea(full.RiserInDiameter) + BoreArea(fullRiser.SecondInside)
+                    - BoreArea(tried.RiserInDiameter);
+                // About what the full-load riser lost first; else what the route has left for it.
+                for (const float allowed : {std::min(aim.Allowed, routeAllowed), routeAllowed}) {
+                    QString err;
+                    if (!SizeSecondRiser(tried, ctx.St, rc, allowed, second, &err, area, widestInside))
+                        ThrowCalcFailure(err);
+                    if (second.Code == 0)
+                        return false;
+                    if (second.Drop <= allowed)
+                        return true;
+                }
+                return false;
+            },
+            small, large);
+    };
+    bool found = pairWithin(widest, first, pair);
+    if (isAllRiser(full) && !(found && pair.Drop <= routeAllowed)) {
+        CalcRecord wider;
+        SecondRiser widerPair;
+        if (pairWithin(0.0f, wider, widerPair) && (!found || widerPair.Drop < pair.Drop)) {
+            first = wider;
+            pair = widerPair;
+            found = true;
+        }
+    }
+    return found;
 }
 
 // With a partial load the line keeps the sizes it has at full load (`full`, `fullRisers`): only
@@ -867,10 +867,11 @@ void keepTheFullLoadLine(EngineContext& ctx, const QVector<CalcRecord>& full,
 // each section's route had left in it), each step widens by one tube the section (with any
 // section between it and the compressor that would be narrower than it) that buys the most of
 // what the routes lack per kilogram of tube; then each section widened goes back as far toward
-// its full-load tube as every route through it allows. A route is held when it has left at
-// least as much as at full load, or nothing is lacking. Where not even the widest tubes hold a
+// its full-load tube as every route through it allows, and the line is made the lightest that
+// holds with no section narrower than at full load (`index`: the line's index table). A route is
+// held when it has left at least as much as at full load, or nothing is lacking. Where not even the widest tubes hold a
 // route, the line stays as it is (and the run names the route). The risers stay as they are.
-void widenRoutesOverTheDesignDrop(EngineContext& ctx, const QVector<CalcRecord>& full)
+void widenRoutesOverTheDesignDrop(EngineContext& ctx, const QVector<CalcRecord>& full, const SectionIndexTable& index)
 {
     const int n = int(ctx.Sdr.size());
     const EngineContext::LineTree& tree = ctx.lineTree(1);
@@ -1033,6 +1034,17 @@ void widenRoutesOverTheDesignDrop(EngineContext& ctx, const QVector<CalcRecord>&
         TakeTube(1, tube, trial, 0.0f, r);
         r.KryonWeight = ComputeSectionCharge(r, ctx.chargeDensity(1));
     }
+    // One step at a time can widen where another section would have bought the routes' drop
+    // for less: the lightest line that holds, no section narrower than at full load.
+    QVector<float> floor(n + 1, 0.0f);
+    for (int pos = 1; pos <= n; ++pos)
+        floor[pos] = full[pos - 1].Indiameter;
+    {
+        const ScopedValue<SectionIndexTable> lineIndex(ctx.Index, index);
+        if (LightestAboveTheFloor(ctx, floor))
+            for (int pos = 1; pos <= n; ++pos)
+                at[pos] = placeOf(ctx.Sdr[pos - 1]);
+    }
     // The drop each section leaves: the design drop less its route's sections up to and with it,
     // and its riser.
     for (int pos = 1; pos <= n; ++pos) {
@@ -1079,7 +1091,7 @@ void sizeSuctionLine(EngineContext& ctx)
         QVector<EngineContext::SuctionRiser> fullRisers;
         if (sizeAtFullLoad(ctx, staged, index, risers, full, fullRisers)) {
             keepTheFullLoadLine(ctx, full, fullRisers, atPartial, partialRisers);
-            widenRoutesOverTheDesignDrop(ctx, full);
+            widenRoutesOverTheDesignDrop(ctx, full, index);
             st.TubeAccepted = -1; // the line has its tubes
             refuseRoutesOverTheDesignDrop(ctx, false);
             allRiserSectionsTakeTheirRiser(ctx);

@@ -62,7 +62,7 @@ QVector<LiquidRouteLoss> liquidRoutesOfTheRun(EngineContext& ctx, bool named)
         if (!IndexIsEndSection(ctx.IndexFl, r))
             continue;
         LiquidRouteLoss route;
-        ForEachRouteSection(IndexCell(ctx.IndexFl, r, 7), [&](int m) {
+        ForEachIndexRouteSection(ctx, r, [&](int m) {
             const CalcRecord& rec = ctx.lineRecord(3, m);
             route.PresDrop += rec.PresDrop;
             route.RiserLength += rec.RiserLength;

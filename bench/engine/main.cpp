@@ -1,14 +1,17 @@
-// duvalon-bench [--data FOLDER] [--runs N] [--sizes 10,100,999] [--seed S] [--keep FOLDER] [--comb]
+// duvalon-bench [--data FOLDER] [--runs N] [--sizes 10,100,999] [--seed S] [--keep FOLDER]
+//               [--shape tree|comb|star|all] [--no-program]
 //
 // Times the calculation on synthetic projects made with a fixed seed: suction networks of
-// the given numbers of sections as random trees (every section that is not an air cooler
-// fed by two or three others), with risers and fittings, their liquid twins and the
-// discharge section, in R-404A on the copper tube system 1 (the shipped tables, taken
-// from FOLDER: by default the program folder, where the build writes them).
+// the given numbers of sections in one or more shapes (random trees, every section that is not
+// an air cooler fed by two or three others; combs, a long main line with an air cooler at each
+// of its sections; stars, every air cooler feeding section 1), with risers and fittings, their
+// liquid twins and the discharge section, in R-404A on the copper tube system 1 (the shipped
+// tables, taken from FOLDER: by default the program folder, where the build writes them).
 //
-// For each size it prints the median wall time of CalculateNetwork over the runs, the
-// median time of a plain read and rewrite of the same work file, their ratio and the
-// peak resident memory of the process so far.
+// For each shape and size it prints the median wall time of CalculateNetwork over the runs, the
+// median time of a plain read and rewrite of the same work file, their ratio, the time per
+// section, the peak resident memory while that size was calculated, and the weight of the
+// suction and liquid tubes the calculation chose.
 
 #include "engine/calculate.h"
 #include "engine/engineui.h"
@@ -31,6 +34,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <malloc.h>
 #include <random>
 
 namespace {
@@ -46,15 +50,19 @@ struct Options {
     quint32 seed = 1951;
     QVector<int> sizes{10, 100, 999};
     bool program = true; // time the main program's start and the opening of the largest project
-    bool comb = false;   // combs in place of random trees
+    QStringList shapes{QStringLiteral("tree")};
 };
 
-// The figures of one size, for the targets.
+const QStringList kShapes{QStringLiteral("tree"), QStringLiteral("comb"), QStringLiteral("star")};
+
+// The figures of one shape and size, for the targets.
 struct SizeFigures {
+    QString shape;
     int n = 0;
     double calcMs = 0;
     double ratio = 0;
-    double perSectionDepthUs = 0;
+    double perSectionUs = 0;
+    double peakMb = 0;
 };
 
 // One headless run of duvalon-bench-shell on a project: start to the menu form as seen
@@ -184,6 +192,19 @@ Tree combTree(int n)
     return t;
 }
 
+// A star of n sections: every section but section 1 an air cooler feeding section 1.
+Tree starTree(int n)
+{
+    Tree t;
+    t.parent = QVector<int>(n + 1, 1);
+    t.parent[0] = t.parent[1] = 0;
+    t.leaf = QVector<bool>(n + 1, true);
+    if (n > 1)
+        t.leaf[1] = false;
+    t.depth = n > 1 ? 2 : 1;
+    return t;
+}
+
 SectionRecord projectRecord(const QString& pipeTitle, float total)
 {
     SectionRecord r = SectionRecord::blank();
@@ -209,9 +230,10 @@ SectionRecord projectRecord(const QString& pipeTitle, float total)
 
 // The records of a project of n suction sections: suction, discharge, liquid twins.
 QVector<SectionRecord> makeProject(int n, const QString& pipeTitle, std::mt19937& rng, int& depth, int& coolers,
-                                   bool comb)
+                                   const QString& shape)
 {
-    const Tree tree = comb ? combTree(n) : randomTree(n, rng);
+    const bool comb = shape == QLatin1String("comb");
+    const Tree tree = comb ? combTree(n) : shape == QLatin1String("star") ? starTree(n) : randomTree(n, rng);
     depth = tree.depth;
     coolers = 0;
     for (int i = 1; i <= n; ++i)
@@ -293,6 +315,43 @@ double median(QVector<double> v)
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+// The peak resident set is measured from here on: freed memory goes back to the system and
+// the process's high-water mark is set to what it holds now. False where the system cannot
+// (the mark then counts from the start of the process).
+bool restartPeakRss()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// The weight of the suction and of the liquid tubes of a calculated work file (kg): every tube
+// over its run, a suction riser's height in its own tube (both tubes of a double one).
+void lineWeights(const QVector<SectionRecord>& recs, const QVector<TubeRecord>& tubes, double& suction, double& liquid)
+{
+    const auto perMetre = [&](const QString& name) {
+        const QString wanted = name.trimmed();
+        for (const TubeRecord& t : tubes)
+            if (t.NomiDiameter.trimmed() == wanted)
+                return double(t.PipeWeight);
+        return 0.0;
+    };
+    suction = liquid = 0;
+    for (const SectionRecord& r : recs) {
+        const QString line = r.LineName.trimmed();
+        if (line == QLatin1String("LIQUID")) {
+            liquid += perMetre(r.NomiDiameter) * double(r.Length);
+        } else if (line == QLatin1String("SUCTION")) {
+            const double riser = double(r.RiserLength);
+            suction += perMetre(r.NomiDiameter) * (double(r.Length) - riser);
+            if (riser > 0)
+                suction += riser
+                    * (perMetre(r.RiserNomiDiameter.trimmed().isEmpty() ? r.NomiDiameter : r.RiserNomiDiameter)
+                       + (r.SecondRiserNomi.trimmed().isEmpty() ? 0.0 : perMetre(r.SecondRiserNomi)));
+        }
+    }
+}
+
 // Peak resident set of the process (kB), from /proc.
 qint64 peakRssKb()
 {
@@ -343,7 +402,17 @@ bool parse(const QStringList& args, Options& o, QTextStream& err)
         } else if (a == QLatin1String("--no-program")) {
             o.program = false;
         } else if (a == QLatin1String("--comb")) {
-            o.comb = true;
+            o.shapes = {QStringLiteral("comb")};
+        } else if (a == QLatin1String("--shape") && hasValue) {
+            const QString shape = args[++i];
+            if (shape == QLatin1String("all")) {
+                o.shapes = kShapes;
+            } else if (kShapes.contains(shape)) {
+                o.shapes = {shape};
+            } else {
+                err << "duvalon-bench: the shapes are tree, comb, star and all, not " << shape << "\n";
+                return false;
+            }
         } else if (a == QLatin1String("--seed") && hasValue) {
             o.seed = args[++i].toUInt();
         } else if (a == QLatin1String("--sizes") && hasValue) {
@@ -360,7 +429,7 @@ bool parse(const QStringList& args, Options& o, QTextStream& err)
             o.data = a; // the data folder may also be given alone
         } else {
             err << "usage: duvalon-bench [--data FOLDER] [--runs N] [--sizes 10,100,999] [--seed S] [--keep FOLDER] "
-                   "[--no-program] [--comb]\n";
+                   "[--shape tree|comb|star|all] [--no-program]\n";
             return false;
         }
     }
@@ -401,7 +470,8 @@ int main(int argc, char** argv)
     out << "duvalon-bench: " << kRefrigerant << ", -10 °C / +40 °C, design drop 1 K, " << kNetworkKw
         << " kW of air coolers, copper tube system " << kTubeSystem << ", seed " << o.seed << ", median of "
         << o.runs << " runs\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12\n")
+               .arg(QStringLiteral("shape"), 5)
                .arg(QStringLiteral("sections"), 8)
                .arg(QStringLiteral("records"), 7)
                .arg(QStringLiteral("depth"), 5)
@@ -409,108 +479,123 @@ int main(int argc, char** argv)
                .arg(QStringLiteral("min ms"), 9)
                .arg(QStringLiteral("r/w ms"), 8)
                .arg(QStringLiteral("ratio"), 7)
-               .arg(QStringLiteral("us/(n*depth)"), 12)
-               .arg(QStringLiteral("peak RSS MB"), 11);
+               .arg(QStringLiteral("us/section"), 10)
+               .arg(QStringLiteral("peak MB"), 8)
+               .arg(QStringLiteral("suction kg"), 11)
+               .arg(QStringLiteral("liquid kg"), 10);
     out.flush();
 
     int failures = 0;
     QVector<SizeFigures> figures;
     QString largestProject;
     int largest = 0;
-    for (int n : o.sizes) {
-        int depth = 0;
-        int coolers = 0;
-        // Each size from the seed and its size alone: `--sizes 999` times the same project as
-        // the full table.
-        std::seed_seq sizeSeed{o.seed, quint32(n)};
-        std::mt19937 rng(sizeSeed);
-        const QVector<SectionRecord> project = makeProject(n, tubes.first().PipeType, rng, depth, coolers, o.comb);
+    bool peakOfEachSize = true;
+    for (const QString& shape : o.shapes) {
+        for (int n : o.sizes) {
+            int depth = 0;
+            int coolers = 0;
+            // Each size from the seed and its size alone: `--sizes 999` times the same project as
+            // the full table.
+            std::seed_seq sizeSeed{o.seed, quint32(n)};
+            std::mt19937 rng(sizeSeed);
+            const QVector<SectionRecord> project = makeProject(n, tubes.first().PipeType, rng, depth, coolers, shape);
 
-        // Into the program folder as the open road of the main program loads it.
-        const QString projectPath = folder + QStringLiteral("BENCH%1.DVF").arg(n, 3, 10, QLatin1Char('0'));
-        if (!WriteSectionFile(projectPath, project, &why)) {
-            err << "duvalon-bench: " << why << "\n";
-            return 1;
-        }
-        if (n > largest) {
-            largest = n;
-            largestProject = projectPath;
-        }
-        ProjectState loaded;
-        RefreshAppFolder(loaded);
-        const LoadOutcome outcome = LoadProjectForRun(loaded, projectPath);
-        if (!outcome.ok) {
-            err << "duvalon-bench: the synthetic project cannot be loaded: " << outcome.error << "\n";
-            return 1;
-        }
-        QFile work(WorkFilePath());
-        if (!work.open(QIODevice::ReadOnly)) {
-            err << "duvalon-bench: no work file\n";
-            return 1;
-        }
-        const QByteArray pristine = work.readAll();
-        work.close();
-
-        auto restore = [&]() {
-            QFile f(WorkFilePath());
-            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(pristine) == pristine.size();
-        };
-
-        QVector<double> calc, plain;
-        QString failure;
-        for (int r = 0; r <= o.runs && failure.isEmpty(); ++r) {
-            if (!restore()) {
-                failure = QStringLiteral("cannot restore the work file");
-                break;
+            // Into the program folder as the open road of the main program loads it.
+            const QString stem = shape == QLatin1String("tree") ? QStringLiteral("BENCH") : shape.toUpper();
+            const QString projectPath = folder + QStringLiteral("%1%2.DVF").arg(stem).arg(n, 3, 10, QLatin1Char('0'));
+            if (!WriteSectionFile(projectPath, project, &why)) {
+                err << "duvalon-bench: " << why << "\n";
+                return 1;
             }
-            ProjectState st = loaded;
-            st.StatusCode = 0;
-            st.TubeAccepted = 0;
-            HeadlessEngineUi ui;
-            ui.ForwardToMessageService = false;
-            QElapsedTimer timer;
-            timer.start();
-            CalculateNetwork(st, ui);
-            const double ms = double(timer.nsecsElapsed()) / 1e6;
-            if (st.StatusCode != 0) {
-                failure = QStringLiteral("status %1 %2").arg(st.StatusCode).arg(ui.Messages.join(QLatin1Char(' ')));
-                break;
+            if (n > largest) {
+                largest = n;
+                largestProject = projectPath;
             }
-            if (r > 0) // the first run warms the caches
-                calc.append(ms);
+            ProjectState loaded;
+            RefreshAppFolder(loaded);
+            const LoadOutcome outcome = LoadProjectForRun(loaded, projectPath);
+            if (!outcome.ok) {
+                err << "duvalon-bench: the synthetic project cannot be loaded: " << outcome.error << "\n";
+                return 1;
+            }
+            QFile work(WorkFilePath());
+            if (!work.open(QIODevice::ReadOnly)) {
+                err << "duvalon-bench: no work file\n";
+                return 1;
+            }
+            const QByteArray pristine = work.readAll();
+            work.close();
 
-            QElapsedTimer io;
-            io.start();
-            QVector<SectionRecord> recs;
-            QString ioError;
-            if (!ReadSectionFile(WorkFilePath(), recs, &ioError) || !WriteSectionFile(WorkFilePath(), recs, &ioError)) {
-                failure = ioError;
-                break;
+            auto restore = [&]() {
+                QFile f(WorkFilePath());
+                return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(pristine) == pristine.size();
+            };
+
+            peakOfEachSize = restartPeakRss() && peakOfEachSize;
+            QVector<double> calc, plain;
+            QString failure;
+            double suctionKg = 0, liquidKg = 0;
+            for (int r = 0; r <= o.runs && failure.isEmpty(); ++r) {
+                if (!restore()) {
+                    failure = QStringLiteral("cannot restore the work file");
+                    break;
+                }
+                ProjectState st = loaded;
+                st.StatusCode = 0;
+                st.TubeAccepted = 0;
+                HeadlessEngineUi ui;
+                ui.ForwardToMessageService = false;
+                QElapsedTimer timer;
+                timer.start();
+                CalculateNetwork(st, ui);
+                const double ms = double(timer.nsecsElapsed()) / 1e6;
+                if (st.StatusCode != 0) {
+                    failure = QStringLiteral("status %1 %2").arg(st.StatusCode).arg(ui.Messages.join(QLatin1Char(' ')));
+                    break;
+                }
+                if (r > 0) // the first run warms the caches
+                    calc.append(ms);
+
+                QElapsedTimer io;
+                io.start();
+                QVector<SectionRecord> recs;
+                QString ioError;
+                if (!ReadSectionFile(WorkFilePath(), recs, &ioError) || !WriteSectionFile(WorkFilePath(), recs, &ioError)) {
+                    failure = ioError;
+                    break;
+                }
+                if (r > 0)
+                    plain.append(double(io.nsecsElapsed()) / 1e6);
+                lineWeights(recs, tubes, suctionKg, liquidKg);
             }
-            if (r > 0)
-                plain.append(double(io.nsecsElapsed()) / 1e6);
+            if (!failure.isEmpty()) {
+                out << QStringLiteral("%1 %2 sections: the calculation failed: %3\n").arg(shape).arg(n).arg(failure.simplified());
+                ++failures;
+                continue;
+            }
+            const double c = median(calc);
+            const double p = median(plain);
+            const double best = *std::min_element(calc.begin(), calc.end());
+            const double peak = double(peakRssKb()) / 1024.0;
+            figures.append({shape, n, c, p > 0 ? c / p : 0.0, c * 1000.0 / double(n), peak});
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12\n")
+                       .arg(shape, 5)
+                       .arg(n, 8)
+                       .arg(project.size(), 7)
+                       .arg(depth, 5)
+                       .arg(c, 9, 'f', 2)
+                       .arg(best, 9, 'f', 2)
+                       .arg(p, 8, 'f', 3)
+                       .arg(p > 0 ? c / p : 0.0, 7, 'f', 1)
+                       .arg(c * 1000.0 / double(n), 10, 'f', 2)
+                       .arg(peak, 8, 'f', 1)
+                       .arg(suctionKg, 11, 'f', 3)
+                       .arg(liquidKg, 10, 'f', 3);
+            out.flush();
         }
-        if (!failure.isEmpty()) {
-            out << QStringLiteral("%1 sections: the calculation failed: %2\n").arg(n).arg(failure.simplified());
-            ++failures;
-            continue;
-        }
-        const double c = median(calc);
-        const double p = median(plain);
-        const double best = *std::min_element(calc.begin(), calc.end());
-        figures.append({n, c, p > 0 ? c / p : 0.0, c * 1000.0 / (double(n) * depth)});
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
-                   .arg(n, 8)
-                   .arg(project.size(), 7)
-                   .arg(depth, 5)
-                   .arg(c, 9, 'f', 2)
-                   .arg(best, 9, 'f', 2)
-                   .arg(p, 8, 'f', 3)
-                   .arg(p > 0 ? c / p : 0.0, 7, 'f', 1)
-                   .arg(c * 1000.0 / (double(n) * depth), 12, 'f', 2)
-                   .arg(double(peakRssKb()) / 1024.0, 11, 'f', 1);
-        out.flush();
     }
+    if (!peakOfEachSize)
+        out << "(peak MB: the peak of the process so far; this system cannot restart the measure for each size)\n";
 
     // The main program, headless: start to the menu form, the largest project opened.
     ProgramFigures program;
@@ -553,9 +638,9 @@ int main(int argc, char** argv)
     }
 
     // The targets, each with its figure (a time that misses says so; the status stays 0).
-    auto find = [&](int n) -> const SizeFigures* {
+    auto find = [&](const QString& shape, int n) -> const SizeFigures* {
         for (const SizeFigures& f : figures)
-            if (f.n == n)
+            if (f.shape == shape && f.n == n)
                 return &f;
         return nullptr;
     };
@@ -563,13 +648,23 @@ int main(int argc, char** argv)
         out << QStringLiteral("  %1 %2  %3\n").arg(met ? QStringLiteral("met    ") : QStringLiteral("MISSED "), what.leftJustified(48), figure);
     };
     out << "\ntargets:\n";
-    if (const SizeFigures* big = find(999)) {
+    if (const SizeFigures* big = find(QStringLiteral("tree"), 999)) {
         line(QStringLiteral("999 sections sized < 20 ms (median)"), big->calcMs < 20, QStringLiteral("%1 ms").arg(big->calcMs, 0, 'f', 2));
         line(QStringLiteral("999 sections < 2.5 x the plain read-and-rewrite"), big->ratio < 2.5, QStringLiteral("%1 x").arg(big->ratio, 0, 'f', 2));
-        if (const SizeFigures* mid = find(100))
-            line(QStringLiteral("us/(n*depth) at 999 <= at 100"), big->perSectionDepthUs <= mid->perSectionDepthUs,
-                 QStringLiteral("%1 <= %2").arg(big->perSectionDepthUs, 0, 'f', 2).arg(mid->perSectionDepthUs, 0, 'f', 2));
     }
+    // The time of a section no larger in a network of 999 sections than in one of 100, in every
+    // shape: nothing grows faster than the number of sections.
+    for (const QString& shape : o.shapes)
+        if (const SizeFigures* big = find(shape, 999))
+            if (const SizeFigures* mid = find(shape, 100))
+                line(QStringLiteral("%1: us/section at 999 <= at 100").arg(shape), big->perSectionUs <= mid->perSectionUs,
+                     QStringLiteral("%1 <= %2").arg(big->perSectionUs, 0, 'f', 2).arg(mid->perSectionUs, 0, 'f', 2));
+    // The comb's routes are the longest: its memory no more than the tree's.
+    if (peakOfEachSize)
+        if (const SizeFigures* comb = find(QStringLiteral("comb"), 999))
+            if (const SizeFigures* tree = find(QStringLiteral("tree"), 999))
+                line(QStringLiteral("comb's peak memory <= the tree's (999 sections)"), comb->peakMb <= tree->peakMb,
+                     QStringLiteral("%1 <= %2 MB").arg(comb->peakMb, 0, 'f', 1).arg(tree->peakMb, 0, 'f', 1));
     if (program.ok) {
         line(QStringLiteral("start to the menu form < 1 s"), program.startMs < 1000, QStringLiteral("%1 ms").arg(program.startMs, 0, 'f', 1));
         line(QStringLiteral("opening the project < 0.1 s"), program.openMs < 100, QStringLiteral("%1 ms").arg(program.openMs, 0, 'f', 2));

@@ -10,6 +10,10 @@
 #include "project/tuberecord.h"
 #include "support/testsupport.h"
 
+#include <QFileInfo>
+
+#include <sys/statvfs.h>
+
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
@@ -239,3 +243,33 @@ inline ProjectState stateFor(const Project& p)
 }
 
 } // namespace enginefx
+
+namespace enginefx {
+
+// The test's program folders (temporary folders) on a memory file system where there is one:
+// every calculation writes its work files through synced saves (fdatasync before the rename),
+// and on a disk busy with the other tests of a parallel run each of those waits for the disk, a
+// hundred milliseconds and more (engine_test_duvalon_calc: 2 s of work took two minutes). In
+// memory they take no time. A TMPDIR given to the test is kept, and so is the disk where the
+// memory file system does not let a program be started from it (a test starts one from a
+// temporary folder). Called before the first folder is made.
+inline void ProgramFoldersInMemory()
+{
+    struct statvfs fs;
+    if (!qEnvironmentVariableIsSet("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+        && statvfs("/dev/shm", &fs) == 0 && !(fs.f_flag & ST_NOEXEC))
+        qputenv("TMPDIR", "/dev/shm");
+}
+
+} // namespace enginefx
+
+// QTEST_GUILESS_MAIN for the engine's tests, their program folders in memory.
+#define DUVALON_ENGINE_TEST_MAIN(TestObject)                                                                  \
+    int main(int argc, char** argv)                                                                             \
+    {                                                                                                           \
+        enginefx::ProgramFoldersInMemory();                                                                     \
+        QCoreApplication app(argc, argv);                                                                       \
+        TestObject tc;                                                                                          \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                              \
+        return QTest::qExec(&tc, argc, argv);                                                                   \
+    }

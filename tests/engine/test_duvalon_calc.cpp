@@ -916,5 +916,5 @@ void TestDuvalonCalc::aRouteJustOverTheDropIsJudgedInKelvin()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDuvalonCalc)
+DUVALON_ENGINE_TEST_MAIN(TestDuvalonCalc)
 #include "test_duvalon_calc.moc"

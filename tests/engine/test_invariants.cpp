@@ -23,10 +23,17 @@
 //    wider; and no line narrows toward the compressor or the receiver (combs of main lines 20 to
 //    499 deep are among the shapes);
 //  - no line much heavier than it need be: on a plant of up to eight sections the suction and the
-//    liquid tubes each weigh at most 1.10 times the lightest tubes found by a search over every
-//    tube of every section that hold every route with the riser rule and no narrowing toward
-//    the compressor or the receiver, and at most 1.01 times on average over the plants (the mean
-//    ratio is printed);
+//    liquid tubes (every tube over its run, a suction riser's height in its own tube or tubes)
+//    each weigh at most 1.05 times the lightest tubes found by a search over every tube of every
+//    section that hold every route with the riser rule and no narrowing toward the compressor or
+//    the receiver, and at most 1.005 times on average over the plants (the mean ratio is
+//    printed); a plant with a partial load is weighed at full load and with the partial load
+//    (its double risers as they are, no section narrower than at full load, which a partial load
+//    only widens); sections that are all riser (an air cooler on a floor above its header) are
+//    among the plants;
+//  - a deep comb's lines weigh at most 0.3 % more than the same calculation gives with the
+//    lightest line's fronts 64 times finer and every wider tube that could pay for itself tried
+//    (DUVALON_LIGHTEST_FRONTS=64): what thinning the fronts costs;
 //  - a plant with an air cooler added on one header is sized as soundly (or refused for a route
 //    that cannot be held): the sections it shares with the other header carry more and may take
 //    other tubes, so the other header's sections may change, either way.
@@ -36,7 +43,22 @@
 // the variant that disagrees with it and, for "R-404X", the user's refrigerant table
 // "R0021.TBL" (a copy of R-404A) to put into the program folder that sizes it again.
 // DUVALON_PLANTS sets how many plants are generated, DUVALON_PLANT_SEED the first seed (and then
-// leaves out the seeds kept from earlier failures).
+// leaves out the seeds kept from earlier failures); DUVALON_WRITE_PLANTS names a folder that
+// every plant of the run is written to as a project file. A seed names its plant for good:
+//  - below 1,000,000 a plant of one to eight air coolers on one or two headers (generate);
+//  - from 1,000,000 a comb whose main line is as deep as the seed's last six digits
+//    (1,000,499: a main of 499 sections, 999 in all; generateComb);
+//  - from 3,000,000 the plant of the seed 3,000,000 below with most air coolers small, 0.05 to
+//    1.5 kW, under risers (generateWithSmallCoolers);
+//  - from 5,000,000 the plant of the seed 5,000,000 below with its rising air coolers, and a
+//    third of the others, rising their whole section (generateWithAllRisers).
+// Beside the run of DUVALON_PLANTS seeds from DUVALON_PLANT_SEED (400 by default, 24 under the
+// sanitizers), a run takes the combs of mains 20, 45, 120 and 499 deep (DUVALON_COMBS=0 leaves
+// them out), a quarter as many small-cooler plants and an eighth as many all-riser plants from
+// the same first seed (DUVALON_SMALL_COOLERS=0, DUVALON_ALL_RISERS=0). Qt Test stops a test
+// function after 300 s: a run of more than about a thousand plants (fewer on a busy machine)
+// needs QTEST_FUNCTION_TIMEOUT set higher, in milliseconds (QTEST_FUNCTION_TIMEOUT=7200000 for
+// two hours).
 
 #include "calcruns.h"
 
@@ -329,10 +351,19 @@ Plant generateWithSmallCoolers(quint64 seed);
 // the oil, or none does.
 constexpr quint64 kSmallCoolerSeeds = 3000000;
 
+Plant generateWithAllRisers(quint64 seed);
+
+// Seeds from kAllRiserSeeds make the plant of the seed so far below with every air cooler that
+// rises rising its whole section, and a third of the others too: air coolers on a floor above
+// their header, whose sections are all riser.
+constexpr quint64 kAllRiserSeeds = 5000000;
+
 // A plant from `seed`: refrigerant, tube kind, temperatures, units, 1–8 air coolers on one
 // or two headers, risers on every line kind, a partial load, lengths and fittings.
 Plant generate(quint64 seed)
 {
+    if (seed >= kAllRiserSeeds)
+        return generateWithAllRisers(seed);
     if (seed >= kSmallCoolerSeeds)
         return generateWithSmallCoolers(seed);
     if (seed >= kCombSeeds)
@@ -417,12 +448,23 @@ Plant generate(quint64 seed)
     return p;
 }
 
+// A plant made from the plant of the seed `below` lower, under its own seed, and a stream of
+// random numbers of its own (`salt`) to change it with.
+struct Variant {
+    Plant P;
+    std::mt19937_64 Rng;
+    Variant(quint64 seed, quint64 below, quint64 salt) : P(generate(seed - below)), Rng(seed * 0x9E3779B97F4A7C15ull + salt)
+    {
+        P.Seed = seed;
+    }
+    double uni(double a, double b) { return std::uniform_real_distribution<double>(a, b)(Rng); }
+};
+
 Plant generateWithSmallCoolers(quint64 seed)
 {
-    Plant p = generate(seed - kSmallCoolerSeeds);
-    p.Seed = seed;
-    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 4242);
-    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    Variant v(seed, kSmallCoolerSeeds, 4242);
+    Plant& p = v.P;
+    const auto uni = [&](double a, double b) { return v.uni(a, b); };
     for (Leg& s : p.Sections) {
         if (!s.Cooler || uni(0, 1) < 0.2)
             continue;
@@ -431,6 +473,19 @@ Plant generateWithSmallCoolers(quint64 seed)
             s.Riser = std::round(uni(0.5, std::min(40.0, s.Length - 1)) * 10) / 10;
             s.RiserBends = int(uni(0, 3));
         }
+    }
+    return p;
+}
+
+Plant generateWithAllRisers(quint64 seed)
+{
+    Variant v(seed, kAllRiserSeeds, 5151);
+    Plant& p = v.P;
+    for (Leg& s : p.Sections) {
+        if (!s.Cooler || (s.Riser <= 0 && v.uni(0, 1) < 2.0 / 3))
+            continue;
+        s.Riser = s.Length;
+        s.RiserBends = std::max(s.RiserBends, 1);
     }
     return p;
 }
@@ -847,8 +902,11 @@ public:
                 continue;
             const QString name = MakeSectionName(s.Own, s.Link ? QString::number(s.Link) : QStringLiteral("COM")).trimmed();
             const double section = Ph.bore(row.Tube);
+            // A section that is all riser, without fittings of its own, has no run of its own:
+            // it shows its riser's (first) tube as its own.
+            const bool allRiser = !(s.Length - s.Riser > 0) && s.Bends == 0;
             for (const QString& r : {row.Riser, row.Second})
-                if (!r.isEmpty() && !(Ph.bore(r) <= section + 1e-6))
+                if (!r.isEmpty() && !allRiser && !(Ph.bore(r) <= section + 1e-6))
                     fail(QStringLiteral("riser within its section"),
                          QStringLiteral("%1 suction %2: section %3 (%4 mm), riser %5 (%6 mm)%7")
                              .arg(tag, name, row.Tube)
@@ -1321,7 +1379,8 @@ public:
 
     // The riser air cooler `s` has within `tube` by the riser rule, from the riser `row` the run
     // gave it: its oil-return riser (the run's riser where that is narrower than its section,
-    // else the widest tube that lifts the oil at full load by these figures, at least as wide)
+    // else the widest tube that lifts the oil at full load, and at the partial load where there
+    // is one, by these figures, at least as wide)
     // where the tube is as wide, else the tube itself (a narrower tube lifts what a wider one
     // lifts). A double riser stays as it is. `clearly`: a wider tube counts as lifting the oil
     // only where it does so by the tolerance (the engine's minimums are read off its tables and
@@ -1334,10 +1393,60 @@ public:
         QString oil = row.Riser;
         if (!(Ph.bore(row.Riser) < Ph.bore(row.Tube) - 1e-6))
             for (const auto& t : Ph.Tubes)
-                if (t.Bore > Ph.bore(oil) && oilLifted(s.Kw, t.Name, p.Evap, clearly))
+                if (t.Bore > Ph.bore(oil) && oilLifted(s.Kw, t.Name, p.Evap, clearly)
+                    && (!(p.Partial > 0) || oilLifted(s.Kw * p.Partial, t.Name, p.PartialEvap, clearly)))
                     oil = t.Name;
         r.Riser = Ph.bore(tube) >= Ph.bore(oil) - 1e-6 ? oil : tube;
         return r;
+    }
+
+    // What the tubes of a line of `a` weigh (kg): each section's tube over its run, a suction
+    // riser's height in its own tube or tubes.
+    double lineWeight(const Plant& p, const Answer& a, bool suction) const
+    {
+        double kg = 0;
+        for (const Leg& s : p.Sections) {
+            const Row& row = (suction ? a.Suction : a.Liquid).value(s.Own);
+            const int t = Ph.index(row.Tube);
+            if (t < 0)
+                return NAN;
+            kg += Ph.Tubes[t].Weight * (suction ? s.Length - s.Riser : s.LiquidLength) + (suction ? riserWeight(s, row) : 0.0);
+        }
+        return kg;
+    }
+
+    // A deep comb's lines no more than 0.3 % heavier than the same search finds with fronts 64
+    // times finer and every wider tube that could pay for itself tried (`finer`): what the
+    // thinning of the fronts costs.
+    void checkThinning(const Plant& p, const Answer& a, const Answer& finer)
+    {
+        if (finer.Exit != 0) {
+            fail(QStringLiteral("the fronts' thinning costs at most 0.3 %"),
+                 QStringLiteral("with fronts 64 times finer: exit %1 %2").arg(finer.Exit).arg(finer.Message.left(300)));
+            return;
+        }
+        for (const bool suction : {true, false}) {
+            const double kg = lineWeight(p, a, suction), fine = lineWeight(p, finer, suction);
+            if (!(kg <= fine * 1.003 + 1e-6))
+                fail(QStringLiteral("the fronts' thinning costs at most 0.3 %"),
+                     QStringLiteral("%1 tubes weigh %2 kg, %3 kg with fronts 64 times finer (%4 %)")
+                         .arg(suction ? QStringLiteral("suction") : QStringLiteral("liquid"))
+                         .arg(kg, 0, 'f', 3)
+                         .arg(fine, 0, 'f', 3)
+                         .arg((kg / fine - 1) * 100, 0, 'f', 3));
+        }
+    }
+
+    // What an air cooler's suction riser weighs (kg): its height in each of its tubes.
+    double riserWeight(const Leg& s, const Row& row) const
+    {
+        if (!s.Cooler || s.Riser <= 0)
+            return 0;
+        const auto perMetre = [&](const QString& name) {
+            const int i = Ph.index(name);
+            return i >= 0 ? Ph.Tubes[i].Weight : 0.0;
+        };
+        return s.Riser * (perMetre(row.Riser.isEmpty() ? row.Tube : row.Riser) + (row.Second.isEmpty() ? 0.0 : perMetre(row.Second)));
     }
 
     // A section whose riser is as wide as it is needlessly large where its next narrower tube,
@@ -1450,16 +1559,19 @@ public:
         return order.size() == n;
     }
 
-    // Suction and liquid tubes each within 1.10 of the lightest that holds every route clearly
-    // (by the tolerance; the suction line with the riser rule, a wider riser only where it
-    // clearly lifts the oil, the liquid line within its
+    // Suction and liquid tubes each within 1.05 of the lightest that holds every route clearly
+    // (every tube over its run, a suction riser's height in its own tube or tubes; by the
+    // tolerance; the suction line with the riser rule, a wider riser only where it clearly
+    // lifts the oil, the liquid line within its
     // allowance and the plant's pressure, each less the 2 kPa a route through a section that is
     // no air cooler keeps), on a plant small enough to search. The ratios go to `ratios`
-    // (suction, liquid).
-    void checkLightest(const Plant& p, const Answer& a, const QString& tag, QVector<double> ratios[2])
+    // (suction, liquid). With `floor` (the answer at full load of a plant sized with a partial
+    // load), no section narrower than it is there: a partial load only widens the line.
+    void checkLightest(const Plant& p, const Answer& a, const QString& tag, QVector<double> ratios[2],
+                       const Answer* floor = nullptr)
     {
         const int n = int(p.Sections.size());
-        if (n > 8 || p.Partial > 0)
+        if (n > 8)
             return;
         QVector<int> order;
         QHash<int, int> place;
@@ -1483,13 +1595,16 @@ public:
                     const Row& row = (suction ? a.Suction : a.Liquid).value(leg.Own);
                     s.Parent[k] = leg.Link ? place.value(leg.Link) : -1;
                     const double length = suction ? leg.Length - leg.Riser : leg.LiquidLength;
-                    given += Ph.Tubes[Ph.index(row.Tube)].Weight * length;
+                    given += Ph.Tubes[Ph.index(row.Tube)].Weight * length + (suction ? riserWeight(leg, row) : 0.0);
                     double least = 0; // a double riser fits its section
                     if (suction && !row.Second.isEmpty())
                         least = std::max(Ph.bore(row.Riser), Ph.bore(row.Second));
+                    if (floor)
+                        least = std::max(least, Ph.bore((suction ? floor->Suction : floor->Liquid).value(leg.Own).Tube));
                     for (int t = 0; t < tubes; ++t) {
                         const QString& tube = Ph.Tubes[t].Name;
-                        s.Weight[k][t] = Ph.Tubes[t].Weight * length;
+                        s.Weight[k][t] = Ph.Tubes[t].Weight * length
+                            + (suction ? riserWeight(leg, riserWithin(p, leg, row, tube, slack > 0)) : 0.0);
                         if (Ph.Tubes[t].Bore < least - 1e-6) {
                             for (int c = 0; c < criteria; ++c)
                                 s.Cost[c][k][t] = NAN;
@@ -1525,9 +1640,9 @@ public:
             QVector<int> lightest;
             const double exact = lightestWithin(0, nullptr);
             ratios[suction ? 0 : 1] << (exact > 0 ? given / exact : 1.0);
-            const double best = exact > 0 && given / exact > 1.10 ? lightestWithin(kBorderline, &lightest) : -1;
+            const double best = exact > 0 && given / exact > 1.05 ? lightestWithin(kBorderline, &lightest) : -1;
             const double ratio = best > 0 ? given / best : 1.0;
-            if (ratio > 1.10) {
+            if (ratio > 1.05) {
                 QStringList sizes;
                 for (int k = 0; k < n; ++k) {
                     const Leg& leg = p.Sections[order[k]];
@@ -1893,13 +2008,16 @@ void TestInvariants::generatedPlants()
     // routes needed and risers that did not narrow with their sections; a suction line judged
     // against a riser that only nearly lifts the oil; a refusal that also named a route the
     // widest tubes hold; a 3/8 hot-gas riser said to lift nothing though its gas moves fast
-    // enough): unless one plant is asked for.
+    // enough; a line sized with a partial load widened a step at a time where another section
+    // bought its routes' drop for less; a section that is all riser but for a bend narrower than
+    // its double riser, and the route of one with no fitting refused where a wider large riser
+    // holds it): unless one plant is asked for.
     QVector<quint64> seeds;
     for (quint64 seed = first; seed < first + quint64(count); ++seed)
         seeds << seed;
     if (!qEnvironmentVariableIsSet("DUVALON_PLANT_SEED"))
-        for (const quint64 kept : {408ull, 521ull, 707ull, 1172ull, 1398ull, 1838ull, 5135ull, 301679ull, 301772ull,
-                                   301786ull, 301941ull, 3009266ull, 3012105ull})
+        for (const quint64 kept : {408ull, 521ull, 707ull, 1172ull, 1398ull, 1838ull, 5135ull, 20506ull, 301679ull,
+                                   301772ull, 301786ull, 301941ull, 3009266ull, 3012105ull, 5000511ull, 5000748ull})
             if (!seeds.contains(kept))
                 seeds << kept;
     // Combs of main lines 20 to 499 deep (999 sections, the largest project), beside the generated shapes (DUVALON_COMBS=0 leaves
@@ -1912,6 +2030,11 @@ void TestInvariants::generatedPlants()
     if (!qEnvironmentVariableIsSet("DUVALON_SMALL_COOLERS") || qEnvironmentVariableIntValue("DUVALON_SMALL_COOLERS") != 0)
         for (quint64 seed = first; seed < first + quint64(std::max(1, count / 4)); ++seed)
             seeds << kSmallCoolerSeeds + seed;
+    // Plants whose air coolers' sections are all riser, an eighth as many (DUVALON_ALL_RISERS=0
+    // leaves them out).
+    if (!qEnvironmentVariableIsSet("DUVALON_ALL_RISERS") || qEnvironmentVariableIntValue("DUVALON_ALL_RISERS") != 0)
+        for (quint64 seed = first; seed < first + quint64(std::max(1, count / 8)); ++seed)
+            seeds << kAllRiserSeeds + seed;
     QMap<QString, int> failedBy;
     QStringList report;
     int sized = 0;
@@ -1919,11 +2042,16 @@ void TestInvariants::generatedPlants()
     // over the lightest assignment that holds its routes.
     QVector<double> lightest[2]; // any assignment; none narrowing toward the compressor
     QVector<double> weightRatios[2]; // suction, liquid: over the lightest that holds
+    QVector<double> partialRatios[2]; // the same for the lines sized with a partial load
     for (const quint64 seed : std::as_const(seeds)) {
         const Plant p = generate(seed);
         const Physics ph(p.refrigerant(), p.PipeFile);
         Checker c(p, ph);
         const Answer a = run(p);
+        if (qEnvironmentVariableIsSet("DUVALON_WRITE_PLANTS")) {
+            QDir().mkpath(qEnvironmentVariable("DUVALON_WRITE_PLANTS"));
+            WriteSectionFile(qEnvironmentVariable("DUVALON_WRITE_PLANTS") + QStringLiteral("/plant-%1.dvf").arg(seed), recordsOf(p));
+        }
         // The plant without its partial load, run when a check asks for it.
         std::optional<Answer> fullOfP;
         const auto fullLoad = [&]() -> const Answer* {
@@ -1938,6 +2066,13 @@ void TestInvariants::generatedPlants()
         };
         if (a.Exit == 0) {
             ++sized;
+            // A deep comb is searched again with fronts 64 times finer.
+            if (seed >= kCombSeeds && seed < kSmallCoolerSeeds && seed % kCombSeeds > 16) {
+                qputenv("DUVALON_LIGHTEST_FRONTS", "64");
+                const Answer finer = run(p);
+                qunsetenv("DUVALON_LIGHTEST_FRONTS");
+                c.checkThinning(p, a, finer);
+            }
             c.checkRisers(p, a, QStringLiteral("as given"));
             c.checkLiftNotes(p, a, QStringLiteral("as given"));
             c.checkBudgets(p, a, QStringLiteral("as given"));
@@ -1954,6 +2089,11 @@ void TestInvariants::generatedPlants()
                 c.checkRiserNarrowsWithItsSection(none, *full, QStringLiteral("at full load"));
                 c.checkLightest(none, *full, QStringLiteral("at full load"), weightRatios);
             }
+            // The line with the partial load (its double risers as they are, no section narrower
+            // than at full load) weighed as well.
+            if (p.Partial > 0)
+                if (const Answer* full = fullLoad(); full->Exit == 0)
+                    c.checkLightest(p, a, QStringLiteral("with the partial load"), partialRatios, full);
             if (!(p.Partial > 0) && qEnvironmentVariableIsSet("DUVALON_LIGHTEST"))
                 for (const bool noNarrowing : {false, true})
                     if (const double ratio = c.weightOverLightest(p, a, noNarrowing); ratio > 0) {
@@ -2097,23 +2237,25 @@ void TestInvariants::generatedPlants()
                              .arg(lean.LiquidLarge)
                              .arg(lean.Liquid);
     bool heavyOnAverage = false;
-    for (const int line : {0, 1}) {
-        const QVector<double>& ratios = weightRatios[line];
+    for (const int set : {0, 1, 2, 3}) {
+        const int line = set % 2;
+        const QVector<double>& ratios = set < 2 ? weightRatios[line] : partialRatios[line];
         if (ratios.isEmpty())
             continue;
         double sum = 0;
         for (const double r : ratios)
             sum += r;
-        const QString name = line == 0 ? QStringLiteral("suction") : QStringLiteral("liquid");
+        const QString name = QString(line == 0 ? QStringLiteral("suction") : QStringLiteral("liquid"))
+            + (set < 2 ? QString() : QStringLiteral(" with a partial load"));
         qInfo().noquote() << QStringLiteral("%1 weight over the lightest that holds: mean %2, most %3 (%4 plants)")
                                  .arg(name)
                                  .arg(sum / ratios.size(), 0, 'f', 4)
                                  .arg(*std::max_element(ratios.cbegin(), ratios.cend()), 0, 'f', 4)
                                  .arg(ratios.size());
-        // Over many plants the lines come out within 1 % of the lightest on average.
-        if (ratios.size() >= 50 && sum / ratios.size() > 1.01) {
+        // Over many plants the lines come out within 0.5 % of the lightest on average.
+        if (ratios.size() >= 50 && sum / ratios.size() > 1.005) {
             heavyOnAverage = true;
-            summary << QStringLiteral("%1 weight over the lightest: mean %2 over %3 plants, more than 1.01")
+            summary << QStringLiteral("%1 weight over the lightest: mean %2 over %3 plants, more than 1.005")
                            .arg(name)
                            .arg(sum / ratios.size(), 0, 'f', 4)
                            .arg(ratios.size());
@@ -2138,10 +2280,7 @@ void TestInvariants::generatedPlants()
 
 int main(int argc, char** argv)
 {
-    // Every run writes its work files through synced saves: on a memory file system, where
-    // there is one, a few thousand of them take no time.
-    if (!qEnvironmentVariableIsSet("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-        qputenv("TMPDIR", "/dev/shm");
+    ProgramFoldersInMemory();
     QCoreApplication app(argc, argv);
     TestInvariants test;
     return QTest::qExec(&test, argc, argv);

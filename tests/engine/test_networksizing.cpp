@@ -114,6 +114,8 @@ private Q_SLOTS:
     void lowPartialLoadWidensTheRouteOfItsPair();
     void refusalBlamesARiserOnlyOnItsRoute_data();
     void refusalBlamesARiserOnlyOnItsRoute();
+    void refusalFindsTheWidestTubeByBore_data();
+    void refusalFindsTheWidestTubeByBore();
 
 private:
     TempProgramFolder m_folder;
@@ -628,5 +630,53 @@ void TestNetworkSizing::refusalBlamesARiserOnlyOnItsRoute()
     QVERIFY2(!out.Err.contains(QStringLiteral("shorter risers")), qPrintable(out.Err));
 }
 
-QTEST_GUILESS_MAIN(TestNetworkSizing)
+void TestNetworkSizing::refusalFindsTheWidestTubeByBore_data()
+{
+    QTest::addColumn<double>("bore"); // of a tube added at the end of the steel table, mm (0: none)
+    QTest::newRow("the shipped table") << 0.0;
+    QTest::newRow("a heavy-wall 14 last, 255.6 mm") << 255.6;
+}
+
+void TestNetworkSizing::refusalFindsTheWidestTubeByBore()
+{
+    // The generated plant of seed 3009266 (R-407C on steel, in °F, a partial load of 13 %;
+    // tests/data/engine/refusal407c.dvf): the risers of air coolers 4/2 and 9/3 alone lose more
+    // than the design drop, and the refusal names them. Air cooler 10/2, whose route loses
+    // 0.068 of 0.2 K with every section in the widest tube, is over only because the sections
+    // it shares with 4/2 were sized for that one, and is not named: judged in the widest tube by
+    // its bore. A table whose tubes do not run from the smallest bore to the largest (a
+    // heavy-wall tube listed by its outside diameter after one wider inside) is refused by name,
+    // row and column before anything is sized.
+    QFETCH(double, bore);
+    const QString table = m_folder.file(TubeTableFileName(3));
+    QVector<TubeRecord> tubes;
+    QVERIFY(ReadTubeTable(table, tubes));
+    const QVector<TubeRecord> shipped = tubes;
+    if (bore > 0) {
+        TubeRecord heavy = tubes.last();
+        heavy.RecordNumber = qint16(tubes.size() + 1);
+        heavy.NomiDiameter = QStringLiteral("14 XXS");
+        heavy.OutDiameter = 355.6f;
+        heavy.Indiameter = float(bore);
+        heavy.PipeArea = float(bore * bore * kPi / 4);
+        heavy.PipeWeight = float((355.6 * 355.6 - bore * bore) * kPi / 4 * 7850e-6);
+        tubes << heavy;
+    }
+    QVERIFY(WriteTubeTable(table, tubes));
+    const Output out = runCalc(m_folder, QStringLiteral(DUVALON_TEST_DATA) + QStringLiteral("/engine/refusal407c.dvf"));
+    QVERIFY(WriteTubeTable(table, shipped));
+    if (bore > 0) {
+        QVERIFY2(out.ExitCode == 1, qPrintable(out.Err));
+        QVERIFY2(out.Err.contains(QStringLiteral("The table \"0003.RPT\", row 17, column Indiameter: 255.6 is not above "
+                                                 "the inner diameter 303.225 of the tube before it")),
+                 qPrintable(out.Err));
+        return;
+    }
+    QVERIFY2(out.ExitCode == 4, qPrintable(out.Err));
+    QVERIFY2(out.Err.contains(QStringLiteral("Air cooler 4/2:")) && out.Err.contains(QStringLiteral("Air cooler 9/3:")),
+             qPrintable(out.Err));
+    QVERIFY2(!out.Err.contains(QStringLiteral("Air cooler 10/2")), qPrintable(out.Err));
+}
+
+DUVALON_ENGINE_TEST_MAIN(TestNetworkSizing)
 #include "test_networksizing.moc"

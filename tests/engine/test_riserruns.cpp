@@ -106,9 +106,15 @@ private Q_SLOTS:
     void partialLoadRisers();
     void allRiserSection_data();
     void allRiserSection();
+    void allRiserSectionNarrowsWithItsRiser_data();
+    void allRiserSectionNarrowsWithItsRiser();
+    void allRiserSectionWithADoubleRiser_data();
+    void allRiserSectionWithADoubleRiser();
     void hotGasRiser_data();
     void hotGasRiser();
     void hotGasRiserByTable();
+    void hotGasRiserBelowTheTable_data();
+    void hotGasRiserBelowTheTable();
     void linesNoTubeCanHold_data();
     void linesNoTubeCanHold();
     void doubleRisersAtEveryPartialLoad();
@@ -329,6 +335,190 @@ void TestRiserRuns::allRiserSection()
         area += std::pow(fig.bore(c.Second) / 1000, 2);
     const double v = 4 * fig.flow(kw, -10, 40) / area / kPi / 3600;
     QVERIFY2(std::fabs(c.Velocity - v) <= 0.011, qPrintable(describe(c.Riser, v)));
+}
+
+void TestRiserRuns::allRiserSectionNarrowsWithItsRiser_data()
+{
+    QTest::addColumn<QString>("refrigerant");
+    QTest::addColumn<int>("unit");        // the capacity unit: 1 RT, 2 kcal/h, 3 kW, 4 Btu/h
+    QTest::addColumn<bool>("fahrenheit"); // the temperatures and the drop stored in °F
+    QTest::addColumn<QStringList>("tubes"); // of sections 1, 2 and 3 (2 and 3 rise their whole length)
+    // The tubes as tests/data/engine/lightcheck.py works them out from the data sources (the
+    // lightest that hold, an exhaustive search): the all-riser sections take the tubes their
+    // risers take, e.g. R-717 2 1/2 where 4 and 3 were left before (the riser weighed nothing).
+    const QStringList ammonia = {"5", "2 1/2", "2 1/2"};
+    const QStringList r507 = {"2 1/8", "7/8", "1 1/8"};
+    for (int unit : {3, 1, 2, 4}) {
+        QTest::addRow("R-717 steel, unit %d", unit) << "R-717" << unit << false << ammonia;
+        QTest::addRow("R-507A copper, unit %d", unit) << "R-507A" << unit << false << r507;
+    }
+    // At 0.9 K the section of 150 kW keeps 3: in 2 1/2 its route would lose 0.93 K.
+    QTest::addRow("R-717 steel, F") << "R-717" << 3 << true << QStringList{"5", "3", "2 1/2"};
+    QTest::addRow("R-507A copper, RT, F") << "R-507A" << 1 << true << r507;
+}
+
+void TestRiserRuns::allRiserSectionNarrowsWithItsRiser()
+{
+    // Air coolers a floor above their header: sections that are all riser. R-717 on steel,
+    // −30/+35 °C, 0.97 K (0.9 K in °F, whose text is the same kelvin): a main of 100 m to two
+    // sections rising their whole 10 m, of 150 and 100 kW. R-507A on copper, −10/+40 °C, 1.5 K:
+    // a main of 80 m to a section rising its whole 7 m at 10 kW and to an air cooler of 12 kW
+    // behind 15 m. A section that is all riser weighs as its riser, so it narrows with it while
+    // its route keeps within the design drop: in the next narrower tube (its riser with it) its
+    // route would lose more than the design drop, worked out here.
+    QFETCH(QString, refrigerant);
+    QFETCH(int, unit);
+    QFETCH(bool, fahrenheit);
+    QFETCH(QStringList, tubes);
+    const bool ammonia = refrigerant == QLatin1String("R-717");
+    const RiserFigures fig = ammonia ? RiserFigures(refrigerant, QStringLiteral("refrigerant_R0007_R717.csv"),
+                                                    QStringLiteral("oilreturn_MTOESVRF_717.csv"),
+                                                    QStringLiteral("tube_0003_steel_sch40.csv"),
+                                                    QStringLiteral("fittings_steel.csv"))
+                                     : RiserFigures(refrigerant, QStringLiteral("refrigerant_R0004_R507A.csv"),
+                                                    QStringLiteral("oilreturn_MTOESVRF_507.csv"));
+    const int evap = ammonia ? -30 : -10, cond = ammonia ? 35 : 40;
+    const double design = ammonia ? (fahrenheit ? 0.9 : 0.97) : 1.5;
+    const QVector<double> kw = ammonia ? QVector<double>{150, 100} : QVector<double>{10, 12};
+    const QVector<double> length = ammonia ? QVector<double>{100, 10, 10} : QVector<double>{80, 7, 15};
+    const QVector<double> riser = ammonia ? QVector<double>{0, 10, 10} : QVector<double>{0, 7, 0};
+    const auto temp = [&](double c) { return float(fahrenheit ? c * 1.8 + 32 : c); };
+    Project p;
+    p.Refrigerant = refrigerant;
+    p.PipeFile = ammonia ? 3 : 1;
+    p.Evap = temp(evap);
+    p.Cond = temp(cond);
+    p.Drop = float(fahrenheit ? design * 1.8 : design);
+    p.CapacityUnit = qint16(unit);
+    p.TempUnit = fahrenheit ? 2 : 1;
+    const float factor = CapacityFactor(3, unit);
+    p.Suction = {{1, QStringLiteral("COM"), 0, false, float(length[0]), 0},
+                 {2, QStringLiteral("1"), float(kw[0]) * factor, true, float(length[1]), float(riser[1])},
+                 {3, QStringLiteral("1"), float(kw[1]) * factor, true, float(length[2]), float(riser[2])}};
+    const Output out = run(workRecords(p));
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    QStringList printed;
+    for (const char* name : {"1/COM", "2/1", "3/1"})
+        printed << out.Suction.at(QString::fromLatin1(name)).Tube;
+    QCOMPARE(printed, tubes);
+    // The drop (K) of the route of air cooler `at` (1 or 2) with its section in `tube`, its
+    // riser the printed one or, with `narrowed`, the tube itself.
+    const QString main = printed[0];
+    const double all = kw[0] + kw[1];
+    const auto route = [&](int at, const QString& tube, bool narrowed) {
+        const Printed& own = out.Suction.at(QStringLiteral("%1/1").arg(at + 2));
+        const double q = fig.flow(kw[at], evap, cond);
+        double d = fig.drop(fig.flow(all, evap, cond), main, length[0], evap) + fig.drop(q, tube, length[at + 1] - riser[at + 1], evap);
+        if (riser[at + 1] > 0)
+            d += fig.drop(q, narrowed ? tube : own.Riser, riser[at + 1], evap);
+        return d;
+    };
+    for (int at : {0, 1}) {
+        const Printed& own = out.Suction.at(QStringLiteral("%1/1").arg(at + 2));
+        const double kept = route(at, own.Tube, false);
+        QVERIFY2(kept <= design * 1.005, qPrintable(describe(own.Tube, kept)));
+        if (riser[at + 1] != length[at + 1])
+            continue;
+        QCOMPARE(own.Riser, own.Tube);
+        const int row = fig.tubeRow(own.Tube);
+        QVERIFY(row > 0);
+        const QString narrower = fig.Tubes.text(row - 1, QStringLiteral("NomiDiameter"));
+        const double lost = route(at, narrower, true);
+        QVERIFY2(lost > design * 0.995, qPrintable(QStringLiteral("%1 would keep its route at %2 K").arg(narrower).arg(lost)));
+    }
+}
+
+void TestRiserRuns::allRiserSectionWithADoubleRiser_data()
+{
+    QTest::addColumn<int>("unit");        // the capacity unit: 1 RT, 2 kcal/h, 3 kW, 4 Btu/h
+    QTest::addColumn<bool>("fahrenheit"); // the temperatures and the drop stored in °F
+    for (int unit : {3, 1, 2, 4})
+        QTest::addRow("unit %d", unit) << unit << false;
+    QTest::addRow("kW, F") << 3 << true;
+    QTest::addRow("Btu/h, F") << 4 << true;
+}
+
+void TestRiserRuns::allRiserSectionWithADoubleRiser()
+{
+    // Air coolers whose sections are all riser and need a double riser, in every capacity
+    // unit and in °F.
+    QFETCH(int, unit);
+    QFETCH(bool, fahrenheit);
+    const auto temp = [&](double c) { return float(fahrenheit ? c * 1.8 + 32 : c); };
+    const float factor = CapacityFactor(3, unit);
+    // R-502 on steel, +5/+41 °C, 0.83 K: one air cooler of 13.9 kW whose section rises its
+    // whole 29.8 m, a bend at its foot and one on the riser. No single riser both returns the
+    // oil and keeps the route within the design drop, so the riser is a pair; the section,
+    // which has only its bend to carry, stands round the pair: its tube is as wide as the
+    // wider tube of the pair (it took 3/4 beside a pair of 1 + 1/2).
+    {
+        Project p;
+        p.Refrigerant = QStringLiteral("R-502");
+        p.PipeFile = 3;
+        p.Evap = temp(5);
+        p.Cond = temp(41);
+        p.Drop = float(fahrenheit ? 0.83 * 1.8 : 0.83);
+        p.CapacityUnit = qint16(unit);
+        p.TempUnit = fahrenheit ? 2 : 1;
+        p.Suction = {{1, QStringLiteral("COM"), 13.9f * factor, true, 29.8f, 29.8f, 1}};
+        QVector<SectionRecord> recs = workRecords(p);
+        recs[0].RCorners90 = 1;
+        const Output out = run(recs);
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+        const Printed& c = out.Suction.at(QStringLiteral("1/COM"));
+        const RiserFigures fig(p.Refrigerant, QStringLiteral("refrigerant_R0008_R502.csv"),
+                               QStringLiteral("oilreturn_MTOESVRF_502.csv"), QStringLiteral("tube_0003_steel_sch40.csv"),
+                               QStringLiteral("fittings_steel.csv"));
+        const QString where = QStringLiteral("%1, riser %2 + %3").arg(c.Tube, c.Riser, c.Second);
+        QVERIFY2(!c.Second.isEmpty(), qPrintable(where));
+        QVERIFY2(fig.bore(c.Tube) >= std::max(fig.bore(c.Riser), fig.bore(c.Second)) - 1e-6, qPrintable(where));
+        QVERIFY2(c.DropLeft >= -0.0005, qPrintable(describe(where, c.DropLeft)));
+    }
+    // R-134a on copper, +4/+41 °C, 0.3 K, a partial load of 15.9 % at 0/+34 °C: a main of
+    // 38.2 m to an air cooler of 53.1 kW whose section rises its whole 42.5 m (a bend on the
+    // riser) and to one of 20 kW behind 10 m. At full load the riser is a pair of 2 1/8; the
+    // riser that returns the oil at the partial load is 1 3/8, and beside it a 2 1/8 (the wider
+    // tube of the full-load pair, which a section of its own would bound) leaves the route
+    // 0.31 K over: the section has no tube of its own, and the 2 5/8 beside the 1 3/8 holds it.
+    // The run was refused.
+    {
+        Project p;
+        p.Refrigerant = QStringLiteral("R-134a");
+        p.Evap = temp(4);
+        p.Cond = temp(41);
+        p.Drop = float(fahrenheit ? 0.3 * 1.8 : 0.3);
+        p.CapacityUnit = qint16(unit);
+        p.TempUnit = fahrenheit ? 2 : 1;
+        const double kw = 53.1, other = 20, ratio = 0.159, main = 38.2, h = 42.5;
+        p.Suction = {{1, QStringLiteral("COM"), 0, false, float(main), 0, 1},
+                     {2, QStringLiteral("1"), float(kw) * factor, true, float(h), float(h), 0},
+                     {3, QStringLiteral("1"), float(other) * factor, true, 10, 0, 1}};
+        QVector<SectionRecord> recs = workRecords(p);
+        for (SectionRecord& r : recs) {
+            r.MinCapacity = float((kw + other) * ratio) * factor;
+            r.MinEvapTemp = temp(0);
+            r.MinCondTemp = temp(34);
+            if (r.LineName.trimmed() == QLatin1String("SUCTION") && r.AeroCooler && r.RiserLength > 0)
+                r.RCorners90 = 1;
+        }
+        const Output out = run(recs);
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+        const RiserFigures fig(p.Refrigerant, QStringLiteral("refrigerant_R0002_R134a.csv"),
+                               QStringLiteral("oilreturn_MTOESVRF_134.csv"));
+        const Printed& c = out.Suction.at(QStringLiteral("2/1"));
+        const QString where = QStringLiteral("riser %1 + %2").arg(c.Riser, c.Second);
+        QVERIFY2(!c.Second.isEmpty() && fig.bore(c.Second) > fig.bore(QStringLiteral("2 1/8")), qPrintable(where));
+        // The small tube returns the oil at the partial load (at 32 °F), the large one at its
+        // share of the full load (at 39.2 °F), and the route keeps within the design drop.
+        const double q = fig.flow(kw, 4, 41);
+        double share = 0;
+        const double riser = fig.riserDrop(q, c.Riser, c.Second, h, 1, 4, &share);
+        QVERIFY2(trOf(kw * ratio) >= fig.oilMinimum(c.Riser, 32.0) - 1e-6, qPrintable(where));
+        QVERIFY2(trOf(kw) * (1 - share) >= fig.oilMinimum(c.Second, 39.2) - 1e-3, qPrintable(describe(where, share)));
+        const QString mainTube = out.Suction.at(QStringLiteral("1/COM")).Tube;
+        const double route = fig.drop(fig.flow(kw + other, 4, 41), mainTube, main + fig.bendsM(mainTube, 1), 4) + riser;
+        QVERIFY2(route <= 0.3 * 1.005, qPrintable(describe(where, route)));
+    }
 }
 
 void TestRiserRuns::smallCoolersAtPartialLoad_data()
@@ -795,6 +985,50 @@ void TestRiserRuns::hotGasRiserByTable()
     QCOMPARE(out.Discharge.Tube, expected);
     QCOMPARE(out.Discharge.Riser, riserBeside(expected));
     QVERIFY2(std::fabs((1.0 - line(expected)) - out.Discharge.DropLeft) <= 3e-3, qPrintable(describe(expected, line(expected))));
+}
+
+void TestRiserRuns::hotGasRiserBelowTheTable_data()
+{
+    QTest::addColumn<double>("kw");
+    QTest::addColumn<int>("evap");
+    QTest::addColumn<int>("cond");
+    // The plant of seed 3012105 of the invariant check (808 kcal/h), and a smaller one.
+    QTest::newRow("0.94 kW at +2/+44 C") << 0.94 << 2 << 44;
+    QTest::newRow("0.60 kW at -10/+40 C") << 0.60 << -10 << 40;
+}
+
+void TestRiserRuns::hotGasRiserBelowTheTable()
+{
+    // R-22 in copper judges its hot-gas risers by "MTOEDVRC.022", which gives no minimum below
+    // 1/2: a narrower riser is judged by the velocity in its own bore. A discharge line of 35 m
+    // rising 10 m carries a small plant's hot gas: the riser lifts the oil where the gas moves at
+    // least at the published minimum of its bore (worked out here), and no message says that it
+    // lifts nothing (the table's 0 for the size is no minimum).
+    QFETCH(double, kw);
+    QFETCH(int, evap);
+    QFETCH(int, cond);
+    const RiserFigures fig(QStringLiteral("R-22"), QStringLiteral("refrigerant_R0001_R22.csv"),
+                           QStringLiteral("oilreturn_MTOEDVRC_022.csv"));
+    Project p;
+    p.Refrigerant = QStringLiteral("R-22");
+    p.Evap = float(evap);
+    p.Cond = float(cond);
+    p.Drop = 1.6f;
+    p.DischargeLength = 35;
+    p.Suction = {{1, QStringLiteral("COM"), float(kw), true, 10, 0}};
+    QVector<SectionRecord> recs = workRecords(p);
+    setDischargeRiser(recs, 10);
+    const Output out = run(recs);
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
+    const QString said = (out.Texts + QStringList{out.Err}).join(QLatin1Char('\n'));
+    QVERIFY2(!said.contains(QStringLiteral("hot-gas riser"), Qt::CaseInsensitive), qPrintable(said));
+    const QString riser = out.Discharge.Riser;
+    QVERIFY(fig.tubeRow(riser) >= 0);
+    QVERIFY2(fig.bore(riser) < fig.bore(QStringLiteral("1/2")), qPrintable(riser)); // below the table's sizes
+    const double d = fig.bore(riser) / 1000;
+    const double v = fig.dischargeFlow(kw, evap, cond) / 3600 / (kPi * d * d / 4);
+    QVERIFY2(v >= hotGasMinimumVelocity(fig.bore(riser)),
+             qPrintable(QStringLiteral("%1: %2 m/s, needs %3").arg(riser).arg(v).arg(hotGasMinimumVelocity(fig.bore(riser)))));
 }
 
 void TestRiserRuns::linesNoTubeCanHold_data()
@@ -1409,5 +1643,5 @@ void TestRiserRuns::risersThatLiftNothing()
     QVERIFY(out.Err.contains(QStringLiteral("oil return at that load is not assured")));
 }
 
-QTEST_GUILESS_MAIN(TestRiserRuns)
+DUVALON_ENGINE_TEST_MAIN(TestRiserRuns)
 #include "test_riserruns.moc"
