@@ -255,6 +255,20 @@ QString TableNotWrittenText(const QString& kind, const QString& path, const QStr
                    : QStringLiteral("The new %1 \"%2\" could not be written: %3 No table was made.").arg(kind, name, cause);
 }
 
+bool WriteTableFile(const QString& kind, const QString& path, const QByteArray& bytes, QString* error)
+{
+    if (!MayWriteTables(error))
+        return false;
+    // A file of no rows (a number just claimed for a new table) holds no table yet.
+    const bool existed = QFileInfo(path).size() > 0;
+    QString why;
+    if (WriteFileAtomically(path, bytes, &why))
+        return true;
+    if (error)
+        *error = TableNotWrittenText(kind, path, why, existed);
+    return false;
+}
+
 void SetInsertionStepHook(std::function<void(InsertionStep)> hook)
 {
     stepHook() = std::move(hook);

@@ -91,6 +91,10 @@ QString UndoFileTable(const QString& folder, const QString& undoName);
 // one, and nothing was made of it.
 QString TableNotWrittenText(const QString& kind, const QString& path, const QString& why, bool existed);
 
+// Writes a whole table (through a temporary file and a rename) where this program may write
+// the tables; on failure `error` says so as TableNotWrittenText does and the file is as it was.
+bool WriteTableFile(const QString& kind, const QString& path, const QByteArray& bytes, QString* error);
+
 // The steps of an insertion and of its taking back that change a file, in order: each is
 // reported to the hook, if one is set, right after it (a test stops the process there, as a
 // crash would, to see the next start settle it).

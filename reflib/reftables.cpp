@@ -108,16 +108,7 @@ QByteArray RefTableBytes(const QVector<RefrigerantRecord>& rows)
 
 bool SaveRefTable(const QString& path, const QVector<RefrigerantRecord>& rows, QString* error)
 {
-    if (!MayWriteTables(error))
-        return false;
-    // A file of no rows (a number just claimed for a new table) holds no table yet.
-    const bool existed = QFileInfo(path).size() > 0;
-    QString why;
-    if (WriteFileAtomically(path, RefTableBytes(rows), &why))
-        return true;
-    if (error)
-        *error = TableNotWrittenText(QStringLiteral("refrigerant table"), path, why, existed);
-    return false;
+    return WriteTableFile(QStringLiteral("refrigerant table"), path, RefTableBytes(rows), error);
 }
 
 int RefRowCount(const QString& path)

@@ -108,16 +108,7 @@ QByteArray TubeFileBytes(const QVector<TubeRecord>& records)
 
 bool SaveTubeFile(const QString& path, const QVector<TubeRecord>& records, QString* error)
 {
-    if (!MayWriteTables(error))
-        return false;
-    // A file of no records (a number just claimed for a new table) holds no table yet.
-    const bool existed = QFileInfo(path).size() > 0;
-    QString why;
-    if (WriteFileAtomically(path, TubeFileBytes(records), &why))
-        return true;
-    if (error)
-        *error = TableNotWrittenText(QStringLiteral("tube table"), path, why, existed);
-    return false;
+    return WriteTableFile(QStringLiteral("tube table"), path, TubeFileBytes(records), error);
 }
 
 void RenumberTubeRecords(QVector<TubeRecord>& records)
