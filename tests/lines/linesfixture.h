@@ -10,6 +10,7 @@
 #include "entry/frmcoolers.h"
 #include "entry/frmlines.h"
 #include "entry/linesdata.h"
+#include "project/forms/frmrecfiles_s.h"
 #include "project/forms/projectcommands.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
@@ -228,6 +229,19 @@ private:
     };
     std::vector<std::unique_ptr<Action>> m_actions;
 };
+
+// The first project of the recent-files list recalled through the menu.
+inline void RecallFirstRecentFile(FrmBsMnu* menu)
+{
+    ModalDriver driver;
+    driver.on(QStringLiteral("FrmRecFiles_S"), [](QWidget* w) {
+        static_cast<FrmRecFiles_S*>(w)->setActiveRow(1);
+        w->findChild<QPushButton*>(QStringLiteral("CmdRecall"))->click();
+    });
+    menu->Mnu_File_RecentFiles->trigger();
+    QApplication::processEvents();
+    QVERIFY(driver.ran(QStringLiteral("FrmRecFiles_S")));
+}
 
 // Types each capacity into the air-cooler form and presses Enter (Next), then Back.
 inline void EnterCapacities(FrmCoolers* c, const QStringList& capacities)

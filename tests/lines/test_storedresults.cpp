@@ -123,19 +123,6 @@ bool ChangeEvapTemp(const QString& project, float temperature)
     return WriteSectionFile(project, recs);
 }
 
-// The first project of the recent-files list recalled through the menu.
-void RecallFirstRecentFile(FrmBsMnu* menu)
-{
-    ModalDriver driver;
-    driver.on(QStringLiteral("FrmRecFiles_S"), [](QWidget* w) {
-        static_cast<FrmRecFiles_S*>(w)->setActiveRow(1);
-        w->findChild<QPushButton*>(QStringLiteral("CmdRecall"))->click();
-    });
-    menu->Mnu_File_RecentFiles->trigger();
-    QApplication::processEvents();
-    QVERIFY(driver.ran(QStringLiteral("FrmRecFiles_S")));
-}
-
 SectionRecord MainSection()
 {
     for (const SectionRecord& r : WorkRecords())

@@ -54,19 +54,6 @@ QString RowsWithFigures(const QString& db)
     return Sqlite3(db, QStringLiteral("select count(*) from \"My_Table Data\" where ") + any.join(QStringLiteral(" or ")));
 }
 
-// The first project of the recent-files list recalled through the menu.
-void RecallFirstRecentFile(FrmBsMnu* menu)
-{
-    ModalDriver driver;
-    driver.on(QStringLiteral("FrmRecFiles_S"), [](QWidget* w) {
-        static_cast<FrmRecFiles_S*>(w)->setActiveRow(1);
-        w->findChild<QPushButton*>(QStringLiteral("CmdRecall"))->click();
-    });
-    menu->Mnu_File_RecentFiles->trigger();
-    QApplication::processEvents();
-    QVERIFY(driver.ran(QStringLiteral("FrmRecFiles_S")));
-}
-
 // The print run's endings, recorded: none may be reached without results.
 struct RecordingOutputs : ReportOutputs
 {
