@@ -59,6 +59,7 @@ public:
     Program(const TempProgramFolder& folder, const QString& program, Disk disk, const QStringList& args = {})
     {
         QProcessEnvironment env = ProgramEnvironment(folder);
+        QString path = programPath(program);
         if (disk == Disk::Full) {
             env.insert(QStringLiteral("DUVALON_MESSAGE_LOG"), QStringLiteral("/dev/stdout"));
             m_process.setChildProcessModifier([] {
@@ -75,14 +76,23 @@ public:
             QFile::setPermissions(m_log, QFileDevice::Permissions(0x6666));
             env.insert(QStringLiteral("DUVALON_MESSAGE_LOG"), m_log);
             env.insert(QStringLiteral("HOME"), m_logs.path());
-            if (::geteuid() == 0)
+            if (::geteuid() == 0) {
                 m_process.setChildProcessModifier([] {
                     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
                         ::_exit(121);
                 });
+                // A checkout in a folder closed to others (a clone in a fresh mktemp -d) keeps its
+                // programs from the user nobody: the program is run from a copy in the log's
+                // folder, which nobody may enter (the programs need only the system's libraries).
+                const QString copy = m_logs.filePath(program);
+                if (QFile::copy(programPath(program), copy)) {
+                    QFile::setPermissions(copy, QFileDevice::Permissions(0x5555));
+                    path = copy;
+                }
+            }
         }
         m_process.setProcessEnvironment(env);
-        m_process.start(programPath(program), args);
+        m_process.start(path, args);
     }
     ~Program()
     {
