@@ -334,15 +334,101 @@ void CountDecimalSeparators(const QString& text, qint16& statusCode)
         statusCode = qint16(qMin(count, int(std::numeric_limits<qint16>::max())));
 }
 
+namespace {
+
+// The keys typed for the decimal point that are not the locale's decimal character: the
+// other of "." and ",".
+QString OtherPointKeys(QChar dec)
+{
+    QString keys;
+    for (const QChar k : {QLatin1Char('.'), QLatin1Char(',')})
+        if (k != dec)
+            keys += k;
+    return keys;
+}
+
+// True when `body` (no sign) is a leading group and one group of three digits joined by
+// `key`, nothing else: "1,500", "12,500", not "0,500", "1,50", "1234,500".
+bool IsOneGroupOfThousands(const QString& body, QChar key)
+{
+    for (const QChar c : body)
+        if (c != key && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return false;
+    return GroupsThousands(body.split(key)) && body.count(key) == 1;
+}
+
+} // namespace
+
+TypedNumber ReadTypedNumber(const QString& text)
+{
+    TypedNumber out;
+    QString t = WithoutOuterBlanks(text);
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    if (t.isEmpty())
+        return out;
+    const QChar dec(Separators().DecimalChar);
+    const QChar thou(Separators().ThousandsChar);
+    const QString keys = OtherPointKeys(dec);
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    const QString body = negative ? t.mid(1) : t;
+    for (const QChar key : keys) {
+        if (!IsOneGroupOfThousands(body, key))
+            continue;
+        const qsizetype at = body.indexOf(key);
+        const double sign = negative ? -1.0 : 1.0;
+        out.reading = TypedReading::Ambiguous;
+        out.grouped = sign * QLocale::c().toDouble(body.left(at) + body.mid(at + 1));
+        out.value = sign * QLocale::c().toDouble(body.left(at) + QLatin1Char('.') + body.mid(at + 1));
+        out.key = key;
+        return out;
+    }
+    // A key that cannot group here is the point the user meant ("1.5" where the locale
+    // groups with a space).
+    for (const QChar key : keys)
+        if (key != thou)
+            t.replace(key, dec);
+    double v = 0;
+    if (IsPairText(t, dec, thou)) {
+        if (!PairReading(t, dec, thou, v))
+            return out;
+    } else {
+        // A number with a decimal exponent, as a very large or small value is shown
+        // ("1E+20"): a mantissa without grouping, then whole digits.
+        static const QRegularExpression kExponent(QStringLiteral("^(.+)[eE]([+-]?[0-9]{1,4})$"));
+        const QRegularExpressionMatch m = kExponent.match(t);
+        if (!m.hasMatch())
+            return out;
+        const QString mantissa = m.captured(1);
+        QString plain;
+        if (mantissa.contains(thou) || !IsPairText(mantissa, dec, thou) || !PairPlainText(mantissa, dec, thou, plain)
+            || !FiniteReading(plain + QLatin1Char('e') + m.captured(2), v))
+            return out;
+    }
+    out.reading = TypedReading::Number;
+    out.value = v;
+    return out;
+}
+
+QString TwoReadingsText(const TypedNumber& reading)
+{
+    const QString grouped = NumberToText(reading.grouped);
+    const QString point = BoxNumberText(reading.value);
+    return QStringLiteral("%1 where \"%2\" groups thousands, %3 where it is the decimal point: type %1 or %3.")
+        .arg(grouped, QString(reading.key), point);
+}
+
 double TextToNumber(const QString& text)
 {
-    double v = 0.0;
-    if (ReadNumberText(text, v))
-        return v;
+    const TypedNumber r = ReadTypedNumber(text);
+    if (r.reading == TypedReading::Number)
+        return r.value;
+    if (r.reading == TypedReading::Ambiguous)
+        return 0.0;
     const QString t = WithoutOuterBlanks(text);
     const QChar dec(Separators().DecimalChar);
     const QChar thou(Separators().ThousandsChar);
-    if (CountDecimalSeparators(t) >= 2 || IsPairText(t, dec, thou))
+    if (CountDecimalSeparators(t) >= 2 || IsPairText(t, dec, thou) || IsPairText(t, QLatin1Char('.'), QLatin1Char(',')))
         return 0.0;
     // Other characters: the leading number, as far as it goes ("12abc" 12, "1 1/8" 1).
     for (const QChar c : t)
@@ -353,26 +439,11 @@ double TextToNumber(const QString& text)
 
 bool ReadNumberText(const QString& text, double& value)
 {
-    QString t = WithoutOuterBlanks(text);
-    if (t.startsWith(QLatin1Char('+')))
-        t.remove(0, 1);
-    if (t.isEmpty())
+    const TypedNumber r = ReadTypedNumber(text);
+    if (r.reading != TypedReading::Number)
         return false;
-    const QChar dec(Separators().DecimalChar);
-    const QChar thou(Separators().ThousandsChar);
-    if (IsPairText(t, dec, thou))
-        return PairReading(t, dec, thou, value);
-    // A number with a decimal exponent, as a very large or small value is shown ("1E+20"):
-    // a mantissa without grouping, then whole digits.
-    static const QRegularExpression kExponent(QStringLiteral("^(.+)[eE]([+-]?[0-9]{1,4})$"));
-    const QRegularExpressionMatch m = kExponent.match(t);
-    if (!m.hasMatch())
-        return false;
-    const QString mantissa = m.captured(1);
-    QString plain;
-    if (mantissa.contains(thou) || !IsPairText(mantissa, dec, thou) || !PairPlainText(mantissa, dec, thou, plain))
-        return false;
-    return FiniteReading(plain + QLatin1Char('e') + m.captured(2), value);
+    value = r.value;
+    return true;
 }
 
 QString FormatGrouped(double value, int decimals)
@@ -387,8 +458,13 @@ QString FormatGrouped(double value, int decimals)
         fraction = QChar(sep.DecimalChar) + digits.mid(dot + 1);
         digits.truncate(dot);
     }
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QChar(sep.ThousandsChar));
+    // A whole number of thousands grouped once ("12,500") would read two ways when typed
+    // back: it is shown without its grouping ("12500").
+    const bool groupedOnce = digits.size() > 3 && digits.size() <= 6;
+    const bool keyGroups = sep.ThousandsChar == '.' || sep.ThousandsChar == ',';
+    if (!(fraction.isEmpty() && groupedOnce && keyGroups))
+        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+            digits.insert(i, QChar(sep.ThousandsChar));
     const bool negative = value < 0 && magnitude > 0;
     return (negative ? QStringLiteral("-") : QString()) + digits + fraction;
 }

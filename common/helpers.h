@@ -27,22 +27,47 @@ QString AddBackslash(const QString& path);
 // Returns when at least `seconds` have passed, letting window events run meanwhile.
 void WaitSeconds(float seconds);
 
-// The number a user typed, 0 for every unreadable text. Blanks at the ends are skipped. A
-// text of digits, the decimal and thousands characters of the program's pair and a leading
-// "-" is read with that pair: the decimal character is the point; thousands characters
-// group only where they stand between groups of three digits before the point ("1,234.5",
-// "12,500" where "." is the decimal character); a single thousands character that does not
-// group, in a text without a decimal character, is the point the user meant ("1,5" and
-// "0,015" read 1.5 and 0.015, as a user who types "," for the point means them). Two
-// decimal characters, or grouping that does not group ("1,2,3"), give 0. A text that mixes
-// other characters gives its leading number read with "." as the decimal point ("12abc"
-// 12, "abc12" 0). Never reads or changes any status word.
+// What a typed text reads as. The locale's own decimal character is always the point, and
+// the other of "." and "," is typed for it too ("1,5" and "1.5" are one and a half in every
+// locale); the locale's thousands character groups between groups of three digits before
+// the point ("1,234.5", "12 500"). One text reads two ways: the key that is not the
+// locale's decimal character used once, before exactly three digits, with no decimal
+// character, after a leading group of one to three digits that does not start with 0
+// ("1,500", "-2,250" where "." is the decimal character; "1.500" where "," is). It may group
+// thousands (1500) or be the point the user meant (1.5), so it is never read as either.
+enum class TypedReading {
+    Number,     // one number
+    Ambiguous,  // two readings, a thousand times apart
+    NotANumber, // no number (empty, "1,2,3", "1.2.3", "-", letters)
+};
+struct TypedNumber
+{
+    TypedReading reading = TypedReading::NotANumber;
+    double value = 0;   // Number: the number; Ambiguous: the reading with the key as the point
+    double grouped = 0; // Ambiguous: the reading with the key grouping thousands
+    QChar key;          // Ambiguous: the key typed
+};
+// The reading of a whole typed text (blanks at the ends skipped, a leading "+" allowed, a
+// decimal exponent allowed: "1.5E-7"), as every number box of the suite reads it.
+TypedNumber ReadTypedNumber(const QString& text);
+// True when the text reads two ways as ReadTypedNumber reads it.
+inline bool ReadsTwoWays(const QString& text)
+{
+    return ReadTypedNumber(text).reading == TypedReading::Ambiguous;
+}
+// The two readings of an ambiguous text and how to type each, for the messages that refuse
+// it: 1500 where "," groups thousands, 1.5 where it is the decimal point: type 1500 or 1.5.
+QString TwoReadingsText(const TypedNumber& reading);
+
+// The number a user typed, read as ReadTypedNumber reads it; 0 for a text that reads two
+// ways and for every unreadable text. A text that mixes other characters gives its leading
+// number read with "." as the decimal point ("12abc" 12, "abc12" 0). Never reads or changes
+// any status word.
 double TextToNumber(const QString& text);
-// The same reading for a value box, which takes no part of a text for the whole: true with
-// the number when the whole text (blanks at the ends skipped, a leading "+" allowed) is one
-// as TextToNumber reads it, or a number with a decimal exponent ("1.5E-7"); false for an
-// empty text and for any other (letters, "-" or the decimal character alone, two decimal
-// characters, grouping that does not group, a value beyond a double).
+// True with the number when the whole text is one number as ReadTypedNumber reads it; false
+// for an empty text, one that reads two ways, and any other (letters, "-" or the decimal
+// character alone, two decimal characters, grouping that does not group, a value beyond a
+// double).
 bool ReadNumberText(const QString& text, double& value);
 
 // The shortest text that reads back as the value (at most 7 significant digits for a
@@ -85,7 +110,8 @@ QString NumberToText(T value)
 
 // "#,##0.00" style numbers: the magnitude rounded half up to `decimals` decimals, written
 // with the program's decimal and thousands characters, "-" first for a negative value that
-// does not round to 0.
+// does not round to 0. A whole number of four to six digits is not grouped where "." or ","
+// groups ("12500", never "12,500", which reads two ways when typed).
 QString FormatGrouped(double value, int decimals);
 
 // The number of the program's decimal characters in `text`.

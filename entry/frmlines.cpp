@@ -202,17 +202,17 @@ void FrmLines::buildControls()
     LblSLASH->setAlignment(Qt::AlignCenter);
     EntryPlace(LblSLASH, 7920, 480, 120, 288);
     // The fed number is a whole section number of three digits at most.
-    Text2 = EntryValueBox(this, "Text2", NumberRules{false, false, 3, kMaxSections}, QString::fromLatin1(kFeedsText));
+    Text2 = EntryValueBox(this, "Text2", NumberRules{.maxValue = kMaxSections}, QString::fromLatin1(kFeedsText));
     EntryPlace(Text2, 8040, 480, 492, 288);
 
     Text3 = EntryLabelBox(this, "Text3", QStringLiteral("TOTAL SECTION's LENGTH, in [m]"), kNavy, kWhite);
     EntryPlace(Text3, 120, 840, 7395, 288);
-    Text4 = EntryValueBox(this, "Text4", NumberRules{false, true, 12}, Text3->text());
+    Text4 = EntryValueBox(this, "Text4", NumberRules{.allowDecimal = true}, Text3->text());
     EntryPlace(Text4, 7560, 840, 972, 288);
     Text5 = EntryLabelBox(this, "Text5", QStringLiteral("TOTAL RISER's LENGTH FOR CURRENT SECTION, in [m]"), kNavy,
                           kWhite);
     EntryPlace(Text5, 120, 1200, 7395, 288);
-    Text6 = EntryValueBox(this, "Text6", NumberRules{false, true, 12}, Text5->text());
+    Text6 = EntryValueBox(this, "Text6", NumberRules{.allowDecimal = true}, Text5->text());
     EntryPlace(Text6, 7560, 1200, 972, 288);
 
     Line1 = new QFrame(this);
@@ -233,7 +233,7 @@ void FrmLines::buildControls()
         // Every fitting field of the record holds a whole number of 16 bits: the counts, and
         // the two free rows in whole mm and whole metres.
         FittingBoxes[size_t(k)] =
-            EntryValueBox(this, boxName.constData(), NumberRules{false, false, k >= 10 ? 10 : 5, kMaxFittingCount},
+            EntryValueBox(this, boxName.constData(), NumberRules{.maxValue = kMaxFittingCount},
                           QString::fromUtf8(kFittingLabels[k]));
         EntryPlace(FittingBoxes[size_t(k)], 7560, top, 972, 240);
     }

@@ -119,7 +119,7 @@ FrmRiser::FrmRiser(const RiserSection& section, QWidget* parent)
         CountLabels[size_t(k)] = EntryLabelBox(this, labelName.constData(), QString::fromUtf8(kRows[k].label), kWhite, kBlack);
         EntryPlace(CountLabels[size_t(k)], 120, top, 7395, 240);
         // Every count of the record is a whole number of 16 bits.
-        CountBoxes[size_t(k)] = EntryValueBox(this, boxName.constData(), NumberRules{false, false, 5, kMaxFittingCount},
+        CountBoxes[size_t(k)] = EntryValueBox(this, boxName.constData(), NumberRules{.maxValue = kMaxFittingCount},
                                               QString::fromUtf8(kRows[k].label));
         EntryPlace(CountBoxes[size_t(k)], 7560, top, 972, 240);
         CountBoxes[size_t(k)]->installEventFilter(this);

@@ -363,6 +363,10 @@ bool FrmRefri::valuesPresent(const RefBoxesTyped& which, const QString& lead, co
             const int named = to != k && texts[to - 1].trimmed().isEmpty() ? to : k;
             if (text.isEmpty())
                 return ask(to, QStringLiteral("\"%1\" is empty.").arg(names[named - 1]));
+            const TypedNumber typed = ReadTypedNumber(text);
+            if (typed.reading == TypedReading::Ambiguous)
+                return ask(to, QStringLiteral("\"%1\" holds \"%2\", which reads two ways: ").arg(names[k - 1], text)
+                                  + TwoReadingsText(typed));
             return ask(to, QStringLiteral("\"%1\" holds \"%2\", which is not a number.").arg(names[k - 1], text));
         }
     return true;

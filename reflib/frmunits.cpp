@@ -90,7 +90,7 @@ FrmUnits::FrmUnits(const QString& folder, const QStringList& names, QWidget* par
         if (k == 1) {
             t = new QLineEdit(this);
         } else {
-            auto* factor = new NumberEdit(NumberRules{false, true, 20}, this);
+            auto* factor = new NumberEdit(NumberRules{.allowDecimal = true}, this);
             factor->setBoxName(UnitPropertyName(k));
             t = factor;
         }
@@ -200,7 +200,14 @@ void FrmUnits::acceptChoice()
         double f = 0;
         if (k == 1 && t == FahrenheitRuleText())
             f = 2.0;
-        else if (!ReadNumberText(t, f) && k != 1) {
+        else if (const TypedNumber typed = ReadTypedNumber(t); typed.reading == TypedReading::Ambiguous) {
+            MsgBox(QStringLiteral("The factor of \"%1\" holds \"%2\", which reads two ways: %3\n\nNothing was "
+                                  "accepted.")
+                       .arg(UnitPropertyName(k), t, TwoReadingsText(typed)),
+                   MsgExclamation, windowTitle());
+            FocusRefusedBox(Text[k - 1]);
+            return;
+        } else if (!ReadNumberText(t, f) && k != 1) {
             // Read as every number box reads: "4,1868" and "4.1868" are one factor, "1,2,3" none.
             MsgBox(QStringLiteral("The factor of \"%1\" holds \"%2\", which is not a number.\n\nType it as the "
                                   "boxes show numbers (%3). Nothing was accepted.")

@@ -130,7 +130,8 @@ bool ReadRefTexts(const RefBoxTexts& texts, int position, const QString& titleNa
 
 bool RefBoxEdited(const QString& text, const QString& shown)
 {
-    return text.trimmed() != shown.trimmed() && TextToNumber(text) != TextToNumber(shown);
+    // A text that reads two ways is a change, to be refused by its box, never the 0 it reads as.
+    return text.trimmed() != shown.trimmed() && (ReadsTwoWays(text) || TextToNumber(text) != TextToNumber(shown));
 }
 
 bool ApplyRefEdits(const RefBoxTexts& texts, const RefBoxTexts& shown, const RefInputFactors& factors,
@@ -189,6 +190,8 @@ QString GaugeTextFor(const QString& absText, float absFactor, float gaugeFactor)
 {
     if (absText.trimmed().isEmpty())
         return QStringLiteral("0");
+    if (ReadsTwoWays(absText))
+        return QString(); // nothing worked out from a text to be refused
     const double kpa = RoundR6(TextToNumber(absText) * double(absFactor) - 98.0665);
     const double shown = gaugeFactor != 0 ? RoundR6(kpa / double(gaugeFactor)) : kpa;
     return NumberToText(float(shown));
@@ -205,6 +208,8 @@ bool ReciprocalTextFor(const QString& text, QString& out, float fromFactor, floa
 
 QString LatentTextFor(const QString& liquidText, const QString& vapourText, bool fourDecimals)
 {
+    if (ReadsTwoWays(liquidText) || ReadsTwoWays(vapourText))
+        return QString(); // nothing worked out from a text to be refused
     const double d = TextToNumber(vapourText) - TextToNumber(liquidText);
     return NumberToText(float(fourDecimals ? RoundR4(d) : RoundR6(d)));
 }

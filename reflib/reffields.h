@@ -51,9 +51,10 @@ bool ReadRefTexts(const RefBoxTexts& texts, int position, const QString& titleNa
 
 // A browse edit. A box counts as edited when its text reads another number than the text
 // shown for the row (so retyping 1314.715 as 1314.7150 is no edit, and a value is never
-// taken for changed because of how it was shown). ApplyRefEdits reads the edited boxes into
-// `rec` as ReadRefTexts reads them and leaves every other field, the title and the name
-// included, as the row holds it; *edited tells whether any box was edited.
+// taken for changed because of how it was shown); a text that reads two ways is an edit.
+// ApplyRefEdits reads the edited boxes into `rec` as ReadRefTexts reads them and leaves
+// every other field, the title and the name included, as the row holds it; *edited tells
+// whether any box was edited.
 bool RefBoxEdited(const QString& text, const QString& shown);
 bool ApplyRefEdits(const RefBoxTexts& texts, const RefBoxTexts& shown, const RefInputFactors& factors,
                    RefrigerantRecord& rec, bool* edited, QString* error = nullptr);
@@ -68,11 +69,13 @@ QStringList RefNewRowLines(int position, const RefrigerantRecord& rec);
 
 // Derived values. Each works in the table's units: the typed value times its factor, the
 // result divided by the factor of the box it is shown in (all factors 1 outside an entry).
-// The gauge pressure for an absolute-pressure text ("0" for an empty box).
+// The gauge pressure for an absolute-pressure text ("0" for an empty box, "" for a text
+// that reads two ways).
 QString GaugeTextFor(const QString& absText, float absFactor = 1, float gaugeFactor = 1);
 // The partner of a specific volume or density: false (nothing to show) when the text reads 0.
 bool ReciprocalTextFor(const QString& text, QString& out, float fromFactor = 1, float toFactor = 1);
-// The latent heat for the two enthalpy texts (an empty box counts 0), six decimals or four.
+// The latent heat for the two enthalpy texts (an empty box counts 0), six decimals or four;
+// "" when either text reads two ways.
 QString LatentTextFor(const QString& liquidText, const QString& vapourText, bool fourDecimals);
 
 // The first of the absolute pressure, the specific volumes and the densities (boxes 2, 4 to 7)

@@ -191,8 +191,11 @@ TubeCheck CheckTubeRecord(const TubeFormTexts& texts, const TubeRecord& rec, con
     for (const auto& n : numbers) {
         if (n.text.trimmed().isEmpty())
             return {n.field, label(n.field) + QStringLiteral(" is empty.")};
-        double v = 0;
-        if (!ReadNumberText(n.text, v))
+        const TypedNumber typed = ReadTypedNumber(n.text);
+        if (typed.reading == TypedReading::Ambiguous)
+            return {n.field, label(n.field) + QStringLiteral(" \"%1\" reads two ways: ").arg(n.text.trimmed())
+                                 + TwoReadingsText(typed)};
+        if (typed.reading != TypedReading::Number)
             return {n.field, label(n.field) + QStringLiteral(" \"%1\" is not a number.").arg(n.text.trimmed())};
     }
 

@@ -316,9 +316,12 @@ NumberReading ReadNumberBoxText(const QString& text, const NumberRules& rules, d
     value = 0;
     if (text.trimmed().isEmpty())
         return NumberReading::Empty;
-    double v = 0;
-    if (!ReadNumberText(text, v))
+    const TypedNumber typed = ReadTypedNumber(text);
+    if (typed.reading == TypedReading::Ambiguous)
+        return NumberReading::Ambiguous;
+    if (typed.reading != TypedReading::Number)
         return NumberReading::NotANumber;
+    const double v = typed.value;
     if (!rules.allowDecimal && v != std::trunc(v))
         return NumberReading::NotWhole;
     if (std::fabs(v) > double(std::numeric_limits<float>::max()) || (rules.maxValue > 0 && std::fabs(v) > rules.maxValue))
@@ -341,6 +344,9 @@ QString NumberReadingMessage(NumberReading reading, const QString& text, const Q
     case NumberReading::TooLarge:
         lines << QStringLiteral("!! \"%1\" is more than the box holds !!").arg(typed);
         break;
+    case NumberReading::Ambiguous:
+        lines << QStringLiteral("!! \"%1\" reads two ways !!").arg(typed);
+        break;
     default:
         lines << QStringLiteral("!! \"%1\" is not a number !!").arg(typed);
         break;
@@ -350,6 +356,9 @@ QString NumberReadingMessage(NumberReading reading, const QString& text, const Q
     switch (reading) {
     case NumberReading::NotWhole:
         lines << QStringLiteral("The box holds whole numbers only: 0, 1, 2 ...");
+        break;
+    case NumberReading::Ambiguous:
+        lines << QStringLiteral("It is ") + TwoReadingsText(ReadTypedNumber(typed));
         break;
     case NumberReading::TooLarge:
         lines << (rules.maxValue > 0 ? QStringLiteral("The largest value it holds is %1.").arg(NumberToText(rules.maxValue))
@@ -361,7 +370,7 @@ QString NumberReadingMessage(NumberReading reading, const QString& text, const Q
         QString how = QStringLiteral("A number is typed as the boxes show one: 1234") + point + five
                       + QStringLiteral(" or 1") + group + QStringLiteral("234") + point + five;
         const QChar other = point == QLatin1Char('.') ? QLatin1Char(',') : point == QLatin1Char(',') ? QLatin1Char('.') : QChar();
-        if (!other.isNull() && other == group)
+        if (!other.isNull())
             how += QStringLiteral("; \"1") + other + five + QStringLiteral("\" alone is read as 1") + point + five;
         lines << how + QLatin1Char('.');
         break;

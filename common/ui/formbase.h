@@ -110,13 +110,14 @@ void SetEnterAcceptButton(QWidget* form, QPushButton* accept);
 // text as ReadNumberText does: the decimal point typed with either key ("1,5" and "1.5" are
 // one and a half whichever character the program shows), thousands grouped as the box
 // shows them ("8,940.0" where "," groups thousands is 8940), and a text that cannot be one
-// number ("1,2,3", "1.234,5" where the box shows "1,234.5") refused by name, never cut
-// down to a shorter number.
+// number ("1,2,3", "1.234,5" where the box shows "1,234.5") or that reads two ways ("1,500"
+// where "," groups thousands: 1500 or 1.5) refused by name, never cut down to a shorter
+// number.
 struct NumberRules
 {
     bool allowMinus = false;   // a minus sign, only in front
     bool allowDecimal = false; // a decimal part; a box without one holds whole numbers
-    int maxLength = 32767;     // characters in the box
+    int maxLength = 32767;     // characters in the box: a text is never cut to fit a value
     double maxValue = 0;       // the largest value the box holds; 0 for no limit
 };
 
@@ -143,11 +144,13 @@ enum class NumberReading {
     Number,     // one number the box holds
     Empty,      // nothing but blanks: 0 to the reader, who decides whether that is allowed
     NotANumber, // not one number ("1,2,3", "1.2.3", "-")
+    Ambiguous,  // two numbers a thousand times apart ("1,500": 1500 or 1.5)
     NotWhole,   // a decimal part in a box of whole numbers ("1.5" elbows)
     TooLarge,   // beyond the box's largest value (or beyond a float)
 };
 
-// The reading of `text` by the rules of its box; `value` the number (0 when empty).
+// The reading of `text` by the rules of its box; `value` the number (0 when empty and when
+// the text is no number or reads two ways).
 NumberReading ReadNumberBoxText(const QString& text, const NumberRules& rules, double& value);
 
 // The message for a reading that is neither Number nor Empty: the text as typed, the box by

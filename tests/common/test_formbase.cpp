@@ -161,14 +161,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         const int number = int(NumberReading::Number), empty = int(NumberReading::Empty),
                   no = int(NumberReading::NotANumber), notWhole = int(NumberReading::NotWhole),
-                  large = int(NumberReading::TooLarge);
+                  large = int(NumberReading::TooLarge), twoWays = int(NumberReading::Ambiguous);
         // clang-format off
         QTest::newRow("empty")                 << "." << "  "       << false << 0.0 << empty    << 0.0;
         QTest::newRow("point")                 << "." << "1.5"      << false << 0.0 << number   << 1.5;
         QTest::newRow("comma for the point")   << "." << "1,5"      << false << 0.0 << number   << 1.5;
         QTest::newRow("a half")                << "." << "0,5"      << false << 0.0 << number   << 0.5;
         QTest::newRow("thousandths")           << "." << "0,015"    << false << 0.0 << number   << 0.015;
-        QTest::newRow("grouped thousands")     << "." << "12,500"   << false << 0.0 << number   << 12500.0;
+        QTest::newRow("grouped, decimals")     << "." << "12,500.00" << false << 0.0 << number  << 12500.0;
+        QTest::newRow("grouped twice")         << "." << "1,234,567" << false << 0.0 << number  << 1234567.0;
+        QTest::newRow("reads two ways")        << "." << "12,500"   << false << 0.0 << twoWays  << 0.0;
+        QTest::newRow("two ways, whole box")   << "." << "1,500"    << true  << 0.0 << twoWays  << 0.0;
+        QTest::newRow("two ways, past limit")  << "." << "40,000"   << true  << 32767.0 << twoWays << 0.0;
         QTest::newRow("as shown")              << "." << "8,940.0"  << false << 0.0 << number   << 8940.0;
         QTest::newRow("negative")              << "." << "-10,5"    << false << 0.0 << number   << -10.5;
         QTest::newRow("1,2,3")                 << "." << "1,2,3"    << false << 0.0 << no       << 0.0;
@@ -178,7 +182,8 @@ private Q_SLOTS:
         QTest::newRow("a lone point")          << "." << "."        << false << 0.0 << no       << 0.0;
         QTest::newRow("comma: point for it")   << "," << "1.5"      << false << 0.0 << number   << 1.5;
         QTest::newRow("comma: as shown")       << "," << "8.940,0"  << false << 0.0 << number   << 8940.0;
-        QTest::newRow("comma: grouped")        << "," << "12.500"   << false << 0.0 << number   << 12500.0;
+        QTest::newRow("comma: reads two ways") << "," << "12.500"   << false << 0.0 << twoWays  << 0.0;
+        QTest::newRow("comma: its own point")  << "," << "12,500"   << false << 0.0 << number   << 12.5;
         QTest::newRow("comma: point grouping") << "," << "1,234.5"  << false << 0.0 << no       << 0.0;
         QTest::newRow("whole")                 << "." << "12"       << true  << 0.0 << number   << 12.0;
         QTest::newRow("whole with point 0")    << "." << "12.0"     << true  << 0.0 << number   << 12.0;

@@ -12,23 +12,31 @@ class TestHelpers : public QObject
     Q_OBJECT
 
 private:
-    // "D" stands for the locale's decimal character, "T" for its thousands character.
+    // "D" stands for the locale's decimal character, "T" for its thousands character, "K" for
+    // the other of "." and "," (the key typed for the point that is not the locale's own).
     static QString Localised(QString text)
     {
         const QChar dec(Separators().DecimalChar);
         const QChar thou(Separators().ThousandsChar);
+        const QChar key = dec == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
         for (QChar& c : text) {
             if (c == QLatin1Char('D'))
                 c = dec;
             else if (c == QLatin1Char('T'))
                 c = thou;
+            else if (c == QLatin1Char('K'))
+                c = key;
         }
         return text;
     }
 
+    // A point and a comma decimal grouped with "," or ".", and grouping characters that are
+    // neither: a narrow no-break space (fr_FR), an apostrophe (de_CH).
+    static constexpr const char* kLocales[] = {"C", "en_US", "el_GR", "de_DE", "fr_FR", "de_CH"};
+
     static void addLocaleRows(const char* tag)
     {
-        for (const char* name : {"en_US", "el_GR", "de_DE"})
+        for (const char* name : kLocales)
             QTest::newRow(QByteArray(name).append('/').append(tag).constData()) << QString::fromLatin1(name);
     }
 
@@ -54,6 +62,8 @@ private Q_SLOTS:
         QTest::newRow("English") << "en_US" << QChar('.') << QChar(',');
         QTest::newRow("Greek") << "el_GR" << QChar(',') << QChar('.');
         QTest::newRow("German") << "de_DE" << QChar(',') << QChar('.');
+        QTest::newRow("French") << "fr_FR" << QChar(',') << QChar(0x202F);
+        QTest::newRow("Swiss German") << "de_CH" << QChar('.') << QChar(0x2019);
     }
     void learnsTheLocalePair()
     {
@@ -66,9 +76,9 @@ private Q_SLOTS:
         QCOMPARE(QChar(Separators().ThousandsChar), thou);
     }
 
-    // One table of texts, run under an English, a Greek and a German locale: what
-    // TextToNumber gives, and whether a value box takes the whole text (ReadNumberText,
-    // which then gives the same number).
+    // One table of texts, run in every locale of the set: what TextToNumber gives, and
+    // whether a value box takes the whole text (ReadNumberText, which then gives the same
+    // number). A text that reads two ways gives 0 and no number.
     void textToNumber_data()
     {
         QTest::addColumn<QString>("locale");
@@ -79,6 +89,7 @@ private Q_SLOTS:
         const Row rows[] = {
             {"decimal", "1D5", 1.5, true},
             {"grouped", "1T234D5", 1234.5, true},
+            {"grouped, shown with two decimals", "12T500D00", 12500, true},
             {"negative", "-1D5", -1.5, true},
             {"whole", "42", 42, true},
             {"plus", "+42", 42, true},
@@ -88,21 +99,31 @@ private Q_SLOTS:
             {"two minus", "--5", 0, false},
             {"leading number", "12abc", 12, false},
             {"no leading number", "abc12", 0, false},
-            // A single separator of the other kind, where it cannot group, is the point the
-            // user meant: "1,5" typed where "." is the decimal character is 1.5, never 15.
-            {"other separator", "1T5", 1.5, true},
-            {"other separator, 2 decimals", "7T85", 7.85, true},
-            {"other separator before 0", "0T015", 0.015, true},
-            {"other separator first", "T5", 0.5, true},
-            {"negative other separator", "-1T5", -1.5, true},
-            {"leading blank other separator", " 1T5 ", 1.5, true},
+            // The point typed with the other key is the point the user meant: "1,5" typed
+            // where "." is the decimal character is 1.5, never 15, whatever groups thousands.
+            {"other key", "1K5", 1.5, true},
+            {"other key, 2 decimals", "7K85", 7.85, true},
+            {"other key before 0", "0K015", 0.015, true},
+            {"other key, three decimals after 0", "0K500", 0.5, true},
+            {"other key, two decimals", "1K50", 1.5, true},
+            {"other key, four decimals", "1K5000", 1.5, true},
+            {"other key first", "K5", 0.5, true},
+            {"negative other key", "-1K5", -1.5, true},
+            {"leading blank other key", " 1K5 ", 1.5, true},
             {"leading blank comma", " 1,5", 1.5, true},
             {"leading blank point", " 1.5", 1.5, true},
-            {"grouped whole", "12T500", 12500, true},
+            // The other key before exactly three digits reads two ways (1500 or 1.5).
+            {"two ways", "1K500", 0, false},
+            {"two ways, two leading digits", "12K500", 0, false},
+            {"two ways, negative", "-2K250", 0, false},
+            {"two ways, plus", "+1K500", 0, false},
+            {"decimal before three digits", "1D500", 1.5, true},
+            {"long whole part", "1234K500", 1234.5, true},
             {"grouped twice", "1T234T567", 1234567, true},
-            {"grouping that does not group", "1T2T3", 0, false},
+            {"grouping that does not group", "1K2K3", 0, false},
             {"bad grouping before point", "12T34D5", 0, false},
             {"grouping after point", "1D5T3", 0, false},
+            {"other key and decimal", "1D234K5", 0, false},
             {"exponent", "1.5e3x", 1500, false},
             {"exponent alone", "1D5E3", 1500, true},
             {"shown large value", "1E+20", 1e20, true},
@@ -111,7 +132,7 @@ private Q_SLOTS:
             {"letters", "abc", 0, false},
         };
         for (const Row& r : rows) {
-            for (const char* name : {"en_US", "el_GR", "de_DE"}) {
+            for (const char* name : kLocales) {
                 QTest::newRow(QByteArray(name).append(": ").append(r.tag).constData())
                     << QString::fromLatin1(name) << QString::fromUtf8(r.text) << r.value << r.whole;
             }
@@ -149,10 +170,44 @@ private Q_SLOTS:
         } cases[] = {
             {1234.5, 1, "1T234D5"},       {1234567.891, 2, "1T234T567D89"}, {999.95, 1, "1T000D0"},
             {2.25, 1, "2D3"},             {-2.25, 1, "-2D3"},               {-0.004, 2, "0D00"},
-            {-1234.0, 0, "-1T234"},       {0.0, 3, "0D000"},                {80.4, 2, "80D40"},
+            {0.0, 3, "0D000"},                {80.4, 2, "80D40"},
         };
         for (const auto& c : cases)
             QCOMPARE(FormatGrouped(c.value, c.decimals), Localised(QString::fromLatin1(c.text)));
+        // A whole number grouped once by a key that is typed for the point too would read two
+        // ways: it is shown without its grouping; a space or an apostrophe groups it.
+        const QChar group(Separators().ThousandsChar);
+        const bool keyGroups = group == QLatin1Char('.') || group == QLatin1Char(',');
+        const std::pair<double, const char*> once[] = {{-1234.0, "-1T234"}, {12500.0, "12T500"}, {999999.0, "999T999"}};
+        for (const auto& [value, text] : once) {
+            const QString shown = FormatGrouped(value, 0);
+            QCOMPARE(shown, keyGroups ? QString::fromLatin1(text).remove(QLatin1Char('T')) : Localised(QString::fromLatin1(text)));
+            double read = 0;
+            QVERIFY2(ReadNumberText(shown, read) && read == value, qPrintable(shown));
+        }
+        QCOMPARE(FormatGrouped(1234567.0, 0), Localised("1T234T567"));
+    }
+
+    // A text that reads two ways gives both readings, and the message tells how to type each.
+    void twoReadings_data()
+    {
+        QTest::addColumn<QString>("locale");
+        addLocaleRows("two readings");
+    }
+    void twoReadings()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        LearnSeparators();
+        const TypedNumber r = ReadTypedNumber(Localised(" -12K500 "));
+        QCOMPARE(r.reading, TypedReading::Ambiguous);
+        QCOMPARE(r.grouped, -12500.0);
+        QCOMPARE(r.value, -12.5);
+        QCOMPARE(TwoReadingsText(r), Localised("-12500 where \"K\" groups thousands, -12D5 where it is the decimal point: "
+                                               "type -12500 or -12D5."));
+        // Each way typed as the message says reads one way.
+        for (const char* typed : {"-12500", "-12D5"})
+            QCOMPARE(ReadTypedNumber(Localised(typed)).reading, TypedReading::Number);
     }
 
     void numberToText_data()

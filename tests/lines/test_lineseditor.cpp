@@ -218,7 +218,18 @@ private Q_SLOTS:
         QTest::newRow("comma for the point") << "." << "Text4" << "1,5" << "1,5" << 1.5 << none;
         QTest::newRow("comma for the point below 1") << "." << "Text6" << "0,5" << "0,5" << 0.5 << none;
         QTest::newRow("point") << "." << "Text4" << "12.5" << "12.5" << 12.5 << none;
-        QTest::newRow("thousands grouped") << "." << "Text4" << "12,500" << "12,500" << 12500.0 << none;
+        QTest::newRow("thousands grouped, with decimals") << "." << "Text4" << "12,500.00" << "12,500.00" << 12500.0 << none;
+        QTest::newRow("thousands grouped twice") << "." << "Text4" << "1,234,567" << "1,234,567" << 1234567.0 << none;
+        QTest::newRow("comma before three decimals after 0") << "." << "Text4" << "0,500" << "0,500" << 0.5 << none;
+        // One "," before exactly three digits reads two ways: refused, never 1500 nor 1.5.
+        QTest::newRow("length 1,500") << "." << "Text4" << "1,500" << "1,500" << 0.0 << "!! \"1,500\" reads two ways !!";
+        QTest::newRow("thousands grouped once") << "." << "Text4" << "12,500" << "12,500" << 0.0
+                                                << "!! \"12,500\" reads two ways !!";
+        QTest::newRow("riser length 2,250") << "." << "Text6" << "2,250" << "2,250" << 0.0 << "!! \"2,250\" reads two ways !!";
+        QTest::newRow("elbows 1,500") << "." << "Text14" << "1,500" << "1,500" << 0.0 << "!! \"1,500\" reads two ways !!";
+        QTest::newRow("length 1.500 in a comma locale")
+            << "," << "Text4" << "1.500" << "1.500" << 0.0 << "!! \"1.500\" reads two ways !!";
+        QTest::newRow("length 1,500 in a comma locale") << "," << "Text4" << "1,500" << "1,500" << 1.5 << none;
         QTest::newRow("as the boxes show it") << "." << "Text4" << "8,940.0" << "8,940.0" << 8940.0 << none;
         QTest::newRow("letters dropped") << "." << "Text4" << "a1b2.5" << "12.5" << 12.5 << none;
         QTest::newRow("1,2,3") << "." << "Text4" << "1,2,3" << "1,2,3" << 0.0 << "!! \"1,2,3\" is not a number !!";
@@ -234,11 +245,19 @@ private Q_SLOTS:
         QTest::newRow("elbows 1,5 in a comma locale")
             << "," << "Text14" << "1,5" << "1,5" << 0.0 << "!! \"1,5\" is not a whole number !!";
         QTest::newRow("elbows 2") << "." << "Text14" << "2" << "2" << 2.0 << none;
-        QTest::newRow("count past 16 bits") << "." << "Text8" << "327680" << "32768" << 0.0
-                                            << "!! \"32768\" is more than the box holds !!";
+        // A count is never cut as it is typed: beyond 32767 it is refused whole.
+        QTest::newRow("count past 16 bits") << "." << "Text8" << "327680" << "327680" << 0.0
+                                            << "!! \"327680\" is more than the box holds !!";
+        QTest::newRow("elbows 100000") << "." << "Text14" << "100000" << "100000" << 0.0
+                                       << "!! \"100000\" is more than the box holds !!";
+        QTest::newRow("elbows 12,500 whole") << "." << "Text14" << "12,500" << "12,500" << 0.0
+                                             << "!! \"12,500\" reads two ways !!";
+        QTest::newRow("elbows 32767") << "." << "Text14" << "32767" << "32767" << 32767.0 << none;
         QTest::newRow("other mm 2.5") << "." << "Text28" << "2.5" << "2.5" << 0.0 << "!! \"2.5\" is not a whole number !!";
         QTest::newRow("other m 3") << "." << "Text30" << "3" << "3" << 3.0 << none;
         QTest::newRow("fed number 1.5") << "." << "Text2" << "1.5" << "1.5" << 0.0 << "!! \"1.5\" is not a whole number !!";
+        QTest::newRow("fed number 1000") << "." << "Text2" << "1000" << "1000" << 0.0
+                                         << "!! \"1000\" is more than the box holds !!";
     }
     void typedNumbersAreStoredAsTyped()
     {
@@ -285,6 +304,10 @@ private Q_SLOTS:
         const int at = box == QLatin1String("Text2") ? 1 : box.mid(4).toInt() - 1;
         auto* caption = f->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(at));
         QCOMPARE(lines[1], QStringLiteral("< %1 >").arg(caption->text()));
+        if (typed == QLatin1String("1,500") || typed == QLatin1String("1.500"))
+            QCOMPARE(lines[2], QStringLiteral("It is 1500 where \"%1\" groups thousands, 1%2 where it is the decimal "
+                                              "point: type 1500 or 1%2.")
+                                   .arg(typed.at(1), QChar(Separators().DecimalChar) + QStringLiteral("5")));
         QCOMPARE(lines.last(), QStringLiteral("Nothing was stored: correct the value in the box."));
         QCOMPARE(int(TheState().CurrentRecord), 3);
         QCOMPARE(WorkBytes(), before);

@@ -2,9 +2,10 @@
 // window, the introductory, air-cooler and partial-load forms, the tube window, the
 // refrigerant window and Kryons' unit factors. Each is a number box of the form base (no
 // plain box is read as a number), names itself in its messages, and, typed into with the
-// keys, keeps the text as typed: a number as the boxes show one ("8,940.0") reads as that
-// number, and a text that cannot be one number ("1,2,3") is refused by the box's name,
-// never cut down to a shorter number. With DUVALON_GRAB_DIR set, each form is saved as a
+// keys, keeps the text as typed, in six locales: a number as the boxes show one ("8,940.0")
+// reads as that number, the point typed with either key, and a text that reads two ways
+// ("1,500"), a count beyond its box or a text that cannot be one number ("1,2,3") is
+// refused by the box's name, never cut down to a shorter number. With DUVALON_GRAB_DIR set, each form is saved as a
 // PNG with a refused box in it.
 
 #include "linesfixture.h"
@@ -63,37 +64,79 @@ void TypeOver(NumberEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-// The rule on one box: typed as the boxes show a number, the number; "1,2,3" kept whole and
-// refused by the box's name. A box of three characters (the fed number) takes "12" and
-// "1.5", a box of whole numbers up to five characters "8,940" and "1,2,3".
+// The locales the boxes are tried in: a point and a comma decimal with "," or "." grouping,
+// and grouping characters that are neither (fr_FR: a narrow no-break space, de_CH: an
+// apostrophe).
+const char* const kLocales[] = {"C", "en_US", "el_GR", "de_DE", "fr_FR", "de_CH"};
+
+// The key typed for the point that is not the locale's decimal character.
+QChar OtherKey()
+{
+    return Separators().DecimalChar == '.' ? QLatin1Char(',') : QLatin1Char('.');
+}
+
+// Types `typed`, which the box must keep whole, and reads the box: refused with `firstLine`,
+// the box named on the next line, the focus back in the box.
+void CheckRefused(NumberEdit* box, const QString& where, const QString& typed, const QString& firstLine)
+{
+    TypeOver(box, typed);
+    QVERIFY2(box->text() == typed, qPrintable(where + QStringLiteral(" holds ") + box->text()));
+    MessageCapture capture;
+    double v = 0;
+    QVERIFY2(!box->readValue(v), qPrintable(where + QStringLiteral(": ") + typed));
+    QCOMPARE(capture.boxes().size(), 1);
+    const QStringList lines = capture.boxes()[0].text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.value(0), firstLine);
+    QCOMPARE(lines.value(1), QStringLiteral("< %1 >").arg(box->boxName().trimmed()));
+    QCOMPARE(lines.last(), QStringLiteral("Nothing was stored: correct the value in the box."));
+    QTRY_VERIFY2(box->hasFocus(), qPrintable(where));
+}
+
+// The rule on one box in the locale set: a number as the boxes show one where the keys
+// group ("8,940.0"), the point with the other key ("1,5" where "." is the point), a text
+// that reads two ways ("1,500": 1500 or 1.5) refused with both readings, a value beyond the
+// box's range kept whole and refused, and "1,2,3" refused. The fed number (up to 999) takes
+// "12" for the grouped number, a count (up to 32767) "8940".
 void CheckBox(NumberEdit* box, const QString& form)
 {
-    const QString where = form + QLatin1Char('/') + box->objectName();
+    const QString where = form + QLatin1Char('/') + box->objectName() + QLatin1Char('/') + QLocale().name();
     QVERIFY2(!box->boxName().trimmed().isEmpty(), qPrintable(where + QStringLiteral(": no name for its messages")));
     if (box->isReadOnly())
         return; // worked out from another box, never typed
     const bool whole = !box->rules().allowDecimal;
-    const bool tiny = box->maxLength() < 5;
-    const QString number = tiny ? QStringLiteral("12") : whole || box->maxLength() < 7 ? QStringLiteral("8,940")
-                                                                                        : QStringLiteral("8,940.0");
-    const double value = tiny ? 12 : 8940;
-    TypeOver(box, number);
-    QCOMPARE(box->text(), number);
+    const double most = box->rules().maxValue;
+    const bool small = most > 0 && most < 8940;
+    const QChar dec(Separators().DecimalChar);
+    const QChar group(Separators().ThousandsChar);
+    const QChar key = OtherKey();
     double v = 0;
-    QCOMPARE(box->reading(v), NumberReading::Number);
-    QCOMPARE(v, value);
-
-    const QString refused = tiny ? QStringLiteral("1.5") : QStringLiteral("1,2,3");
-    TypeOver(box, refused);
-    QVERIFY2(box->text() == refused, qPrintable(where + QStringLiteral(" holds ") + box->text()));
-    MessageCapture capture;
-    QVERIFY2(!box->readValue(v), qPrintable(where));
-    QCOMPARE(capture.boxes().size(), 1);
-    const QStringList lines = capture.boxes()[0].text.split(QLatin1Char('\r'));
-    QCOMPARE(lines.value(0), tiny ? QStringLiteral("!! \"1.5\" is not a whole number !!")
-                                  : QStringLiteral("!! \"1,2,3\" is not a number !!"));
-    QCOMPARE(lines.value(1), QStringLiteral("< %1 >").arg(box->boxName().trimmed()));
-    QTRY_VERIFY2(box->hasFocus(), qPrintable(where));
+    if (group == QLatin1Char('.') || group == QLatin1Char(',')) {
+        // A count up to 32767 grouped once would read two ways: it is typed plain.
+        const QString number = small ? QStringLiteral("12") : most > 0 ? QStringLiteral("8940")
+                                                                       : QStringLiteral("8") + group + QStringLiteral("940") + dec + QLatin1Char('0');
+        TypeOver(box, number);
+        QCOMPARE(box->text(), number);
+        QCOMPARE(box->reading(v), NumberReading::Number);
+        QCOMPARE(v, small ? 12.0 : 8940.0);
+    }
+    const QString half = QStringLiteral("1") + key + QStringLiteral("5");
+    TypeOver(box, half);
+    QCOMPARE(box->text(), half);
+    QCOMPARE(box->reading(v), whole ? NumberReading::NotWhole : NumberReading::Number);
+    if (!whole)
+        QCOMPARE(v, 1.5);
+    const QString twoWays = QStringLiteral("1") + key + QStringLiteral("500");
+    CheckRefused(box, where, twoWays, QStringLiteral("!! \"%1\" reads two ways !!").arg(twoWays));
+    if (QTest::currentTestFailed())
+        return;
+    if (most > 0) {
+        const QString beyond = QString::number(qint64(most) + 1) + QStringLiteral("0"); // ten times and more
+        CheckRefused(box, where, beyond, QStringLiteral("!! \"%1\" is more than the box holds !!").arg(beyond));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QString noNumber = QStringLiteral("1") + key + QStringLiteral("2") + key + QStringLiteral("3");
+    CheckRefused(box, where, noNumber, QStringLiteral("!! \"%1\" is not a number !!").arg(noNumber));
 }
 
 } // namespace
@@ -106,6 +149,13 @@ private:
     std::unique_ptr<TempProgramFolder> m_folder;
     FrmBsMnu* m_menu = nullptr;
 
+    static void useTheProgramsPair()
+    {
+        QLocale::setDefault(QLocale::c());
+        Separators().DecimalChar = '.';
+        Separators().ThousandsChar = ',';
+    }
+
     void checkForm(QWidget* form, const FormBoxes& expected)
     {
         form->show();
@@ -115,13 +165,18 @@ private:
         const FormBoxes found = BoxesOf(form);
         QCOMPARE(found.numbers, expected.numbers);
         QCOMPARE(found.plainTyped, expected.plainTyped);
-        for (const QString& name : found.numbers) {
-            auto* box = form->findChild<NumberEdit*>(name);
-            CheckBox(box, expected.form);
-            if (QTest::currentTestFailed())
-                return;
+        for (const char* locale : kLocales) {
+            QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+            LearnSeparators();
+            for (const QString& name : found.numbers) {
+                auto* box = form->findChild<NumberEdit*>(name);
+                CheckBox(box, expected.form);
+                if (QTest::currentTestFailed())
+                    return;
+            }
         }
         Grab(form, expected.form + QStringLiteral("-refused.png"));
+        useTheProgramsPair();
     }
 
 private Q_SLOTS:
@@ -129,10 +184,13 @@ private Q_SLOTS:
     {
         m_menu = StartOnTheSample(m_folder);
         QVERIFY2(m_menu, "the shipped tables are not built, or the sample did not load");
-        Separators().DecimalChar = '.';
-        Separators().ThousandsChar = ',';
+        useTheProgramsPair();
     }
-    void cleanup() { LeaveTheSample(m_folder); }
+    void cleanup()
+    {
+        useTheProgramsPair();
+        LeaveTheSample(m_folder);
+    }
 
     void sectionEditor()
     {

@@ -1104,6 +1104,74 @@ private slots:
         QCOMPARE(FileBytes(path), stored);
         QCOMPARE(w.currentRecord(), 1);
     }
+
+    // A value that reads two ways ("1,663": 1663 or 1.663) is refused by its box with both
+    // readings, with automatic saving on and off: no change dialog, nothing stored, the text
+    // kept and the focus in the box; nothing is worked out from it. Typed one way, it stores.
+    void numberThatReadsTwoWaysIsRefused_data()
+    {
+        QTest::addColumn<bool>("autoSave");
+        QTest::newRow("asked") << false;
+        QTest::newRow("automatic saving") << true;
+    }
+    void numberThatReadsTwoWaysIsRefused()
+    {
+        QFETCH(bool, autoSave);
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-22"), 5)));
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+        w.ChkAutoSave->setChecked(autoSave);
+        const QByteArray before = FileBytes(path);
+        // Whether the change dialog came up: watched while this test runs, never answered.
+        bool dialog = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] { dialog = dialog || qobject_cast<RefFrmQ1*>(QApplication::activeModalWidget()); });
+        watch.start(0);
+        auto refused = [&](NumberEdit* box, const QString& typed, const QString& readings) {
+            QVERIFY(!msgs.boxes().isEmpty());
+            const QString text = msgs.boxes().last().text;
+            QVERIFY2(text.contains(QStringLiteral("holds \"%1\", which reads two ways: %2").arg(typed, readings)),
+                     qPrintable(text));
+            QTest::qWait(20);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+            QCOMPARE(box->text(), typed);
+            QVERIFY(!dialog);
+            QCOMPARE(FileBytes(path), before);
+            msgs.clear();
+        };
+
+        retype(w.Box[11], QStringLiteral("1,663"));
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 1);
+        refused(w.Box[11], QStringLiteral("1,663"),
+                QStringLiteral("1663 where \",\" groups thousands, 1.663 where it is the decimal point: type 1663 or 1.663."));
+
+        // The absolute pressure: no gauge pressure worked out from either reading.
+        retype(w.Box[1], QStringLiteral("296,563"));
+        key(Qt::Key_Return);
+        QCOMPARE(w.Box[2]->text(), QString());
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 1);
+        refused(w.Box[1], QStringLiteral("296,563"), QStringLiteral("296563 where \",\" groups thousands, 296.563 where"));
+
+        watch.stop();
+        if (!autoSave)
+            return;
+        retype(w.Box[1], QStringLiteral("310"));
+        key(Qt::Key_Return);
+        QVERIFY(!w.Box[2]->text().isEmpty());
+        retype(w.Box[11], QStringLiteral("1.663"));
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(w.currentRecord(), 2);
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(rows[0].VapEntropy, 1.663f);
+        QCOMPARE(rows[0].AbsPres, 310.0f);
+    }
 };
 
 QTEST_MAIN(TestFrmRefri)

@@ -700,6 +700,19 @@ void TestFrmTube::areaFollowsTheBoreTypedBack()
     // Away and back, then emptied and typed again: the stored area each time, nothing to store.
     typeBore(QStringLiteral("14"));
     QCOMPARE(w.Text8->text(), QStringLiteral("153.94"));
+    // A bore that reads two ways (13843 or 13.843) shows no area of either and is refused
+    // with both readings, nothing stored.
+    typeBore(QStringLiteral("13,843"));
+    QCOMPARE(w.Text8->text(), QStringLiteral("0.00"));
+    f.messages.clear();
+    QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
+    QCOMPARE(w.CurrentTubeRecord, 3);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QVERIFY2(f.messages.boxes()[0].text.startsWith(QStringLiteral("!! \"13,843\" reads two ways !!")),
+             qPrintable(f.messages.boxes()[0].text));
+    QVERIFY(f.messages.boxes()[0].text.contains(QStringLiteral("type 13843 or 13.843.")));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text6));
+    QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
     typeBore(QStringLiteral("13.843"));
     QCOMPARE(w.Text8->text(), QStringLiteral("150.50"));
     typeBore(QString());
@@ -1094,8 +1107,9 @@ QTEST_MAIN(TestFrmTube)
 
 // A number typed exactly as the box shows it is the number shown: "8,940.0" in the density
 // box is 8940, never 8.94, with automatic saving on and off; "8,950.5" stores 8950.5. A text
-// that cannot be one number ("1,2,3", "1.234,5" where the box shows "1,234.5") is refused by
-// the box's name before anything is asked, and the table is not written.
+// that cannot be one number ("1,2,3", "1.234,5" where the box shows "1,234.5") or that reads
+// two ways ("1,500") is refused by the box's name before anything is asked, and the table is
+// not written.
 void TestFrmTube::numberTypedAsShownIsStoredAsShown_data()
 {
     QTest::addColumn<bool>("autoSave");
@@ -1110,6 +1124,10 @@ void TestFrmTube::numberTypedAsShownIsStoredAsShown_data()
     QTest::newRow("1,2,3, saving") << true << "1,2,3" << 0.0f << QString();
     QTest::newRow("1,2,3, asked") << false << "1,2,3" << 0.0f << QString();
     QTest::newRow("comma grouping, asked") << false << "1.234,5" << 0.0f << QString();
+    // One "," before exactly three digits reads two ways (1500 or 1.5): refused, never stored.
+    QTest::newRow("two ways, saving") << true << "1,500" << 0.0f << QString();
+    QTest::newRow("two ways, asked") << false << "1,500" << 0.0f << QString();
+    QTest::newRow("grouped with decimals, saving") << true << "12,500.0" << 12500.0f << QString();
 }
 
 void TestFrmTube::numberTypedAsShownIsStoredAsShown()
@@ -1151,8 +1169,12 @@ void TestFrmTube::numberTypedAsShownIsStoredAsShown()
         QVERIFY(!asked);
         QCOMPARE(f.messages.boxes().size(), 1);
         const QStringList lines = f.messages.boxes()[0].text.split(QLatin1Char('\r'));
-        QCOMPARE(lines[0], QStringLiteral("!! \"%1\" is not a number !!").arg(typed));
+        const bool twoWays = typed == QLatin1String("1,500");
+        QCOMPARE(lines[0], QStringLiteral("!! \"%1\" %2 !!").arg(typed, twoWays ? "reads two ways" : "is not a number"));
         QCOMPARE(lines[1], QStringLiteral("< SPECIFIC GRAVITY OF PIPES' MATERIAL [ Kg/m³ ] >"));
+        if (twoWays)
+            QCOMPARE(lines[2], QStringLiteral("It is 1500 where \",\" groups thousands, 1.5 where it is the decimal point: "
+                                              "type 1500 or 1.5."));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtSpecGrav));
         QCOMPARE(w.CurrentTubeRecord, 1);
         QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);

@@ -312,6 +312,10 @@ void TestTubeTables::entryChecks_data()
                                         << int(TubeField::Roughness);
     QTest::newRow("letters for density") << "5/8" << "15.87" << "13.8" << "0.4" << "0" << "abc"
                                          << int(TubeField::Density);
+    QTest::newRow("weight reads two ways") << "5/8" << "15.87" << "13.8" << "1,500" << "0" << "8940"
+                                           << int(TubeField::Weight);
+    QTest::newRow("inner reads two ways") << "5/8" << "15.87" << "13,843" << "0.4" << "0" << "8940"
+                                          << int(TubeField::Inner);
 }
 
 void TestTubeTables::entryChecks()
@@ -372,6 +376,25 @@ void TestTubeTables::areaFromInnerDiameter()
     QVERIFY(ReadTubeTexts(t, 1, QStringLiteral("X"), rec));
     QCOMPARE(rec.PipeArea, 1256.64f);
     QCOMPARE(AreaTextForInner(QString()), QStringLiteral("0.00"));
+
+    // The area is worked out from the bore as the store reads it: where "," groups, "13,843"
+    // reads two ways and shows no area of 13843 (150,504,784.00); where a narrow space groups
+    // (fr_FR), "13.843" reads two ways the same way and "13,843" is the bore 13.843.
+    QCOMPARE(AreaTextForInner(QStringLiteral("13,843")), QStringLiteral("0.00"));
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    LearnSeparators();
+    QCOMPARE(AreaTextForInner(QStringLiteral("13.843")), QStringLiteral("0,00"));
+    QCOMPARE(AreaTextForInner(QStringLiteral("13,843")), QStringLiteral("150,50"));
+    QCOMPARE(AreaTextForInner(QStringLiteral("13.8")), QStringLiteral("149,57"));
+    const TubeFormTexts fr{"1/2", "15,87", "13.843", AreaTextForInner("13.843"), "0,4", "0", "8940"};
+    TubeRecord frRec;
+    QVERIFY(ReadTubeTexts(fr, 3, QStringLiteral("FIVE"), frRec));
+    const TubeCheck c = CheckTubeRecord(fr, frRec, nullptr, nullptr);
+    QLocale::setDefault(QLocale::c());
+    LearnSeparators();
+    QCOMPARE(int(c.Field), int(TubeField::Inner));
+    QCOMPARE(c.Message, QStringLiteral("The Inner Diameter \"13.843\" reads two ways: 13843 where \".\" groups thousands, "
+                                       "13,843 where it is the decimal point: type 13843 or 13,843."));
 }
 
 void TestTubeTables::materialNames_data()
