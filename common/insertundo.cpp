@@ -1,5 +1,7 @@
 #include "common/insertundo.h"
 
+#include "common/showntables.h"
+
 #include "platform/filelookup.h"
 #include "platform/regularfile.h"
 #include "platform/savefile.h"
@@ -259,11 +261,15 @@ bool WriteTableFile(const QString& kind, const QString& path, const QByteArray& 
 {
     if (!MayWriteTables(error))
         return false;
+    if (const QString changed = ShownTableChange(kind, path); !changed.isEmpty())
+        return fail(error, changed);
     // A file of no rows (a number just claimed for a new table) holds no table yet.
     const bool existed = QFileInfo(path).size() > 0;
     QString why;
-    if (WriteFileAtomically(path, bytes, &why))
+    if (WriteFileAtomically(path, bytes, &why)) {
+        NoteTableWritten(path);
         return true;
+    }
     if (error)
         *error = TableNotWrittenText(kind, path, why, existed);
     return false;
@@ -280,6 +286,8 @@ bool InsertWithUndo(const QString& folder, const QString& undoName, const QStrin
 {
     if (!MayWriteTables(error))
         return false;
+    if (const QString changed = ShownTableChange(QStringLiteral("table"), tablePath); !changed.isEmpty())
+        return fail(error, changed);
     const QString tableName = QFileInfo(tablePath).fileName();
     QByteArray before;
     if (const QString why = readCapped(tablePath, kMaxUndoTableBytes, before); !why.isEmpty())
@@ -311,6 +319,7 @@ bool InsertWithUndo(const QString& folder, const QString& undoName, const QStrin
                                           "unchanged.")
                                .arg(tableName, sentence(why)));
     }
+    NoteTableWritten(tablePath);
     pending.TablePath = tablePath;
     pending.UndoDigest = digestOf(before);
     return true;
@@ -325,6 +334,16 @@ bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, con
     // The insertion stays pending, its undo file with it, until the copy may write again.
     if (!MayWriteTables(error))
         return false;
+    // Changed since the insertion (by another program: this copy holds its lock): putting the
+    // copy back would undo that change too. The insertion ends; its undo file stays for the
+    // next start, which keeps it aside and says so.
+    if (TableChangedSinceShown(tablePath)) {
+        pending = PendingInsertion();
+        return fail(error, QStringLiteral("The table \"%1\" was changed after the insertion (by another program): the "
+                                          "insertion is not taken back, so that change stands, and the table keeps "
+                                          "the inserted row. The table is shown anew, as it is now.")
+                               .arg(QFileInfo(tablePath).fileName()));
+    }
     QByteArray bytes;
     UndoCopy copy;
     if (readBytes(undoPath(folder, undoName), bytes))
@@ -348,6 +367,7 @@ bool CancelInsertionWithUndo(const QString& folder, const QString& undoName, con
                                .arg(QFileInfo(tablePath).fileName(), sentence(why), undoName, later));
     }
     reached(InsertionStep::TablePutBack);
+    NoteTableWritten(tablePath);
     QFile::remove(undoPath(folder, undoName));
     pending = PendingInsertion();
     return true;

@@ -382,8 +382,14 @@ QString ProgramFolderNotWritableText(const ProgramFolderReport& report)
         + QDir::toNativeSeparators(report.folder);
     if (!report.cause.isEmpty())
         text += QLatin1Char('\r') + report.cause;
-    text += QLatin1Char('\r') + QStringLiteral("... Projects cannot be opened, calculated or saved there, and a second ")
-        + QStringLiteral("copy of the program is not kept out, until the folder can be written ...");
+    // What cannot be done there is the program's own: the library editors keep tables.
+    const QString program = QCoreApplication::applicationName();
+    const bool editor = program == QLatin1String("KANALDEX") || program == QLatin1String("Kryons");
+    text += QLatin1Char('\r')
+        + (editor ? QStringLiteral("... Its tables are shown for reading only: none is stored, inserted, deleted, ")
+                        + QStringLiteral("imported or filled there until the folder can be written ...")
+                  : QStringLiteral("... Projects cannot be opened, calculated or saved there, and a second ")
+                        + QStringLiteral("copy of the program is not kept out, until the folder can be written ..."));
     return text;
 }
 

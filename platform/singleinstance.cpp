@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -63,23 +64,55 @@ bool processRuns(qint64 pid, const QString& app)
     return exe.isEmpty() || app.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(app).fileName();
 }
 
-// The lock's holder when it was written on this machine by a process that no longer runs,
-// as a message names it ("KANALDEX (process 4242)"; for an empty or damaged lock, the
-// program that stopped before writing it); "" when the lock is another's or cannot be judged.
-QString stoppedHolder(const QLockFile& lock, const QString& path)
+// Whether the lock file at `path` is held: its holder keeps it open and locked (flock) for
+// as long as it runs. A lock file copied from another folder (with the folder, while its
+// program ran there) names a process that runs, but that process holds the lock of its own
+// folder, never this file. False with *known when nothing holds it; *known false when the
+// disk cannot tell (no such locks on it, a file that cannot be opened).
+bool lockFileHeld(const QString& path, bool* known)
+{
+    *known = false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return true;
+    bool held = true;
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        held = false;
+        *known = true;
+    } else if (errno == EWOULDBLOCK) {
+        *known = true;
+    }
+    ::close(fd);
+    return held;
+}
+
+// How a lock file that holds no lock came to be there, as a message says it after the file's
+// name ("was left by KANALDEX (process 4242), which has stopped"); "" when the lock is held
+// by a program that runs, is another machine's, or cannot be judged.
+QString deadLockCause(const QLockFile& lock, const QString& path)
 {
     qint64 pid = 0;
     QString host, app;
     if (!lock.getLockInfo(&pid, &host, &app)) {
         if (lockLeftByNoOne(lock, path))
-            return QStringLiteral("a program of the suite that stopped before the lock was written whole");
+            return QStringLiteral("is empty or damaged: the program of the suite that made it stopped before writing "
+                                  "it whole");
         return QString();
     }
     if (!host.isEmpty() && host != QSysInfo::machineHostName())
         return QString();
-    if (processRuns(pid, app))
-        return QString();
-    return QStringLiteral("%1 (process %2)").arg(app.isEmpty() ? QStringLiteral("a program of the suite") : app).arg(pid);
+    const QString holder = QStringLiteral("%1 (process %2)")
+                               .arg(app.isEmpty() ? QStringLiteral("a program of the suite") : app)
+                               .arg(pid);
+    if (!processRuns(pid, app))
+        return QStringLiteral("was left by %1, which has stopped").arg(holder);
+    bool known = false;
+    if (!lockFileHeld(path, &known) && known)
+        return QStringLiteral("names %1, which runs but does not hold this lock: the lock was copied here from "
+                              "another program folder, whose program holds its own")
+            .arg(holder);
+    return QString();
 }
 
 // The system's text of an error number ("No space left on device").
@@ -195,7 +228,22 @@ bool AcquireSingleInstance(const QString& name, QString* problem, QString* holde
                     .arg(shown, QDir::toNativeSeparators(target)));
             return false;
         }
-        QFile::remove(path);
+        if (QFile link(path); !link.remove() && QFileInfo(path).isSymLink()) {
+            // It holds no lock, but nothing can be made in its place: the program runs, and says so.
+            QString remedy;
+            QString block = FolderWriteBlock(AppFolderPath(), &remedy);
+            if (block.isEmpty()) {
+                block = link.errorString();
+                remedy = QStringLiteral("Remove the link");
+            }
+            say(QStringLiteral("The lock file %1 is a link to %2, which does not exist: it holds no lock, and it "
+                               "cannot be replaced: %3. Until it is, a second instance of the program on this folder "
+                               "would not be noticed. %4, then start again.")
+                    .arg(shown, QDir::toNativeSeparators(target), block, remedy));
+            if (leftByStopped)
+                *leftByStopped = true;
+            return true;
+        }
     }
     auto lock = std::make_unique<QLockFile>(path);
     // A lock whose process has ended is taken over (checked by process id). The lock of a
@@ -224,9 +272,10 @@ bool AcquireSingleInstance(const QString& name, QString* problem, QString* holde
                     .arg(host));
             return false;
         }
-        // A lock of a program that has stopped, which QLockFile could not replace (it needs
-        // a file of its own in the folder to do so): never taken for a program that runs.
-        if (const QString stopped = stoppedHolder(*lock, path); !stopped.isEmpty()) {
+        // A lock that no program holds (its program stopped, or it was copied from another
+        // folder), which QLockFile did not replace: replaced here when the folder takes files.
+        // A lock held by a program that runs is never taken.
+        if (const QString dead = deadLockCause(*lock, path); !dead.isEmpty()) {
             QString remedy;
             const QString block = FolderWriteBlock(AppFolderPath(), &remedy);
             if (block.isEmpty()) {
@@ -243,10 +292,9 @@ bool AcquireSingleInstance(const QString& name, QString* problem, QString* holde
                 if (!lock->getLockInfo(&pid, &host, &app))
                     return false;
             } else {
-                say(QStringLiteral("The lock file %1 was left by %2, which has stopped, and it cannot be replaced: "
-                                   "%3. Until it is, a second instance of the program on this folder would not be "
-                                   "noticed. %4, then start again.")
-                        .arg(shown, stopped, block, remedy));
+                say(QStringLiteral("The lock file %1 %2, and it cannot be replaced: %3. Until it is, a second instance "
+                                   "of the program on this folder would not be noticed. %4, then start again.")
+                        .arg(shown, dead, block, remedy));
                 if (leftByStopped)
                     *leftByStopped = true;
                 return true;
@@ -338,7 +386,7 @@ QString TableWriteRefusal()
         return g.refusal;
     }
     // The lock's problem as said at a start; here the command is simply tried again.
-    problem.replace(QStringLiteral(", then start again."), QStringLiteral(", then try again."));
+    problem = AdviceForLaterLock(problem, QStringLiteral(", then try again."));
     if (ran)
         return QStringLiteral("Nothing was written: %1 changes no table while it does not hold its lock on the program "
                               "folder. %2")
@@ -349,6 +397,13 @@ QString TableWriteRefusal()
     return QStringLiteral("Nothing was written: %1 runs on this program folder now and holds its lock, and one "
                           "copy changes the tables at a time. Use the window of that copy.")
         .arg(holder.isEmpty() ? QStringLiteral("another copy of ") + g.name : holder);
+}
+
+QString AdviceForLaterLock(QString problem, const QString& ending)
+{
+    problem.replace(QStringLiteral(", or set DUVALON_APP_FOLDER to a folder that can be written"), QString());
+    problem.replace(QStringLiteral(", then start again."), ending);
+    return problem;
 }
 
 bool MayWriteTables(QString* error)

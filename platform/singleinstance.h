@@ -46,6 +46,11 @@ void RequireLockToWriteTables(const QString& name, std::function<QString()> onTa
 // cannot be made (the cause and what to do), or another copy holds it (which one).
 QString TableWriteRefusal();
 
+// A lock's problem as AcquireSingleInstance says it, for a program that takes its lock at a
+// command that writes (RequireLockToWriteTables): the advice to start again, and another
+// program folder (which would need a new start), give way to `ending` (", then try again.").
+QString AdviceForLaterLock(QString problem, const QString& ending);
+
 // The same for a writer that reports through *error: false, with the reason, when refused.
 bool MayWriteTables(QString* error = nullptr);
 

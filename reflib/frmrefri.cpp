@@ -1,6 +1,7 @@
 #include "reflib/frmrefri.h"
 
 #include "common/helpers.h"
+#include "common/showntables.h"
 #include "common/ui/formhelpers.h"
 #include "common/ui/workbookdialog.h"
 #include "platform/appfolder.h"
@@ -417,10 +418,12 @@ bool FrmRefri::readFormIntoRecord()
     return true;
 }
 
-bool FrmRefri::readRow(const QString& path, int n)
+bool FrmRefri::readRow(const QString& path, int n, bool forShowing)
 {
     QVector<RefrigerantRecord> rows;
     QString error;
+    if (forShowing)
+        NoteTableShown(path);
     if (!LoadRefTable(path, rows, &error)) {
         MsgBox(error, MsgExclamation, windowTitle());
         return false;
@@ -490,6 +493,45 @@ bool FrmRefri::takeInsertionBack()
     }
     insertionChanged();
     return false;
+}
+
+void FrmRefri::sayNotWritten(const QString& error, bool typedStay)
+{
+    const bool changed = !NewRefrigerantMode && TableChangedSinceShown(RefFilePath);
+    MsgBox(error + (typedStay && !changed ? QStringLiteral(" The values typed stay in the window.") : QString()),
+           MsgExclamation, windowTitle());
+    if (changed)
+        showTableAnew();
+}
+
+// The open table as it is on disk now, at the row shown before (or the last), after a write
+// refused because it changed since it was shown.
+void FrmRefri::showTableAnew()
+{
+    const int at = CurrentRefRecord;
+    const QString file = RefFileName;
+    listTables();
+    const int index = RefNameIndexOfFile(m_listing, file);
+    m_listing_by_code = true;
+    CboKryon->setCurrentIndex(index);
+    m_listing_by_code = false;
+    if (index < 0) {
+        endPendingInsertion();
+        RefFileName.clear();
+        RefFilePath.clear();
+        CurrentRefRecord = 0;
+        ShownValues.reset();
+        clearBoxes();
+        Lblaa->setText(QStringLiteral("ID No"));
+        setFrameTitle(RefFrameTitleNone());
+        return;
+    }
+    ChosenRefName = CboKryon->itemText(index).trimmed();
+    openTable(file);
+    if (at > 1 && RefRecordCount > 1 && readRow(RefFilePath, qMin(at, int(RefRecordCount)))) {
+        CurrentRefRecord = qMin(at, int(RefRecordCount));
+        showRecord();
+    }
 }
 
 // The caption of CmdIns and the jump follow whether an insertion is pending.
@@ -575,8 +617,8 @@ bool FrmRefri::storeShownRecord(bool& stored)
     }
     QString error;
     if (!StoreRefRow(RefFilePath, CurrentRefRecord, RefrigerantRec, TableRefKind, &error)) {
-        MsgBox(error + QStringLiteral(" The values typed stay in the window."), MsgExclamation, windowTitle());
         RefrigerantRec = before;
+        sayNotWritten(error, true);
         return false;
     }
     RefRecordCount = RefRowCount(RefFilePath);
@@ -630,7 +672,7 @@ bool FrmRefri::leaveTable()
     if (a == AnswerYes) {
         QString error;
         if (!BuildOneDegreeTable(RefFilePath, &error))
-            MsgBox(error, MsgExclamation, windowTitle());
+            sayNotWritten(error, false);
     }
     return true;
 }
@@ -825,16 +867,16 @@ void FrmRefri::onInsert()
     const int c = CurrentRefRecord;
     // The new row starts as a copy of the row before it (of the current row at row 1).
     RefrigerantRecord placeholder;
-    if (!readRow(RefFilePath, c > 1 ? c - 1 : c)) {
+    if (!readRow(RefFilePath, c > 1 ? c - 1 : c, false)) {
         CmdGoTo->setEnabled(true);
         CboGoTo->setEnabled(true);
         return;
     }
     placeholder = RefrigerantRec;
     if (!InsertRefRow(m_folder, RefFilePath, c, placeholder, TableRefKind, m_pending, &error)) {
-        MsgBox(error, MsgExclamation, windowTitle());
         CmdGoTo->setEnabled(true);
         CboGoTo->setEnabled(true);
+        sayNotWritten(error, false);
         return;
     }
     clearBoxes();
@@ -871,7 +913,7 @@ void FrmRefri::onDelete()
         return;
     QString error;
     if (!DeleteRefRow(RefFilePath, c, &error)) {
-        MsgBox(error, MsgExclamation, windowTitle());
+        sayNotWritten(error, false);
         return;
     }
     sayGapLeftByDeletion(c);
@@ -928,7 +970,7 @@ void FrmRefri::onByDegree()
     endPendingInsertion();
     QString error;
     if (!BuildOneDegreeTable(RefFilePath, &error)) {
-        MsgBox(error, MsgExclamation, windowTitle());
+        sayNotWritten(error, false);
         return;
     }
     ByDegShown = false;
@@ -1215,7 +1257,8 @@ void FrmRefri::XL_Read_From()
     bool imported = false;
     {
         const BusyCursor busy;
-        imported = ImportRefrigerantWorkbook(m_folder, path, m_listing, result, &error);
+        // The library as it is now: another copy may have added a refrigerant since the list was read.
+        imported = ImportRefrigerantWorkbook(m_folder, path, ListRefrigerantTables(m_folder), result, &error);
     }
     if (!imported) {
         LblWait->hide();
@@ -1411,7 +1454,7 @@ bool FrmRefri::appendEntryRow()
         QString error;
         // The name as the table stores it: the new refrigerant's, cut to 7 characters.
         if (!StoreRefRow(path, CurrentRefRecord, RefrigerantRec, NewRefrigerantName, &error)) {
-            MsgBox(error + QStringLiteral(" The values typed stay in the window."), MsgExclamation, windowTitle());
+            sayNotWritten(error, true);
             return false;
         }
     }

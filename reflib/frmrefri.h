@@ -104,7 +104,11 @@ private:
     RefBoxNames boxNames() const;
     void insertionChanged();
     bool leaveTable();
-    bool readRow(const QString& path, int n);
+    // Reads row `n` into RefrigerantRec; `forShowing` notes the table as read for the window.
+    bool readRow(const QString& path, int n, bool forShowing = true);
+    // A write refused or failed: said; a table found changed since it was shown is shown anew.
+    void sayNotWritten(const QString& error, bool typedStay);
+    void showTableAnew();
     void showTotal(int count);
     void setFrameTitle(const QString& title);
     void endPendingInsertion();

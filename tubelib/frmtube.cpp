@@ -1,6 +1,7 @@
 #include "tubelib/frmtube.h"
 
 #include "common/helpers.h"
+#include "common/showntables.h"
 #include "common/mainhelpers.h"
 #include "common/ui/formhelpers.h"
 #include "platform/appfolder.h"
@@ -338,6 +339,8 @@ bool FrmTube::openSystemAt(int index)
     const QString file = m_listing.fileOfSystem(index);
     QVector<TubeRecord> recs;
     QString error;
+    if (!file.isEmpty())
+        NoteTableShown(m_folder + file);
     if (file.isEmpty() || !LoadTubeFile(m_folder + file, recs, &error) || recs.isEmpty()) {
         if (!file.isEmpty())
             MsgBox(error.isEmpty() ? QStringLiteral("The tube table \"%1\" holds no record.").arg(file) : error,
@@ -484,6 +487,7 @@ bool FrmTube::recordOnForm() const
 void FrmTube::showRecordAt(int position)
 {
     QVector<TubeRecord> recs;
+    NoteTableShown(entryPath());
     if (!readTable(recs))
         return;
     if (!NewSystemMode)
@@ -605,8 +609,7 @@ bool FrmTube::storeFormRecord(const TubeRecord& rec, int code, bool nameChanged)
         carry = TubeCarry::Density;
     QString error;
     if (!StoreTubeRecord(entryPath(), CurrentTubeRecord, rec, nameChanged, carry, &error)) {
-        MsgBox(error + QStringLiteral(" The values typed stay in the window."), MsgExclamation,
-               QStringLiteral("! ATTENTION !"));
+        sayNotWritten(error, true);
         return false;
     }
     m_nameChanged = false;
@@ -685,6 +688,53 @@ bool FrmTube::takeInsertionBack()
         fillGoTo();
     }
     return false;
+}
+
+void FrmTube::sayNotWritten(const QString& error, bool typedStay)
+{
+    const bool changed = TableChangedSinceShown(entryPath());
+    MsgBox(error + (typedStay && !changed ? QStringLiteral(" The values typed stay in the window.") : QString()),
+           MsgExclamation, QStringLiteral("! ATTENTION !"));
+    if (changed)
+        showTableAnew();
+}
+
+// The open table as it is on disk now, at the record shown before (or the last), after a
+// write refused because it changed since it was shown. A new system whose number another
+// copy took meanwhile goes on under a free number; what was typed stays.
+void FrmTube::showTableAnew()
+{
+    if (NewSystemMode) {
+        const QString name = ::NewTubeFileName(m_folder, int(ListTubeSystems(m_folder).Files.size()));
+        if (name.isEmpty())
+            return;
+        NewTubeFileName = name;
+        NoteTableShown(entryPath());
+        MsgBox(QStringLiteral("The new Pipes' System is stored as the table \"%1\" instead: store its tube again.")
+                   .arg(name),
+               MsgInformation, QStringLiteral("! ATTENTION !"));
+        return;
+    }
+    const int at = CurrentTubeRecord;
+    const QString open = TubeFileName;
+    m_nameChanged = false;
+    if (AppendingRecords) {
+        AppendingRecords = false;
+        setBrowseLook(true);
+    }
+    TubeFileName.clear();
+    listTubeSystems();
+    const int index = SystemIndexOfFile(m_listing, open);
+    if (index < 0 || !openSystemAt(index)) {
+        clearRecordBoxes(false);
+        Lblaa->clear();
+        LblTotal->clear();
+        CboGoTo->clear();
+        CurrentTubeRecord = 0;
+        return;
+    }
+    showRecordAt(std::min(std::max(at, 1), TubeRecordCount));
+    fillGoTo();
 }
 
 // The caption of CmdIns follows whether an insertion is pending.
@@ -852,7 +902,7 @@ void FrmTube::insertClicked()
         return;
     QString error;
     if (!InsertTubeRecord(m_folder, entryPath(), CurrentTubeRecord, m_pending, &error)) {
-        MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
+        sayNotWritten(error, false);
         return;
     }
     for (QLineEdit* b : {Text2, Text4, Text6, Text8, Text10, Text12})
@@ -889,7 +939,7 @@ void FrmTube::deleteClicked()
         return;
     QString error;
     if (!DeleteTubeRecord(entryPath(), a, &error)) {
-        MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
+        sayNotWritten(error, false);
         return;
     }
     readTable(recs);
@@ -937,6 +987,7 @@ void FrmTube::beginNewSystem()
     NewSystemMode = true;
     Text8->setFocusPolicy(Qt::NoFocus); // Tab and Enter pass over the area box
     NewTubeFileName = name;
+    NoteTableShown(entryPath()); // made by the first tube stored, unless another copy makes it first
     CmdNew->setText(kEndNew);
     setShapeColour(Shape1, kYellow);
     CmdChangeName->setEnabled(false);
@@ -1078,7 +1129,7 @@ void FrmTube::materialLeft()
     // Chosen again during the entry: the records stored so far take it as well.
     const QString path = FindFileNoCase(m_folder + NewTubeFileName);
     if (changed && !path.isEmpty() && !ChangeTubeTableMaterial(path, text, &error))
-        MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
+        sayNotWritten(error, false);
 }
 
 // ---- name and material ----
@@ -1092,6 +1143,10 @@ void FrmTube::changeName()
     const int at = CboKind->currentIndex();
     FrmChangeName dlg(m_folder, at, this);
     dlg.exec();
+    if (TableChangedSinceShown(entryPath())) {
+        showTableAnew();
+        return;
+    }
     const QString open = TubeFileName;
     const QString oldName = TubeSystemName;
     listTubeSystems();
@@ -1149,8 +1204,8 @@ void FrmTube::changeMaterial()
     // A new system with no tube stored yet has no table to rewrite.
     const bool noTable = NewSystemMode && !QFile::exists(entryPath());
     if (!noTable && !ChangeTubeTableMaterial(entryPath(), newMaterial, &error)) {
-        MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
         TxtMaterial->setText(oldMaterial);
+        sayNotWritten(error, false);
         return;
     }
     if (NewSystemMode && !AddMaterialIfNew(m_folder, newMaterial, &error) && !error.isEmpty())

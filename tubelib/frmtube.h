@@ -118,6 +118,9 @@ private:
     void endPendingInsertion();
     bool settleInsertion(bool stored, bool& takenBack);
     bool takeInsertionBack();
+    // A write refused or failed: said; a table found changed since it was shown is shown anew.
+    void sayNotWritten(const QString& error, bool typedStay);
+    void showTableAnew();
     void insertionChanged();
     bool storeLeftRecord(bool ask, bool& stored);
     QStringList changeLines(const TubeRecord& rec) const;

@@ -69,11 +69,13 @@ bool TakeEditorLock(const QString& name, const QString& undoName)
         ListenForLaterInstances(name, QCoreApplication::instance(), raiseWindows);
         return true;
     }
-    // No lock to be had: the tables are shown, and nothing is written until it is.
-    QString text = problem + QStringLiteral("\n\n< %1 > shows the tables for reading only: it stores, inserts, "
+    // No lock to be had: the tables are shown, and nothing is written until it is. No new
+    // start is needed for it: the first command that writes once the folder takes files takes
+    // the lock, so that is the one thing to do (another program folder would need a new start).
+    QString text = AdviceForLaterLock(problem, QStringLiteral(": the first command that writes after that takes the lock."))
+        + QStringLiteral("\n\n< %1 > shows the tables for reading only: it stores, inserts, "
                                             "deletes and imports nothing, and takes back no insertion, until it "
-                                            "holds its lock. Each command that writes tries to take the lock again "
-                                            "first.")
+                                            "holds its lock.")
                                  .arg(name);
     if (const QString undo = waitingUndoFile(undoName); !undo.isEmpty())
         text += QStringLiteral("\n\nThe undo file \"%1\" of an insertion not settled yet is left as it is: the next "

@@ -6,13 +6,18 @@
 // both write; a lock left by a program that was killed is named as such in all four programs,
 // with why it cannot be replaced and what to do, never taken for a program that runs.
 
+#include "common/showntables.h"
 #include "common/ui/editorlock.h"
+#include "common/helpers.h"
+#include "platform/savefile.h"
 #include "platform/singleinstance.h"
 #include "reflib/frmrefri.h"
 #include "reflib/refedits.h"
+#include "reflib/reftables.h"
 #include "support/testsupport.h"
 #include "tubelib/frmtube.h"
 #include "tubelib/tubeedits.h"
+#include "tubelib/tubetables.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,6 +29,7 @@
 #include <csignal>
 #include <grp.h>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -382,39 +388,190 @@ private Q_SLOTS:
         QCOMPARE(folderFiles(folder), before);
     }
 
-    // A program killed, then the disk full or the folder read-only: its lock cannot be
-    // replaced. Each of the four programs says that the lock was left by that program, which
-    // has stopped (its process), why it cannot be replaced and what to do; none takes it for a
-    // program that runs, and the lock stays as it was.
-    void aLockOfAKilledProgramThatCannotBeReplaced_data()
+    // Two copies of an editor on one folder: the first started read-only (the folder took no
+    // file) shows a row; the second, started afterwards, changes that row (or deletes it) and
+    // ends. A change typed into the first then takes the lock at its store, finds the table
+    // changed since it was read, writes nothing, says so and shows the table as it is now; the
+    // change typed again is stored over the other copy's, which stays.
+    void aLateLockWritesNothingOverAnotherCopysChange_data()
     {
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<bool>("full");
-        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"}) {
-            QTest::addRow("%s, full disk", p) << QString::fromLatin1(p) << true;
-            QTest::addRow("%s, read-only folder", p) << QString::fromLatin1(p) << false;
+        QTest::addColumn<bool>("tubes");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("tube editor, row changed") << true << false;
+        QTest::newRow("tube editor, row deleted") << true << true;
+        QTest::newRow("refrigerant editor, row changed") << false << false;
+        QTest::newRow("refrigerant editor, row deleted") << false << true;
+    }
+
+    void aLateLockWritesNothingOverAnotherCopysChange()
+    {
+        QFETCH(bool, tubes);
+        QFETCH(bool, deleted);
+        const QString program = tubes ? QStringLiteral("KANALDEX") : QStringLiteral("Kryons");
+        TempProgramFolder folder;
+        QVERIFY2(!folderWithLockOfAKilledProgram(folder, program).isEmpty(), "the editor did not come up");
+        QVERIFY(QFile::remove(folder.file(lockName(program))));
+        MessageCapture messages;
+        LockGivenBack givenBack;
+        ForgetShownTables();
+
+        std::optional<FullDisk> full(std::in_place, 0);
+        QVERIFY(TakeEditorLock(program, tubes ? TubeUndoFileName() : RefUndoFileName()));
+        QVERIFY(!HoldsSingleInstance());
+        EditorWindow first(tubes);
+        full.reset();
+        auto* tube = qobject_cast<FrmTube*>(first.window.get());
+        auto* ref = qobject_cast<FrmRefri*>(first.window.get());
+        const QString path = tubes ? folder.file(tube->TubeFileName) : ref->openTablePath();
+        const int row = tubes ? 1 : 2; // the row the window shows
+
+        // The other copy's write, as its store or deletion leaves the table.
+        QByteArray others;
+        QVector<TubeRecord> tubeRows;
+        QVector<RefrigerantRecord> refRows;
+        if (tubes) {
+            QVERIFY(LoadTubeFile(path, tubeRows));
+            if (deleted)
+                tubeRows.remove(row - 1);
+            else
+                tubeRows[row - 1].PipeWeight = 0.9f;
+            RenumberTubeRecords(tubeRows);
+            others = TubeFileBytes(tubeRows);
+        } else {
+            QVERIFY(LoadRefTable(path, refRows));
+            if (deleted)
+                refRows.remove(row - 1);
+            else
+                refRows[row - 1].LiqEnthalpy += 0.5f, refRows[row - 1].LatentHeat -= 0.5f;
+            for (int i = 0; i < refRows.size(); ++i)
+                refRows[i].RecordID = qint16(i + 1);
+            others = RefTableBytes(refRows);
+        }
+        QVERIFY(WriteFileAtomically(path, others));
+
+        // Only the roughness (the absolute pressure) typed, and stored by Next.
+        QCheckBox* autoSave = tubes ? tube->ChkAutoSave : ref->ChkAutoSave;
+        QPushButton* next = tubes ? tube->CmdNext : ref->CmdNext;
+        QLineEdit* box = tubes ? static_cast<QLineEdit*>(tube->Text12) : ref->Box[1];
+        // A value a little above the one shown.
+        auto typeAndStore = [&] {
+            const QString typed = tubes ? QStringLiteral("0.003")
+                                        : NumberToText(float(TextToNumber(box->text()) + 0.1));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            QTest::mouseClick(next, Qt::LeftButton);
+        };
+        autoSave->setChecked(true);
+        messages.clear();
+        typeAndStore();
+        QVERIFY(HoldsSingleInstance());
+        QCOMPARE(FileBytes(path), others);
+        QCOMPARE(messages.boxes().size(), 1);
+        QCOMPARE(messages.boxes().first().text,
+                 QStringLiteral("The %1 \"%2\" was changed after this window read it (by another copy of the editor, "
+                                "or by another program): nothing was written, so that change stands. The table is "
+                                "shown anew, as it is now; type again what still holds.")
+                     .arg(tubes ? QStringLiteral("tube table") : QStringLiteral("refrigerant table"),
+                          QFileInfo(path).fileName()));
+
+        // Shown anew: the same place, the row the table holds there now.
+        if (tubes) {
+            QCOMPARE(tube->CurrentTubeRecord, row);
+            QCOMPARE(tube->Text10->text(), NumberToText(tubeRows[row - 1].PipeWeight));
+            QCOMPARE(tube->Text12->text(), NumberToText(tubeRows[row - 1].Roughness));
+        } else {
+            QCOMPARE(ref->currentRecord(), row);
+            QCOMPARE(ref->Box[0]->text(), NumberToText(double(refRows[row - 1].SatTemp)));
+            QCOMPARE(ref->Box[1]->text(), NumberToText(refRows[row - 1].AbsPres));
+        }
+
+        // Typed again, and stored: over the other copy's table, whose change stays.
+        autoSave->setChecked(true); // the table opened anew asks again
+        messages.clear();
+        typeAndStore();
+        QVERIFY2(messages.boxes().isEmpty(), qPrintable(messages.boxes().value(0).text));
+        if (tubes) {
+            QVector<TubeRecord> now;
+            QVERIFY(LoadTubeFile(path, now));
+            QCOMPARE(now.size(), tubeRows.size());
+            QCOMPARE(now[row - 1].PipeWeight, tubeRows[row - 1].PipeWeight);
+            QCOMPARE(now[row - 1].Roughness, 0.003f);
+        } else {
+            QVector<RefrigerantRecord> now;
+            QVERIFY(LoadRefTable(path, now));
+            QCOMPARE(now.size(), refRows.size());
+            QCOMPARE(now[row - 1].SatTemp, refRows[row - 1].SatTemp);
+            QCOMPARE(now[row - 1].LiqEnthalpy, refRows[row - 1].LiqEnthalpy);
+            QVERIFY(now[row - 1].AbsPres > refRows[row - 1].AbsPres);
         }
     }
 
-    void aLockOfAKilledProgramThatCannotBeReplaced()
+    // A lock that no program holds, on a full disk or in a read-only folder, where it cannot
+    // be replaced: left by a program that was killed, a link that leads nowhere in its place,
+    // or a lock copied from another program folder whose program runs (naming that program's
+    // process). Each of the four programs names the lock with how it came there, why it cannot
+    // be replaced and what to do (an editor: the one thing, after which a command that writes
+    // takes the lock); none takes it for a program that runs, an editor speaks of its tables,
+    // not of projects, and the lock stays as it was.
+    void aLockThatHoldsNothingAndCannotBeReplaced_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("full");
+        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"}) {
+            for (const char* kind : {"killed", "copied"}) {
+                QTest::addRow("%s, %s, full disk", p, kind) << QString::fromLatin1(p) << QString::fromLatin1(kind) << true;
+                QTest::addRow("%s, %s, read-only folder", p, kind)
+                    << QString::fromLatin1(p) << QString::fromLatin1(kind) << false;
+            }
+            // On a full disk a link is removed (that takes no room): the lock then cannot be made.
+            QTest::addRow("%s, dead link, read-only folder", p) << QString::fromLatin1(p) << QStringLiteral("link") << false;
+        }
+    }
+
+    void aLockThatHoldsNothingAndCannotBeReplaced()
     {
         QFETCH(QString, program);
+        QFETCH(QString, kind);
         QFETCH(bool, full);
         TempProgramFolder folder;
-        const QByteArray lock = folderWithLockOfAKilledProgram(folder, program);
+        QByteArray lock = folderWithLockOfAKilledProgram(folder, program);
         QVERIFY2(!lock.isEmpty(), "the program did not come up");
-        const QByteArray pid = lock.left(lock.indexOf('\n'));
+        const QString lockPath = folder.file(lockName(program));
         const QString holder = program == QLatin1String("duvalon-calc") ? QStringLiteral("Duvalon") : program;
+        const bool editor = program == QLatin1String("KANALDEX") || program == QLatin1String("Kryons");
+        QString cause = QStringLiteral("was left by %1 (process %2), which has stopped")
+                            .arg(holder, QString::fromLatin1(lock.left(lock.indexOf('\n'))));
+        // The program running on another folder, whose lock is copied here.
+        TempProgramFolder otherFolder;
+        std::unique_ptr<Program> other;
+        if (kind == QLatin1String("copied")) {
+            other = std::make_unique<Program>(otherFolder, holder, Disk::Room);
+            QVERIFY(waitForLockOf(otherFolder.file(lockName(program)), other->pid()));
+            lock = FileBytes(otherFolder.file(lockName(program)));
+            QVERIFY(QFile::remove(lockPath));
+            QVERIFY(folder.write(lockName(program), lock));
+            cause = QStringLiteral("names %1 (process %2), which runs but does not hold this lock: the lock was copied "
+                                   "here from another program folder, whose program holds its own")
+                        .arg(holder)
+                        .arg(other->pid());
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::remove(lockPath));
+            QVERIFY(QFile::link(QStringLiteral("/nonexistent/lock"), lockPath));
+            cause = QStringLiteral("is a link to /nonexistent/lock, which does not exist: it holds no lock");
+        }
         const QString why = full ? QStringLiteral("nothing more may be written on its disk (%1)").arg(kTooLarge)
                                  : QStringLiteral("the folder is read-only (%1)").arg(QString::fromLocal8Bit(std::strerror(EACCES)));
-        const QString stopped = QStringLiteral("The lock file %1 was left by %2 (process %3), which has stopped, and "
-                                               "it cannot be replaced: %4. Until it is, a second instance of the "
-                                               "program on this folder would not be noticed. %5, then start again.")
-                                    .arg(folder.file(lockName(program)), holder, QString::fromLatin1(pid), why,
-                                         full ? QStringLiteral("Free some space on that disk, or lift the limit on "
-                                                               "the size of files")
-                                              : QStringLiteral("Give yourself the right to write in it, or set "
-                                                               "DUVALON_APP_FOLDER to a folder that can be written"));
+        const QString remedy = full ? QStringLiteral("Free some space on that disk, or lift the limit on the size of files")
+                                    : editor ? QStringLiteral("Give yourself the right to write in it")
+                                             : QStringLiteral("Give yourself the right to write in it, or set "
+                                                              "DUVALON_APP_FOLDER to a folder that can be written");
+        const QString said1 = QStringLiteral("The lock file %1 %2, and it cannot be replaced: %3. Until it is, a second "
+                                             "instance of the program on this folder would not be noticed. %4%5")
+                                  .arg(lockPath, cause, why, remedy,
+                                       editor ? QStringLiteral(": the first command that writes after that takes the lock.")
+                                              : QStringLiteral(", then start again."));
         const QString project = folder.file(QStringLiteral("P.DVF"));
         QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
         // Read-only: the folder's own permissions (root's, for a run as another user).
@@ -431,16 +588,40 @@ private Q_SLOTS:
                 if (status == 121 || status == -1)
                     said += QStringLiteral("(not run as another user)");
             } else {
-                said = started.logUntil(QStringLiteral("which has stopped"));
+                said = started.logUntil(QStringLiteral("and it cannot be replaced"));
+                if (editor)
+                    said = started.logUntil(QStringLiteral("for reading only: it stores"));
             }
         }
         QFile::setPermissions(folder.path(), open);
         if (said.contains(QStringLiteral("(not run as another user)")))
             QSKIP("run as root, the programs cannot be run as the user nobody here");
-        QVERIFY2(said.contains(stopped), qPrintable(said));
+        QVERIFY2(said.contains(said1), qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("already RUNNING")), qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("is running on the program folder")), qPrintable(said));
-        QCOMPARE(FileBytes(folder.file(lockName(program))), lock);
+        QVERIFY2(!editor || !said.contains(QStringLiteral("Projects")), qPrintable(said));
+        if (kind == QLatin1String("link"))
+            QCOMPARE(QFileInfo(lockPath).symLinkTarget(), QStringLiteral("/nonexistent/lock"));
+        else
+            QCOMPARE(FileBytes(lockPath), lock);
+    }
+
+    // A program folder copied while its program runs: the program started on the copy, which
+    // can be written, takes the copied lock over (it names a process that holds the lock of the
+    // folder it was copied from) and runs; the program on the first folder keeps its own.
+    void aLockCopiedWithTheFolderIsTakenOver()
+    {
+        TempProgramFolder first;
+        QVERIFY2(!folderWithLockOfAKilledProgram(first, QStringLiteral("KANALDEX")).isEmpty(), "the editor did not come up");
+        Program running(first, QStringLiteral("KANALDEX"), Disk::Room);
+        QVERIFY(waitForLockOf(first.file(QStringLiteral("KANALDEX.lock")), running.pid()));
+        TempProgramFolder copy;
+        QVERIFY(CopyShippedTables(copy));
+        QVERIFY(copy.write(QStringLiteral("KANALDEX.lock"), FileBytes(first.file(QStringLiteral("KANALDEX.lock")))));
+        Program onCopy(copy, QStringLiteral("KANALDEX"), Disk::Room);
+        QVERIFY(waitForLockOf(copy.file(QStringLiteral("KANALDEX.lock")), onCopy.pid()));
+        QVERIFY(FileBytes(first.file(QStringLiteral("KANALDEX.lock"))).startsWith(QByteArray::number(running.pid()) + '\n'));
+        QVERIFY(!FileBytes(copy.file(QStringLiteral("messages.log"))).contains("already RUNNING"));
     }
 };
 
