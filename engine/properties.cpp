@@ -87,8 +87,10 @@ bool rowIndex(const RefrigerantTable& table, int t, int& index, QString* error, 
     if (table.Rows.isEmpty())
         return outsideTable(table, t, error);
     const int i = t - table.Rows.first().SatTemp;
-    if (i < 0 || i >= table.Rows.size())
+    if (i < 0 || t > table.Rows.last().SatTemp)
         return outsideTable(table, t, error);
+    if (i >= table.Rows.size())
+        return fail(error, notEveryDegree(table, t));
     if (table.Rows[i].SatTemp != t)
         return fail(error, notEveryDegree(table, t));
     // The row a calculation uses holds values it can use (pressures and densities above 0).
@@ -122,8 +124,10 @@ bool rowIndexAt(const RefrigerantTable& table, double T, int& index, QString* er
 {
     if (table.Rows.isEmpty() || !std::isfinite(T))
         return outsideTable(table, T, error);
+    // Within the temperatures of the first and the last row, a row missing is named as a gap,
+    // never as a temperature outside the table.
     const double first = table.Rows.first().SatTemp;
-    const double last = first + double(table.Rows.size()) - 1.0;
+    const double last = table.Rows.last().SatTemp;
     if (T < first || T > last)
         return outsideTable(table, T, error);
     return rowIndex(table, static_cast<int>(std::floor(T)), index, error, false);
@@ -140,9 +144,9 @@ bool LoadRefrigerantTable(const QString& path, RefrigerantTable& table, QString*
         return fail(error, QStringLiteral("The refrigerant table \"%1\" cannot be read: %2").arg(t.FileName, why));
     if (t.Rows.isEmpty())
         return fail(error, QStringLiteral("The refrigerant table \"%1\" holds no rows.").arg(t.FileName));
-    if (const QString bad = CheckRefrigerantValuesFinite(t.FileName, t.Rows); !bad.isEmpty())
-        return fail(error, bad);
-    if (const QString bad = CheckRefrigerantRowsRepeated(t.FileName, t.Rows); !bad.isEmpty())
+    // Every value against what its column can physically hold, before anything is sized on it:
+    // a damaged table is named, never blamed on the design.
+    if (const QString bad = CheckRefrigerantTableAsRead(t.FileName, t.Rows); !bad.isEmpty())
         return fail(error, bad);
     table = t;
     return true;

@@ -22,7 +22,10 @@ struct RefrigerantTable {
     QVector<RefrigerantRecord> Rows;
 };
 
-// Reads the table; false with a message naming it when it is missing, unreadable or empty.
+// Reads the table; false with a message naming it when it is missing, unreadable or empty,
+// when a value breaks what its column can physically hold (CheckRefrigerantTable: the
+// message names the row, its temperature and the column) or when whole degrees are missing
+// (named by the degrees).
 bool LoadRefrigerantTable(const QString& path, RefrigerantTable& table, QString* error = nullptr);
 
 enum class RefrigerantColumn { AbsPres, VapSpecVol, LiqDensity, VapDensity, LiqEnthalpy, VapEnthalpy };

@@ -22,6 +22,17 @@ QString fault(const QString& file, int row, const QString& column, double value,
         .arg(column, shown(value), rule);
 }
 
+// A refrigerant row is named by its place and its temperature: "row 51 (-10 °C)".
+QString refFault(const QString& file, int row, const RefrigerantRecord& r, const QString& column, double value,
+                 const QString& rule)
+{
+    return QStringLiteral("The table \"%1\", row %2 (%3 °C), column %4: %5 %6.")
+        .arg(file)
+        .arg(row)
+        .arg(r.SatTemp)
+        .arg(column, shown(value), rule);
+}
+
 // lo <= v <= hi (or lo < v when the bound is open) and v is finite.
 // The values are stored singles: a bound is compared as a single too (1e30 stored is
 // 1.0000000150e30, and must not be "above 1e+30").
@@ -303,6 +314,38 @@ QString reciprocalRule(const RefrigerantRecord& r, QString& column, double& valu
     return QString();
 }
 
+// What a saturated refrigerant can physically hold, whatever the refrigerant:
+// - no liquid is denser than the densest substance known, osmium (22,590 kg/m³ at 20 °C, CRC
+//   Handbook of Chemistry and Physics); the shipped liquids lie below 1,540 kg/m³;
+// - a saturated vapour is never lighter than an ideal gas of the lightest molecule, hydrogen
+//   (2.016 g/mol), at the row's pressure and temperature: ρ = p·M / (Z·R·T), and a saturated
+//   vapour's compressibility Z is below 1 (its molecules attract), so ρ ≥ p·M / (R·T) with M
+//   at least hydrogen's. The shipped tables hold ρ·R·T / p = 17.2 g/mol and more.
+constexpr double kDensestSubstance = 22590;  // kg/m³, osmium
+constexpr double kLightestMolarMass = 2.016; // g/mol, H2
+constexpr double kGasConstant = 8.314462618; // J/(mol·K)
+constexpr double kZeroCelsius = 273.15;      // K
+
+QString densityBoundRule(const RefrigerantRecord& r, QString& column, double& value)
+{
+    if (double(r.LiqDensity) > kDensestSubstance) {
+        column = QStringLiteral("LiqDensity");
+        value = r.LiqDensity;
+        return QStringLiteral("kg/m³ is denser than any substance (osmium, the densest, holds 22590 kg/m³)");
+    }
+    const double kelvin = double(r.SatTemp) + kZeroCelsius;
+    const double lightest = kelvin > 0 ? double(r.AbsPres) * kLightestMolarMass / (kGasConstant * kelvin) : 0; // kPa·g/mol / (J/mol)
+    if (double(r.VapDensity) < lightest) {
+        column = QStringLiteral("VapDensity");
+        value = r.VapDensity;
+        return QStringLiteral("kg/m³ is lighter than hydrogen gas (%1 kg/m³ at the row's %2 kPa and %3 °C): no "
+                              "saturated vapour is lighter than an ideal gas of the lightest molecule")
+            .arg(shown(lightest), shown(r.AbsPres))
+            .arg(r.SatTemp);
+    }
+    return QString();
+}
+
 } // namespace
 
 QString CheckRefrigerantRow(const QString& file, int row, const RefrigerantRecord& r)
@@ -312,7 +355,7 @@ QString CheckRefrigerantRow(const QString& file, int row, const RefrigerantRecor
     QString rule = refrigerantRangeRule(r, column, value);
     if (rule.isEmpty())
         rule = enthalpyOrderRule(r, column, value);
-    return rule.isEmpty() ? QString() : fault(file, row, column, value, rule);
+    return rule.isEmpty() ? QString() : refFault(file, row, r, column, value, rule);
 }
 
 QString CheckRefrigerantRowAmong(const QString& file, int row, const RefrigerantRecord& r,
@@ -324,18 +367,23 @@ QString CheckRefrigerantRowAmong(const QString& file, int row, const Refrigerant
             *column = col;
         if (what)
             *what = shown(v) + QLatin1Char(' ') + rule;
-        return fault(file, row, col, v, rule);
+        return refFault(file, row, r, col, v, rule);
     };
     {
+        // The bounds first: a value no refrigerant can hold is named before the partners it
+        // then disagrees with.
         QString col;
         double value = 0;
         QString rule = refrigerantRangeRule(r, col, value);
         if (rule.isEmpty())
+            rule = densityBoundRule(r, col, value);
+        if (rule.isEmpty())
             rule = enthalpyOrderRule(r, col, value);
-        if (rule.isEmpty())
-            rule = latentHeatRule(r, col, value);
-        if (rule.isEmpty())
-            rule = reciprocalRule(r, col, value);
+        if (rule.isEmpty() && !(r.LiqDensity > r.VapDensity)) {
+            col = QStringLiteral("LiqDensity");
+            value = r.LiqDensity;
+            rule = QStringLiteral("is not above the vapour's density %1").arg(shown(r.VapDensity));
+        }
         if (!rule.isEmpty())
             return refuse(col, value, rule);
     }
@@ -345,18 +393,20 @@ QString CheckRefrigerantRowAmong(const QString& file, int row, const Refrigerant
     if (next && !(r.SatTemp < next->SatTemp))
         return refuse(QStringLiteral("SatTemp"), r.SatTemp,
                      QStringLiteral("°C is not below the %1 °C of the row after it").arg(next->SatTemp));
-    if (!(r.LiqDensity > r.VapDensity))
-        return refuse(QStringLiteral("LiqDensity"), r.LiqDensity,
-                     QStringLiteral("is not above the vapour's density %1").arg(shown(r.VapDensity)));
-    // +1: the value may not fall from row to row; -1: it may not rise.
+    // +1: the value may not fall from row to row; -1: it may not rise. A strict one may not
+    // stay either: the saturation pressure rises with every degree (the calculation reads a
+    // temperature back off it). The liquid's enthalpy rises with its temperature (its heat
+    // capacity is positive).
     const struct {
         const char* name;
         float RefrigerantRecord::*field;
         int way;
+        bool strict;
         const char* what;
-    } kTrends[] = {{"AbsPres", &RefrigerantRecord::AbsPres, +1, "pressure"},
-                   {"LiqDensity", &RefrigerantRecord::LiqDensity, -1, "liquid density"},
-                   {"VapDensity", &RefrigerantRecord::VapDensity, +1, "vapour density"}};
+    } kTrends[] = {{"AbsPres", &RefrigerantRecord::AbsPres, +1, true, "pressure"},
+                   {"LiqDensity", &RefrigerantRecord::LiqDensity, -1, false, "liquid density"},
+                   {"VapDensity", &RefrigerantRecord::VapDensity, +1, false, "vapour density"},
+                   {"LiqEnthalpy", &RefrigerantRecord::LiqEnthalpy, +1, false, "liquid enthalpy"}};
     for (const auto& t : kTrends) {
         const double v = r.*t.field;
         for (const RefrigerantRecord* n : {previous, next}) {
@@ -365,18 +415,26 @@ QString CheckRefrigerantRowAmong(const QString& file, int row, const Refrigerant
             const double w = n->*t.field;
             const bool after = n == next;
             // Along rising temperature the value goes `way`: against the row before and the row after.
-            const bool wrong = t.way > 0 ? (after ? v > w : v < w) : (after ? v < w : v > w);
-            if (wrong)
+            const bool beyond = t.way > 0 ? (after ? v > w : v < w) : (after ? v < w : v > w);
+            if (beyond || (t.strict && v == w))
                 return refuse(QLatin1String(t.name), v,
                              QStringLiteral("is %1 the %2 %3 of the row %4 it: the %5 of a saturated refrigerant %6 with its temperature")
-                                 .arg((t.way > 0) == after ? QStringLiteral("above") : QStringLiteral("below"),
+                                 .arg(v == w ? QStringLiteral("the same as")
+                                             : (t.way > 0) == after ? QStringLiteral("above") : QStringLiteral("below"),
                                       shown(w), QLatin1String(t.what),
                                       after ? QStringLiteral("after") : QStringLiteral("before"),
                                       QLatin1String(t.what),
                                       t.way > 0 ? QStringLiteral("rises") : QStringLiteral("falls")));
         }
     }
-    return QString();
+    // Then the values of the row against each other (after its neighbours, which single out
+    // the one value of a pair that is off).
+    QString col;
+    double value = 0;
+    QString rule = latentHeatRule(r, col, value);
+    if (rule.isEmpty())
+        rule = reciprocalRule(r, col, value);
+    return rule.isEmpty() ? QString() : refuse(col, value, rule);
 }
 
 QString CheckRefrigerantTable(const QString& file, const QVector<RefrigerantRecord>& rows)
@@ -389,12 +447,47 @@ QString CheckRefrigerantTable(const QString& file, const QVector<RefrigerantReco
     return QString();
 }
 
+QString CheckRefrigerantDegrees(const QString& file, const QVector<RefrigerantRecord>& rows)
+{
+    for (int i = 1; i < rows.size(); ++i) {
+        const int lo = rows[i - 1].SatTemp;
+        const int hi = rows[i].SatTemp;
+        if (hi <= lo + 1)
+            continue;
+        const QString missing = hi == lo + 2 ? QStringLiteral("%1 °C").arg(lo + 1)
+                                             : QStringLiteral("%1 … %2 °C").arg(lo + 1).arg(hi - 1);
+        return QStringLiteral("The refrigerant table \"%1\" has no row for %2 (its row %3 holds %4 °C, row %5 "
+                              "%6 °C): the table must hold every whole degree from its first row to its last. Fill "
+                              "it out to whole degrees in Kryons (\"Per °C\", offered when the table is left) or "
+                              "enter the missing rows.")
+            .arg(file, missing)
+            .arg(i)
+            .arg(lo)
+            .arg(i + 1)
+            .arg(hi);
+    }
+    return QString();
+}
+
+QString CheckRefrigerantTableAsRead(const QString& file, const QVector<RefrigerantRecord>& rows, bool everyDegree)
+{
+    QString bad = CheckRefrigerantValuesFinite(file, rows);
+    if (bad.isEmpty())
+        bad = CheckRefrigerantRowsRepeated(file, rows);
+    if (bad.isEmpty())
+        bad = CheckRefrigerantTable(file, rows);
+    if (bad.isEmpty() && everyDegree)
+        bad = CheckRefrigerantDegrees(file, rows);
+    return bad;
+}
+
 QString CheckRefrigerantValuesFinite(const QString& file, const QVector<RefrigerantRecord>& rows)
 {
     for (int i = 0; i < rows.size(); ++i)
         for (const auto& c : refrigerantColumns(rows[i]))
             if (!std::isfinite(c.value))
-                return fault(file, i + 1, QLatin1String(c.name), c.value, QStringLiteral("is not a finite number"));
+                return refFault(file, i + 1, rows[i], QLatin1String(c.name), c.value,
+                                QStringLiteral("is not a finite number"));
     return QString();
 }
 

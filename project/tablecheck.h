@@ -45,11 +45,10 @@ bool IsRepeatedTube(const TubeRecord& a, const TubeRecord& b);
 // none.
 QString CheckRefrigerantRowsRepeated(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 
-// Refrigerant table "RNNNN.tbl". A row: pressure, vapour specific volume and densities
-// above 0, every other value finite; the vapour's enthalpy above the liquid's. CheckRefrigerantTable checks every row so (the
-// editor, before it stores); CheckRefrigerantValuesFinite only that every value is
-// finite (the calculation's load, which checks each row it uses in full when it uses
-// it). Rows missing a whole degree are reported where the calculation looks for them.
+// Refrigerant table "RNNNN.tbl". A fault names the file, the row with its temperature
+// ("row 51 (-10 °C)") and the column. A row: pressure, vapour specific volume and densities
+// above 0, every other value finite; the vapour's enthalpy above the liquid's.
+// CheckRefrigerantValuesFinite only that every value is finite.
 QString CheckRefrigerantRow(const QString& fileName, int row, const RefrigerantRecord& rec);
 // A row among its neighbours (either may be null), as the import takes a table and the
 // editor stores a row: CheckRefrigerantRow; the latent heat the difference of the enthalpies
@@ -57,15 +56,27 @@ QString CheckRefrigerantRow(const QString& fileName, int row, const RefrigerantR
 // of its density (their product 1 within 0.1 % and the six-decimal rounding of the volume); the temperature above that of the row before
 // and below that of the row after (one row per degree, rising); the liquid denser than its
 // vapour; and the saturation properties going with the temperature as they do below the
-// critical point: the pressure and the vapour density never falling, the liquid density
-// never rising from row to row. CheckRefrigerantTable checks every row so. *column (when
-// given) gets the column of a fault ("LiqDensity"), *what (when given) the value and the rule
+// critical point: the pressure rising with every degree, the liquid's enthalpy and the vapour
+// density never falling, the liquid density never rising; the liquid no denser than any
+// substance can be, the vapour no lighter than hydrogen gas at the row's pressure and
+// temperature (the bounds and their sources in tablecheck.cpp). CheckRefrigerantTable checks
+// every row so (the editors before they store, the calculation when it reads a table).
+// *column (when given) gets the column of a fault ("LiqDensity"), *what (when given) the value and the rule
 // it breaks ("5 is not above the vapour's density 15.8462").
 QString CheckRefrigerantRowAmong(const QString& fileName, int row, const RefrigerantRecord& rec,
                                  const RefrigerantRecord* previous, const RefrigerantRecord* next,
                                  QString* column = nullptr, QString* what = nullptr);
 QString CheckRefrigerantTable(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 QString CheckRefrigerantValuesFinite(const QString& fileName, const QVector<RefrigerantRecord>& rows);
+// The first place where the temperatures skip whole degrees, named by the degrees missing
+// ("-19 … 44 °C") and the rows around them; "" when none does. Rows that do not rise at all
+// are CheckRefrigerantTable's.
+QString CheckRefrigerantDegrees(const QString& fileName, const QVector<RefrigerantRecord>& rows);
+// A whole table as the calculation and Kryons read it: every value finite, no row repeated,
+// CheckRefrigerantTable, then (with `everyDegree`) CheckRefrigerantDegrees; the first fault,
+// "" when none.
+QString CheckRefrigerantTableAsRead(const QString& fileName, const QVector<RefrigerantRecord>& rows,
+                                    bool everyDegree = true);
 
 // Fittings tables ("COPPER.TBL", "FERROUS.TBL"): equivalent lengths V1..Vn (feet) of one
 // row, finite, 0 or more and at most 10,000 ft. `values[0]` is V1.

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
 #include "platform/tablenumber.h"
+#include "project/tablecheck.h"
 #include "reflib/frmunits.h"
 #include "reflib/refimport.h"
 #include "reflib/refq1.h"
@@ -732,6 +733,25 @@ void FrmRefri::openTable(const QString& fileName)
     showRecord();
     CmdGoTo->show();
     CboGoTo->hide();
+    sayTableFault();
+}
+
+// A damaged table, which the main program refuses, is said as it says it when the table is
+// opened; the table stays open as it is, to be mended, and nothing of it is written. Missing
+// degrees are said when the table is left, where the builder that fills them is offered.
+void FrmRefri::sayTableFault()
+{
+    QVector<RefrigerantRecord> rows;
+    if (!LoadRefTable(RefFilePath, rows))
+        return;
+    const QString bad = CheckRefrigerantTableAsRead(RefFileName, rows, false);
+    if (bad.isEmpty())
+        return;
+    Beep();
+    MsgBox(QStringLiteral("%1\n\nThe main program refuses a calculation on this table. It is shown as it is, to be "
+                          "mended; nothing in it was changed.")
+               .arg(bad),
+           MsgExclamation, windowTitle());
 }
 
 // ---- moves ---------------------------------------------------------------------------
@@ -1368,8 +1388,69 @@ void FrmRefri::startEntry(bool existing, const QString& name, const QString& new
         Lblaa->setText(NumberToText(count + 1));
         CurrentRefRecord = count + 1;
     }
+    m_typedTemps.clear();
     NewRefrigerantMode = true;
     clearBoxes();
+}
+
+// The table of an entry filled out to whole degrees. Rows typed in °F are taken at their true
+// temperatures: the table holds the whole degrees between the first and the last of them, each
+// worked out on the straight line between the two rows around it (as the builder fills a gap),
+// and the user is told how the typed rows became whole degrees.
+void FrmRefri::fillEntryToWholeDegrees(const QString& path)
+{
+    QString error;
+    QVector<RefrigerantRecord> rows;
+    if (!LoadRefTable(path, rows, &error)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        return;
+    }
+    QVector<double> celsius;
+    QStringList typed;
+    bool between = false;
+    for (int i = 0; i < rows.size(); ++i) {
+        const auto it = m_typedTemps.constFind(i + 1);
+        celsius << (it == m_typedTemps.cend() ? double(rows[i].SatTemp) : it->Celsius);
+        if (it == m_typedTemps.cend())
+            continue;
+        between = between || it->Celsius != std::floor(it->Celsius);
+        typed << QStringLiteral("    %1 °F = %2 °C").arg(NumberToText(it->Fahrenheit), NumberToText(RoundR4(it->Celsius)));
+    }
+    if (!between) {
+        if (!BuildOneDegreeTable(path, &error))
+            MsgBox(error, MsgExclamation, windowTitle());
+        return;
+    }
+    const QVector<RefrigerantRecord> whole = WholeDegreeRows(rows, celsius);
+    const QString name = NewRefrigerantName.left(7).trimmed();
+    if (whole.isEmpty()) {
+        // Not one whole degree between the rows typed: no row can be stored at its own temperature.
+        if (!QFile::remove(path)) {
+            MsgBox(QStringLiteral("The table \"%1\" cannot be removed.").arg(QFileInfo(path).fileName()),
+                   MsgExclamation, windowTitle());
+            return;
+        }
+        MsgBox(QStringLiteral("The rows typed for < %1 > span no whole degree Celsius:\n%2\n\nA refrigerant table "
+                              "holds whole degrees only, and no row is stored at a temperature other than its own: "
+                              "no table of < %1 > was written. Type rows that reach past a whole degree.")
+                   .arg(name, typed.join(QLatin1Char('\n'))),
+               MsgExclamation, windowTitle());
+        return;
+    }
+    if (!SaveRefTable(path, whole, &error)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        return;
+    }
+    MsgBox(QStringLiteral("The temperatures typed in °F are not all whole degrees Celsius:\n%1\n\nNo row is stored "
+                          "at a temperature other than its own. The table of < %2 > holds every whole degree from %3 "
+                          "°C to %4 °C (%5 rows), each worked out on the straight line between the two rows typed "
+                          "around it, at their true temperatures; a row typed at a whole degree Celsius is kept as "
+                          "typed.")
+               .arg(typed.join(QLatin1Char('\n')), name)
+               .arg(whole.first().SatTemp)
+               .arg(whole.last().SatTemp)
+               .arg(whole.size()),
+           MsgInformation, windowTitle());
 }
 
 bool FrmRefri::typedRowPending() const
@@ -1457,6 +1538,11 @@ bool FrmRefri::appendEntryRow()
             sayNotWritten(error, true);
             return false;
         }
+        // The temperature the values belong to: a row typed in °F lies between two whole
+        // degrees, which the end of the entry works out from it.
+        double typed = RefrigerantRec.SatTemp;
+        if (InputFactors[0] == 2.0f && ReadNumberText(Box[0]->text(), typed))
+            m_typedTemps.insert(CurrentRefRecord, TypedTemperature{typed, (typed - 32.0) * 5.0 / 9.0});
     }
     ++CurrentRefRecord;
     RefRecordCount = RefRowCount(path);
@@ -1515,11 +1601,9 @@ bool FrmRefri::endEntry(bool fromClose)
     const int rows = RefRowCount(path);
     if (QFileInfo::exists(path) && rows == 0)
         QFile::remove(path); // an entry without rows leaves no file
-    if (rows > 0) {
-        QString error;
-        if (!BuildOneDegreeTable(path, &error))
-            MsgBox(error, MsgExclamation, windowTitle());
-    }
+    if (rows > 0)
+        fillEntryToWholeDegrees(path);
+    m_typedTemps.clear();
     listTables();
     ChkAutoSave->setEnabled(true);
     // The table just entered is the open one: file, name and list choice.

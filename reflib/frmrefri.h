@@ -9,6 +9,7 @@
 #include "reflib/reffields.h"
 #include "reflib/reftables.h"
 
+#include <QMap>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -116,6 +117,7 @@ private:
 
     void onChooseRefrigerant(int index);
     void openTable(const QString& fileName);
+    void sayTableFault();
     void onMove(Move m);
     void entryMove(Move m);
     void onGoTo();
@@ -132,6 +134,7 @@ private:
     bool appendEntryRow();
     bool typedRowPending() const;
     bool endEntry(bool fromClose);
+    void fillEntryToWholeDegrees(const QString& path);
     void flipByDegree();
 
     QString m_folder;
@@ -165,6 +168,12 @@ private:
     bool m_closed = false;
     bool m_exiting = false; // the window is being closed: a failed taking back is left to the next start
     QString m_importedFile;
+    // The temperatures typed in °F for the rows of this entry, by row position.
+    struct TypedTemperature {
+        double Fahrenheit = 0;
+        double Celsius = 0;
+    };
+    QMap<int, TypedTemperature> m_typedTemps;
 };
 
 // The caption of CmdNewKryon outside and during an entry.

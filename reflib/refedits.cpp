@@ -131,25 +131,28 @@ double RoundR4(double x)
     return std::floor(x * 10000.0 + 0.5) / 10000.0;
 }
 
-QVector<RefrigerantRecord> OneDegreeRows(const QVector<RefrigerantRecord>& in)
+QVector<RefrigerantRecord> WholeDegreeRows(const QVector<RefrigerantRecord>& in, const QVector<double>& celsius)
 {
     QVector<RefrigerantRecord> out;
     auto derive = [](RefrigerantRecord& r) {
         r.GaugePres = float(double(r.AbsPres) - 98.0665);
         r.LatentHeat = r.VapEnthalpy - r.LiqEnthalpy;
     };
+    auto at = [&](int j) { return j < celsius.size() ? celsius[j] : double(in[j].SatTemp); };
     for (int j = 0; j < in.size(); ++j) {
         RefrigerantRecord u = in[j];
         derive(u);
+        const double tu = at(j);
         if (j > 0) {
             RefrigerantRecord l = in[j - 1];
             derive(l);
-            const int gap = int(u.SatTemp) - int(l.SatTemp);
-            for (int m = 1; m < gap; ++m) {
+            const double tl = at(j - 1);
+            // The whole degrees strictly between the two rows' true temperatures.
+            for (double d = std::floor(tl) + 1; d < tu; ++d) {
                 RefrigerantRecord g = u;
-                g.SatTemp = qint16(l.SatTemp + m);
+                g.SatTemp = qint16(d);
                 auto lin = [&](float RefrigerantRecord::*f) {
-                    g.*f = float(RoundR6(double(l.*f) + m * (double(u.*f) - double(l.*f)) / gap));
+                    g.*f = float(RoundR6(double(l.*f) + (d - tl) * (double(u.*f) - double(l.*f)) / (tu - tl)));
                 };
                 for (auto f : {&RefrigerantRecord::AbsPres, &RefrigerantRecord::LiqSpecVol,
                                &RefrigerantRecord::VapSpecVol, &RefrigerantRecord::LiqDensity,
@@ -166,10 +169,20 @@ QVector<RefrigerantRecord> OneDegreeRows(const QVector<RefrigerantRecord>& in)
                 out << g;
             }
         }
-        out << u;
+        // A row typed at a whole degree is kept; one between two degrees only gives the degrees
+        // around it their values.
+        if (tu == std::floor(tu)) {
+            u.SatTemp = qint16(tu);
+            out << u;
+        }
     }
     renumber(out);
     return out;
+}
+
+QVector<RefrigerantRecord> OneDegreeRows(const QVector<RefrigerantRecord>& in)
+{
+    return WholeDegreeRows(in, {});
 }
 
 bool BuildOneDegreeTable(const QString& path, QString* error)

@@ -60,6 +60,12 @@ double RoundStored(double x);
 // inverses of the densities of their row; on every row the gauge pressure and the latent heat
 // worked out again; RecordID = position.
 QVector<RefrigerantRecord> OneDegreeRows(const QVector<RefrigerantRecord>& rows);
+// The same for rows whose true temperatures (°C) are `celsius` (the row at j, where given;
+// beyond it the row's SatTemp): a row typed in °F stands between two whole degrees. The table
+// holds the whole degrees from the first row's true temperature up to the last's, each on the
+// straight line between the two rows around it at their true temperatures; a row typed at a
+// whole degree is kept as it is, one typed between two degrees gives only them their values.
+QVector<RefrigerantRecord> WholeDegreeRows(const QVector<RefrigerantRecord>& rows, const QVector<double>& celsius);
 
 // Rebuilds the table at `path` with OneDegreeRows.
 bool BuildOneDegreeTable(const QString& path, QString* error = nullptr);

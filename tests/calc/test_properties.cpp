@@ -218,6 +218,25 @@ void TestProperties::tableWithGap()
     QVERIFY2(error.contains(QStringLiteral("-10 °C")) && error.contains(QStringLiteral("R0001.TBL")),
              qPrintable(error));
     QVERIFY(!InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, -9.5, a, &error));
+
+    // Two rows only, at -19 and 45 °C: a temperature between them is named as missing from the
+    // table, never as lying outside it; reading the table names every degree missing.
+    const RefrigerantTable full = fixtures::straightRefrigerant(-19, 45);
+    table.Rows = {full.Rows.first(), full.Rows.last()};
+    for (double t : {-10.0, -9.5, 44.0}) {
+        error.clear();
+        QVERIFY(!InterpolateAtTemperature(table, RefrigerantColumn::AbsPres, t, a, &error));
+        QVERIFY2(error.contains(QStringLiteral("has no row for the degrees -18 to 44 °C")) && !error.contains("outside"),
+                 qPrintable(error));
+    }
+    TempProgramFolder dir;
+    QVERIFY(WriteRefrigerantTable(dir.file("R0009.tbl"), table.Rows));
+    RefrigerantTable read;
+    QVERIFY(!LoadRefrigerantTable(dir.file("R0009.tbl"), read, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("The refrigerant table \"R0009.tbl\" has no row for -18 … 44 °C (its row 1 "
+                                             "holds -19 °C, row 2 45 °C)")),
+             qPrintable(error));
+    QVERIFY(read.Rows.isEmpty());
 }
 
 namespace {
@@ -225,7 +244,7 @@ namespace {
 void writeTables(const TempProgramFolder& dir, bool refrigerant, bool tubes, bool fittings)
 {
     if (refrigerant) {
-        const RefrigerantTable t = fixtures::straightRefrigerant(-20, 50, "R-134a");
+        const RefrigerantTable t = fixtures::straightRefrigerant(-19, 50, "R-134a");
         QVERIFY(WriteRefrigerantTable(dir.file("R0007.TBL"), t.Rows));
     }
     if (tubes)
@@ -255,7 +274,7 @@ void TestProperties::loadTables()
     QVERIFY2(LoadCalcTables(st, tables, &error), qPrintable(error));
     QCOMPARE(tables.TubeFile, QStringLiteral("0001.RPT"));
     QCOMPARE(tables.Tubes.size(), fixtures::copperTubes().size());
-    QCOMPARE(tables.Refrigerant.Rows.size(), 71);
+    QCOMPARE(tables.Refrigerant.Rows.size(), 70);
     QCOMPARE(tables.Refrigerant.FileName, QStringLiteral("R0007.TBL"));
     QCOMPARE(tables.Fittings.Rows.size(), 1);
     // The oil-return table of R-134a is named, though missing: reported only when a riser needs it.

@@ -5,6 +5,7 @@
 #include "datagen.h"
 
 #include "engine/friction.h"
+#include "engine/properties.h"
 #include "engine/viscosity.h"
 #include "platform/codepage.h"
 #include "project/recordio.h"
@@ -211,6 +212,7 @@ private Q_SLOTS:
     void everyFileIsWholeRecords();
     void tubeTablesMatchTheirSources();
     void refrigerantTablesAreWholeDegreesWithRisingPressure();
+    void refrigerantTablesPassTheCalculationsCheck();
     void refrigerantTablesMeetPublishedPoints_data();
     void refrigerantTablesMeetPublishedPoints();
     void fittingsRowsAreFoundByEveryTubeSize();
@@ -323,6 +325,20 @@ void TestDataFiles::refrigerantTablesAreWholeDegreesWithRisingPressure()
     }
     for (const char* n : {"R-22", "R-134a", "R-404A", "R-507A", "R-410A", "R-407C", "R-717"})
         QVERIFY2(names.contains(QLatin1String(n)), n);
+}
+
+// Every shipped refrigerant table passes the check the calculation and Kryons read a table
+// with, every row against what its columns can physically hold.
+void TestDataFiles::refrigerantTablesPassTheCalculationsCheck()
+{
+    const QList<QStringList> tables = manifest(QStringLiteral("refrigerant"));
+    QCOMPARE(tables.size(), 8);
+    for (const QStringList& e : tables) {
+        RefrigerantTable table;
+        QString error;
+        QVERIFY2(LoadRefrigerantTable(programFile(e[1]), table, &error), qPrintable(e[1] + QLatin1String(": ") + error));
+        QCOMPARE(table.Rows.size(), 121);
+    }
 }
 
 void TestDataFiles::refrigerantTablesMeetPublishedPoints_data()

@@ -25,7 +25,9 @@
 #include <QTimer>
 #include <QtTest>
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -287,13 +289,13 @@ private slots:
         FrmRefri w;
         showActive(w);
         choose(w, QStringLiteral("R-22"));
-        retype(w.Box[7], QStringLiteral("210"));
+        retype(w.Box[7], QStringLiteral("195"));
         answerChanges("CmdSave");
         QVERIFY(w.close());
         QVector<RefrigerantRecord> rows;
         QVERIFY(LoadRefTable(path, rows));
-        QCOMPARE(rows[0].LiqEnthalpy, 210.0f);
-        QCOMPARE(rows[0].LatentHeat, 190.0f);
+        QCOMPARE(rows[0].LiqEnthalpy, 195.0f);
+        QCOMPARE(rows[0].LatentHeat, 205.0f);
     }
 
     void insertCancelDeleteAndGoTo()
@@ -503,14 +505,15 @@ private slots:
         QCOMPARE(w.CmdNewKryon->text(), EndEntryCaption());
         QCOMPARE(w.TxtKryon->text(), QStringLiteral("R-NEW"));
 
-        // Three rows at -40, -38 and -35 °F: stored -40, -39 and -37 °C.
-        const char* temps[] = {"-40", "-38", "-35"};
-        for (const char* t : temps) {
+        // Three rows at -40, -38 and -35 °F (-40, -38.89 and -37.22 °C): the table holds -40 °C
+        // as typed, -39 and -38 °C worked out between the rows typed around them.
+        const char* temps[][2] = {{"-40", "100"}, {"-38", "105"}, {"-35", "112"}};
+        for (const auto& t : temps) {
             w.Box[0]->setFocus();
             key(Qt::Key_A, Qt::ControlModifier);
-            type(QString::fromLatin1(t));
+            type(QString::fromLatin1(t[0]));
             key(Qt::Key_Return);
-            type(QStringLiteral("100"));   // absolute pressure, kPa
+            type(QString::fromLatin1(t[1])); // absolute pressure, kPa
             key(Qt::Key_Return);           // over the gauge box, to the liquid density
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[5]));
             type(QStringLiteral("1400"));
@@ -535,8 +538,8 @@ private slots:
         QVERIFY(!w.inEntry());
         QVector<RefrigerantRecord> rows;
         QVERIFY(LoadRefTable(path, rows));
-        QCOMPARE(rows.size(), 4);
-        for (int i = 0; i < 4; ++i) {
+        QCOMPARE(rows.size(), 3);
+        for (int i = 0; i < 3; ++i) {
             QCOMPARE(int(rows[i].SatTemp), -40 + i);
             QCOMPARE(rows[i].RefKind.trimmed(), QStringLiteral("R-NEW"));
         }
@@ -545,7 +548,7 @@ private slots:
         // the window shows the new table as the open one
         QCOMPARE(w.CboKryon->currentText(), QStringLiteral("R-NEW"));
         QCOMPARE(w.openTablePath(), path);
-        QCOMPARE(w.LblTotal->text(), QStringLiteral("4"));
+        QCOMPARE(w.LblTotal->text(), QStringLiteral("3"));
         QCOMPARE(w.Box[0]->text(), QStringLiteral("-40"));
         grab(&w, "kryons_after_entry");
 
@@ -560,6 +563,133 @@ private slots:
         QCOMPARE(rows[0].LiqEntropy, 2.0f);
         QCOMPARE(FileBytes(old), oldBytes);
         QVERIFY(!QFile::exists(dir.file(QStringLiteral("MONADES.@@@"))));
+    }
+
+    // R-134a typed in °F, psia and kcal/kg, nine rows from -40 to 120 °F in steps of 20 °F (the
+    // values of the Tillner-Roth & Baehr equation of state at those temperatures, as the
+    // shipped table's generator gives them). No row is stored under a temperature its values
+    // do not belong to: every whole degree from -40 to 48 °C is checked against the straight
+    // line between the two rows typed around it, at their true temperatures.
+    void fahrenheitRowsBecomeWholeDegrees()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
+        for (const QString& f : UnitFileNames())
+            QVERIFY(QFile::copy(bin + f, dir.file(f)));
+        FrmRefri w;
+        showActive(w);
+        msgs.answerNext(AnswerNo); // not from a spreadsheet
+        onModal<FrmUnits>([](FrmUnits* u) {
+            u->Cbo0->setFocus();
+            QTest::keyClicks(u->Cbo0, QStringLiteral("R-134F"));
+            const std::pair<int, int> downs[] = {{0, 1}, {1, 3}, {8, 1}, {10, 1}}; // °F, psia, kcal/kg, kcal/kg·K
+            for (const auto& [box, n] : downs) {
+                u->Cbo[box]->setFocus();
+                for (int i = 0; i < n; ++i)
+                    QTest::keyClick(u->Cbo[box], Qt::Key_Down);
+            }
+            QCOMPARE(u->Cbo[1]->currentText().trimmed(), QStringLiteral("[ psia ]"));
+            QCOMPARE(u->Cbo[11]->currentIndex(), 1);
+            QTest::mouseClick(u->SSCommand1, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(w.inEntry());
+
+        // °F, psia, liquid and vapour density (kg/m³), liquid and vapour enthalpy (kcal/kg),
+        // liquid and vapour entropy (kcal/kg·K).
+        const double typed[9][8] = {{-40, 7.427, 1417.70, 2.7695, 35.384, 89.329, 0.19003, 0.42140},
+                                    {-20, 12.898, 1385.10, 4.6500, 38.743, 91.004, 0.20408, 0.41803},
+                                    {0, 21.171, 1351.44, 7.4230, 42.161, 92.654, 0.21772, 0.41544},
+                                    {20, 33.124, 1316.49, 11.3652, 45.644, 94.264, 0.23101, 0.41346},
+                                    {40, 49.741, 1279.95, 16.8120, 49.202, 95.819, 0.24401, 0.41195},
+                                    {60, 72.105, 1241.41, 24.1801, 52.845, 97.300, 0.25678, 0.41076},
+                                    {80, 101.387, 1200.37, 34.0063, 56.589, 98.685, 0.26937, 0.40977},
+                                    {100, 138.852, 1156.07, 47.0167, 60.453, 99.945, 0.28185, 0.40886},
+                                    {120, 185.863, 1107.46, 64.2589, 64.465, 101.038, 0.29431, 0.40788}};
+        for (const auto& r : typed) {
+            retype(w.Box[0], NumberToText(r[0]));
+            key(Qt::Key_Return);
+            for (int k = 1; k < 8; ++k) {
+                key(Qt::Key_A, Qt::ControlModifier);
+                type(QString::number(r[k], 'f', 5));
+                key(k == 7 ? Qt::Key_PageDown : Qt::Key_Return);
+            }
+        }
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QCOMPARE(RefRowCount(path), 9);
+        msgs.clear();
+        msgs.answerNext(AnswerNo); // not from a spreadsheet: the end of the entry
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(!w.inEntry());
+
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(rows.first().SatTemp, qint16(-40));
+        QCOMPARE(rows.last().SatTemp, qint16(48));
+        QCOMPARE(rows.size(), 89);
+        const double psia = 6.894757, kcal = 4.186833;
+        auto celsius = [](double f) { return (f - 32) * 5 / 9; };
+        for (int i = 0; i < rows.size(); ++i) {
+            const RefrigerantRecord& r = rows[i];
+            const double d = -40 + i;
+            QCOMPARE(int(r.SatTemp), -40 + i);
+            QCOMPARE(int(r.RecordID), i + 1);
+            int j = 0;
+            while (j + 2 < 9 && celsius(typed[j + 1][0]) <= d)
+                ++j;
+            const double f = (d - celsius(typed[j][0])) / (celsius(typed[j + 1][0]) - celsius(typed[j][0]));
+            auto line = [&](int k, double factor) { return factor * (typed[j][k] + f * (typed[j + 1][k] - typed[j][k])); };
+            auto near = [](double a, double b) { return std::fabs(a - b) <= 2e-6 * std::fabs(b) + 1e-6; };
+            const std::pair<float, double> values[] = {{r.AbsPres, line(1, psia)},        {r.LiqDensity, line(2, 1)},
+                                                       {r.VapDensity, line(3, 1)},        {r.LiqEnthalpy, line(4, kcal)},
+                                                       {r.VapEnthalpy, line(5, kcal)},    {r.LiqEntropy, line(6, kcal)},
+                                                       {r.VapEntropy, line(7, kcal)},     {r.VapSpecVol, 1 / line(3, 1)},
+                                                       {r.LatentHeat, line(5, kcal) - line(4, kcal)}};
+            for (const auto& [stored, expected] : values)
+                QVERIFY2(near(stored, expected), qPrintable(QStringLiteral("%1 °C: %2 stored, %3 on the typed rows' line")
+                                                                .arg(d).arg(double(stored), 0, 'g', 9).arg(expected, 0, 'g', 9)));
+        }
+        // 16 °C lies between 60 °F (15.556 °C, 72.105 psia = 497.146 kPa) and 80 °F (26.667 °C,
+        // 101.387 psia = 699.039 kPa): 497.146 + 0.04 × 201.893 = 505.222 kPa, not the 497.146 of
+        // the row typed at 60 °F.
+        QVERIFY(std::fabs(rows[56].AbsPres - 505.222f) < 0.002f);
+        // The message lists each row typed with its true temperature and the degrees stored.
+        QCOMPARE(msgs.boxes().size(), 2);
+        const QString said = msgs.boxes().last().text;
+        for (const char* line : {"-20 °F = -28.8889 °C", "60 °F = 15.5556 °C", "120 °F = 48.8889 °C",
+                                 "every whole degree from -40 °C to 48 °C (89 rows)"})
+            QVERIFY2(said.contains(QString::fromUtf8(line)), qPrintable(said));
+        QCOMPARE(w.openTablePath(), path);
+        QCOMPARE(w.LblTotal->text(), QStringLiteral("89"));
+        grab(&w, "kryons_fahrenheit_entry");
+    }
+
+    // A damaged table is said as the main program says it when it is opened, shown as it is
+    // to be mended, and left as it was.
+    void damagedTableSaidOnOpening()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        QVector<RefrigerantRecord> rows = table(QStringLiteral("R-22"), 5);
+        rows[2].VapDensity = std::numeric_limits<float>::denorm_min();
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QVERIFY(SaveRefTable(path, rows));
+        const QByteArray before = FileBytes(path);
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+        QCOMPARE(msgs.boxes().size(), 1);
+        const QString said = msgs.boxes().first().text;
+        QVERIFY2(said.startsWith(QStringLiteral("The table \"R0001.tbl\", row 3 (-8 °C), column VapDensity: 1.401298e-45 "
+                                                "kg/m³ is lighter than hydrogen gas")),
+                 qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("nothing in it was changed")));
+        QCOMPARE(w.LblTotal->text(), QStringLiteral("5"));
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-10"));
+        QTest::mouseClick(w.CmdOut, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(FileBytes(path), before);
     }
 
     // A fresh program folder prepared as every program of the suite prepares it at start:
@@ -589,14 +719,14 @@ private slots:
         });
         QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
         QVERIFY(w.inEntry());
-        auto enterRow = [&](const char* t) {
+        auto enterRow = [&](const char* t, const char* p) {
             w.Box[0]->setFocus();
             key(Qt::Key_A, Qt::ControlModifier);
             type(QString::fromLatin1(t));
             key(Qt::Key_Return);
             // pressure, densities, enthalpies, entropies; each box's text replaced (a refused
             // row leaves its values in the boxes)
-            for (const char* v : {"350", "1300", "15", "188", "401", "0.95"}) {
+            for (const char* v : {p, "1300", "15", "188", "401", "0.95"}) {
                 key(Qt::Key_A, Qt::ControlModifier);
                 type(QString::fromLatin1(v));
                 key(Qt::Key_Return);
@@ -606,17 +736,17 @@ private slots:
             key(Qt::Key_PageDown);
         };
         const QString path = dir.file(QStringLiteral("R0009.tbl"));
-        enterRow("-10");
+        enterRow("-10", "350");
         QCOMPARE(RefRowCount(path), 1);
         msgs.clear();
-        enterRow("-12");
+        enterRow("-12", "330");
         QCOMPARE(RefRowCount(path), 1);
         QCOMPARE(msgs.boxes().size(), 1);
         QVERIFY2(msgs.boxes()[0].text.contains(QStringLiteral("-12 °C does not rise above the -10 °C of the last row")),
                  qPrintable(msgs.boxes()[0].text));
         QVERIFY(w.Box[0]->text().isEmpty());
         msgs.clear();
-        enterRow("-9");
+        enterRow("-9", "361");
         QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.boxes().isEmpty() ? QString() : msgs.boxes()[0].text));
         QCOMPARE(RefRowCount(path), 2);
         msgs.answerNext(AnswerNo);

@@ -140,11 +140,11 @@ private Q_SLOTS:
         QCOMPARE(CheckRefrigerantTable(QStringLiteral("R0001.TBL"), r.Rows), QString());
         r.Rows[3].LiqDensity = -1;
         QCOMPARE(CheckRefrigerantTable(QStringLiteral("R0001.TBL"), r.Rows),
-                 QStringLiteral("The table \"R0001.TBL\", row 4, column LiqDensity: -1 is not above 0."));
+                 QStringLiteral("The table \"R0001.TBL\", row 4 (-7 °C), column LiqDensity: -1 is not above 0."));
         QCOMPARE(CheckRefrigerantValuesFinite(QStringLiteral("R0001.TBL"), r.Rows), QString());
         r.Rows[5].VapEnthalpy = std::nanf("");
         QVERIFY(CheckRefrigerantValuesFinite(QStringLiteral("R0001.TBL"), r.Rows)
-                    .contains(QStringLiteral("row 6, column VapEnthalpy: nan")));
+                    .contains(QStringLiteral("row 6 (-5 °C), column VapEnthalpy: nan")));
 
         float fittings[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
         QCOMPARE(CheckFittingsRow(QStringLiteral("COPPER.TBL"), 2, fittings, 12), QString());

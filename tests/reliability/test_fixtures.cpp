@@ -20,6 +20,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 
 #include <cmath>
 #include <cstring>
@@ -174,7 +175,8 @@ private Q_SLOTS:
             QVERIFY2(QFile::copy(kData + value, folder.file(table)), qPrintable(value));
         } else if (table != QLatin1String("-")) {
             bool ok = false;
-            const float v = value == QLatin1String("nan") ? std::nanf("")
+            const float v = value == QLatin1String("least") ? (ok = true, std::numeric_limits<float>::denorm_min())
+                          : value == QLatin1String("nan") ? std::nanf("")
                           : value == QLatin1String("inf") ? INFINITY
                           : value == QLatin1String("-inf") ? -INFINITY
                                                            : (ok = true, value.toFloat(&ok));
