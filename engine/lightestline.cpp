@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -116,6 +117,8 @@ struct LineChoices {
     std::vector<char> FineOnly;  // by row and place: a tube tried only with the finer fronts
     std::vector<double> Bore;    // of each place
     qint64 Ceiling = 0;          // the weight of the line as it stands: no heavier choice is kept
+    bool Exact = false;          // nothing left out that could be in a lighter line (no bound,
+                                 // no ceiling, no thinning): the reference of the measurements
 };
 
 // A point of a front as it is kept until the line is taken: what the sections it feeds spend at
@@ -428,8 +431,8 @@ void frontsFromTheAirCoolers(const LineNet& net, const LineChoices& c, double st
                 continue;
             // The row's front in tube k: what holds, may be in a lighter line, and is not beaten.
             // The bound of what lies outside is worth its work only on a front of some length.
-            const qint64 most = ceiling - outsideOf[k] - weight[k];
-            const bool bounded = together->size() > kBoundFrom;
+            const qint64 most = c.Exact ? std::numeric_limits<qint64>::max() : ceiling - outsideOf[k] - weight[k];
+            const bool bounded = !c.Exact && together->size() > kBoundFrom;
             if (bounded) {
                 if (!bound)
                     bound.emplace(net, c, lightest, subtree, everything, scale);
@@ -514,16 +517,23 @@ qint64 lightestFromSectionOne(const LineNet& net, const LineChoices& c, const Li
 // only with finer fronts left out); where c.FineStep is finer, the search is made again with
 // every tube tried and the fronts thinned to that, keeping only what can be lighter than the line
 // first found, and the lighter of the two is taken. False when no assignment holds.
-bool lightestAssignment(const LineNet& net, const LineChoices& c, QVector<int>& chosen)
+// Only a choice that `accepts` (where given) counts: on the liquid line the other bound, so that
+// the finer search never leaves a heavier line than the first.
+bool lightestAssignment(const LineNet& net, const LineChoices& c, QVector<int>& chosen,
+                        const std::function<bool(const QVector<int>&)>& accepts = {})
 {
     LineFronts fronts;
     frontsFromTheAirCoolers(net, c, c.Step, c.Ceiling, false, fronts);
-    const qint64 first = lightestFromSectionOne(net, c, fronts, chosen);
+    qint64 first = lightestFromSectionOne(net, c, fronts, chosen);
+    if (first >= 0 && accepts && !accepts(chosen))
+        first = -1;
     if (!(c.FineStep > 0 && c.FineStep < c.Step))
         return first >= 0;
     QVector<int> finer;
     frontsFromTheAirCoolers(net, c, c.FineStep, first >= 0 ? std::min(c.Ceiling, first) : c.Ceiling, true, fronts);
-    const qint64 second = lightestFromSectionOne(net, c, fronts, finer);
+    qint64 second = lightestFromSectionOne(net, c, fronts, finer);
+    if (second >= 0 && accepts && !accepts(finer))
+        second = -1;
     if (second >= 0 && (first < 0 || second < first))
         chosen = finer;
     return first >= 0 || second >= 0;
@@ -938,6 +948,13 @@ private:
         steps *= finer;
         fineSteps = steps;
         c.FineStep = steps > kSteps ? scale / steps : 0.0;
+        // DUVALON_LIGHTEST_EXACT=1 (the reference the thinning is measured against): one search,
+        // nothing thinned, bounded or left out that could be in a lighter line.
+        c.Exact = qEnvironmentVariableIntValue("DUVALON_LIGHTEST_EXACT") != 0;
+        if (c.Exact) {
+            c.Step = 0;
+            c.FineStep = 0;
+        }
     }
 
     // The wider tubes, while they can leave the line lighter than it stands. A wider tube than
@@ -948,6 +965,10 @@ private:
     // trying is always kept.
     void tryWiderTubesThatMayPay()
     {
+        if (c.Exact) {
+            tryEveryWiderTube();
+            return;
+        }
         const double gain = finer > 1 ? 0.0 : scale / fineSteps / 8;
         const double plantGain = finer > 1 ? 0.0 : plantScale / fineSteps / 8;
         const double coarseGain = scale / kSteps / 8, coarsePlantGain = plantScale / kSteps / 8;
@@ -1002,25 +1023,73 @@ private:
         }
     }
 
+    // Every tube between the section's and the widest it may take, each weighed by the riser
+    // it was evaluated with (the single riser within each tube as evaluate() found it, not by
+    // the rule weighOf() weighs with): the reference shares no shortcut with the search.
+    void tryEveryWiderTube()
+    {
+        for (int row : net.Order) {
+            for (int k = now[row] + 1; k <= widest[row]; ++k)
+                if (k != widest[row] || !(c.Cost[row][k] < inf))
+                    evaluate(row, k);
+            for (int k = widest[row] + 1; k < places; ++k)
+                leaveOut(row, k);
+        }
+        if (kind != 1)
+            return;
+        c.Ceiling = 0;
+        for (int row : net.Order) {
+            const CalcRecord& f = ctx.lineRecord(1, net.Own[row]);
+            if (!risers[row].isEmpty())
+                for (int k = 0; k < places; ++k)
+                    if (c.Cost[row][k] < inf) {
+                        const OilRiser& r = risers[row][k];
+                        const double riserPerMetre = r.Inside > 0 ? weightPerMetreOf(tubes, r.Nominal, r.Inside)
+                                                                  : double(tubes[byBore[k]].PipeWeight);
+                        c.Weight[row][k] = milligrams(double(tubes[byBore[k]].PipeWeight),
+                                                      double(f.Length) - double(f.RiserLength))
+                            + milligrams(riserPerMetre, double(f.RiserLength));
+                    }
+            c.Ceiling += c.Weight[row][now[row]];
+        }
+    }
+
     // The lightest assignment of the choices. On the liquid line both bounds hold: the lightest
-    // line by the allowance where it keeps within the plant's pressure, else by the plant's
-    // pressure where it keeps within the allowance.
+    // line by the allowance that keeps within the plant's pressure, else the lightest by the
+    // plant's pressure that keeps within the allowance (the reference takes the lighter of both).
     bool lightestOfTheChoices(QVector<int>& at)
     {
-        if (fineSteps > kSteps) {
+        if (fineSteps > kSteps && !c.Exact) {
             c.FineOnly.assign(std::size_t(n + 1) * places, 0);
             for (int row : net.Order)
                 for (int k : fineOnly[row])
                     c.FineOnly[std::size_t(row) * places + k] = 1;
         }
-        bool found = lightestAssignment(net, c, at);
-        if (kind == 3 && (!found || !withinBounds(net, routeSums(net, plant, at), plantBound))) {
-            LineChoices byPlant = c;
-            byPlant.Cost = plant;
-            byPlant.Bound = plantBound;
-            byPlant.Step = plantScale / kSteps;
-            byPlant.FineStep = fineSteps > kSteps ? plantScale / fineSteps : 0.0;
-            found = lightestAssignment(net, byPlant, at) && withinBounds(net, routeSums(net, c.Cost, at), c.Bound);
+        if (kind != 3)
+            return lightestAssignment(net, c, at);
+        const auto weightOfLine = [&](const QVector<int>& line) {
+            qint64 w = 0;
+            for (int row : net.Order)
+                w += c.Weight[row][line[row]];
+            return w;
+        };
+        bool found = lightestAssignment(net, c, at, [&](const QVector<int>& line) {
+            return withinBounds(net, routeSums(net, plant, line), plantBound);
+        });
+        if (found && !c.Exact)
+            return true;
+        LineChoices byPlant = c;
+        byPlant.Cost = plant;
+        byPlant.Bound = plantBound;
+        byPlant.Step = c.Exact ? 0.0 : plantScale / kSteps;
+        byPlant.FineStep = fineSteps > kSteps && !c.Exact ? plantScale / fineSteps : 0.0;
+        QVector<int> other;
+        if (lightestAssignment(net, byPlant, other, [&](const QVector<int>& line) {
+                return withinBounds(net, routeSums(net, c.Cost, line), c.Bound);
+            })
+            && (!found || weightOfLine(other) < weightOfLine(at))) {
+            at = other;
+            found = true;
         }
         return found;
     }

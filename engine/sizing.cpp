@@ -512,25 +512,50 @@ bool isAllRiser(const CalcRecord& r)
     return true;
 }
 
+// The tube of the table that is the wider of a riser's tubes (a single riser's own): -1 where
+// the riser has none.
+int widerTubeOfTheRiser(const EngineContext& ctx, const CalcRecord& r, const EngineContext::SuctionRiser* second)
+{
+    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
+    int row = FindSectionTube(tubes, r.RiserNomiDiameter, r.RiserInDiameter);
+    if (second && second->SecondInside > 0)
+        if (const int other = FindSectionTube(tubes, second->SecondNominal, second->SecondInside);
+            other >= 0 && (row < 0 || tubes[other].Indiameter > tubes[row].Indiameter))
+            row = other;
+    return row;
+}
+
 // An air cooler's section that is all riser (no straight length and no fittings of its own)
 // has no run of its own to size a tube for: every tube passes its empty run, and the smallest
-// of the table would show as its tube, with a velocity it never has. Its tube is its riser's
-// (a double riser's first tube), and its velocity the flow's mean velocity in the riser.
-void allRiserSectionsTakeTheirRiser(EngineContext& ctx)
+// of the table would show as its tube, with a velocity it never has. Its tube is its riser's,
+// the wider tube of a double riser, and its velocity the flow's mean velocity in the riser. With
+// a partial load (`full`, `fullRisers`: the line sized without it) the section keeps the tube
+// it has at full load where that is wider: a double riser for the partial load has a small
+// tube narrower than the full-load riser, and the section is no narrower for it.
+void allRiserSectionsTakeTheirRiser(EngineContext& ctx, const QVector<CalcRecord>* full = nullptr,
+                                    const QVector<EngineContext::SuctionRiser>* fullRisers = nullptr)
 {
+    const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
     for (int p = 1; p <= ctx.Sdr.size(); ++p) {
         CalcRecord& r = ctx.Sdr[p - 1];
         if (!isAllRiser(r) || !(r.RiserInDiameter > 0))
             continue;
-        const int row = FindSectionTube(ctx.Tables.Tubes, r.RiserNomiDiameter, r.RiserInDiameter);
-        if (row < 0)
+        const int first = FindSectionTube(tubes, r.RiserNomiDiameter, r.RiserInDiameter);
+        int row = widerTubeOfTheRiser(ctx, r, ctx.hasSecondRiser(p) ? &ctx.SuctionRisers[p] : nullptr);
+        if (full && p <= full->size() && (*full)[p - 1].RiserInDiameter > 0) {
+            const int atFullLoad = widerTubeOfTheRiser(ctx, (*full)[p - 1],
+                                                       fullRisers && p < fullRisers->size() ? &(*fullRisers)[p] : nullptr);
+            if (atFullLoad >= 0 && (row < 0 || tubes[atFullLoad].Indiameter > tubes[row].Indiameter))
+                row = atFullLoad;
+        }
+        if (first < 0 || row < 0)
             continue;
-        const TubeRecord* riser = &ctx.Tables.Tubes[row];
+        const TubeRecord* riser = &tubes[first];
         TubeTrial trial;
         QString err;
         if (!EvaluateTube(1, r, *riser, ctx.St, ctx.Tables, trial, &err))
             ThrowCalcFailure(err);
-        TakeTubeData(*riser, r);
+        TakeTubeData(tubes[row], r);
         r.Velocity = trial.Velocity;
         if (ctx.hasSecondRiser(p)) {
             // The flow shares the two tubes: its mean velocity over both bores.
@@ -1094,7 +1119,7 @@ void sizeSuctionLine(EngineContext& ctx)
             widenRoutesOverTheDesignDrop(ctx, full, index);
             st.TubeAccepted = -1; // the line has its tubes
             refuseRoutesOverTheDesignDrop(ctx, false);
-            allRiserSectionsTakeTheirRiser(ctx);
+            allRiserSectionsTakeTheirRiser(ctx, &full, &fullRisers);
             noteRisersThatLiftNothing(ctx);
             return;
         }

@@ -185,6 +185,7 @@ private Q_SLOTS:
     void designDropsShownAsZeroAreRefusedByField();
     void lineBreaksAndCaseOfNamesInMessages();
     void aRouteJustOverTheDropIsJudgedInKelvin();
+    void anAllRiserSectionKeepsItsFullLoadTubeAtThePartialLoad();
 };
 
 void TestDuvalonCalc::initTestCase()
@@ -914,6 +915,68 @@ void TestDuvalonCalc::aRouteJustOverTheDropIsJudgedInKelvin()
             QVERIFY2(std::abs(over[0] - over[1]) <= 0.0006, qPrintable(QStringLiteral("%1 K against %2 K").arg(over[0]).arg(over[1])));
         }
     }
+}
+
+// An air cooler on a floor above its header (section 10/2 of an R-22 plant in °F and RT, its
+// section all riser) takes a double riser at the partial load of 11.2 %, whose small tube
+// (1 1/8) is narrower than its full-load riser (2 1/8). The table and the saved project show the
+// section's full-load tube, as wide as the wider tube of its pair, and no section narrower than
+// without the partial load.
+void TestDuvalonCalc::anAllRiserSectionKeepsItsFullLoadTubeAtThePartialLoad()
+{
+    TempProgramFolder folder;
+    QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    const QString project = kData + QStringLiteral("allriserpartial.dvf");
+    QVector<SectionRecord> recs;
+    QVERIFY(ReadSectionFile(project, recs));
+    QVERIFY(recs.first().MinCapacity > 0);
+    for (SectionRecord& r : recs)
+        r.MinCapacity = 0;
+    const QString fullLoad = folder.file(QStringLiteral("FULL.DVF")), saved = folder.file(QStringLiteral("SAVED.DVF"));
+    QVERIFY(WriteSectionFile(fullLoad, recs));
+    const Run partial = runCalc(folder, {project, QStringLiteral("--save"), saved});
+    QVERIFY2(partial.exitCode == 0, qPrintable(partial.err));
+    const Run full = runCalc(folder, {fullLoad});
+    QVERIFY2(full.exitCode == 0, qPrintable(full.err));
+    // The suction rows by section: tube, riser, second riser.
+    const auto suctionRows = [](const QString& out) {
+        QMap<QString, QStringList> rows;
+        for (const QString& line : out.split(QLatin1Char('\n'))) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            if (f.size() >= 10 && f[0] == QLatin1String("SUCTION"))
+                rows.insert(f[1], {f[3], f[7], f[9]});
+        }
+        return rows;
+    };
+    // A copper size in inches ("2 1/8"); 0 for none.
+    const auto inches = [](const QString& size) {
+        double v = 0;
+        for (const QString& part : size.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList f = part.split(QLatin1Char('/'));
+            v += f.size() == 2 ? f[0].toDouble() / f[1].toDouble() : f[0].toDouble();
+        }
+        return v;
+    };
+    const QMap<QString, QStringList> withPartial = suctionRows(partial.out), without = suctionRows(full.out);
+    QCOMPARE(withPartial.keys(), without.keys());
+    QCOMPARE(withPartial.value(QStringLiteral("10/2")),
+             QStringList({QStringLiteral("2 1/8"), QStringLiteral("1 1/8"), QStringLiteral("2 1/8")}));
+    for (auto it = withPartial.cbegin(); it != withPartial.cend(); ++it) {
+        const QString where = it.key() + QStringLiteral(": ") + it.value().join(QLatin1Char('|'))
+            + QStringLiteral(" against ") + without.value(it.key()).join(QLatin1Char('|'));
+        QVERIFY2(inches(it.value()[0]) >= inches(without.value(it.key())[0]), qPrintable(where));
+        QVERIFY2(inches(it.value()[0]) >= std::max(inches(it.value()[1]), inches(it.value()[2])), qPrintable(where));
+    }
+    QVector<SectionRecord> sized;
+    QVERIFY(ReadSectionFile(saved, sized));
+    bool found = false;
+    for (const SectionRecord& r : sized)
+        if (r.LineName.trimmed().compare(QLatin1String("SUCTION"), Qt::CaseInsensitive) == 0
+            && r.SectionName.trimmed() == QLatin1String("10/2")) {
+            QCOMPARE(r.NomiDiameter.trimmed(), QStringLiteral("2 1/8"));
+            found = true;
+        }
+    QVERIFY(found);
 }
 
 DUVALON_ENGINE_TEST_MAIN(TestDuvalonCalc)

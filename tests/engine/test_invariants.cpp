@@ -31,9 +31,13 @@
 //    (its double risers as they are, no section narrower than at full load, which a partial load
 //    only widens); sections that are all riser (an air cooler on a floor above its header) are
 //    among the plants;
-//  - a deep comb's lines weigh at most 0.3 % more than the same calculation gives with the
-//    lightest line's fronts 64 times finer and every wider tube that could pay for itself tried
-//    (DUVALON_LIGHTEST_FRONTS=64): what thinning the fronts costs;
+//  - a deep comb's lines weigh at most 0.3 % more than the lightest line found exactly, with
+//    nothing thinned, bounded or left untried and each riser weighed by the tube it takes
+//    (DUVALON_LIGHTEST_EXACT=1; a main of more than 100 sections against fronts 64 times finer,
+//    DUVALON_LIGHTEST_FRONTS=64): what the thinning, the bound and the tubes left untried cost;
+//    combs of short mains with every air cooler on a riser are among them;
+//  - with a partial load no suction section is narrower than without it, a section that is all
+//    riser included (all-riser plants are sized with a partial load of 5 to 25 % as well);
 //  - a plant with an air cooler added on one header is sized as soundly (or refused for a route
 //    that cannot be held): the sections it shares with the other header carry more and may take
 //    other tubes, so the other header's sections may change, either way.
@@ -48,13 +52,15 @@
 //  - below 1,000,000 a plant of one to eight air coolers on one or two headers (generate);
 //  - from 1,000,000 a comb whose main line is as deep as the seed's last six digits
 //    (1,000,499: a main of 499 sections, 999 in all; generateComb);
+//  - from 2,000,000 such a comb with main sections of 2 to 6 m and every air cooler on a riser
+//    (generateRiserComb);
 //  - from 3,000,000 the plant of the seed 3,000,000 below with most air coolers small, 0.05 to
 //    1.5 kW, under risers (generateWithSmallCoolers);
 //  - from 5,000,000 the plant of the seed 5,000,000 below with its rising air coolers, and a
 //    third of the others, rising their whole section (generateWithAllRisers).
 // Beside the run of DUVALON_PLANTS seeds from DUVALON_PLANT_SEED (400 by default, 24 under the
-// sanitizers), a run takes the combs of mains 20, 45, 120 and 499 deep (DUVALON_COMBS=0 leaves
-// them out), a quarter as many small-cooler plants and an eighth as many all-riser plants from
+// sanitizers), a run takes the combs of mains 20, 45, 120 and 499 deep and six combs of risers
+// (DUVALON_COMBS=0 leaves them out), a quarter as many small-cooler plants and an eighth as many all-riser plants from
 // the same first seed (DUVALON_SMALL_COOLERS=0, DUVALON_ALL_RISERS=0). Qt Test stops a test
 // function after 300 s: a run of more than about a thousand plants (fewer on a busy machine)
 // needs QTEST_FUNCTION_TIMEOUT set higher, in milliseconds (QTEST_FUNCTION_TIMEOUT=7200000 for
@@ -344,6 +350,33 @@ Plant generateComb(quint64 seed)
     return p;
 }
 
+// Seeds from kRiserCombSeeds make combs as deep as the seed's last digits with main sections of
+// 2 to 6 m and every air cooler on a riser of most of its section: each main section costs its
+// routes more, and the risers narrow with their sections, so the fronts of the lightest line
+// grow longest there and a riser's weight weighs most.
+constexpr quint64 kRiserCombSeeds = 2000000;
+
+Plant generateRiserComb(quint64 seed)
+{
+    Plant p = generateComb(kCombSeeds + seed % kCombSeeds);
+    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 2024);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto round1 = [](double v) { return std::round(v * 10) / 10; };
+    p.Seed = seed;
+    p.Ref = int(seed % refrigerants().size());
+    p.PipeFile = refrigerants()[p.Ref].Name == QLatin1String("R-717") || seed % 2 ? 3 : 1;
+    for (Leg& s : p.Sections) {
+        if (!s.Cooler) {
+            s.Length = round1(uni(2, 6));
+        } else {
+            s.Riser = round1(uni(0.5, s.Length - 0.5));
+            s.RiserBends = 1;
+        }
+        s.LiquidLength = s.Length;
+    }
+    return p;
+}
+
 Plant generateWithSmallCoolers(quint64 seed);
 
 // Seeds from kSmallCoolerSeeds make the plant of the seed so far below with most of its air
@@ -366,6 +399,8 @@ Plant generate(quint64 seed)
         return generateWithAllRisers(seed);
     if (seed >= kSmallCoolerSeeds)
         return generateWithSmallCoolers(seed);
+    if (seed >= kRiserCombSeeds)
+        return generateRiserComb(seed);
     if (seed >= kCombSeeds)
         return generateComb(seed);
     std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 12345);
@@ -902,11 +937,10 @@ public:
                 continue;
             const QString name = MakeSectionName(s.Own, s.Link ? QString::number(s.Link) : QStringLiteral("COM")).trimmed();
             const double section = Ph.bore(row.Tube);
-            // A section that is all riser, without fittings of its own, has no run of its own:
-            // it shows its riser's (first) tube as its own.
-            const bool allRiser = !(s.Length - s.Riser > 0) && s.Bends == 0;
+            // A section that is all riser, without fittings of its own, shows the wider tube of
+            // its riser as its own: within it too.
             for (const QString& r : {row.Riser, row.Second})
-                if (!r.isEmpty() && !allRiser && !(Ph.bore(r) <= section + 1e-6))
+                if (!r.isEmpty() && !(Ph.bore(r) <= section + 1e-6))
                     fail(QStringLiteral("riser within its section"),
                          QStringLiteral("%1 suction %2: section %3 (%4 mm), riser %5 (%6 mm)%7")
                              .arg(tag, name, row.Tube)
@@ -1092,6 +1126,22 @@ public:
                          .arg(row.Tube, fullTube, narrower)
                          .arg(worst, 0, 'f', 4)
                          .arg(p.Drop));
+        }
+    }
+
+    // With a partial load every suction section keeps at least its full-load tube (`full`): a
+    // section that is all riser too, whose pair for the partial load has a small tube narrower
+    // than its full-load riser.
+    void checkKeepsItsFullLoadTubes(const Plant& p, const Answer& a, const Answer& full, const QString& tag)
+    {
+        for (const Leg& s : p.Sections) {
+            const Row& row = a.Suction.value(s.Own);
+            if (Ph.bore(row.Tube) < Ph.bore(full.Suction.value(s.Own).Tube) - 1e-6)
+                fail(QStringLiteral("partial load narrows no section"),
+                     QStringLiteral("%1 suction %2: %3 with the partial load (%4), %5 without")
+                         .arg(tag)
+                         .arg(s.Own)
+                         .arg(row.Tube, rowText(row), full.Suction.value(s.Own).Tube));
         }
     }
 
@@ -1415,26 +1465,35 @@ public:
         return kg;
     }
 
-    // A deep comb's lines no more than 0.3 % heavier than the same search finds with fronts 64
-    // times finer and every wider tube that could pay for itself tried (`finer`): what the
-    // thinning of the fronts costs.
-    void checkThinning(const Plant& p, const Answer& a, const Answer& finer)
+    // A deep comb's lines no more than kThinning heavier than the lightest line found exactly,
+    // with nothing thinned, bounded or left out that could be lighter, each riser weighed by the
+    // tube it takes there (`exactly`; else fronts 64 times finer): what the thinning of the
+    // fronts, the bound and the tubes left untried cost together.
+    static constexpr double kThinning = 0.003;
+    void checkThinning(const Plant& p, const Answer& a, const Answer& reference, bool exactly)
     {
-        if (finer.Exit != 0) {
-            fail(QStringLiteral("the fronts' thinning costs at most 0.3 %"),
-                 QStringLiteral("with fronts 64 times finer: exit %1 %2").arg(finer.Exit).arg(finer.Message.left(300)));
+        const QString invariant = QStringLiteral("a deep comb at most %1 % heavier than the lightest").arg(kThinning * 100);
+        const QString how = exactly ? QStringLiteral("found exactly") : QStringLiteral("with fronts 64 times finer");
+        if (reference.Exit != 0) {
+            fail(invariant, QStringLiteral("%1: exit %2 %3").arg(how).arg(reference.Exit).arg(reference.Message.left(300)));
             return;
         }
+        QStringList ratios;
         for (const bool suction : {true, false}) {
-            const double kg = lineWeight(p, a, suction), fine = lineWeight(p, finer, suction);
-            if (!(kg <= fine * 1.003 + 1e-6))
-                fail(QStringLiteral("the fronts' thinning costs at most 0.3 %"),
-                     QStringLiteral("%1 tubes weigh %2 kg, %3 kg with fronts 64 times finer (%4 %)")
-                         .arg(suction ? QStringLiteral("suction") : QStringLiteral("liquid"))
-                         .arg(kg, 0, 'f', 3)
-                         .arg(fine, 0, 'f', 3)
-                         .arg((kg / fine - 1) * 100, 0, 'f', 3));
+            const double kg = lineWeight(p, a, suction), least = lineWeight(p, reference, suction);
+            ratios << QString::number(kg / least, 'f', 4);
+            if (!(kg <= least * (1 + kThinning) + 1e-6))
+                fail(invariant, QStringLiteral("%1 tubes weigh %2 kg, %3 kg %4 (%5 %)")
+                                    .arg(suction ? QStringLiteral("suction") : QStringLiteral("liquid"))
+                                    .arg(kg, 0, 'f', 3)
+                                    .arg(least, 0, 'f', 3)
+                                    .arg(how)
+                                    .arg((kg / least - 1) * 100, 0, 'f', 3));
         }
+        qInfo().noquote() << QStringLiteral("seed %1 (%2 sections): suction and liquid %3 of the lightest %4")
+                                 .arg(p.Seed)
+                                 .arg(p.Sections.size())
+                                 .arg(ratios.join(QStringLiteral(", ")), how);
     }
 
     // What an air cooler's suction riser weighs (kg): its height in each of its tubes.
@@ -2025,6 +2084,13 @@ void TestInvariants::generatedPlants()
     if (!qEnvironmentVariableIsSet("DUVALON_COMBS") || qEnvironmentVariableIntValue("DUVALON_COMBS") != 0)
         for (const quint64 depth : {20, 45, 120, 499})
             seeds << kCombSeeds + depth;
+    // Combs of short mains and air coolers on risers, against the lightest found exactly: with
+    // the finer second search of long routes left out, the bound of the lightest line made 3 %
+    // too tight, or a single riser weighed in its section's tube, one of them comes out 0.6 to
+    // 1.9 % heavier (DUVALON_COMBS=0 leaves them out too).
+    if (!qEnvironmentVariableIsSet("DUVALON_COMBS") || qEnvironmentVariableIntValue("DUVALON_COMBS") != 0)
+        for (const quint64 depth : {20, 23, 27, 34, 38, 93})
+            seeds << kRiserCombSeeds + depth;
     // Plants with small air coolers under risers, a quarter as many, from the run's first seed
     // on (DUVALON_SMALL_COOLERS=0 leaves them out).
     if (!qEnvironmentVariableIsSet("DUVALON_SMALL_COOLERS") || qEnvironmentVariableIntValue("DUVALON_SMALL_COOLERS") != 0)
@@ -2066,12 +2132,15 @@ void TestInvariants::generatedPlants()
         };
         if (a.Exit == 0) {
             ++sized;
-            // A deep comb is searched again with fronts 64 times finer.
+            // A deep comb is searched again for the lightest line exactly (a main of more than
+            // 100 sections with fronts 64 times finer: its exact fronts take gigabytes).
             if (seed >= kCombSeeds && seed < kSmallCoolerSeeds && seed % kCombSeeds > 16) {
-                qputenv("DUVALON_LIGHTEST_FRONTS", "64");
-                const Answer finer = run(p);
-                qunsetenv("DUVALON_LIGHTEST_FRONTS");
-                c.checkThinning(p, a, finer);
+                const bool exactly = seed % kCombSeeds <= 100;
+                const char* const variable = exactly ? "DUVALON_LIGHTEST_EXACT" : "DUVALON_LIGHTEST_FRONTS";
+                qputenv(variable, exactly ? "1" : "64");
+                const Answer reference = run(p);
+                qunsetenv(variable);
+                c.checkThinning(p, a, reference, exactly);
             }
             c.checkRisers(p, a, QStringLiteral("as given"));
             c.checkLiftNotes(p, a, QStringLiteral("as given"));
@@ -2144,6 +2213,7 @@ void TestInvariants::generatedPlants()
             const Answer n = run(none);
             if (n.Exit == 0 && a.Exit == 0) {
                 c.checkWidenedForThePartialLoad(p, a, n, QStringLiteral("as given"));
+                c.checkKeepsItsFullLoadTubes(p, a, n, QStringLiteral("as given"));
                 for (const Leg& s : p.Sections) {
                     if (ph.bore(a.Liquid.value(s.Own).Tube) > ph.bore(n.Liquid.value(s.Own).Tube) + 1e-6)
                         c.fail(QStringLiteral("partial load enlarges no section"),
@@ -2167,6 +2237,30 @@ void TestInvariants::generatedPlants()
                                .arg(larger.Partial * 100, 0, 'f', 1)
                                .arg(l.Message.left(400)));
             }
+        }
+        // A plant whose air coolers' sections are all riser, sized with a partial load of 5 to 25 %
+        // as well: their double risers for the partial load have small tubes narrower than the
+        // full-load riser, and every section keeps its full-load tube, as wide as its pair.
+        if (seed >= kAllRiserSeeds && !(p.Partial > 0) && a.Exit == 0) {
+            Plant q = p;
+            q.Partial = 0.05 * double(1 + seed % 5);
+            q.PartialEvap = p.Evap - 2;
+            q.PartialCond = std::max(p.Cond - 2, q.PartialEvap + 20);
+            const Answer b = run(q);
+            const QString tag = QStringLiteral("with a partial load of %1 %").arg(q.Partial * 100, 0, 'f', 0);
+            const int before = c.Failures.size();
+            if (b.Exit == 0) {
+                c.checkRisers(q, b, tag);
+                c.checkBudgets(q, b, tag);
+                c.checkNoNarrowing(q, b, tag);
+                c.checkKeepsItsFullLoadTubes(q, b, a, tag);
+            } else if (b.Exit == 3 || b.Exit == 4) {
+                c.checkRefusal(q, b, tag, &a);
+            } else {
+                c.fail(QStringLiteral("plant accepted"), QStringLiteral("%1: exit %2: %3").arg(tag).arg(b.Exit).arg(b.Message.left(400)));
+            }
+            if (c.Failures.size() > before)
+                keep(q, QStringLiteral("-partial"));
         }
         // An air cooler more on header 1. Header 2's sections carry the flows they carried, but the
         // sections they share with header 1 carry more and may take other tubes, which leaves
