@@ -767,6 +767,11 @@ bool readXls(const QString& path, CellGrid& grid, QString& why)
                       .arg(kMaxCells);
         else if (reason == "cell")
             why = QStringLiteral("%1 cannot be read").arg(CellPlace(CellGrid(), cell)) + saveAsXlsx;
+        else if (reason == "twice")
+            why = QStringLiteral("%1 is given twice, by two records that may hold different values, so the workbook is "
+                                 "damaged; open it in a spreadsheet program, check that cell, save it as .xlsx and "
+                                 "import that")
+                      .arg(CellPlace(CellGrid(), cell));
         else if (reason == "number")
             why = QStringLiteral("%1 holds a number that cannot be read").arg(CellPlace(CellGrid(), cell));
         else if (reason == "unreadable")

@@ -7,8 +7,12 @@
 
 #include "engine/conversions.h"
 
+#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace calcruns;
 
@@ -144,12 +148,26 @@ private Q_SLOTS:
 private:
     TempProgramFolder m_folder;
     int m_projects = 0;
+    // What duvalon-calc printed for each project file run so far, by its bytes: a plant that
+    // several cases check (a case and its plant without the partial load) is sized once.
+    QHash<QByteArray, Output> m_sized;
     QString writeProject(const QVector<SectionRecord>& recs)
     {
         return writeNumberedProject(m_folder, QStringLiteral("RISER"), m_projects, recs);
     }
     // duvalon-calc on `recs`, written as the next project.
-    Output run(const QVector<SectionRecord>& recs) { return runCalc(m_folder, writeProject(recs)); }
+    Output run(const QVector<SectionRecord>& recs)
+    {
+        const QString project = writeProject(recs);
+        QFile f(project);
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (const auto it = m_sized.constFind(bytes); !bytes.isEmpty() && it != m_sized.constEnd())
+            return *it;
+        const Output out = runCalc(m_folder, project);
+        if (!bytes.isEmpty())
+            m_sized.insert(bytes, out);
+        return out;
+    }
 };
 
 void TestRiserRuns::initTestCase()
@@ -1643,5 +1661,75 @@ void TestRiserRuns::risersThatLiftNothing()
     QVERIFY(out.Err.contains(QStringLiteral("oil return at that load is not assured")));
 }
 
-DUVALON_ENGINE_TEST_MAIN(TestRiserRuns)
+namespace {
+
+// The test functions of this run. ctest runs the program in parts at once, each given
+// DUVALON_TEST_SHARD=K/N (tests/engine/CMakeLists.txt), so that the longest test of the suite
+// does not hold up the end of a parallel run: part K of N takes its share of the functions,
+// balanced by their times (seconds without the sanitizers; 0.5 for one not listed), and every
+// function falls in exactly one part; they follow the other arguments (output options). Without
+// the variable everything asked runs. `ok` is false for a variable that says no part.
+QStringList functionsOfShard(const QMetaObject& mo, bool& ok)
+{
+    ok = true;
+    const QByteArray shard = qgetenv("DUVALON_TEST_SHARD");
+    if (shard.isEmpty())
+        return {};
+    const QList<QByteArray> kn = shard.split('/');
+    const int k = kn.value(0).toInt(), n = kn.value(1).toInt();
+    if (kn.size() != 2 || n < 1 || k < 1 || k > n) {
+        ok = false;
+        return {};
+    }
+    static const QHash<QString, double> seconds = {
+        {"partialLoadRisers", 13},        {"fullLoadRiserWithinItsSection", 4.1},
+        {"hotGasRiser", 2.8},             {"doubleRisersAtEveryPartialLoad", 2.5},
+        {"allRiserSectionWithADoubleRiser", 2.5}, {"steelRisersByTheirOwnBores", 2.4},
+        {"allRiserSectionNarrowsWithItsRiser", 2}, {"partialLoadKeepsTheLine", 2},
+        {"risersThatLiftNothing", 1.5}};
+    QList<std::pair<double, QString>> functions;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
+        const QMetaMethod m = mo.method(i);
+        const QString name = QString::fromLatin1(m.name());
+        if (m.methodType() != QMetaMethod::Slot || m.access() != QMetaMethod::Private || m.parameterCount() != 0
+            || name.endsWith(QLatin1String("_data"))
+            || QStringList{"initTestCase", "cleanupTestCase", "init", "cleanup"}.contains(name))
+            continue;
+        functions.append({seconds.value(name, 0.5), name});
+    }
+    // The longest first, each to the part with the least so far.
+    std::stable_sort(functions.begin(), functions.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QVector<double> load(n, 0);
+    QStringList mine;
+    for (const auto& [time, name] : functions) {
+        const int part = int(std::min_element(load.begin(), load.end()) - load.begin());
+        load[part] += time;
+        if (part == k - 1)
+            mine << name;
+    }
+    return mine;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    enginefx::ProgramFoldersInMemory();
+    QCoreApplication app(argc, argv);
+    TestRiserRuns tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    QStringList args = app.arguments();
+    bool ok = true;
+    const QStringList part = functionsOfShard(TestRiserRuns::staticMetaObject, ok);
+    if (!ok) {
+        std::fprintf(stderr, "DUVALON_TEST_SHARD must be K/N, 1 <= K <= N\n");
+        return 1;
+    }
+    if (qEnvironmentVariableIsSet("DUVALON_TEST_SHARD")) {
+        if (part.isEmpty())
+            return 0; // more parts than functions
+        args += part;
+    }
+    return QTest::qExec(&tc, args);
+}
 #include "test_riserruns.moc"

@@ -169,7 +169,8 @@ private Q_SLOTS:
 
     // The records alone read every legacy fixture as libfreexl and the records together do,
     // line for line (the reader's third argument "records"): numbers, dates, texts with NULs,
-    // formulas of every kind, refusals of a cell.
+    // formulas of every kind, refusals of a cell, a cell given twice, cells beyond the sheet's
+    // DIMENSION record, plain truth values and errors.
     void theRecordsAloneReadAsTheLibraryDoes()
     {
         const QString reader = QStringLiteral(DUVALON_PROGRAM_DIR "/duvalon-xlsread");
@@ -189,10 +190,31 @@ private Q_SLOTS:
         };
         for (const QString& book : books) {
             const QString library = run({book, QStringLiteral("100000")});
-            QVERIFY2(library.startsWith(QLatin1String("0\nsheet")) || library.contains(QLatin1String("refused\tcell")),
+            QVERIFY2(library.startsWith(QLatin1String("0\nsheet")) || library.contains(QLatin1String("refused\tcell"))
+                         || library.contains(QLatin1String("refused\ttwice\t0\t0")),
                      qPrintable(book + library));
             QCOMPARE(run({book, QStringLiteral("100000"), QStringLiteral("records")}), library);
         }
+    }
+
+    // Cells that libfreexl alone would lose or misread: formulas far below the others, beyond
+    // the sheet's DIMENSION record, and plain truth values and errors (make_text_cells.py).
+    void readsEveryCellOfADamagedLegacySheet()
+    {
+        const QString data = QStringLiteral(DUVALON_TEST_DATA "/workbook/");
+        CellGrid g;
+        QString why;
+        QVERIFY2(ReadWorkbook(data + "cells-far.xls", g, &why), qPrintable(why));
+        QCOMPARE(g.cell(255, 0).text, QStringLiteral("NOTE"));
+        QCOMPARE(g.cell(512, 3).kind, WorkbookCell::Kind::Boolean);
+        QCOMPARE(g.cell(512, 3).number, 1.0);
+        QCOMPARE(g.cell(7, 1).text, QStringLiteral("Cu 15 x 1"));
+        QCOMPARE(g.rowCount(), 513);
+        QVERIFY2(ReadWorkbook(data + "cells-boolerr.xls", g, &why), qPrintable(why));
+        QCOMPARE(g.cell(2, 2).kind, WorkbookCell::Kind::Boolean);
+        QCOMPARE(g.cell(2, 2).number, 1.0);
+        QCOMPARE(g.cell(2, 3).kind, WorkbookCell::Kind::Error);
+        QCOMPARE(g.cell(2, 3).text, QStringLiteral("#DIV/0!"));
     }
 
     // Workbooks a spreadsheet program saved: the value saved with each formula cell, of any

@@ -514,7 +514,16 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
         const auto code = formatCodes.find(f);
         return BiffFormatIsDate(f, code == formatCodes.end() ? std::string() : code->second);
     };
+    std::set<BiffSheetValues::Cell> blankCells;
+    auto given = [&](BiffSheetValues::Cell cell, bool blank = false) {
+        const bool again = out.valueCells.count(cell) || blankCells.count(cell);
+        (blank ? blankCells : out.valueCells).insert(cell);
+        if (again && !out.twice)
+            out.twice = cell;
+        return cell;
+    };
     auto number = [&](BiffSheetValues::Cell cell, uint16_t xf, double value) {
+        given(cell);
         out.numbers[cell] = value;
         if (dateFormat(xf))
             out.dates[cell] = true;
@@ -559,6 +568,20 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
                 number({row, uint32_t(first + i)}, u16(s, a + 4 + i * 6), rkNumber(u32(s, a + 4 + i * 6 + 2)));
             break;
         }
+        case 0x0201: // BLANK: row, column, format
+            if (r.size < 6)
+                return false;
+            given({u16(s, a), u16(s, a + 2)}, true);
+            break;
+        case 0x00BE: { // MULBLANK: row, first column, a format each, last column
+            if (r.size < 6 || (r.size - 6) % 2 != 0)
+                return false;
+            const uint16_t row = u16(s, a);
+            const uint16_t first = u16(s, a + 2);
+            for (size_t i = 0; i < (r.size - 6) / 2; ++i)
+                given({row, uint32_t(first + i)}, true);
+            break;
+        }
         case 0x0204:   // LABEL: row, column, format, the text
         case 0x00D6: { // RSTRING: the same, with formatting runs after it
             if (r.size < 8 || !biff8)
@@ -566,7 +589,7 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
             std::string text;
             if (!recordText(s, a + 6, a + r.size, false, text))
                 return false;
-            out.texts[{u16(s, a), u16(s, a + 2)}] = text;
+            out.texts[given({u16(s, a), u16(s, a + 2)})] = text;
             break;
         }
         case 0x0205: { // BOOLERR: row, column, format, the value, whether it is an error
@@ -580,13 +603,13 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
                 v.kind = BiffFormulaResult::Kind::Boolean;
                 v.number = s[a + 6] ? 1 : 0;
             }
-            out.values[{u16(s, a), u16(s, a + 2)}] = v;
+            out.values[given({u16(s, a), u16(s, a + 2)})] = v;
             break;
         }
         case 0x00FD: // LABELSST: row, column, format, the number of its shared text
             if (r.size < 10)
                 return false;
-            out.sharedTextOf[{u16(s, a), u16(s, a + 2)}] = u32(s, a + 6);
+            out.sharedTextOf[given({u16(s, a), u16(s, a + 2)})] = u32(s, a + 6);
             break;
         case 0x0006: { // FORMULA: row, column, format, the saved value, ...
             if (r.size < 20)
@@ -626,7 +649,7 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
                     break;
                 }
             }
-            out.formulas[{u16(s, a), u16(s, a + 2)}] = v;
+            out.formulas[given({u16(s, a), u16(s, a + 2)})] = v;
             break;
         }
         default:

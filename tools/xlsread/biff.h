@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,12 @@ struct BiffSheetValues {
     std::map<Cell, std::string> texts;         // texts standing in their own cell records (LABEL)
     std::map<Cell, BiffFormulaResult> values;  // truth values and errors of plain cells (BOOLERR)
     std::map<Cell, bool> dates;                // number cells whose format shows a date or a time
+
+    // Every cell a record gives a value (blank cells aside), and the first cell, in the order of
+    // the records, that two records give (a value or a blank each): a damaged sheet, whose
+    // cell no reading may settle.
+    std::set<Cell> valueCells;
+    std::optional<Cell> twice;
 };
 
 // Reads the workbook file at `path` (at most `maxBytes` long). False when the file is no

@@ -22,8 +22,14 @@
 // or, when the workbook is refused, one line "refused  REASON [ROW COL]" alone and exit
 // status 2: the cells are held back until the whole sheet is read, so a refusal in the middle
 // of a sheet is still the first and only line.
-// REASON: password, noworkbook, noworksheet, unreadable, toolarge, cell, number, damaged.
-// "cell" also names a formula cell saved with a value of no kind a workbook holds.
+// REASON: password, noworkbook, noworksheet, unreadable, toolarge, cell, number, twice, damaged.
+// "cell" also names a formula cell saved with a value of no kind a workbook holds; "twice" the
+// first cell that two records give (no spreadsheet program writes one; which of the two it
+// meant cannot be known, so neither reading takes either).
+// Both readings give the same lines for every workbook: the truth values and errors of plain
+// cells come from the records (libfreexl gives them as numbers), and a sheet holding a cell
+// beyond the dimensions libfreexl gives (a formula cell below a DIMENSION record that leaves it
+// out: libfreexl skips formula cells) is read from the records alone.
 // Rows and columns count from 0. Any other ending (a crash, exit status 1) means damaged.
 
 #include "biff.h"
@@ -67,13 +73,61 @@ std::string escaped(const std::string& text)
     return out;
 }
 
+// The line of a formula's saved value, or of a plain cell's truth value or error, appended to
+// `out`; the reason of a refusal (at the cell) instead, or nullptr.
+const char* putResult(std::string& out, uint32_t row, uint32_t col, const BiffFormulaResult& f)
+{
+    char line[128];
+    switch (f.kind) {
+    case BiffFormulaResult::Kind::Number:
+        if (!std::isfinite(f.number))
+            return "number";
+        std::snprintf(line, sizeof line, "N\t%u\t%u\t%.17g\n", row, col, f.number);
+        out += line;
+        break;
+    case BiffFormulaResult::Kind::Boolean:
+        std::snprintf(line, sizeof line, "B\t%u\t%u\t%d\n", row, col, f.number != 0 ? 1 : 0);
+        out += line;
+        break;
+    case BiffFormulaResult::Kind::Text:
+    case BiffFormulaResult::Kind::Error:
+        std::snprintf(line, sizeof line, "%s\t%u\t%u\t", f.kind == BiffFormulaResult::Kind::Text ? "T" : "E", row, col);
+        out += line + escaped(f.text) + "\n";
+        break;
+    case BiffFormulaResult::Kind::Empty:
+        break;
+    case BiffFormulaResult::Kind::Unknown:
+        // Neither a number, a text, a truth value, an error nor an empty text: the cell is
+        // damaged, never taken for an empty one.
+        return "cell";
+    }
+    return nullptr;
+}
+
+// The records of the first worksheet, or the refusal of a damaged one (its exit status).
+bool readRecords(const char* path, BiffSheetValues& v, int& status)
+{
+    if (!ReadBiffSheetValues(path, v, 64LL * 1024 * 1024)) {
+        status = refuse("damaged");
+        return false;
+    }
+    if (v.twice) {
+        status = refuse("twice", long(v.twice->first), long(v.twice->second));
+        return false;
+    }
+    return true;
+}
+
 // The first worksheet from the records alone, in the same lines as the library's reading.
 int writeFromRecords(const char* path, long long maxCells)
 {
     BiffSheetValues v;
-    if (!ReadBiffSheetValues(path, v, 64LL * 1024 * 1024) || (!v.sharedTextOf.empty() && !v.sharedTextsRead))
+    int status = 0;
+    if (!readRecords(path, v, status))
+        return status;
+    if (!v.sharedTextOf.empty() && !v.sharedTextsRead)
         return refuse("damaged");
-    // Every cell, in the order of the sheet (row by row); a later record of a cell stands.
+    // Every cell, in the order of the sheet (row by row); no cell is given twice.
     std::map<BiffSheetValues::Cell, std::string> lines;
     char line[128];
     unsigned long rows = 0, cols = 0;
@@ -102,17 +156,13 @@ int writeFromRecords(const char* path, long long maxCells)
         put(c, "T", escaped(text));
     for (const auto& map : {&v.values, &v.formulas})
         for (const auto& [c, f] : *map) {
-            switch (f.kind) {
-            case BiffFormulaResult::Kind::Number:
-                if (!std::isfinite(f.number))
-                    return refuse("number", long(c.first), long(c.second));
-                put(c, "N", numberText(f.number));
-                break;
-            case BiffFormulaResult::Kind::Boolean: put(c, "B", f.number != 0 ? "1" : "0"); break;
-            case BiffFormulaResult::Kind::Text: put(c, "T", escaped(f.text)); break;
-            case BiffFormulaResult::Kind::Error: put(c, "E", escaped(f.text)); break;
-            case BiffFormulaResult::Kind::Empty: break;
-            case BiffFormulaResult::Kind::Unknown: return refuse("cell", long(c.first), long(c.second));
+            std::string text;
+            if (const char* reason = putResult(text, c.first, c.second, f))
+                return refuse(reason, long(c.first), long(c.second));
+            if (!text.empty()) {
+                lines[c] = text;
+                rows = std::max<unsigned long>(rows, c.first + 1);
+                cols = std::max<unsigned long>(cols, c.second + 1);
             }
         }
     if (static_cast<long long>(rows) * static_cast<long long>(cols) > maxCells)
@@ -171,8 +221,12 @@ int main(int argc, char** argv)
     // What libfreexl leaves out, from the records themselves. The workbooks read here are small:
     // 64 MB hold any of them many times over.
     BiffSheetValues values;
-    if (!ReadBiffSheetValues(argv[1], values, 64LL * 1024 * 1024))
-        return refuse("damaged");
+    int status = 0;
+    if (!readRecords(argv[1], values, status))
+        return status;
+    for (const auto& [r, c] : values.valueCells)
+        if (r >= rows || c >= cols)
+            return writeFromRecords(argv[1], maxCells);
     std::string out = "sheet\t" + escaped(sheetName ? sheetName : "") + "\n";
     char line[128];
     for (unsigned int r = 0; r < rows; ++r)
@@ -180,6 +234,12 @@ int main(int argc, char** argv)
             FreeXL_CellValue v{};
             if (freexl_get_cell_value(book.handle, r, c, &v) != FREEXL_OK)
                 return refuse("cell", long(r), long(c));
+            // A plain truth value or error, which libfreexl gives as a number.
+            if (const auto plain = values.values.find({r, c}); plain != values.values.end()) {
+                if (const char* reason = putResult(out, r, c, plain->second))
+                    return refuse(reason, long(r), long(c));
+                continue;
+            }
             switch (v.type) {
             case FREEXL_CELL_INT:
                 std::snprintf(line, sizeof line, "N\t%u\t%u\t%d\n", r, unsigned(c), v.value.int_value);
@@ -222,33 +282,9 @@ int main(int argc, char** argv)
             default: {
                 // A formula cell: the value saved with it.
                 const auto it = values.formulas.find({r, c});
-                if (it == values.formulas.end())
-                    break;
-                const BiffFormulaResult& f = it->second;
-                switch (f.kind) {
-                case BiffFormulaResult::Kind::Number:
-                    if (!std::isfinite(f.number))
-                        return refuse("number", long(r), long(c));
-                    std::snprintf(line, sizeof line, "N\t%u\t%u\t%.17g\n", r, unsigned(c), f.number);
-                    out += line;
-                    break;
-                case BiffFormulaResult::Kind::Boolean:
-                    std::snprintf(line, sizeof line, "B\t%u\t%u\t%d\n", r, unsigned(c), f.number != 0 ? 1 : 0);
-                    out += line;
-                    break;
-                case BiffFormulaResult::Kind::Text:
-                case BiffFormulaResult::Kind::Error:
-                    std::snprintf(line, sizeof line, "%s\t%u\t%u\t",
-                                  f.kind == BiffFormulaResult::Kind::Text ? "T" : "E", r, unsigned(c));
-                    out += line + escaped(f.text) + "\n";
-                    break;
-                case BiffFormulaResult::Kind::Empty:
-                    break;
-                case BiffFormulaResult::Kind::Unknown:
-                    // Neither a number, a text, a truth value, an error nor an empty text: the
-                    // cell is damaged, never taken for an empty one.
-                    return refuse("cell", long(r), long(c));
-                }
+                if (it != values.formulas.end())
+                    if (const char* reason = putResult(out, r, c, it->second))
+                        return refuse(reason, long(r), long(c));
                 break;
             }
             }

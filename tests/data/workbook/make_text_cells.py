@@ -22,6 +22,11 @@ text-rich.xls             A1 a formula whose saved text "METRIC COPPER" stands i
 formula-unknown.xls       F6 (the area) a formula saved with a value of a kind no workbook
                           holds (type 7)
 count-half.xls/.xlsx      F2 = 2.5 tubes
+cell-twice.xls            A1 given twice: the shared text "METRIC\\nCOPPER", then a NUMBER
+                          record 536 (a damaged workbook: no spreadsheet program writes one)
+cells-far.xls             the tube table and formulas far below it (A256 a text, D513 TRUE),
+                          beyond the sheet's DIMENSION record, which covers the tube table only
+cells-boolerr.xls         C3 TRUE and D3 #DIV/0! as plain cells (BOOLERR records)
 
 Refrigerant workbook (A1 name, rows 5 to 7 at -40, -39 and -38 °C; test values):
 
@@ -35,7 +40,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # ---- cells --------------------------------------------------------------------------------
 # A cell is a number, ("s", text) a plain text, ("f", text, rich, phonetic) a formula's saved
-# text, or ("u", kind) a formula saved with a value of the kind `kind`.
+# text, ("u", kind) a formula saved with a value of the kind `kind`, ("fb", truth) a formula
+# saved with a truth value, or ("b", value, error) a plain truth value or error code.
 
 
 def tube_cells(**changes):
@@ -118,9 +124,13 @@ def formula(row, col, value_bytes, tail=b""):
                   + rgce) + tail
 
 
-def sheet_records(cells, sst):
+def sheet_records(cells, sst, dimension=None, extra=b""):
+    """The sheet's records; `dimension` (rows, columns) in place of the cells' own, `extra`
+    records after the cells."""
     rows = max(r for r, _ in cells) + 1
     cols = max(c for _, c in cells) + 1
+    if dimension:
+        rows, cols = dimension
     out = record(0x0809, struct.pack("<HHHHII", 0x0600, 0x0010, 0x0DBB, 0x07CC, 0, 0x0600))
     out += record(0x0200, struct.pack("<IIHHH", 0, rows, 0, cols, 0))
     for (r, c) in sorted(cells):
@@ -136,13 +146,17 @@ def sheet_records(cells, sst):
             out += formula(r, c, b"\x00" + bytes(5) + b"\xff\xff", string_record(text, rich, phonetic))
         elif v[0] == "u":
             out += formula(r, c, bytes([v[1]]) + bytes(5) + b"\xff\xff")
-    out += record(0x000A, b"")
+        elif v[0] == "fb":
+            out += formula(r, c, bytes([1, 0, int(v[1])]) + bytes(3) + b"\xff\xff")
+        elif v[0] == "b":
+            out += record(0x0205, struct.pack("<HHHBB", r, c, 15, v[1], int(v[2])))
+    out += extra + record(0x000A, b"")
     return out
 
 
-def workbook_stream(cells):
+def workbook_stream(cells, **sheet):
     sst = []
-    sheet = sheet_records(cells, sst)
+    sheet = sheet_records(cells, sst, **sheet)
     font = record(0x0031, struct.pack("<HHHHHBBBB", 200, 0, 0x7FFF, 400, 0, 0, 0, 0, 0) + short_string("Arial"))
     xf_style = record(0x00E0, struct.pack("<HHHBBBBIIH", 0, 0, 0xFFF5, 0x20, 0, 0, 0, 0, 0, 0x20C0))
     xf_cell = record(0x00E0, struct.pack("<HHHBBBBIIH", 0, 0, 0x0001, 0x20, 0, 0, 0, 0, 0, 0x20C0))
@@ -191,9 +205,9 @@ def compound_file(stream):
     return header + stream + directory + b"".join(struct.pack("<I", x) for x in fat)
 
 
-def write_xls(name, cells):
+def write_xls(name, cells, **sheet):
     with open(os.path.join(HERE, name), "wb") as f:
-        f.write(compound_file(workbook_stream(cells)))
+        f.write(compound_file(workbook_stream(cells, **sheet)))
 
 # ---- .xlsx: the parts of a package -------------------------------------------------------------
 
@@ -274,3 +288,7 @@ write_xls("text-rich.xls", tube_cells(A1=("f", "METRIC COPPER", True, False), C2
 write_xls("formula-unknown.xls", tube_cells(F6=("u", 7)))
 both("count-half", tube_cells(F2=2.5))
 both("refrigerant-nul", refrigerant_cells(A1=("f", "R-404A\0X", False, False)))
+write_xls("cell-twice.xls", tube_cells(A1=("s", "METRIC\nCOPPER")),
+          extra=record(0x0203, struct.pack("<HHHd", 0, 0, 15, 536.0)))
+write_xls("cells-far.xls", tube_cells(A256=("f", "NOTE", False, False), D513=("fb", True)), dimension=(8, 9))
+write_xls("cells-boolerr.xls", tube_cells(C3=("b", 1, False), D3=("b", 0x07, True)))
