@@ -110,11 +110,8 @@ QString StudyCountText(int count)
 {
     if (count == 0)
         return QString();
-    QString digits = QString::number(count);
-    const QChar sep(Separators().ThousandsChar);
-    for (int i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, sep);
-    return digits;
+    // Grouped as every shown figure is, so that it reads one way ("12345", "1,234,567").
+    return FormatGrouped(count, 0);
 }
 
 bool CheckBeforeOpen(ProjectState& st)

@@ -49,7 +49,8 @@ QVector<StudyEntry> MakeCurrentStudiesFile(const QString& folder);
 // The records of "Studies.std" (empty when missing).
 QVector<StudyRecord> ReadStudiesFile();
 
-// The count as the list shows it: thousands grouped, nothing at all for 0.
+// The count as the list shows it: thousands grouped as FormatGrouped groups them (a count
+// grouped once shows plain, "12345"), nothing at all for 0.
 QString StudyCountText(int count);
 
 // Rewrites "Studies.std" with `entries`, numbered in their order (an entry taken off the list).

@@ -513,7 +513,10 @@ private Q_SLOTS:
                                            << "EQUIVALENT TEMPERATURE < DROP >" << 2.0f;
         QTest::newRow("intro: evaporating, comma grouping in a point locale")
             << "FrmIntro" << "." << "Text8" << "1.234,5" << "REFRIGERANT EVAPORATING TEMPERATURE" << 2.0f;
-        QTest::newRow("coolers: grouped as shown") << "FrmCoolers" << "." << "Text3" << "12,500" << taken << 12500.0f;
+        QTest::newRow("coolers: grouped as shown") << "FrmCoolers" << "." << "Text3" << "12,500.0" << taken << 12500.0f;
+        QTest::newRow("coolers: reads two ways") << "FrmCoolers" << "." << "Text3" << "12,500" << "Capacity in [Kw]" << 2.0f;
+        QTest::newRow("partial: capacity reads two ways") << "FrmPart" << "," << "Text1" << "7.500"
+            << "Minimum (estimated) System Capacity under < Partial Load > conditions" << 2.0f;
         QTest::newRow("coolers: comma locale") << "FrmCoolers" << "," << "Text3" << "12.500,25" << taken << 12500.25f;
         QTest::newRow("coolers: 1,2,3") << "FrmCoolers" << "." << "Text3" << "1,2,3" << "Capacity in [Kw]" << 2.0f;
         QTest::newRow("partial: capacity, comma for the point") << "FrmPart" << "." << "Text1" << "7,5" << taken << 7.5f;
@@ -582,7 +585,9 @@ private Q_SLOTS:
         }
         QVERIFY(driven);
         if (!name.isEmpty()) {
-            QCOMPARE(refusal.value(0), QStringLiteral("!! \"%1\" is not a number !!").arg(typed));
+            // One key before exactly three digits reads two ways; the other texts are no number.
+            const bool twoWays = typed == QLatin1String("12,500") || typed == QLatin1String("7.500");
+            QCOMPARE(refusal.value(0), QStringLiteral("!! \"%1\" %2 !!").arg(typed, twoWays ? "reads two ways" : "is not a number"));
             QCOMPARE(refusal.value(1), QStringLiteral("< %1 >").arg(name));
         }
         const SectionRecord r = WorkRecords().at(box == QLatin1String("Text3") && form == QLatin1String("FrmCoolers") ? 2 : 0);

@@ -429,6 +429,24 @@ private Q_SLOTS:
         TypeInto(f->Text6, QStringLiteral("2"));
         // The dialog itself, accepted with a count, writes into no file either.
         FrmRiser r(f->RiserView(), f.get());
+        // A count is taken whole or refused by its row, never cut as it is typed: "100000"
+        // angles of 45° are more than the box holds, "1,500" reads two ways; nothing is taken.
+        {
+            MessageCapture capture;
+            const std::array<float, 12> kept = TheEntryState().RisersArray;
+            for (const char* typed : {"100000", "1,500"}) {
+                TypeInto(r.CountBoxes[1], QString::fromLatin1(typed));
+                QCOMPARE(r.CountBoxes[1]->text(), QString::fromLatin1(typed));
+                capture.clear();
+                r.SSCmd1_Click();
+                QCOMPARE(capture.boxes().size(), 1);
+                const QStringList lines = capture.boxes()[0].text.split(QLatin1Char('\r'));
+                QVERIFY2(lines[0].startsWith(QStringLiteral("!! \"%1\" ").arg(QLatin1String(typed))), qPrintable(lines[0]));
+                QCOMPARE(lines[1], QStringLiteral("< ANGLES of 45°, in [pcs] >"));
+                QCOMPARE(TheEntryState().RisersArray, kept);
+            }
+            TypeInto(r.CountBoxes[1], QStringLiteral("0"));
+        }
         TypeInto(r.CountBoxes[0], QStringLiteral("3"));
         r.SSCmd1_Click();
         QCOMPARE(TheEntryState().RisersArray[0], 3.0f);

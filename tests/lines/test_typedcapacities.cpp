@@ -166,7 +166,7 @@ private Q_SLOTS:
                     // Refused: nothing typed for it. The capacity is typed as the boxes show one.
                     refusedOn << names.last();
                     QVERIFY(c->Text3->hasFocus());
-                    QTest::keyClicks(c->Text3, QStringLiteral("5,000"));
+                    QTest::keyClicks(c->Text3, QStringLiteral("5,000.0"));
                     QTest::keyClick(c->Text3, Qt::Key_Return);
                     QApplication::processEvents();
                 }

@@ -183,9 +183,14 @@ private Q_SLOTS:
     {
         QCOMPARE(StudyCountText(0), QString());
         QCOMPARE(StudyCountText(7), QStringLiteral("7"));
-        QCOMPARE(StudyCountText(1234), QStringLiteral("1,234"));
+        // Grouped once, a count would read two ways when typed ("1,234": 1234 or 1.234).
+        QCOMPARE(StudyCountText(1234), QStringLiteral("1234"));
+        QCOMPARE(StudyCountText(1234567), QStringLiteral("1,234,567"));
+        Separators().DecimalChar = ',';
         Separators().ThousandsChar = '.';
-        QCOMPARE(StudyCountText(12345), QStringLiteral("12.345"));
+        QCOMPARE(StudyCountText(12345), QStringLiteral("12345"));
+        QCOMPARE(StudyCountText(1234567), QStringLiteral("1.234.567"));
+        Separators().DecimalChar = '.';
     }
 
     void checkBeforeOpenAsksAndDeletesNoProjectFile()
