@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "engine/condreceiver.h"
 #include "platform/appfolder.h"
+#include "platform/codepage.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
 #include "project/projectstate.h"
@@ -43,9 +44,12 @@ QVariant ColumnValue(float v)
     return QVariant(std::strtod(text, nullptr));
 }
 
+// A text as every other output shows a name (VisibleName): a NUL, an ESC or a byte code page
+// 1253 leaves undefined written as "\x00", "\x1B", "\x81", so that no reader of the database
+// finds a name cut at a NUL or an escape sequence in its dump.
 QVariant ColumnValue(const QString& v)
 {
-    return QVariant(v);
+    return QVariant(VisibleName(v));
 }
 
 QString Quoted(const QString& identifier)
@@ -154,7 +158,7 @@ QVariantList PrintDatabaseRow(const SectionRecord& rec, const QString& clientNam
 #define DV_ROW_VALUE(kind, name, off, oldOff, width) row << ColumnValue(rec.name);
     DV_SECTION_FIELDS(DV_ROW_VALUE)
 #undef DV_ROW_VALUE
-    row[1] = clientName;
+    row[1] = ColumnValue(clientName);
     return row;
 }
 
