@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "engine/condreceiver.h"
+#include "engine/flows.h"
 #include "platform/appfolder.h"
 #include "platform/codepage.h"
 #include "platform/filelookup.h"
@@ -243,8 +244,9 @@ PrintExportResult ExportPrintDatabase(ProjectState& st, const QString& clientNam
     }
     if (!ResultsCurrent(st, records)) {
         // The project's data without a figure: results that are not current (never
-        // calculated, a Calc that failed, results dropped) are no calculation's of it.
-        result = WritePrintDatabase(master, target, WithoutResultFigures(records), clientName, progress);
+        // calculated, a Calc that failed, results dropped) are no calculation's of it, and
+        // neither are the capacities an earlier calculation summed.
+        result = WritePrintDatabase(master, target, WithoutResultsAsTheNetworkStands(records), clientName, progress);
         result.withoutResults = true;
         return result;
     }

@@ -187,6 +187,7 @@ private slots:
         SectionRecord r = Record(1, QStringLiteral("  1/COM"));
         r.Thema = QStringLiteral("ΨΥΚΤΙΚΟΣ ΘΑΛΑΜΟΣ \"Α\" 'Β'; DROP TABLE x; --");
         r.Capacity = 0.1f;
+        r.AeroCooler = 1; // a capacity typed, not summed
         r.Corners90 = -3;
         r.MinCapacity = 1e30f;
         // Through the record bytes, as the work file holds them.
