@@ -3,6 +3,7 @@
 #include "engine/calcfiles.h"
 #include "engine/conversions.h"
 #include "engine/enginecontext.h"
+#include "engine/flows.h"
 #include "engine/merge.h"
 #include "engine/networkcheck.h"
 #include "engine/recalculate.h"
@@ -75,7 +76,7 @@ bool ClearResults(ProjectState& st, QString* error)
     QVector<SectionRecord> recs;
     if (!ReadSectionFile(path, recs, error))
         return false;
-    return WriteSectionFile(path, WithoutResultFigures(recs), error);
+    return WriteSectionFile(path, WithoutResultsAsTheNetworkStands(recs), error);
 }
 
 bool StampCalculation(ProjectState& st, EngineUi* ui, QString* error, const QByteArray* stamp)
@@ -101,9 +102,13 @@ namespace {
 // A run that did not size the project: it still wants a calculation (the Calc button and
 // Ctrl+F9 stay offered) and holds no results to present. No stamp vouches for what the work
 // file holds, even where the run could not write it back (a full disk keeps the old figures),
-// and nothing worked out from earlier results stays.
+// and nothing worked out from earlier results stays: no capacity an earlier calculation
+// summed either, once the capacities are in the user's unit (under a recalculation, when
+// RecalculateNetwork has put them back).
 void markNotSized(ProjectState& st, EngineUi& ui)
 {
+    if (st.SavedCapacityUnit == 0)
+        ClearResults(st);
     RemoveResultFiles();
     st.CalcState = CalcNeeded;
     st.setResultsFlags(0);

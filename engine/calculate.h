@@ -13,9 +13,10 @@ struct ProjectState;
 // depend on the user's locale; the capacities stay in each record's own unit.
 void CalculateNetwork(ProjectState& st, EngineUi& ui);
 
-// Clears the result fields of every record of the work file and removes the results stamp
-// and the files worked out from the results (RemoveResultFiles). False when the work file
-// cannot be read or written (its records unchanged then).
+// Clears the result fields of every record of the work file, and puts into it the capacities
+// its network as it now stands carries (WithoutResultsAsTheNetworkStands), and removes the
+// results stamp and the files worked out from the results (RemoveResultFiles). False when the
+// work file cannot be read or written (its records unchanged then).
 bool ClearResults(ProjectState& st, QString* error = nullptr);
 
 // Stamps the results of a finished calculation as belonging to the work file's data as it

@@ -1,11 +1,13 @@
 #include "engine/flows.h"
 
+#include "engine/calcfiles.h"
 #include "engine/calctables.h"
 #include "engine/properties.h"
 #include "engine/units.h"
 #include "platform/appfolder.h"
 #include "platform/savefile.h"
 #include "project/projectstate.h"
+#include "project/workfile.h"
 
 #include <QHash>
 #include <QSet>
@@ -60,8 +62,12 @@ bool readAsBefore(const CarriedCapacities& last, const SectionIndexTable& index,
 
 } // namespace
 
-bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord>& line,
-                          const QVector<CalcRecord>& suction, QString* error, CarriedCapacities* last)
+namespace {
+
+// SumCarriedCapacities; `lenient`: a feed chain that does not reach section 1 carries its
+// capacity into no section, and the others are summed all the same.
+bool sumCarried(int kind, SectionIndexTable& index, QVector<CalcRecord>& line, const QVector<CalcRecord>& suction,
+                QString* error, CarriedCapacities* last, bool lenient)
 {
     const int n = index.size();
     if (line.size() != n)
@@ -114,33 +120,47 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
     QVector<double> carried(n, 0.0);
     // passedBy[x] == r: the capacity of the end section r has passed the row x already.
     QVector<int> passedBy(n, -1);
+    QVector<int> chain;
     for (int r = 0; r < n; ++r) {
         if (!endSection[r])
             continue;
         const double capacity = carriedOf(r);
         // The capacity moves one section towards section 1 at a time; each section passed
-        // receives it once.
+        // receives it once, when the chain reaches section 1.
         passedBy[r] = r;
+        chain.clear();
         int at = r;
+        QString broken;
         while (!joined[at]) {
             const int next = feedsRow[at];
-            if (next < 0)
-                return fail(error, QStringLiteral("Section %1 is joined to section %2, which is no section of the "
-                                                  "line: its capacity cannot be carried.")
-                                       .arg(index[at][2].trimmed())
-                                       .arg(feeds[at]));
-            if (passedBy[next] == r)
-                return fail(error, QStringLiteral("The sections from %1 on feed each other in a loop: the "
-                                                  "capacities cannot be carried.")
-                                       .arg(index[r][2].trimmed()));
+            if (next < 0) {
+                broken = QStringLiteral("Section %1 is joined to section %2, which is no section of the line: its "
+                                        "capacity cannot be carried.")
+                             .arg(index[at][2].trimmed())
+                             .arg(feeds[at]);
+                break;
+            }
+            if (passedBy[next] == r) {
+                broken = QStringLiteral("The sections from %1 on feed each other in a loop: the capacities cannot be "
+                                        "carried.")
+                             .arg(index[r][2].trimmed());
+                break;
+            }
             passedBy[next] = r;
             at = next;
-            carried[at] += capacity;
+            chain << at;
         }
-        if (own[at] != 1)
-            return fail(error, QStringLiteral("Section %1 is joined to the %2 although it is not section 1.")
-                                   .arg(index[at][2].trimmed(),
-                                        kind == 3 ? QStringLiteral("receiver") : QStringLiteral("compressor")));
+        if (broken.isEmpty() && own[at] != 1)
+            broken = QStringLiteral("Section %1 is joined to the %2 although it is not section 1.")
+                         .arg(index[at][2].trimmed(),
+                              kind == 3 ? QStringLiteral("receiver") : QStringLiteral("compressor"));
+        if (!broken.isEmpty()) {
+            if (lenient)
+                continue; // carried by no section
+            return fail(error, broken);
+        }
+        for (int x : std::as_const(chain))
+            carried[x] += capacity;
     }
 
     CarriedCapacities read;
@@ -186,6 +206,54 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
         *last = std::move(read);
     }
     return true;
+}
+
+} // namespace
+
+bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord>& line,
+                          const QVector<CalcRecord>& suction, QString* error, CarriedCapacities* last)
+{
+    return sumCarried(kind, index, line, suction, error, last, false);
+}
+
+QVector<SectionRecord> WithoutResultsAsTheNetworkStands(QVector<SectionRecord> recs)
+{
+    recs = WithoutResultFigures(std::move(recs));
+    QVector<int> suctionAt, liquidAt;
+    int dischargeAt = -1;
+    for (int p = 0; p < recs.size(); ++p) {
+        const QString line = recs[p].LineName.trimmed();
+        if (line == QLatin1String("SUCTION"))
+            suctionAt << p;
+        else if (line == QLatin1String("LIQUID"))
+            liquidAt << p;
+        else if (line == QLatin1String("DISCHARGE") && dischargeAt < 0)
+            dischargeAt = p;
+    }
+    // The suction line staged as a calculation stages it, capacities as typed.
+    SectionIndexTable index;
+    QVector<CalcRecord> line;
+    for (int r = 0; r < suctionAt.size(); ++r) {
+        const SectionRecord& s = recs[suctionAt[r]];
+        index << QStringList{QString::number(r + 1), s.LineName, FitText(s.SectionName, 7),
+                             s.AeroCooler != 0 ? QStringLiteral("1") : QStringLiteral("0")};
+        CalcRecord c;
+        c.Capacity = s.Capacity;
+        line << c;
+    }
+    if (line.isEmpty() || !sumCarried(1, index, line, line, nullptr, nullptr, true))
+        return recs;
+    for (int r = 0; r < suctionAt.size(); ++r)
+        if (recs[suctionAt[r]].AeroCooler == 0)
+            recs[suctionAt[r]].Capacity = line[r].Capacity;
+    // A liquid section carries what the suction section of its row carries.
+    for (int r = 0; r < liquidAt.size() && r < line.size(); ++r)
+        if (recs[liquidAt[r]].AeroCooler == 0)
+            recs[liquidAt[r]].Capacity = line[r].Capacity;
+    // The discharge line carries what reaches the compressor through suction section 1.
+    if (dischargeAt >= 0 && OwnSectionNumber(recs[suctionAt.first()].SectionName) == 1)
+        recs[dischargeAt].Capacity = line.first().Capacity;
+    return recs;
 }
 
 bool ComputeFlows(ProjectState& st, const CalcTables& tables, const CalcUnits& units, QVector<CalcRecord>& suction,

@@ -3,6 +3,7 @@
 
 #include "engine/calcrecord.h"
 #include "engine/sectionindex.h"
+#include "project/sectionrecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,17 @@ struct CarriedCapacities {
 bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord>& line,
                           const QVector<CalcRecord>& suction, QString* error = nullptr,
                           CarriedCapacities* last = nullptr);
+
+// The records of a project as an output without current results holds them: every result
+// field cleared (WithoutResultFigures), and every capacity a calculation sums as the network
+// as it now stands carries it, summed from the typed air-cooler capacities as a calculation
+// sums them. An air cooler keeps its own capacity; a suction section that is no air cooler
+// carries the air coolers whose feed chain passes through it to section 1, and none (0) when
+// no such chain does (a section fed by nothing, one cut from section 1 or in a loop); a liquid
+// section that is no air cooler carries what the suction section of its row carries, and the
+// discharge section what suction section 1 carries. So no capacity summed by an earlier
+// calculation outlives a change of the network.
+QVector<SectionRecord> WithoutResultsAsTheNetworkStands(QVector<SectionRecord> recs);
 
 // Mass and volume flows of every suction and liquid section (liquid Capacity := suction
 // Capacity), the discharge volume flow and st.DischargeRatio, from the refrigerant table

@@ -37,6 +37,9 @@ RecalcOutcome RecalculateNetwork(ProjectState& st, const std::function<void()>& 
         out.stamped = StampCalculation(st, ui, &out.error);
     else if (!out.restored)
         st.CalcState = CalcNeeded;
+    else if (st.CalcState != CalcDone)
+        ClearResults(st); // the capacities back in the user's unit: none an earlier run summed stays
+
     return out;
 }
 

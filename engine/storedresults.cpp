@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "engine/enginecontext.h"
 #include "engine/engineui.h"
+#include "engine/flows.h"
 #include "engine/recalculate.h"
 #include "platform/regularfile.h"
 #include "platform/savefile.h"
@@ -210,7 +211,7 @@ StoredResultsVerdict JudgeStoredResults(ProjectState& st)
         st.CalcState = CalcDone;
         return out;
     }
-    WriteSectionFile(workPath, WithoutResultFigures(stored), &ignored);
+    WriteSectionFile(workPath, WithoutResultsAsTheNetworkStands(stored), &ignored);
     RemoveResultFiles();
     st.CalcState = CalcNeeded;
     st.setResultsFlags(0);

@@ -2,7 +2,9 @@
 
 #include "common/helpers.h"
 #include "engine/condreceiver.h"
+#include "engine/flows.h"
 #include "platform/appfolder.h"
+#include "platform/codepage.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
 #include "project/projectstate.h"
@@ -43,9 +45,12 @@ QVariant ColumnValue(float v)
     return QVariant(std::strtod(text, nullptr));
 }
 
+// A text as every other output shows a name (VisibleName): a NUL, an ESC or a byte code page
+// 1253 leaves undefined written as "\x00", "\x1B", "\x81", so that no reader of the database
+// finds a name cut at a NUL or an escape sequence in its dump.
 QVariant ColumnValue(const QString& v)
 {
-    return QVariant(v);
+    return QVariant(VisibleName(v));
 }
 
 QString Quoted(const QString& identifier)
@@ -154,7 +159,7 @@ QVariantList PrintDatabaseRow(const SectionRecord& rec, const QString& clientNam
 #define DV_ROW_VALUE(kind, name, off, oldOff, width) row << ColumnValue(rec.name);
     DV_SECTION_FIELDS(DV_ROW_VALUE)
 #undef DV_ROW_VALUE
-    row[1] = clientName;
+    row[1] = ColumnValue(clientName);
     return row;
 }
 
@@ -239,8 +244,9 @@ PrintExportResult ExportPrintDatabase(ProjectState& st, const QString& clientNam
     }
     if (!ResultsCurrent(st, records)) {
         // The project's data without a figure: results that are not current (never
-        // calculated, a Calc that failed, results dropped) are no calculation's of it.
-        result = WritePrintDatabase(master, target, WithoutResultFigures(records), clientName, progress);
+        // calculated, a Calc that failed, results dropped) are no calculation's of it, and
+        // neither are the capacities an earlier calculation summed.
+        result = WritePrintDatabase(master, target, WithoutResultsAsTheNetworkStands(records), clientName, progress);
         result.withoutResults = true;
         return result;
     }

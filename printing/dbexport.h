@@ -29,7 +29,8 @@ inline constexpr const char* PrintDatabaseTable = "My_Table Data";
 QStringList PrintDatabaseColumns();
 
 // The 73 values of a record's row as the export binds them, in column order. Texts keep
-// all their characters (trailing blanks included); `Client` is `clientName`; a single is
+// all their characters (trailing blanks included), written as the other outputs show a name
+// (VisibleName: a NUL as "\x00", an ESC as "\x1B"); `Client` is `clientName` so written; a single is
 // written as the shortest decimal that reads back as the same single (0.1 stays 0.1, not
 // 0.100000001490116); a non-finite single is NULL.
 QVariantList PrintDatabaseRow(const SectionRecord& rec, const QString& clientName);

@@ -115,7 +115,9 @@ QString ProjectFileTitle(const QString& path)
 namespace {
 
 // Whole section records of `bytes` with their results cleared, as a drop of results writes
-// them; empty when the bytes are no whole records.
+// them, and without the capacities a calculation sums (those of the sections that are no air
+// cooler), which a drop of results sums again over the network; empty when the bytes are no
+// whole records.
 QByteArray WithoutResults(const QByteArray& bytes)
 {
     if (bytes.isEmpty() || bytes.size() % SectionRecord::Size != 0)
@@ -123,8 +125,11 @@ QByteArray WithoutResults(const QByteArray& bytes)
     QVector<SectionRecord> recs;
     for (qsizetype at = 0; at < bytes.size(); at += SectionRecord::Size)
         recs << SectionRecord::fromBytes(bytes.constData() + at);
-    for (SectionRecord& r : recs)
+    for (SectionRecord& r : recs) {
         ClearResultFields(r);
+        if (r.AeroCooler == 0)
+            r.Capacity = 0;
+    }
     return SectionFileBytes(recs);
 }
 
@@ -148,7 +153,7 @@ QString RecentFileHoldingWorkFile()
         if (QFileInfo(path).size() != bytes.size() || !f.open(QIODevice::ReadOnly))
             continue;
         const QByteArray saved = f.readAll();
-        if (saved == bytes || (resultsDropped && WithoutResults(saved) == bytes))
+        if (saved == bytes || (resultsDropped && WithoutResults(saved) == WithoutResults(bytes)))
             return path;
     }
     return QString();

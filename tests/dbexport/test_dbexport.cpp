@@ -187,6 +187,7 @@ private slots:
         SectionRecord r = Record(1, QStringLiteral("  1/COM"));
         r.Thema = QStringLiteral("ΨΥΚΤΙΚΟΣ ΘΑΛΑΜΟΣ \"Α\" 'Β'; DROP TABLE x; --");
         r.Capacity = 0.1f;
+        r.AeroCooler = 1; // a capacity typed, not summed
         r.Corners90 = -3;
         r.MinCapacity = 1e30f;
         // Through the record bytes, as the work file holds them.
@@ -215,6 +216,25 @@ private slots:
         QCOMPARE(q.value(7).toString(), QStringLiteral("integer"));
         QCOMPARE(q.value(8).toDouble(), 12.5);
         QVERIFY(!q.next());
+    }
+
+    // A title and an owner name holding a NUL or an ESC: stored as every other output shows
+    // them, so that the sqlite3 shell reads them whole and a dump holds no escape sequence.
+    void controlCharactersOfNamesAreShownAsCodes()
+    {
+        ExportFixture f;
+        SectionRecord r = Record(1, QStringLiteral("  1/COM"));
+        r.Thema = QStringLiteral("COLD") + QChar(0) + QStringLiteral("STORE \x1B[2J");
+        QVERIFY(f.writeWork({SectionRecord::fromBytes(r.toBytes())}));
+        const QString owner = QStringLiteral("Ann") + QChar(0) + QStringLiteral("\x1B]0;x\x07");
+        const PrintExportResult result = ExportPrintDatabase(f.state, owner);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(Sqlite3(result.file, QStringLiteral("select Client, rtrim(Thema), length(Thema) from \"My_Table Data\"")),
+                 QStringLiteral("Ann\\x00\\x1B]0;x\\x07|COLD\\x00STORE \\x1B[2J|%1").arg(78 + 3 + 3));
+        const QString dump = Sqlite3(result.file, QStringLiteral(".dump"));
+        QVERIFY(dump.contains(QStringLiteral("COLD\\x00STORE")));
+        for (QChar c : dump)
+            QVERIFY2(c.unicode() >= 0x20 || c == QLatin1Char('\n'), qPrintable(QString::number(c.unicode())));
     }
 
     // Results that are not current (a Calc that failed, no stamp, data changed since, a last

@@ -164,6 +164,7 @@ private Q_SLOTS:
     void initTestCase();
     void sampleProjectWithShippedTables();
     void typicalViscositiesAreSaid();
+    void standardOutputHoldsTheTableAlone();
     void exitStatuses();
     void ammoniaOnCopperIsNotSized();
     void dischargeCapacityIsTheOneSized();
@@ -216,18 +217,60 @@ void TestDuvalonCalc::sampleProjectWithShippedTables()
 void TestDuvalonCalc::typicalViscositiesAreSaid()
 {
     // A viscosity table without rows for R-404A: sized with the typical values, and the
-    // output says so in one line before the table.
+    // run says so in one line on standard error.
     TempProgramFolder folder;
     QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
     QVERIFY(QFile::remove(folder.file(QStringLiteral("Viscosity.csv"))));
     QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), "refrigerant,temperature_c,liquid_uPa_s,vapour_uPa_s\n"));
     const Run r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf")});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("duvalon-calc: No viscosity data for refrigerant R-404A: typical values are "
+                                           "used for the friction factor.\n")),
+             qPrintable(r.err));
+    QCOMPARE(r.err.count(QStringLiteral("No viscosity data")), 1);
+    QVERIFY(r.out.startsWith(QStringLiteral("Line\tSection")));
+}
+
+// Standard output holds the table alone, header, section rows and totals, whatever the run
+// says on the way: a project whose tube system is found under another number (its own number
+// missing), a refrigerant without viscosities, a riser folded into a section without an air
+// cooler (a warning and its report). Each of those is said on standard error.
+void TestDuvalonCalc::standardOutputHoldsTheTableAlone()
+{
+    TempProgramFolder folder;
+    Project p;
+    p.Suction = {{1, "COM", 0, false, 20, 4}, {2, "1", 8, true, 10}, {3, "1", 8, true, 10}};
+    QVERIFY(writeProgramFolder(folder, p));
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("Viscosity.csv"))));
+    QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), straightViscosity(QStringLiteral("R-22"))));
+    QVector<SectionRecord> recs = workRecords(p);
+    for (SectionRecord& r : recs) {
+        r.PipeType = fourTubes().first().PipeType;
+        r.PipeFileNo = -1;
+    }
+    const QString project = folder.file(QStringLiteral("NOTICES.DVF"));
+    QVERIFY(WriteSectionFile(project, recs));
+    const Run r = runCalc(folder, {project});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    for (const char* said : {"is now number 1 (number -1 is missing)", "No viscosity data for refrigerant R-404A",
+                             "!!... ATTENTION ...!!", "report written: "})
+        QVERIFY2(r.err.contains(QLatin1String(said)), qPrintable(said + (QStringLiteral("\n") + r.err)));
+
     const QStringList lines = r.out.split(QLatin1Char('\n'));
-    QCOMPARE(lines.first(),
-             QStringLiteral("No viscosity data for refrigerant R-404A: typical values are used for the friction factor."));
-    QCOMPARE(r.out.count(QStringLiteral("No viscosity data")), 1);
-    QVERIFY(lines.value(1).startsWith(QStringLiteral("Line\tSection")));
+    QVERIFY2(lines.first().startsWith(QStringLiteral("Line\tSection\tCapacity (Kw)\t")), qPrintable(r.out));
+    const int columns = int(lines.first().split(QLatin1Char('\t')).size());
+    QCOMPARE(lines.last(), QString()); // every line ended
+    const QStringList totals{QStringLiteral("Total charge (kg)"), QStringLiteral("Liquid pressure drop (kPa)"),
+                             QStringLiteral("Subcooling (K)"), QStringLiteral("Suction penalty (K)"),
+                             QStringLiteral("Condenser-receiver line")};
+    QCOMPARE(lines.size(), 1 + int(recs.size()) + int(totals.size()) + 1);
+    for (int i = 1; i <= recs.size(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), columns);
+        QCOMPARE(cells[0], recs[i - 1].LineName.trimmed());
+    }
+    for (int i = 0; i < totals.size(); ++i)
+        QCOMPARE(lines[1 + recs.size() + i].section(QLatin1Char('\t'), 0, 0), totals[i]);
 }
 
 void TestDuvalonCalc::exitStatuses()
@@ -235,13 +278,15 @@ void TestDuvalonCalc::exitStatuses()
     TempProgramFolder folder;
     QVERIFY(writeProgramFolder(folder, Project()));
 
-    // Network errors: 2, after the list's lines.
+    // Network errors: 2, after the list's lines on standard error; no table.
     Project faulty;
     faulty.Suction = {{1, "COM"}, {2, "1"}, {3, "2", 5, true}};
     QVERIFY(WriteSectionFile(folder.file(QStringLiteral("FAULTY.DVF")), workRecords(faulty)));
     Run r = runCalc(folder, {folder.file(QStringLiteral("FAULTY.DVF"))});
     QCOMPARE(r.exitCode, 2);
-    QVERIFY(r.out.contains(QStringLiteral(" Section No : 1 < feeds > ONLY ONE Section ! ")));
+    QVERIFY2(r.err.contains(QStringLiteral("duvalon-calc: Network errors:\n Section No : 1 < feeds > ONLY ONE Section ! ")),
+             qPrintable(r.err));
+    QCOMPARE(r.out, QString());
 
     // No tube large enough: 3.
     Project huge;
@@ -835,19 +880,20 @@ void TestDuvalonCalc::lineBreaksAndCaseOfNamesInMessages()
     p.Refrigerant = refrigerant;
     p.Suction = {{1, "COM", 0, false, 20}, {2, "1", 8, true, 10}, {3, "1", 8, true, 10}};
     QVERIFY(writeProgramFolder(folder, p));
-    // No viscosities of that refrigerant: the run says so on standard output, naming it.
+    // No viscosities of that refrigerant: the run says so on standard error, naming it.
     QVERIFY(QFile::remove(folder.file(QStringLiteral("Viscosity.csv"))));
     QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), straightViscosity(QStringLiteral("R-22"))));
     const QString project = folder.file(QStringLiteral("NAMES.DVF"));
     QVERIFY(WriteSectionFile(project, workRecords(p)));
     Run r = runCalc(folder, {project});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0), QStringLiteral("No viscosity data for refrigerant ")
-                                                           + shownRefrigerant
-                                                           + QStringLiteral(": typical values are used for the "
-                                                                            "friction factor."));
-    QVERIFY2(r.out.contains(QStringLiteral("\n\"") + shownRefrigerant + QStringLiteral("\" has no oil-return table: ")),
-             qPrintable(r.out));
+    QVERIFY2(r.err.contains(QStringLiteral("duvalon-calc: No viscosity data for refrigerant ") + shownRefrigerant
+                            + QStringLiteral(": typical values are used for the friction factor.\n")),
+             qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("duvalon-calc: \"") + shownRefrigerant
+                            + QStringLiteral("\" has no oil-return table: ")),
+             qPrintable(r.err));
+    QVERIFY(r.out.startsWith(QStringLiteral("Line\tSection")));
 
     // No table holds it: the refusal on standard error names it.
     QVERIFY(QFile::remove(folder.file(QStringLiteral("R0001.TBL"))));

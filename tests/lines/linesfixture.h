@@ -10,6 +10,8 @@
 #include "entry/frmcoolers.h"
 #include "entry/frmlines.h"
 #include "entry/linesdata.h"
+#include "printing/frmprint.h"
+#include "printing/frmprnr1.h"
 #include "project/forms/frmrecfiles_s.h"
 #include "project/forms/projectcommands.h"
 #include "project/projectload.h"
@@ -20,11 +22,13 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -320,6 +324,29 @@ inline void InsertAirCoolerAtSection3(QWidget* w)
     Click(f->SSCmdOK);
     Grab(f, QStringLiteral("FrmLines-after-insertion.png"));
     Click(f->SSCmd5);
+}
+
+// Print Data on the route "Printing, through Program Facilities", Preview: the print database
+// written and the preview closed. The program folder holds the templates, the master database
+// and a project-manager list without a password.
+inline void PrintDataToTheDatabase(QAction* printData, ModalDriver& driver)
+{
+    driver.on(QStringLiteral("FrmPrint"), [](QWidget* w) {
+        auto* route = static_cast<FrmPrint*>(w);
+        QTest::mouseClick(route->OptProgram, Qt::LeftButton, {}, QPoint(8, route->OptProgram->height() / 2));
+        QTest::mouseClick(route->CmdOK, Qt::LeftButton);
+    });
+    driver.on(QStringLiteral("ReportPreview"), [](QWidget* w) { w->close(); });
+    driver.on(QStringLiteral("FrmPRNR1"), [](QWidget* w) {
+        auto* dialog = static_cast<FrmPRNR1*>(w);
+        QTest::mouseClick(dialog->Cmd_Route, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseClick(dialog->CmdPreView, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseClick(dialog->CmdCANCEL, Qt::LeftButton);
+    });
+    printData->trigger();
+    QApplication::processEvents();
 }
 
 } // namespace linesfx

@@ -14,6 +14,9 @@
 #include "entry/frmwhatuwannado.h"
 #include "entry/introdata.h"
 #include "platform/appfolder.h"
+#include "printing/core/clientlist.h"
+
+#include <QStandardPaths>
 
 #include <QtTest>
 
@@ -209,7 +212,12 @@ private Q_SLOTS:
     // Left without a capacity for it (Esc, leave without storing, No to entering them now),
     // the section made an air cooler has none: the calculation refuses the network and sizes
     // nothing, and no capacity reaches the sizing that nobody typed.
-    void airCoolerLeftWithoutCapacityIsNotCalculated()
+    // The road of the calculated plant to a refused Calc: Delete Section on 8/5, Insert
+    // Section at 5 (the old junction 5/3, now 6/3, fed by nothing), Esc past the capacities
+    // with 4/2 kept, leave them without storing, No to entering them now. The list of the
+    // network's errors in `errors`; the second air cooler offered and its box in `second`
+    // and `offered`.
+    void refuseTheCalcOfAJunctionLeftWithoutCapacity(QStringList& errors, QString& second, QString& offered)
     {
         openCalculatedPlant();
         MessageCapture capture;
@@ -217,7 +225,6 @@ private Q_SLOTS:
         ModalDriver driver;
         driver.on(QStringLiteral("FrmLines"), DeleteEightInsertAtFive);
         driver.on(QStringLiteral("FrmWhatUWannaDo"), [](QWidget* w) { Click(static_cast<FrmWhatUWannaDo*>(w)->CmdGo); });
-        QString second, offered;
         driver.on(QStringLiteral("FrmCoolers"), [&](QWidget* w) {
             auto* c = static_cast<FrmCoolers*>(w);
             QTest::keyClick(c->Text3, Qt::Key_Return); // 4/2 kept
@@ -228,7 +235,6 @@ private Q_SLOTS:
             capture.answerNext(AnswerNo);  // enter them now? No
             QTest::keyClick(c, Qt::Key_Escape);
         });
-        QStringList errors;
         driver.on(QStringLiteral("FrmErr"), [&](QWidget* w) {
             for (auto* list : w->findChildren<QListWidget*>())
                 for (int i = 0; i < list->count(); ++i)
@@ -238,9 +244,16 @@ private Q_SLOTS:
         m_menu->Mnu_PRCOR_LinesS->trigger();
         QApplication::processEvents();
         QVERIFY(driver.ran(QStringLiteral("FrmCoolers")));
+        QVERIFY(driver.ran(QStringLiteral("FrmErr")));
+    }
+
+    void airCoolerLeftWithoutCapacityIsNotCalculated()
+    {
+        QStringList errors;
+        QString second, offered;
+        refuseTheCalcOfAJunctionLeftWithoutCapacity(errors, second, offered);
         QCOMPARE(second, QStringLiteral("  6/3  "));
         QCOMPARE(offered, QString());
-        QVERIFY(driver.ran(QStringLiteral("FrmErr")));
         // Named by the network check as a section that is no air cooler and that nothing feeds.
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].startsWith(QStringLiteral(" Section \u039D\u03BF : 6 does NOT < feed > any Section !")),
@@ -253,6 +266,83 @@ private Q_SLOTS:
         }
         QVERIFY(TheState().CalcState != qint16(CalcDone));
         QVERIFY(m_menu->SSCmdResPres->isHidden());
+    }
+
+    // After that refused Calc no output holds a capacity an earlier calculation summed: the
+    // work file, the print database of Print Data and the file of Save As hold what the
+    // network as it stands carries of the typed capacities. The old junction 6/3, fed by
+    // nothing, carries nothing (it held the 26,664.06 Kcal/h of the last calculation); the
+    // new section 5/3 carries 9/5 and 10/5 (it held nothing); 3/1 carries them and 8/3, and
+    // no more the deleted 8/5; 2/1 carries 4/2 and 7/2 (22,436.065 to the calculation's seven
+    // digits); section 1 and the discharge line carry all five air coolers.
+    void refusedCalcLeavesNoCapacityTheNetworkDoesNotCarry()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+            QSKIP("sqlite3 (scripts/deps) reads the export");
+        for (const char* name : {"DVLON_DT.dvt", "DVLNMSTR.sqlite"})
+            QVERIFY(QFile::copy(QStringLiteral(DUVALON_PROGRAM_DIR "/") + QLatin1String(name),
+                                m_folder->file(QLatin1String(name))));
+        QVERIFY(WriteClientList(m_folder->file(QStringLiteral("CLIENTS.NAV")), {QStringLiteral("Ann")}, ClientListKey()));
+        QStringList errors;
+        QString second, offered;
+        refuseTheCalcOfAJunctionLeftWithoutCapacity(errors, second, offered);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(TheState().CalcState != qint16(CalcDone));
+
+        const QMap<QString, double> carried{
+            {QStringLiteral("1"), 50486.07}, {QStringLiteral("2"), 22436.07}, {QStringLiteral("3"), 28050},
+            {QStringLiteral("4"), 12000},    {QStringLiteral("5"), 18550},    {QStringLiteral("6"), 0},
+            {QStringLiteral("7"), 10436.065}, {QStringLiteral("8"), 9500},    {QStringLiteral("9"), 9250},
+            {QStringLiteral("10"), 9300}};
+        // Line, own number and capacity of each record, as "SUCTION 3: 28050".
+        const auto expected = [&](const QVector<SectionRecord>& recs) {
+            QStringList rows;
+            for (const SectionRecord& r : recs) {
+                const QString line = r.LineName.trimmed();
+                const QString own = r.SectionName.section(QLatin1Char('/'), 0, 0).trimmed();
+                rows << QStringLiteral("%1 %2: %3")
+                            .arg(line, own)
+                            .arg(line == QLatin1String("DISCHARGE") ? carried.value(QStringLiteral("1"))
+                                                                    : carried.value(own, -1),
+                                 0, 'f', 3);
+            }
+            return rows;
+        };
+        const auto held = [](const QVector<SectionRecord>& recs) {
+            QStringList rows;
+            for (const SectionRecord& r : recs)
+                rows << QStringLiteral("%1 %2: %3")
+                            .arg(r.LineName.trimmed(), r.SectionName.section(QLatin1Char('/'), 0, 0).trimmed())
+                            .arg(double(r.Capacity), 0, 'f', 3);
+            return rows;
+        };
+        const QVector<SectionRecord> work = WorkRecords();
+        QCOMPARE(work.size(), 21);
+        QCOMPARE(held(work), expected(work));
+
+        // Print Data, the route "Printing, through Program Facilities", Preview.
+        MessageCapture capture;
+        ModalDriver driver;
+        PrintDataToTheDatabase(m_menu->Mnu_Prn_Data, driver);
+        QVERIFY(driver.ran(QStringLiteral("ReportPreview")));
+        const QString rows = Sqlite3(m_folder->file(QStringLiteral("PRNFILE.sqlite")),
+                                     QStringLiteral("select trim(LineName) || ' ' || trim(substr(SectionName, 1, 3)) || "
+                                                    "': ' || printf('%.3f', Capacity) from \"My_Table Data\" order by "
+                                                    "RecordNumber"));
+        QCOMPARE(rows.split(QLatin1Char('\n')), expected(work));
+
+        // Save As: the file holds the same.
+        driver.on(QStringLiteral("FrmFileOS"), [](QWidget* w) {
+            w->findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->setText(QStringLiteral("REFUSED"));
+            Click(w->findChild<QPushButton*>(QStringLiteral("CmdΟΚ")));
+        });
+        m_menu->Mnu_File_Save->trigger();
+        QApplication::processEvents();
+        QVERIFY(driver.ran(QStringLiteral("FrmFileOS")));
+        QVector<SectionRecord> saved;
+        QVERIFY(ReadSectionFile(TheState().ProjectPath, saved));
+        QVERIFY(TheState().ProjectPath.endsWith(QStringLiteral("REFUSED.DVF")));
+        QCOMPARE(held(saved), expected(work));
     }
 
     // In every capacity unit, and with the temperatures in °F: the air-cooler correction

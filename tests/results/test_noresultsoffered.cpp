@@ -308,22 +308,7 @@ private Q_SLOTS:
                 QSKIP("sqlite3 (scripts/deps) reads the export");
             // Print Data, the route "Printing, through Program Facilities", Preview.
             ModalDriver driver;
-            driver.on(QStringLiteral("FrmPrint"), [](QWidget* w) {
-                auto* route = static_cast<FrmPrint*>(w);
-                QTest::mouseClick(route->OptProgram, Qt::LeftButton, {}, QPoint(8, route->OptProgram->height() / 2));
-                QTest::mouseClick(route->CmdOK, Qt::LeftButton);
-            });
-            driver.on(QStringLiteral("ReportPreview"), [](QWidget* w) { w->close(); });
-            driver.on(QStringLiteral("FrmPRNR1"), [](QWidget* w) {
-                auto* dialog = static_cast<FrmPRNR1*>(w);
-                QTest::mouseClick(dialog->Cmd_Route, Qt::LeftButton);
-                QApplication::processEvents();
-                QTest::mouseClick(dialog->CmdPreView, Qt::LeftButton);
-                QApplication::processEvents();
-                QTest::mouseClick(dialog->CmdCANCEL, Qt::LeftButton);
-            });
-            m_menu->Mnu_Prn_Data->trigger();
-            QApplication::processEvents();
+            PrintDataToTheDatabase(m_menu->Mnu_Prn_Data, driver);
             QVERIFY(driver.ran(QStringLiteral("FrmPrint")));
             QVERIFY(driver.ran(QStringLiteral("ReportPreview")));
             const QString db = AppFile(QStringLiteral("PRNFILE.sqlite"));

@@ -2,8 +2,9 @@
 //
 // Loads the project into the work file of the program folder, runs the calculation as
 // the data-entry commands of the main program do, writes the results into the work file
-// and prints one tab-separated line per section and the network totals.
-// Exit status: 0 sized, 2 network errors (their list printed), 3 no tube of the table
+// and prints one tab-separated line per section and the network totals: standard output holds
+// that table alone, every notice, warning and refusal goes to standard error.
+// Exit status: 0 sized, 2 network errors (their list on standard error), 3 no tube of the table
 // large enough, 4 the design drop cannot be held, 1 any other failure (with its message: a
 // table missing or of no known tube material, ammonia on a copper tube system, …).
 
@@ -361,17 +362,17 @@ int main(int argc, char** argv)
 
     shown.relearn(); // the project's names as the load took them
 
-    // What the load found (the project's tube system under another number, say): one line each.
+    // What the load found (the project's tube system under another number, say): one line each,
+    // on standard error with every other message, so that standard output holds the table alone.
     for (const QString& notice : loaded.resultsNotice.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
-        out << shown(notice) << "\n";
+        err << "duvalon-calc: " << shown(notice) << "\n";
 
     // The calculation as the data-entry commands run it.
     HeadlessEngineUi ui;
     const RecalcOutcome recalc = RecalculateNetwork(st, ui);
     // What the run tells the user on the way (typical viscosities, for one): one line each.
     for (const QString& notice : ui.Notices)
-        out << shown(notice) << "\n";
-    out.flush();
+        err << "duvalon-calc: " << shown(notice) << "\n";
     if (!recalc.converted) {
         err << "duvalon-calc: " << shown(recalc.error) << "\n";
         return 1;
@@ -393,9 +394,9 @@ int main(int argc, char** argv)
         err << "duvalon-calc: " << shown(recalc.error) << "\n";
 
     if (st.StatusCode == -300) {
-        out << "Network errors:\n";
+        err << "duvalon-calc: Network errors:\n";
         for (const QString& line : ui.ErrorLines)
-            out << shown(line) << "\n";
+            err << shown(line) << "\n";
         return finish(out, err, 2);
     }
     if (st.StatusCode == StatusNoTubeLargeEnough) {
