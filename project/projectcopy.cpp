@@ -129,12 +129,7 @@ SpaceCheck CheckCopySpace(const VolumeInfo& volume, qint64 totalBytes)
 
 QString GroupedNumber(qint64 value)
 {
-    const bool negative = value < 0;
-    QString digits = QString::number(negative ? -value : value);
-    const QChar sep(Separators().ThousandsChar);
-    for (int i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, sep);
-    return negative ? QLatin1Char('-') + digits : digits;
+    return FormatGrouped(double(value), 0);
 }
 
 double CopyPercent(qint64 done, qint64 total)

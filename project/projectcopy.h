@@ -43,7 +43,8 @@ enum class SpaceCheck {
 };
 SpaceCheck CheckCopySpace(const VolumeInfo& volume, qint64 totalBytes);
 
-// "#,##0" with the locale's thousands separator.
+// "#,##0" with the locale's thousands separator, as FormatGrouped shows a whole number (one
+// group of thousands shown plain: "4000", so that it reads one way).
 QString GroupedNumber(qint64 value);
 // Percentage done, rounded to two decimals; 0 when the total is 0.
 double CopyPercent(qint64 done, qint64 total);

@@ -326,7 +326,8 @@ private Q_SLOTS:
 
     void progressTexts()
     {
-        QCOMPARE(BarValueText(1000, 4000), QStringLiteral("1,000 από < 4,000 >"));
+        QCOMPARE(BarValueText(1000, 4000), QStringLiteral("1000 από < 4000 >"));
+        QCOMPARE(BarValueText(1000000, 4000000), QStringLiteral("1,000,000 από < 4,000,000 >"));
         QCOMPARE(PercentText(1000, 4000), QStringLiteral("25 %"));
         QCOMPARE(PercentText(4000, 4000), QStringLiteral("100 %"));
         QCOMPARE(PercentText(1, 3), QStringLiteral("33.33 %"));

@@ -633,7 +633,7 @@ private Q_SLOTS:
         // A volume smaller than the 4,000 bytes.
         form.copyFiles();
         QCOMPARE(s.messages.boxes().last().title, QStringLiteral("!! ATTENTION : Insufficient space !!"));
-        QVERIFY(form.windowTitle().endsWith(QStringLiteral("  (4,000  Bytes)")));
+        QVERIFY(form.windowTitle().endsWith(QStringLiteral("  (4000  Bytes)")));
         QVERIFY(!QFileInfo::exists(target));
         // Large enough but too little free space.
         storage.volume.totalBytes = 100000;
