@@ -9,6 +9,7 @@
 #include "reflib/reffields.h"
 #include "reflib/reftables.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -101,6 +102,15 @@ private:
     // The rows of a refrigerant table are whole degrees: false, after a message that names the
     // temperature box and says so, with the focus in it, when it holds a decimal degree.
     bool temperatureIsWhole();
+    QString notWholeDegreeText() const;
+    // What refuses the value box `box` as the user leaves it: its text is no number the box
+    // holds, or a 0 typed that the program would divide by; "" when it may be left.
+    QString leavingRefusal(NumberEdit* box) const;
+    // The refusal said (two beeps, the message naming the box) and the focus put back in the
+    // box, its text kept; false when the box may be left.
+    bool refuseLeaving(NumberEdit* box);
+    // The refusal of the box a click has just taken the focus from, said once.
+    bool sayRefusalOfBoxLeft();
     RefBoxNames boxNames() const;
     void insertionChanged();
     bool leaveTable();
@@ -161,6 +171,9 @@ private:
     bool m_closed = false;
     bool m_exiting = false; // the window is being closed: a failed taking back is left to the next start
     QString m_importedFile;
+    // The box a click took the focus from while its text is refused: the click is not
+    // carried out, and the refusal is said.
+    QPointer<NumberEdit> m_refusedBoxLeft;
 };
 
 // The caption of CmdNewKryon outside and during an entry.
