@@ -856,4 +856,13 @@ void FrmBsMnu::RunCalculation(ProjectState& st)
     WidgetEngineUi ui({Label3, Label4, Label5, Label6}, this);
     ui.setResultsWidgets(SSCmdResPres, Shape_Res);
     CalculateNetwork(st, ui);
+    // The run's boxes (the error list, its information box, a message) have closed: the main
+    // window and this form take the activation back, so that the keys of the menus (Ctrl+S)
+    // work at once, without a click to find the window again.
+    if (isVisible() && !QApplication::activeModalWidget()) {
+        window()->activateWindow();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        setFocus(Qt::ActiveWindowFocusReason);
+    }
 }

@@ -173,7 +173,18 @@ void FrmCoolers::nextClicked()
     if (!Text3->readValue(v))
         return;
     if (v == 0) {
-        Text3->setFocus();
+        // Every air cooler has a capacity: an empty box (or 0) is said, by the box's name.
+        const CoilRecord& c = m_coils.at(m_current);
+        BeepTwice();
+        MsgBox(QStringLiteral("!! %1 !!\r< %2 >\rThe air-cooler of section No %3 (%4) needs its capacity, above 0.\r"
+                              "Nothing was stored: type the capacity in the box.")
+                   .arg(Text3->text().trimmed().isEmpty() ? QStringLiteral("No capacity was typed")
+                                                          : QStringLiteral("\"%1\" is no capacity").arg(Text3->text().trimmed()),
+                        Text3->boxName())
+                   .arg(c.RecordNumber)
+                   .arg(c.SectionName.trimmed()),
+               MsgExclamation, QStringLiteral("!! ATTENTION !!"));
+        FocusRefusedBox(Text3);
         return;
     }
     if (st.SoundOn == -1)

@@ -688,11 +688,16 @@ bool FrmLines::clickIfUsable(QPushButton* b)
 
 bool RefuseSelfReference(FrmLines* form)
 {
+    form->m_selfReferenceLeft = false;
     if (!FedNamesItself(form->Boxes()))
         return false;
     Beep();
     Beep();
-    form->Text2->setFocus();
+    MsgBox(QStringLiteral("!! \"%1\" is the current section itself !!\r< %2 >\rA section neither feeds itself nor is "
+                          "fed from itself: type the name of the other section.\rNothing was stored.")
+               .arg(form->Text2->text().trimmed(), form->Text2->boxName()),
+           MsgExclamation, QStringLiteral("!! ATTENTION !!"));
+    FocusRefusedBox(form->Text2);
     return true;
 }
 
@@ -766,9 +771,14 @@ void FrmLines::boxFocusOut(QLineEdit* box, Qt::FocusReason reason)
     ProjectState& st = TheState();
     if (box == Text2) {
         if (FedNamesItself(Boxes())) {
-            Beep();
-            Beep();
-            QTimer::singleShot(0, Text2, [box = Text2] { box->setFocus(); });
+            // Said once the move is over, unless what the move started (PgDn's button) has
+            // said it by then.
+            m_selfReferenceLeft = true;
+            QTimer::singleShot(0, Text2, [this] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (m_selfReferenceLeft && (!modal || modal == window()))
+                    RefuseSelfReference(this);
+            });
             return;
         }
         st.LastEditedField = 2;

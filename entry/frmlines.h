@@ -172,11 +172,15 @@ private:
     QPushButton* m_defaultButton = nullptr;
     // The value box the user was in last, for the keyboard to come back to after a button.
     QLineEdit* m_lastBox = nullptr;
+    // The fed-number box was left naming the section itself: the refusal is said once the
+    // move is over, unless what the move started has said it by then.
+    bool m_selfReferenceLeft = false;
+    friend bool RefuseSelfReference(FrmLines* form);
 };
 
 // The editor while it is open (null otherwise).
 FrmLines* OpenLinesForm();
 
 // The fed-number check on leaving the box and before a key moves on: true when the box
-// names the section itself (two beeps, the focus is put back).
+// names the section itself (two beeps, the message naming the box, the focus is put back).
 bool RefuseSelfReference(FrmLines* form);

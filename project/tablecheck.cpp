@@ -258,6 +258,31 @@ namespace {
 // the rounded ones; a stored single adds its own spacing (about 6e-5 near 1000 kJ/kg).
 constexpr double kLatentHeatTolerance = 0.002; // kJ/kg
 
+// Half a unit of the seventh significant digit of v: what a value that went through seven
+// digits (a single, and the editor's boxes, which show one so) may be off by. Beside large
+// enthalpies (a table in other units, a figure typed with a wrong separator) this is more
+// than the tables' own rounding.
+double sevenDigitHalfUnit(double v)
+{
+    const double a = std::fabs(v);
+    if (!(a > 0) || !std::isfinite(a))
+        return 0;
+    return 0.5 * std::pow(10.0, std::floor(std::log10(a)) - 6);
+}
+
+// `v` with the digits it takes to differ from the seven-digit text of `other`: two figures
+// said to disagree never read the same.
+QString shownApart(double v, double other)
+{
+    const QString them = shown(other);
+    for (int digits = 7; digits <= 17; ++digits) {
+        const QString text = QString::number(v, 'g', digits);
+        if (text != them)
+            return text;
+    }
+    return shown(v);
+}
+
 // The vapour's enthalpy above the liquid's: the capacity a line carries is worked out from
 // their difference, which a table with its columns swapped makes negative.
 QString enthalpyOrderRule(const RefrigerantRecord& r, QString& column, double& value)
@@ -276,11 +301,13 @@ QString enthalpyOrderRule(const RefrigerantRecord& r, QString& column, double& v
 QString latentHeatRule(const RefrigerantRecord& r, QString& column, double& value)
 {
     const double difference = double(r.VapEnthalpy) - double(r.LiqEnthalpy);
-    if (std::fabs(double(r.LatentHeat) - difference) > kLatentHeatTolerance) {
+    const double tolerance = kLatentHeatTolerance + sevenDigitHalfUnit(r.LatentHeat) + sevenDigitHalfUnit(r.VapEnthalpy)
+                             + sevenDigitHalfUnit(r.LiqEnthalpy);
+    if (std::fabs(double(r.LatentHeat) - difference) > tolerance) {
         column = QStringLiteral("LatentHeat");
         value = r.LatentHeat;
         return QStringLiteral("is not the difference %1 of the vapour's and the liquid's enthalpy (%2 - %3)")
-            .arg(shown(difference), shown(r.VapEnthalpy), shown(r.LiqEnthalpy));
+            .arg(shownApart(difference, r.LatentHeat), shown(r.VapEnthalpy), shown(r.LiqEnthalpy));
     }
     return QString();
 }

@@ -52,7 +52,8 @@ QString CheckRefrigerantRowsRepeated(const QString& fileName, const QVector<Refr
 QString CheckRefrigerantRow(const QString& fileName, int row, const RefrigerantRecord& rec);
 // A row among its neighbours (either may be null), as the import takes a table and the
 // editor stores a row: CheckRefrigerantRow; the latent heat the difference of the enthalpies
-// (within 0.002 kJ/kg: the rounding of three-decimal tables); each specific volume the inverse
+// (within 0.002 kJ/kg, the rounding of three-decimal tables, and half a unit of the seventh
+// digit of each of the three values, which a single keeps); each specific volume the inverse
 // of its density (their product 1 within 0.1 % and the six-decimal rounding of the volume); the temperature above that of the row before
 // and below that of the row after (one row per degree, rising); the liquid denser than its
 // vapour; and the saturation properties going with the temperature as they do below the

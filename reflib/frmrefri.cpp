@@ -374,19 +374,66 @@ bool FrmRefri::valuesPresent(const RefBoxesTyped& which, const QString& lead, co
     return true;
 }
 
+QString FrmRefri::notWholeDegreeText() const
+{
+    return QStringLiteral("\"%1\" in \"%2\" is not a whole degree: the rows of a refrigerant table stand at whole "
+                          "degrees, one row to a degree.\n\nType the temperature in whole degrees. The row is not "
+                          "stored.")
+        .arg(Box[0]->text().trimmed(), boxNames()[0]);
+}
+
 bool FrmRefri::temperatureIsWhole()
 {
     double t = 0;
     if (Box[0]->reading(t) != NumberReading::NotWhole)
         return true;
     beepTwice();
-    MsgBox(QStringLiteral("\"%1\" in \"%2\" is not a whole degree: the rows of a refrigerant table stand at whole "
-                          "degrees, one row to a degree.\n\nType the temperature in whole degrees. The row is not "
-                          "stored.")
-               .arg(Box[0]->text().trimmed(), boxNames()[0]),
-           MsgExclamation, windowTitle());
+    MsgBox(notWholeDegreeText(), MsgExclamation, windowTitle());
     FocusRefusedBox(Box[0]);
     return false;
+}
+
+QString FrmRefri::leavingRefusal(NumberEdit* box) const
+{
+    const int k = int(Box.indexOf(box)) + 1;
+    if (k < 1 || !FieldsUnlocked || box->isReadOnly())
+        return QString();
+    double v = 0;
+    const NumberReading reading = box->reading(v);
+    if (k == 1 && reading == NumberReading::NotWhole)
+        return notWholeDegreeText();
+    const QString name = boxNames()[k - 1];
+    if (reading != NumberReading::Number && reading != NumberReading::Empty)
+        return NumberReadingMessage(reading, box->text(), name, box->rules());
+    if (reading != NumberReading::Number || v != 0)
+        return QString();
+    // The pressure, volumes and densities are divided by: a 0 typed is refused here, a 0 the
+    // row already held is left to the row's own check.
+    const bool typed = NewRefrigerantMode || m_newRow || !ShownValues || RefBoxEdited(box->text(), ShownTexts[k - 1]);
+    RefBoxTexts only;
+    only.fill(QStringLiteral("1"));
+    only[k - 1] = box->text();
+    if (!typed || ZeroDivisorBox(only) != k)
+        return QString();
+    return QStringLiteral("\"%1\" cannot be 0: the program divides by it.\n\nType its value.").arg(name);
+}
+
+bool FrmRefri::refuseLeaving(NumberEdit* box)
+{
+    const QString text = leavingRefusal(box);
+    if (text.isEmpty())
+        return false;
+    beepTwice();
+    MsgBox(text, MsgExclamation, windowTitle());
+    FocusRefusedBox(box);
+    return true;
+}
+
+bool FrmRefri::sayRefusalOfBoxLeft()
+{
+    NumberEdit* box = m_refusedBoxLeft;
+    m_refusedBoxLeft.clear();
+    return box && box->isVisible() && refuseLeaving(box);
 }
 
 // The row just inserted, read from its boxes: every box must have been typed in (or filled
@@ -1060,6 +1107,9 @@ bool FrmRefri::eventFilter(QObject* watched, QEvent* e)
                 e->accept(); // the key comes to the window, not to a box's own shortcut
                 return true;
             }
+            // A move away from a box whose text is refused stops at the box, with its message.
+            if (k->key() != Qt::Key_F1 && refuseLeaving(qobject_cast<NumberEdit*>(QApplication::focusWidget())))
+                return true;
             // The derived value of the box being left is worked out before the command.
             if (auto* box = qobject_cast<NumberEdit*>(QApplication::focusWidget()))
                 onLeaveBox(int(Box.indexOf(box)) + 1);
@@ -1067,11 +1117,30 @@ bool FrmRefri::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
+    if (e->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        const bool leaves = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (leaves && refuseLeaving(qobject_cast<NumberEdit*>(watched)))
+            return true;
+    }
+    // A click has taken the focus before the press arrives here: the press is not carried
+    // out, and the box it left is refused.
+    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) && sayRefusalOfBoxLeft())
+        return true;
     if (e->type() == QEvent::FocusOut) {
         auto* box = qobject_cast<NumberEdit*>(watched);
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (box && Box.contains(box) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            onLeaveBox(int(Box.indexOf(box)) + 1);
+        if (box && Box.contains(box) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // Nothing is worked out from a text that is refused. Left by a click, the refusal
+            // is said at the press (or at once, when the press goes elsewhere); left as the
+            // program moves the focus, it is said when the row is stored.
+            if (leavingRefusal(box).isEmpty()) {
+                onLeaveBox(int(Box.indexOf(box)) + 1);
+            } else if (reason == Qt::MouseFocusReason) {
+                m_refusedBoxLeft = box;
+                QTimer::singleShot(0, this, [this] { sayRefusalOfBoxLeft(); });
+            }
+        }
     }
     if (watched == SSFrame1 || watched == FrameTTL || watched == SSFrame3) {
         if (e->type() == QEvent::MouseButtonPress)
@@ -1137,11 +1206,9 @@ void FrmRefri::onLeaveBox(int k)
     const float* f = InputFactors.data();
     auto reciprocal = [&](int to) {
         QString out;
-        if (!ReciprocalTextFor(box->text(), out, f[k - 1], f[to - 1])) {
-            beepTwice();
-            QTimer::singleShot(0, box, [box] { box->setFocus(); });
-            return;
-        }
+        if (!ReciprocalTextFor(box->text(), out, f[k - 1], f[to - 1]))
+            return; // a 0, refused as the box is left or the row stored
+
         Box[to - 1]->setText(out);
         FilledTexts[to - 1] = out;
     };

@@ -10,6 +10,7 @@
 #include "reflib/reftables.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -102,6 +103,15 @@ private:
     // The rows of a refrigerant table are whole degrees: false, after a message that names the
     // temperature box and says so, with the focus in it, when it holds a decimal degree.
     bool temperatureIsWhole();
+    QString notWholeDegreeText() const;
+    // What refuses the value box `box` as the user leaves it: its text is no number the box
+    // holds, or a 0 typed that the program would divide by; "" when it may be left.
+    QString leavingRefusal(NumberEdit* box) const;
+    // The refusal said (two beeps, the message naming the box) and the focus put back in the
+    // box, its text kept; false when the box may be left.
+    bool refuseLeaving(NumberEdit* box);
+    // The refusal of the box a click has just taken the focus from, said once.
+    bool sayRefusalOfBoxLeft();
     RefBoxNames boxNames() const;
     void insertionChanged();
     bool leaveTable();
@@ -174,6 +184,9 @@ private:
         double Celsius = 0;
     };
     QMap<int, TypedTemperature> m_typedTemps;
+    // The box a click took the focus from while its text is refused: the click is not
+    // carried out, and the refusal is said.
+    QPointer<NumberEdit> m_refusedBoxLeft;
 };
 
 // The caption of CmdNewKryon outside and during an entry.

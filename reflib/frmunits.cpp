@@ -182,7 +182,11 @@ void FrmUnits::acceptChoice()
     const QString typed = Cbo0->currentText();
     if (typed.trimmed().isEmpty()) {
         beepTwice();
-        Cbo0->setFocus();
+        MsgBox(QStringLiteral("\"Refrigerant's Name to be Entered in Refrigerants Library\" is empty: type the name "
+                              "of the new refrigerant, or choose a listed one to add rows to its table. Nothing was "
+                              "accepted."),
+               MsgExclamation, windowTitle());
+        FocusRefusedBox(Cbo0);
         return;
     }
     // The factors: the temperature's unit code is 1 (°C) or 2 (°F); every other factor a

@@ -274,6 +274,11 @@ RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantR
         pair(7, 6, "a saturated liquid is denser than its vapour");
     else if (c.box == 9 && !(row.VapEnthalpy > row.LiqEnthalpy))
         pair(8, 9, "a saturated vapour holds more heat than its liquid");
+    else if (c.box == 10 && (typed[7] || typed[8])) {
+        // The latent heat is worked out from the enthalpies: the one typed is named.
+        c.box = typed[8] ? 9 : 8;
+        what = QStringLiteral("with %1 typed, the latent enthalpy %2").arg(NumberToText(RefValue(row, c.box)), what);
+    }
     c.message = QStringLiteral("The table \"%1\", row %2, %3: %4.").arg(fileName).arg(position).arg(name(c.box), what);
     return c;
 }

@@ -97,7 +97,8 @@ RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& ro
 // The row about to be stored at `position` (1-based) of the table `rows` (read from the file
 // `fileName`), against the rule the import keeps (CheckRefrigerantRowAmong): the box of the
 // refused value and the message, or ok. The message names the boxes by `names`; of two values
-// that disagree (the densities, the enthalpies) it names and gives the box the user typed in.
+// that disagree (the densities, the enthalpies) it names and gives the box the user typed in,
+// as it does for a latent heat worked out from an enthalpy typed.
 RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantRecord>& rows, int position,
                              const RefrigerantRecord& row, const RefBoxNames& names, const RefBoxesTyped& typed);
 

@@ -124,6 +124,9 @@ protected:
     void HideMenuFormAfterLoading();
 
     void closeEvent(QCloseEvent* e) override;
+    // Esc closes the screens, as "Close Form & Return" does; Enter presses the button that
+    // holds the focus.
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The liquid choice of the suction and discharge screens' SSCommand2.

@@ -97,6 +97,18 @@ QString ordinal(int n)
 
 } // namespace
 
+QString OrdinalWithArticle(int n)
+{
+    // The article goes by how the number is said: "eight", "eleven", "eighteen", "eighty" and
+    // "eight hundred" begin with a vowel, and a number is said by its leading group of three
+    // digits ("eleven thousand", "eighty-one million").
+    qint64 lead = qAbs(qint64(n));
+    while (lead >= 1000)
+        lead /= 1000;
+    const bool vowel = lead == 8 || lead == 11 || lead == 18 || (lead >= 80 && lead <= 89) || (lead >= 800 && lead <= 899);
+    return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + ordinal(n);
+}
+
 bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, QString* error)
 {
     // A damaged table: a value that no workbook cell can hold is named, nothing is written.
@@ -398,11 +410,11 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         const QString tubes = QStringLiteral("gives %1 tube%2").arg(*count).arg(*count == 1 ? QString() : QStringLiteral("s"));
         records.clear();
         if (*count < found)
-            return fail(QStringLiteral("F2"), QStringLiteral("%1, while row %2 holds a %3 tube: %4; make F2 give the "
+            return fail(QStringLiteral("F2"), QStringLiteral("%1, while row %2 holds %3 tube: %4; make F2 give the "
                                                              "number of tube rows and save the workbook again")
                                                   .arg(tubes)
                                                   .arg(kFirstTubeRow + *count + 1)
-                                                  .arg(ordinal(*count + 1), rows));
+                                                  .arg(OrdinalWithArticle(*count + 1), rows));
         return fail(QStringLiteral("F2"), QStringLiteral("%1, while row %2 holds none: %3; make F2 give the number of "
                                                          "tube rows, or fill the missing rows, and save the workbook "
                                                          "again")

@@ -20,6 +20,9 @@
 #include <QString>
 #include <QVector>
 
+// An ordinal with its article, as a message says it: "a 17th", "an 18th", "an 8th", "an 11th".
+QString OrdinalWithArticle(int n);
+
 // Writes the records to a workbook at `path` (through a temporary file: on failure the old
 // file stays). False with the reason in *error; refused when a value is not finite.
 bool WriteTubeWorkbook(const QString& path, const QVector<TubeRecord>& records, QString* error = nullptr);

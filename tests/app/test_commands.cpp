@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +79,11 @@ enginefx::Project SmallNetwork(float capacityFactor)
 }
 
 // The object names of the modal windows that show while `action` runs, each closed at once.
+QMdiSubWindow* MenuWindowOf(QWidget* menu)
+{
+    return qobject_cast<QMdiSubWindow*>(menu->parentWidget());
+}
+
 QStringList ModalFormsOf(const std::function<void()>& action)
 {
     QStringList seen;
@@ -829,6 +836,53 @@ private Q_SLOTS:
             ff->close();
         } else {
             QCOMPARE(modal.value(0), form);
+        }
+    }
+
+    // After a Calc that ends on the error list and its information box, the keys of the main
+    // window work at once: Ctrl+S opens the Save As window, every time, without a click first
+    // (the offscreen platform, as some window managers, gives no window the activation back
+    // when a box closes).
+    void shortcutsWorkAfterAFailedCalc()
+    {
+        TempProgramFolder folder;
+        enginefx::Project p;
+        p.Suction = {{1, "COM"}, {2, "1"}, {3, "2", 5, true}}; // section 2 feeds only one section
+        QVERIFY(CopyShippedTables(folder));
+        QVERIFY(WriteSectionFile(folder.file(QStringLiteral("PRNFILE.TMP")), enginefx::workRecords(p)));
+        FrmBsMnu* menu = BringUpRevivedProject();
+        QVERIFY(menu);
+        MDIFrm* main = Forms().Main;
+        MessageCapture capture;
+        QStringList listed;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&listed] {
+            if (auto* list = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                list && list->objectName() == QLatin1String("FrmErr")) {
+                listed << list->objectName();
+                QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("SSCommand1")), Qt::LeftButton);
+            }
+        });
+        closer.start(10);
+        menu->SSCmdCalc->click();
+        closer.stop();
+        QCOMPARE(listed, QStringList{QStringLiteral("FrmErr")});
+        QCOMPARE(capture.boxes().size(), 1); // "... See, also, Air-Coolers Capacities ..."
+        QApplication::processEvents();
+        // The run gives the activation back to the main window and its menu form.
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main));
+        QCOMPARE(main->MdiArea->activeSubWindow(), MenuWindowOf(menu));
+        for (int i = 0; i < 2; ++i) {
+            if (i > 0) {
+                // As the window manager does when the Save As window closes.
+                main->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(main));
+            }
+            const QStringList modal = ModalFormsOf([&] {
+                QTest::keyClick(main->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+                QApplication::processEvents();
+            });
+            QCOMPARE(modal.value(0), QStringLiteral("FrmFileOS"));
         }
     }
 

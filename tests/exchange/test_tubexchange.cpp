@@ -580,10 +580,29 @@ private Q_SLOTS:
         QTest::newRow("a 17th tube below F2 16") << 16 << true
                                                  << "cell F2 gives 16 tubes, while row 22 holds a 17th tube: the tubes "
                                                     "run from row 6 to row 22 (17 tubes)";
+        QTest::newRow("F2 7 on 16 tubes") << 7 << false
+                                          << "cell F2 gives 7 tubes, while row 13 holds an 8th tube: the tubes run "
+                                             "from row 6 to row 21 (16 tubes)";
         QTest::newRow("F2 18 on 16 tubes") << 18 << false
                                            << "cell F2 gives 18 tubes, while row 22 holds none: the tubes run from "
                                               "row 6 to row 21 (16 tubes); make F2 give the number of tube rows, or "
                                               "fill the missing rows";
+    }
+
+    // The article before an ordinal goes by the sound of the number said.
+    void ordinalsTakeTheirArticle()
+    {
+        const struct {
+            int n;
+            const char* said;
+        } cases[] = {{1, "a 1st"},       {2, "a 2nd"},       {8, "an 8th"},       {11, "an 11th"},
+                     {17, "a 17th"},     {18, "an 18th"},    {21, "a 21st"},      {80, "an 80th"},
+                     {83, "an 83rd"},    {89, "an 89th"},    {90, "a 90th"},      {100, "a 100th"},
+                     {108, "a 108th"},   {111, "a 111th"},   {800, "an 800th"},   {899, "an 899th"},
+                     {1100, "a 1100th"}, {8000, "an 8000th"}, {11000, "an 11000th"}, {18500, "an 18500th"},
+                     {19000, "a 19000th"}, {80000, "an 80000th"}};
+        for (const auto& c : cases)
+            QCOMPARE(OrdinalWithArticle(c.n), QString::fromLatin1(c.said));
     }
 
     void aCountThatIsNotTheRowsIsRefused()

@@ -619,9 +619,29 @@ private Q_SLOTS:
             QCOMPARE(f->Text1->text(), QStringLiteral("3"));
             QCOMPARE(f->Text3->text(), QStringLiteral("12.5"));
             QVERIFY(!f->SSCmdBack->isEnabled());
-            Retype(f->Text3, QStringLiteral("0"));
-            f->SSCmdNext->click(); // 0 is refused without a message
-            QCOMPARE(f->Text1->text(), QStringLiteral("3"));
+            // An empty box or 0, by Next or by Enter: refused with the message naming the box,
+            // the focus in it, the walk on the same cooler.
+            const struct {
+                const char* typed;
+                bool enter;
+            } refused[] = {{"0", false}, {"0", true}, {"", false}, {"", true}};
+            for (const auto& r : refused) {
+                capture.clear();
+                Retype(f->Text3, QString::fromLatin1(r.typed));
+                if (r.enter)
+                    QTest::keyClick(f->Text3, Qt::Key_Return);
+                else
+                    f->SSCmdNext->click();
+                QCOMPARE(capture.boxes().size(), 1);
+                const QStringList lines = capture.boxes()[0].text.split(QLatin1Char('\r'));
+                QCOMPARE(lines.value(0), *r.typed ? QStringLiteral("!! \"0\" is no capacity !!")
+                                                  : QStringLiteral("!! No capacity was typed !!"));
+                QCOMPARE(lines.value(1), QStringLiteral("< Capacity in [Kw] >"));
+                QCOMPARE(capture.beeps(), 2);
+                QCOMPARE(f->Text1->text(), QStringLiteral("3"));
+                QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Text3));
+            }
+            capture.clear();
             Retype(f->Text3, QStringLiteral("10a"));
             f->SSCmdNext->click();
             QCOMPARE(f->Text1->text(), QStringLiteral("4"));

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QtTest>
+#include <functional>
 
 using namespace linesfx;
 
@@ -348,22 +349,33 @@ private Q_SLOTS:
                  QStringLiteral("OTHER KIND OF PRESSURE DROP (TOTAL), in EQUIVALENT [m] OF PIPE"));
     }
 
-    // A fed number naming the section itself: leaving the box, or PgDn from it, beeps and
-    // keeps the focus there; nothing moves.
+    // A fed number naming the section itself: leaving the box (Tab, Enter, a click), or PgDn
+    // from it, beeps, says so naming the box and keeps the focus there; nothing moves.
     void selfReferenceRefused()
     {
         MessageCapture capture;
         auto f = openEditor(3, 9);
         TypeInto(f->Text2, QStringLiteral("3"));
-        QTest::keyClick(f->Text2, Qt::Key_PageDown);
-        QApplication::processEvents();
-        QCOMPARE(int(TheState().CurrentRecord), 9);
-        QCOMPARE(capture.beeps(), 2);
-        QCOMPARE(QApplication::focusWidget(), f->Text2);
-        QTest::keyClick(f->Text2, Qt::Key_Tab);
-        QApplication::processEvents();
-        QCOMPARE(capture.beeps(), 4);
-        QCOMPARE(QApplication::focusWidget(), f->Text2);
+        const std::function<void()> moves[] = {
+            [&] { QTest::keyClick(f->Text2, Qt::Key_PageDown); },
+            [&] { QTest::keyClick(f->Text2, Qt::Key_Tab); },
+            [&] { QTest::keyClick(f->Text2, Qt::Key_Return); },
+            [&] { QTest::mouseClick(f->Text4, Qt::LeftButton); },
+            [&] { QTest::mouseClick(f->SSCmd3, Qt::LeftButton); },
+        };
+        for (size_t m = 0; m < std::size(moves); ++m) {
+            capture.clear();
+            moves[m]();
+            QApplication::processEvents();
+            QCOMPARE(int(TheState().CurrentRecord), 9);
+            QVERIFY2(capture.beeps() == 2, qPrintable(QString::number(m)));
+            QCOMPARE(capture.boxes().size(), 1);
+            QVERIFY2(capture.boxes()[0].text.startsWith(QStringLiteral("!! \"3\" is the current section itself !!\r< %1 >")
+                                                            .arg(f->Text1->text())),
+                     qPrintable(capture.boxes()[0].text));
+            QTRY_COMPARE(QApplication::focusWidget(), f->Text2);
+            QCOMPARE(f->Text2->text(), QStringLiteral("3"));
+        }
         TypeInto(f->Text2, QStringLiteral("4"));
         QTest::keyClick(f->Text2, Qt::Key_PageDown);
         QCOMPARE(int(TheState().CurrentRecord), 10);

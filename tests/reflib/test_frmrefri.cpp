@@ -7,6 +7,7 @@
 #include "project/programfolder.h"
 #include "reflib/frmunits.h"
 #include "reflib/refedits.h"
+#include "reflib/reffields.h"
 #include "reflib/refq1.h"
 #include "reflib/reftables.h"
 #include "reflib/refunits.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -189,19 +191,23 @@ private slots:
         QCOMPARE(w.LblTotal->text(), QStringLiteral("5"));
         QCOMPARE(w.Box[0]->text(), QStringLiteral("-10"));
 
-        // Typing the absolute pressure works out the gauge pressure on leaving the box.
+        // Typing the absolute pressure works out the gauge pressure on leaving the box; a 0,
+        // which the program divides by, is refused as the box is left, nothing worked out.
         w.Box[1]->setFocus();
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("0"));
         key(Qt::Key_Return);
-        QCOMPARE(w.Box[2]->text(), QStringLiteral("-98.0665"));
-        w.Box[1]->setFocus();
+        QCOMPARE(w.Box[2]->text(), QStringLiteral("211.9335")); // not worked out from the 0
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(msgs.boxes()[0].text.startsWith(QStringLiteral("\"Absolute Pressure of Refrigerant\" cannot be 0")));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[1]));
+        msgs.clear();
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("315"));
         key(Qt::Key_Return);
         QCOMPARE(w.Box[2]->text(), QStringLiteral("216.9335"));
         // A specific volume works out the density; a zero volume is refused (two beeps, the
-        // focus stays in the box).
+        // message, the focus stays in the box).
         w.Box[4]->setFocus();
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("0"));
@@ -209,7 +215,9 @@ private slots:
         key(Qt::Key_Tab);
         QTest::qWait(20);
         QCOMPARE(msgs.beeps(), beeps + 2);
+        QCOMPARE(msgs.boxes().size(), 1);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[4]));
+        QCOMPARE(w.Box[6]->text(), QStringLiteral("20"));
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("0.5"));
         key(Qt::Key_Tab);
@@ -340,7 +348,7 @@ private slots:
         QTest::mouseClick(w.CmdIns, Qt::LeftButton);
         w.ChkAutoSave->setChecked(true);
         msgs.clear();
-        type(QStringLiteral("-6.5"));
+        type(QStringLiteral("-6"));
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
         QCOMPARE(msgs.boxes().size(), 1);
         QVERIFY2(msgs.boxes()[0].text.startsWith(QStringLiteral(
@@ -424,6 +432,99 @@ private slots:
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
         QCOMPARE(w.currentRecord(), 3);
         QCOMPARE(FileBytes(path), before);
+    }
+
+    // A box whose text is refused says so, by its name, at the first move away from it (a
+    // click on another box or on a button, Tab, Enter, PgDn): the move is not made, the focus
+    // stays in the box with its text, nothing is worked out from it and nothing is stored.
+    void refusalComesAtTheFirstMove()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QVERIFY(SaveRefTable(path, table(QStringLiteral("R-22"), 3)));
+        const QByteArray before = FileBytes(path);
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+        w.ChkAutoSave->setChecked(true);
+        const std::function<void()> moves[] = {
+            [&] { QTest::mouseClick(w.Box[0], Qt::LeftButton); },
+            [&] { QTest::mouseClick(w.CmdNext, Qt::LeftButton); },
+            [&] { QTest::mouseClick(w.CboKryon, Qt::LeftButton); },
+            [] { key(Qt::Key_Tab); },
+            [] { key(Qt::Key_Return); },
+            [] { key(Qt::Key_PageDown); },
+        };
+        for (const char* typed : {"1.234,5", "0"}) {
+            for (size_t m = 0; m < std::size(moves); ++m) {
+                const QString what = QStringLiteral("%1, move %2").arg(QLatin1String(typed)).arg(m);
+                retype(w.Box[5], QString::fromLatin1(typed));
+                msgs.clear();
+                moves[m]();
+                QCoreApplication::processEvents();
+                QVERIFY2(msgs.boxes().size() == 1, qPrintable(what + QStringLiteral(": %1 boxes, ").arg(msgs.boxes().size())
+                                                            + msgs.events().join(QLatin1Char('/'))));
+                QVERIFY2(msgs.boxes()[0].text.contains(QStringLiteral("Density of Liquid")),
+                         qPrintable(msgs.boxes()[0].text));
+                QCOMPARE(msgs.beeps(), 2);
+                QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[5]));
+                QCOMPARE(w.Box[5]->text(), QString::fromLatin1(typed));
+                QCOMPARE(w.Box[3]->text(), QStringLiteral(".00125")); // the volume not worked out again
+                QCOMPARE(w.currentRecord(), 1);
+                QCOMPARE(FileBytes(path), before);
+                // What is typed next goes into the box named, never into the box clicked.
+                type(QStringLiteral("-58"));
+                QCOMPARE(w.Box[0]->text(), QStringLiteral("-10"));
+                retype(w.Box[5], QStringLiteral("800"));
+            }
+        }
+        grab(&w, "kryons_refused_at_first_move");
+        // A text the box holds moves on as before.
+        retype(w.Box[5], QStringLiteral("500"));
+        msgs.clear();
+        QTest::mouseClick(w.Box[0], Qt::LeftButton);
+        QVERIFY(msgs.boxes().isEmpty());
+        QCOMPARE(w.Box[3]->text(), QStringLiteral(".002"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[0]));
+    }
+
+    // A vapour enthalpy of many digits: the latent heat the window works out from it is
+    // stored with it, not refused as differing from itself; a latent heat that does differ is
+    // refused naming the enthalpy typed, with figures that differ.
+    void latentHeatOfLargeEnthalpies()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QVector<RefrigerantRecord> rows = table(QStringLiteral("R-22"), 3);
+        rows[0].LiqEnthalpy = 123.456f;
+        rows[0].LatentHeat = float(400 - 123.456);
+        QVERIFY(SaveRefTable(path, rows));
+        FrmRefri w;
+        showActive(w);
+        choose(w, QStringLiteral("R-22"));
+        w.ChkAutoSave->setChecked(true);
+        retype(w.Box[8], QStringLiteral("331954"));
+        key(Qt::Key_PageDown);
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.boxes().value(0).text));
+        QCOMPARE(w.currentRecord(), 2);
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(rows[0].VapEnthalpy, 331954.0f);
+        QVERIFY(std::fabs(rows[0].LatentHeat - (331954.0 - double(rows[0].LiqEnthalpy))) < 0.1);
+
+        RefBoxNames names;
+        for (int k = 0; k < kRefBoxes; ++k)
+            names[k] = w.LabelBox[k]->text().section(QLatin1Char(','), 0, 0).trimmed();
+        RefrigerantRecord r = rows[0];
+        r.LatentHeat = 331830.0f; // 0.5 below the difference
+        RefBoxesTyped typed{};
+        typed[8] = true;
+        const RefRowCheck c = CheckRefRowAmong(QStringLiteral("R0001.tbl"), rows, 1, r, names, typed);
+        QCOMPARE(c.box, 9);
+        QVERIFY2(c.message.contains(QStringLiteral("\"Enthalpy of Vapour\": with 331954 typed, the latent enthalpy 331830 "
+                                                   "is not the difference 331830.5")),
+                 qPrintable(c.message));
     }
 
     void builderGestureAndLeavingAGappedTable()
@@ -1033,6 +1134,14 @@ private slots:
         FrmUnits u(dir.path(), {});
         QVERIFY(u.loadUnits(nullptr));
         showActive(u);
+        // No name: refused with a message naming the box, the focus in it.
+        QTest::mouseClick(u.SSCommand1, Qt::LeftButton);
+        QVERIFY(!u.choice().Accepted);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(msgs.boxes()[0].text.startsWith(QStringLiteral("\"Refrigerant's Name to be Entered in Refrigerants "
+                                                               "Library\" is empty")));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(u.Cbo0));
+        msgs.clear();
         u.Cbo0->setFocus();
         QTest::keyClicks(u.Cbo0, QStringLiteral("R-X"));
         // a temperature code other than 1 and 2, then a factor of 0: refused with a message
@@ -1075,6 +1184,58 @@ private slots:
         QVERIFY(ReadUnitsWorkFile(dir.file(QStringLiteral("MONADES.@@@")), units));
         QCOMPARE(units[4].UnitFactor, 4.1868f);
         QCOMPARE(units[5].UnitFactor, 1000.5f);
+    }
+
+    // Every choice of the units form is reached with the keyboard: each unit list from its
+    // first unit down to its last and back up, one unit a key, with its factor shown. Opened
+    // from the window, as the user opens it.
+    void unitsFormChoicesByKeys()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
+        for (const char* f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
+                              "Entrop.dat"})
+            QVERIFY(QFile::copy(bin + QLatin1String(f), dir.file(QLatin1String(f))));
+        FrmRefri w;
+        showActive(w);
+        msgs.answerNext(AnswerNo); // not from a spreadsheet
+        bool driven = false;
+        onModal<FrmUnits>([&](FrmUnits* u) {
+            driven = true;
+            // The form closes whatever the checks find, so that the window's test goes on.
+            const auto check = [&] {
+            for (int k = 1; k <= 12; ++k) {
+                QComboBox* c = u->Cbo[k - 1];
+                QVector<UnitRecord> units;
+                QVERIFY(ReadUnitFile(dir.file(UnitFileOfProperty(k)), units));
+                QCOMPARE(c->count(), units.size());
+                c->setFocus();
+                QStringList down{c->currentText()}, up;
+                for (int i = 1; i < units.size(); ++i) {
+                    QTest::keyClick(c, Qt::Key_Down);
+                    down << c->currentText();
+                    if (k > 1)
+                        QCOMPARE(u->Text[k - 1]->text(), NumberToText(units[i].UnitFactor));
+                }
+                for (int i = int(units.size()) - 2; i >= 0; --i) {
+                    QTest::keyClick(c, Qt::Key_Up);
+                    up.prepend(c->currentText());
+                }
+                up << down.last();
+                QStringList labels;
+                for (const UnitRecord& r : units)
+                    labels << r.UnitLabel;
+                QCOMPARE(down, labels);
+                QCOMPARE(up, labels);
+            }
+            };
+            check();
+            u->reject();
+        });
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(driven);
+        QVERIFY(!w.inEntry());
     }
 
     // The rows of a refrigerant table stand at whole degrees: a decimal temperature typed into

@@ -157,6 +157,7 @@ private Q_SLOTS:
     void partialLoadButton();
     void doubleRiserOnTheSuctionScreen();
     void routesOverTheDesignDropAreNamed();
+    void keysCloseEveryScreen();
 };
 
 void TestResultScreens::doubleRiserOnTheSuctionScreen()
@@ -390,6 +391,69 @@ void TestResultScreens::navigationKeepsScreensAndClosingOneClosesAll()
     QVERIFY(!s && !d);
     QVERIFY(main->SSPanelD->isVisible());
     QVERIFY(MenuWindow()->isVisible());
+}
+
+// Each of the four screens closes from the keyboard: Enter on "Close Form & Return" when it
+// holds the focus, Esc wherever the focus is; Enter on another button presses that one.
+void TestResultScreens::keysCloseEveryScreen()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    FrmBsMnu* menu = CalculatedProject(folder, ThreeSections(QStringLiteral("R-404A")));
+    QVERIFY2(menu, qPrintable(BoxTexts(messages).join(QLatin1Char('\n'))));
+    MDIFrm* main = Forms().Main;
+    const struct {
+        const char* name;
+        std::function<QPointer<ResultsScreen>()> open;
+    } screens[] = {
+        {"suction", [] { return ShowSuctionScreen(nullptr) ? QPointer<ResultsScreen>(LoadedResultsScreens().S) : nullptr; }},
+        {"discharge", [] { return ShowDischargeScreen(nullptr) ? QPointer<ResultsScreen>(LoadedResultsScreens().D) : nullptr; }},
+        // The liquid screens through the suction screen's button, which works out their files.
+        {"liquid",
+         [] {
+             if (!ShowSuctionScreen(nullptr))
+                 return QPointer<ResultsScreen>();
+             LoadedResultsScreens().S->SSCommand2->click();
+             return QPointer<ResultsScreen>(LoadedResultsScreens().L);
+         }},
+        {"liquid, older refrigerants",
+         [] {
+             if (!ShowSuctionScreen(nullptr))
+                 return QPointer<ResultsScreen>();
+             LoadedResultsScreens().S->SSCommand2->click();
+             return ShowLiquidScreen(LoadedResultsScreens().L, false) ? QPointer<ResultsScreen>(LoadedResultsScreens().O)
+                                                                        : nullptr;
+         }},
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool onClose; // the focus on "Close Form & Return", else on the grid
+    } keys[] = {{"Enter", Qt::Key_Return, true}, {"keypad Enter", Qt::Key_Enter, true}, {"Esc", Qt::Key_Escape, false},
+                {"Esc on the button", Qt::Key_Escape, true}};
+    for (const auto& screen : screens) {
+        for (const auto& k : keys) {
+            const QByteArray what = QByteArray(screen.name) + ", " + k.name;
+            QPointer<ResultsScreen> f = screen.open();
+            QVERIFY2(ScreenShown(f), what.constData());
+            main->activateWindow();
+            QWidget* focus = k.onClose ? static_cast<QWidget*>(f->SSCommand3) : static_cast<QWidget*>(Grid(f));
+            focus->setFocus();
+            QCOMPARE(QApplication::focusWidget(), focus);
+            QTest::keyClick(focus, k.key);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(!f, what.constData());
+            QVERIFY2(MenuWindow()->isVisible(), what.constData());
+        }
+    }
+    // Enter on the suction screen's "Discharge Line" button goes there, as a click does.
+    QPointer<FrmSRes> s = ShowSuctionScreen(nullptr) ? LoadedResultsScreens().S : nullptr;
+    QVERIFY(ScreenShown(s));
+    s->SSCommand1->setFocus();
+    QTest::keyClick(s->SSCommand1, Qt::Key_Return);
+    QVERIFY(ScreenShown(LoadedResultsScreens().D));
+    QVERIFY(!ScreenShown(s));
+    QCOMPARE(messages.boxes().size(), 0);
 }
 
 void TestResultScreens::olderRefrigerantGetsTheFiveColumnScreen()
