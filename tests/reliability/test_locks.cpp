@@ -286,6 +286,12 @@ private Q_SLOTS:
                                               "lock.")
                                    .arg(program)),
                  qPrintable(said));
+        // One thing to do, the one that works without a new start.
+        QVERIFY2(said.contains(QStringLiteral("Free some space on that disk, or lift the limit on the size of files: the "
+                                              "first command that writes after that takes the lock.")),
+                 qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("start again")) && !said.contains(QStringLiteral("Each command")),
+                 qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("The undo file \"%1\" of an insertion not settled yet is left as it is")
                                    .arg(undo)),
                  qPrintable(said));
@@ -525,8 +531,9 @@ private Q_SLOTS:
                 QTest::addRow("%s, %s, read-only folder", p, kind)
                     << QString::fromLatin1(p) << QString::fromLatin1(kind) << false;
             }
-            // On a full disk a link is removed (that takes no room): the lock then cannot be made.
+            // On a full disk these are removed (that takes no room): the lock then cannot be made.
             QTest::addRow("%s, dead link, read-only folder", p) << QString::fromLatin1(p) << QStringLiteral("link") << false;
+            QTest::addRow("%s, empty, read-only folder", p) << QString::fromLatin1(p) << QStringLiteral("empty") << false;
         }
     }
 
@@ -560,6 +567,15 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(lockPath));
             QVERIFY(QFile::link(QStringLiteral("/nonexistent/lock"), lockPath));
             cause = QStringLiteral("is a link to /nonexistent/lock, which does not exist: it holds no lock");
+        } else if (kind == QLatin1String("empty")) {
+            // Left by a start that stopped before writing it, an hour ago.
+            lock.clear();
+            QFile empty(lockPath);
+            QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(empty.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            empty.close();
+            cause = QStringLiteral("is empty or damaged: the program of the suite that made it stopped before writing "
+                                   "it whole");
         }
         const QString why = full ? QStringLiteral("nothing more may be written on its disk (%1)").arg(kTooLarge)
                                  : QStringLiteral("the folder is read-only (%1)").arg(QString::fromLocal8Bit(std::strerror(EACCES)));
