@@ -483,11 +483,14 @@ QString CheckRefrigerantDegrees(const QString& file, const QVector<RefrigerantRe
             continue;
         const QString missing = hi == lo + 2 ? QStringLiteral("%1 °C").arg(lo + 1)
                                              : QStringLiteral("%1 … %2 °C").arg(lo + 1).arg(hi - 1);
-        return QStringLiteral("The refrigerant table \"%1\" has no row for %2 (its row %3 holds %4 °C, row %5 "
-                              "%6 °C): the table must hold every whole degree from its first row to its last. Fill "
-                              "it out to whole degrees in Kryons (\"Per °C\", offered when the table is left) or "
-                              "enter the missing rows.")
-            .arg(file, missing)
+        // The table as the user knows it: by its refrigerant (row 1's name) and its file.
+        const QString name = rows.first().RefKind.trimmed();
+        const QString table = name.isEmpty() ? QStringLiteral("The refrigerant table \"%1\"").arg(file)
+                                             : QStringLiteral("%1 in the refrigerant table \"%2\"").arg(name, file);
+        return QStringLiteral("%1 has no row for %2 (its row %3 holds %4 °C, row %5 %6 °C): the table must hold every "
+                              "whole degree from its first row to its last. Fill it out to whole degrees in Kryons "
+                              "(\"Per °C\", offered when the table is left) or enter the missing rows.")
+            .arg(table, missing)
             .arg(i)
             .arg(lo)
             .arg(i + 1)

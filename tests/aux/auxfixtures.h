@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 
 namespace auxfix {
@@ -36,7 +37,9 @@ constexpr double kTypicalVapourMu = 11;
 inline QVector<RefrigerantRecord> refrigerantRows(int first = -40, int last = 60, const QString& kind = "R-TEST")
 {
     QVector<RefrigerantRecord> rows;
-    for (int t = first; t <= last; ++t) {
+    // Only the rows whose straight lines give a pressure and a vapour density (above -20 °C): a
+    // table with a row no refrigerant can hold is refused when it is read.
+    for (int t = std::max(first, -19); t <= last; ++t) {
         RefrigerantRecord r;
         r.TableTitle = QStringLiteral("Test refrigerant");
         r.RefKind = kind;
@@ -45,8 +48,7 @@ inline QVector<RefrigerantRecord> refrigerantRows(int first = -40, int last = 60
         r.AbsPres = 300.0f + 10.0f * t;
         r.GaugePres = r.AbsPres - 98.0665f;
         r.VapDensity = 10.0f + 0.5f * t;
-        // (No volume where the straight line gives no density: the row is never used.)
-        r.VapSpecVol = r.VapDensity > 0 ? 1.0f / r.VapDensity : 0.0f;
+        r.VapSpecVol = 1.0f / r.VapDensity;
         r.LiqDensity = 1200.0f - 4.0f * t;
         r.LiqSpecVol = 1.0f / r.LiqDensity;
         r.LiqEnthalpy = 200.0f + t;

@@ -37,7 +37,7 @@ ProjectState loadTables(TempProgramFolder& dir, int number, QVector<TubeRecord> 
     st.RefrigerantName = refrigerant;
     st.RefrigerantFile = QStringLiteral("R0001.TBL");
     loaded = WriteTubeTable(dir.file(TubeTableFileName(number)), tubes)
-        && WriteRefrigerantTable(dir.file(st.RefrigerantFile), fixtures::straightRefrigerant(-20, 50, refrigerant).Rows)
+        && WriteRefrigerantTable(dir.file(st.RefrigerantFile), fixtures::straightRefrigerant(-19, 50, refrigerant).Rows)
         && dir.write("COPPER.TBL", fixtures::fittingsRow("7/8", fixtures::columns(12, {{6, 1.5f}}), false))
         && dir.write("FERROUS.TBL", fixtures::fittingsRow("1", fixtures::columns(16, {{6, 1.5f}}), true))
         && LoadCalcTables(st, tables, &error);

@@ -233,8 +233,8 @@ void TestProperties::tableWithGap()
     QVERIFY(WriteRefrigerantTable(dir.file("R0009.tbl"), table.Rows));
     RefrigerantTable read;
     QVERIFY(!LoadRefrigerantTable(dir.file("R0009.tbl"), read, &error));
-    QVERIFY2(error.startsWith(QStringLiteral("The refrigerant table \"R0009.tbl\" has no row for -18 … 44 °C (its row 1 "
-                                             "holds -19 °C, row 2 45 °C)")),
+    QVERIFY2(error.startsWith(QStringLiteral("R-404A in the refrigerant table \"R0009.tbl\" has no row for -18 … 44 °C "
+                                             "(its row 1 holds -19 °C, row 2 45 °C)")),
              qPrintable(error));
     QVERIFY(read.Rows.isEmpty());
 }

@@ -11,6 +11,7 @@
 #include "support/testsupport.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include <sys/statvfs.h>
 
@@ -30,7 +31,9 @@ inline QVector<RefrigerantRecord> straightRefrigerant(const QString& kind = QStr
                                                       int last = 50)
 {
     QVector<RefrigerantRecord> rows;
-    for (int t = first; t <= last; ++t) {
+    // Only the rows whose straight lines give a vapour density (above -20 °C): a table with a
+    // row no refrigerant can hold is refused when it is read.
+    for (int t = std::max(first, -19); t <= last; ++t) {
         RefrigerantRecord r;
         r.TableTitle = QStringLiteral("Synthetic test refrigerant");
         r.RefKind = kind;
@@ -39,8 +42,7 @@ inline QVector<RefrigerantRecord> straightRefrigerant(const QString& kind = QStr
         r.AbsPres = 300.0f + 10.0f * float(t);
         r.GaugePres = r.AbsPres - 101.325f;
         r.VapDensity = 10.0f + 0.5f * float(t);
-        // (No volume where the straight line gives no density: the row is never used.)
-        r.VapSpecVol = r.VapDensity > 0 ? 1.0f / r.VapDensity : 0.0f;
+        r.VapSpecVol = 1.0f / r.VapDensity;
         r.LiqDensity = 1200.0f - 4.0f * float(t);
         r.LiqSpecVol = 1.0f / r.LiqDensity;
         r.LiqEnthalpy = 200.0f + float(t);

@@ -290,7 +290,7 @@ private Q_SLOTS:
         const Run refused = runCalc(folder);
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains(QStringLiteral("R-404A in the refrigerant table \"R0003.tbl\" has no row for "
-                                                     "-21 °C (its row %1 holds -22 °C, row %2 -20 °C), so the row of")
+                                                     "-21 °C (its row %1 holds -22 °C, row %2 -20 °C): the table must hold every whole degree")
                                           .arg(at - 1)
                                           .arg(at)),
                  qPrintable(refused.err));
