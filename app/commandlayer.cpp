@@ -167,9 +167,14 @@ bool PreparePrint(qint16 printKind)
     QVector<SectionRecord> recs;
     if (!ReadWorkFile(recs))
         return false;
-    for (SectionRecord& r : recs)
-        r.Client = st.ScratchText;
-    if (!WriteWorkFile(recs))
+    // An owner line without a name leaves the project the owner it holds, in every record.
+    const QString owner = st.ScratchText.trimmed().isEmpty() ? ProjectOwner(recs) : st.ScratchText;
+    bool changed = false;
+    for (SectionRecord& r : recs) {
+        changed = changed || r.Client != owner;
+        r.Client = owner;
+    }
+    if (changed && !WriteWorkFile(recs))
         return false;
 
     st.PrintKind = printKind;
@@ -268,11 +273,6 @@ bool WriteTitleToWorkFile(const QString& title)
     for (SectionRecord& r : recs)
         r.Thema = title;
     return WriteWorkFile(recs);
-}
-
-QString DefaultOwnerName()
-{
-    return SuiteSettings().value(QStringLiteral("Printing/DefaultOwnerName"), QStringLiteral("Project Manager")).toString();
 }
 
 bool ConfirmExitWithoutSaving()

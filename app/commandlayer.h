@@ -87,10 +87,6 @@ bool MarkFirstLiquidSection(int s);
 // cannot be written; nothing is changed then.
 bool WriteTitleToWorkFile(const QString& title);
 
-// The owner name of the report heading when no project manager has been chosen: the
-// setting "Printing/DefaultOwnerName" of the suite's settings file.
-QString DefaultOwnerName();
-
 // Open: the project list (or the classic dialog) from `parent`, then the menu form's
 // buttons after what was or was not loaded.
 void OpenProjectSteps(QWidget* parent);

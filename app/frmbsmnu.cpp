@@ -340,6 +340,7 @@ void FrmBsMnu::Form_Load()
     CenterFormWithOffsets(this, qint16(qRound(m_sv.shell().toolbarHeightTwips())));
 
     prepareSettingsFile();
+    LoadOwnerLine(st);
     st.FilePattern = QStringLiteral("*.DVF");
 
     if (st.ReviveOldStudy != -1)

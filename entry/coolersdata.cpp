@@ -155,7 +155,10 @@ bool StoreCoolerCapacities(ProjectState& st, const QVector<CoilRecord>& coils, Q
             const int twin = SectionOwnNumber(r.SectionName);
             const bool isCooler = twin >= 1 && twin <= n && cooler[twin - 1]
                                   && recs[twin - 1].LineName.trimmed() == QLatin1String("SUCTION");
-            r.AeroCooler = isCooler ? -1 : 0;
+            // Any non-zero mark is an air cooler's: one the record holds stays as it is (the
+            // calculation writes 1), so that capacities taken over unchanged change no byte.
+            if (!isCooler || r.AeroCooler == 0)
+                r.AeroCooler = isCooler ? -1 : 0;
             r.Coolers = isCooler ? recs[twin - 1].Coolers : 0;
             // The liquid end section carries its air cooler's load as well.
             if (isCooler)

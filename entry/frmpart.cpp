@@ -99,8 +99,16 @@ FrmPart::FrmPart(bool viewOnly, const Services& sv, QWidget* parent)
     Text3->showValue(shown.cond, PartialValueText(shown.cond));
     m_offered = {Text1->text(), Text2->text(), Text3->text()};
     if (m_viewOnly) {
-        for (QLineEdit* box : std::initializer_list<QLineEdit*>{Text1, Text2, Text3, Text4, Text5, Text6})
+        // Shown, not edited: the boxes take neither the focus nor typing and look so, and
+        // the button only closes.
+        for (QLineEdit* box : std::initializer_list<QLineEdit*>{Text1, Text2, Text3, Text4, Text5, Text6}) {
             box->setReadOnly(true);
+            box->setFocusPolicy(Qt::NoFocus);
+        }
+        for (QLineEdit* box : std::initializer_list<QLineEdit*>{Text1, Text2, Text3})
+            SetColors(box, palette().color(QPalette::WindowText), palette().color(QPalette::Window));
+        SSCommand1->setText(QStringLiteral("Close"));
+        SSCommand1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     }
 }
 

@@ -78,12 +78,10 @@ std::array<float, 15> CheckValues(const LinesBoxes& b)
 
 QString OwnerNameForRecord(const ProjectState& st)
 {
-    const QString line = st.ClientLine;
-    const qsizetype colon = line.indexOf(QLatin1Char(':'));
-    const QString name = (colon < 0 ? line : line.mid(colon + 1)).trimmed();
+    const QString name = OwnerNameOfLine(st.ClientLine);
     if (CheckNameCharacters(name) == 0)
         return name;
-    return SuiteSettings().value(QStringLiteral("Printing/DefaultOwnerName"), QStringLiteral("Project Manager")).toString();
+    return DefaultOwnerName();
 }
 
 namespace {
@@ -116,7 +114,6 @@ void CopyDesignConditions(const ProjectState& st, SectionRecord& r)
     r.GradEv = st.EvapTempUnit;
     r.GradCon = st.CondTempUnit;
     r.GradDrop = st.TempDropUnit;
-    r.Coolers = st.CoolerCount;
 }
 
 } // namespace
@@ -126,7 +123,12 @@ void GetDataValues(ProjectState& st, const LinesBoxes& b)
     SectionRecord& r = st.SectionRec;
     EntryState& es = TheEntryState();
     r.RecordNumber = st.CurrentRecord;
-    r.Client = OwnerNameForRecord(st);
+    // A section added to a project takes the project's owner; a new project's first the
+    // owner line's.
+    QVector<SectionRecord> held;
+    ReadSectionFile(LinesWorkFile(), held);
+    const QString owner = ProjectOwner(held);
+    r.Client = owner.isEmpty() ? OwnerNameForRecord(st) : owner;
     r.Thema = st.ProjectTitle;
     r.Units = QStringLiteral("0");
     r.LineName = LineNameFor(st.CurrentLineKind);
@@ -147,6 +149,7 @@ void GetDataValues(ProjectState& st, const LinesBoxes& b)
     r.MinEvapTemp = st.PartialEvapTemp;
     r.MinCondTemp = st.PartialCondTemp;
     CopyDesignConditions(st, r);
+    r.Coolers = st.CoolerCount;
     r.SecondRiserNomi.clear();
     r.SecondRiserIn = 0;
     r.SubCooling = st.NetworkSubCooling;
@@ -188,8 +191,9 @@ void UpDateDuvalon(ProjectState& st, const LinesBoxes& b)
     r.RiserLength = float(TextToNumber(b.riser));
     FittingsFromBoxes(r, b);
     r.Thema = st.ProjectTitle;
-    r.Client = st.ClientLine;
-    r.Units.clear();
+    // The owner, the units text and the air-cooler number stay as the record holds them: a
+    // correction of the sections does not change who the project belongs to, and the
+    // numbering is the calculation's.
     r.RefKind = st.RefrigerantName;
     // A title not known to the program keeps the record's own.
     if (!st.PipeTypeTitle.trimmed().isEmpty())

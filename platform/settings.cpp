@@ -14,3 +14,13 @@ QSettings& SuiteSettings()
     }
     return *settings;
 }
+
+QString DefaultOwnerName()
+{
+    return SuiteSettings().value(QStringLiteral("Printing/DefaultOwnerName"), QStringLiteral("Project Manager")).toString();
+}
+
+QString OwnerLineSetting()
+{
+    return SuiteSettings().value(QStringLiteral("Printing/OwnerLine"), DefaultOwnerName()).toString();
+}

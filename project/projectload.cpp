@@ -433,6 +433,7 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
     const QString path = st.ProjectPath.trimmed();
     PutOnRecentList(st, path);
     RefreshAppFolder(st);
+    ForgetEarlierCalculations(st);
     const QString work = WorkFilePath();
     StartFreshWorkFile(st, work);
 

@@ -4,6 +4,7 @@
 #include "platform/appfolder.h"
 #include "platform/filelookup.h"
 #include "platform/messages.h"
+#include "platform/settings.h"
 #include "project/sectionfile.h"
 #include "project/workfile.h"
 #include "platform/regularfile.h"
@@ -25,6 +26,24 @@ QString RefreshAppFolder(ProjectState& st)
     return st.AppFolder;
 }
 
+void LoadOwnerLine(ProjectState& st)
+{
+    st.ClientLine = OwnerLineSetting().left(50).leftJustified(50, QLatin1Char(' '));
+}
+
+void ForgetEarlierCalculations(ProjectState& st)
+{
+    st.TubeAccepted = 0;
+    st.DischargeRatio = 0;
+    st.HammerMode = 0;
+    st.SavedCapacityUnit = 0;
+    st.KeptCapacities.clear();
+    st.KeptCapacitiesKw.clear();
+    st.KeptTotalCapacity = st.KeptTotalCapacityKw = 0;
+    st.CalcTablesRead.clear();
+    st.PartialFromResults = 0;
+}
+
 void ResetProjectGlobals(ProjectState& st)
 {
     st.ProjectTitle.clear();
@@ -39,7 +58,7 @@ void ResetProjectGlobals(ProjectState& st)
     st.ScratchText.clear();
     st.FocusNameBox = st.FocusFileList = st.FocusFolderList = st.FocusDriveList = 0;
 
-    st.ClientLine = QString(50, QLatin1Char(' '));
+    LoadOwnerLine(st);
 
     st.SectionCount = st.SectionCount2 = 0;
     st.CurrentRecord = 0;
@@ -428,6 +447,7 @@ ReviveOutcome ReviveStudy(ProjectState& st)
 {
     ReviveOutcome out;
     RefreshAppFolder(st);
+    ForgetEarlierCalculations(st);
     st.CoolerCount = 0;
     st.NetworkWeight = 0;
     st.TotalCoolerCapacity = 0;

@@ -163,8 +163,16 @@ ProjectState& TheState();
 // The program folder into st.AppFolder (with a trailing separator); returns it.
 QString RefreshAppFolder(ProjectState& st);
 
-// Puts the state into that of a new, empty project (the reset values above); paths,
-// the file pattern, the owner name, the record buffers, sound, toolbar and locale
+// What a calculation of another project left in the state (its working values, the
+// capacities it kept, the tables it read) forgotten: a project opened starts from its own.
+void ForgetEarlierCalculations(ProjectState& st);
+
+// The installation's owner line (the setting "Printing/OwnerLine") into st.ClientLine, 50
+// characters.
+void LoadOwnerLine(ProjectState& st);
+
+// Puts the state into that of a new, empty project (the reset values above; the owner line
+// the installation's); paths, the file pattern, the owner name, the record buffers, sound, toolbar and locale
 // settings and the run-wide flags are left as they are.
 void ResetProjectGlobals(ProjectState& st);
 

@@ -300,10 +300,8 @@ void NormalizeSectionRecord(ProjectState& st, SectionRecord& rec, int p, int n, 
         rec.AeroCooler = twin && twin->AeroCooler != 0 ? 1 : 0;
     }
     rec.Thema = recordio::fitText(st.ProjectTitle, 78);
-    if (p == 1) {
-        const int colon = st.ClientLine.indexOf(QLatin1Char(':'));
-        st.ClientLine = (colon < 0 ? st.ClientLine : st.ClientLine.mid(colon + 1)).trimmed();
-    }
+    if (p == 1)
+        st.ClientLine = OwnerNameOfLine(st.ClientLine);
     rec.Client = recordio::fitText(st.ClientLine, 51);
     rec.Units = recordio::fitText(QStringLiteral("0"), 8);
     rec.RefKind = recordio::fitText(st.RefrigerantName, 7);
@@ -316,6 +314,20 @@ void NormalizeSectionRecord(ProjectState& st, SectionRecord& rec, int p, int n, 
     rec.GradEv = st.EvapTempUnit;
     rec.GradCon = st.CondTempUnit;
     rec.GradDrop = st.TempDropUnit;
+}
+
+QString OwnerNameOfLine(const QString& line)
+{
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    return (colon < 0 ? line : line.mid(colon + 1)).trimmed();
+}
+
+QString ProjectOwner(const QVector<SectionRecord>& recs)
+{
+    for (const SectionRecord& r : recs)
+        if (!r.Client.trimmed().isEmpty())
+            return r.Client;
+    return QString();
 }
 
 bool NormalizeSections(ProjectState& st, QString* error)
@@ -335,6 +347,8 @@ bool NormalizeSections(ProjectState& st, QString* error)
     if (n == 0)
         return true;
     const int h = n / 2;
+    // The sections change, not who the project belongs to.
+    const QString owner = ProjectOwner(recs);
     QStringList problems;
     // Suction records are normalized first, so a liquid record sees its twin's new number.
     for (int p = 1; p <= n; ++p) {
@@ -353,6 +367,8 @@ bool NormalizeSections(ProjectState& st, QString* error)
             }
         }
         NormalizeSectionRecord(st, rec, p, n, twin);
+        if (!owner.isEmpty())
+            rec.Client = owner;
     }
     if (!WriteSectionFile(path, recs, &err)) {
         if (error)

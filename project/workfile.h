@@ -99,8 +99,17 @@ void DeleteWorkFiles(ProjectState& st);
 // twin cannot be found, and then the record is no air cooler).
 void NormalizeSectionRecord(ProjectState& st, SectionRecord& rec, int p, int n, const SectionRecord* twin);
 
+// The owner name an owner line gives: its text after the first ":" (the whole line when it
+// holds none), trimmed.
+QString OwnerNameOfLine(const QString& line);
+
+// The owner a project's records hold: the Client of the first record that holds one (as it
+// stands, blanks and all); empty when none does.
+QString ProjectOwner(const QVector<SectionRecord>& recs);
+
 // Rewrites every record of the work file into canonical form (record numbers, line
-// names, air-cooler numbering, liquid twins, project-wide values). The caller sets
+// names, air-cooler numbering, liquid twins, project-wide values). Every record keeps the
+// project's owner (ProjectOwner); a project without one takes the owner line's. The caller sets
 // CoolerCount to 0 first; afterwards it holds the number of air coolers.
 // A liquid section whose twin number lies outside 1..S is reported in *error (the other
 // records are still normalized). False when the work file cannot be read or written.

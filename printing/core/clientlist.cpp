@@ -264,7 +264,7 @@ ClientChoice& TheClientChoice()
 
 QString DefaultClientName()
 {
-    return SuiteSettings().value(QStringLiteral("Printing/DefaultOwnerName"), QStringLiteral("Project Manager")).toString();
+    return DefaultOwnerName();
 }
 
 QString ResolveClientName(const ClientChoice& choice)

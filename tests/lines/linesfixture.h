@@ -4,6 +4,7 @@
 // box as a user does, and grabs.
 
 #include "app/commandlayer.h"
+#include "app/shell.h"
 #include "app/shellfixture.h"
 #include "common/helpers.h"
 #include "entry/entryshell.h"
@@ -14,6 +15,7 @@
 #include "printing/frmprnr1.h"
 #include "project/forms/frmrecfiles_s.h"
 #include "project/forms/projectcommands.h"
+#include "project/forms/shellview.h"
 #include "project/projectload.h"
 #include "project/projectstate.h"
 #include "project/sectionfile.h"
@@ -21,6 +23,7 @@
 #include "support/modalguard.h"
 #include "support/testsupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QAction>
 #include <QDir>
@@ -300,6 +303,44 @@ inline void TypeKeyboardProject(FrmLines* f)
     key(Qt::Key_Return);
     key(Qt::Key_Return);
     key(Qt::Key_Return);
+}
+
+// The open project saved through Save As (Ctrl+S, the menu's action) under `name` in the project folder the
+// dialog offers; the path it was saved to (empty when the dialog did not run).
+inline QString SaveProjectAs(QWidget* menu, const QString& name)
+{
+    ModalDriver driver;
+    driver.on(QStringLiteral("FrmFileOS"), [&name](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->setText(name);
+        Click(w->findChild<QPushButton*>(QStringLiteral("CmdΟΚ")));
+    });
+    QAction* save = menu->window()->findChild<QAction*>(QStringLiteral("Mnu_File_Save"));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!save)
+            save = top->findChild<QAction*>(QStringLiteral("Mnu_File_Save"));
+    if (!save)
+        return QString();
+    save->trigger();
+    QApplication::processEvents();
+    return driver.ran(QStringLiteral("FrmFileOS")) ? TheState().ProjectPath : QString();
+}
+
+// Opens `path` as the open dialog's list does: the state reset, the file loaded, its stored
+// results judged by a calculation, the menu told. True when the project opened with its results.
+inline bool OpenAsTheDialogDoes(const QString& path)
+{
+    ProjectState& st = TheState();
+    DeleteWorkFiles(st);
+    ResetProjectGlobals(st);
+    st.DataModified = 0;
+    st.ProjectPath = path;
+    const LoadOutcome loaded = ::LoadProjectFile(st);
+    st.DataModified = 0;
+    if (!loaded.ok)
+        return false;
+    ApplyLoadOutcome(ProgramServices().shell(), st, loaded);
+    Q_EMIT ProjectEvents::instance().projectLoaded();
+    return st.CalcState == CalcDone;
 }
 
 inline void Grab(QWidget* w, const QString& name)

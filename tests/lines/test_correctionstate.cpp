@@ -5,10 +5,15 @@
 #include "linesfixture.h"
 
 #include "app/commandlayer.h"
+#include "entry/frmintro.h"
 #include "entry/frmpart.h"
+#include "entry/frmriser.h"
 #include "entry/frmwhatuwannado.h"
 #include "entry/linesroad.h"
+#include "platform/settings.h"
 #include "project/forms/projectcommands.h"
+#include "results/frmsres.h"
+#include "results/resultsscreen.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,6 +22,53 @@
 #include <QtTest>
 
 using namespace linesfx;
+
+namespace {
+
+// What the program holds of the open project and of its last calculation, field by field.
+QStringList StateText()
+{
+    const ProjectState& st = TheState();
+    auto n = [](double v) { return QString::number(v, 'g', 9); };
+    QStringList out{
+        QStringLiteral("title %1").arg(st.ProjectTitle),
+        QStringLiteral("refrigerant %1 %2 %3").arg(st.RefrigerantName).arg(st.RefrigerantIndex).arg(st.RefrigerantFile),
+        QStringLiteral("tubes %1 | %2 | %3").arg(st.PipeSystemName, st.PipeTypeTitle).arg(st.PipeFileNumber),
+        QStringLiteral("capacity %1 %2 unit %3 saved %4").arg(n(st.DesignCapacity), st.DesignCapacityText).arg(st.CapacityUnit).arg(st.SavedCapacityUnit),
+        QStringLiteral("evap %1 %2 unit %3").arg(n(st.EvapTemperature), st.EvapTemperatureText).arg(st.EvapTempUnit),
+        QStringLiteral("cond %1 %2 unit %3").arg(n(st.CondTemperature), st.CondTemperatureText).arg(st.CondTempUnit),
+        QStringLiteral("drop %1 unit %2 %3").arg(n(st.DesignTempDrop)).arg(st.TempDropUnit).arg(st.TempUnitText),
+        QStringLiteral("partial %1 %2 %3").arg(n(st.PartialCapacity), n(st.PartialEvapTemp), n(st.PartialCondTemp)),
+        QStringLiteral("coolers %1 %2 %3 %4").arg(st.CoolerCount).arg(n(st.TotalCoolerCapacity)).arg(st.CoolersComplete).arg(st.CoolersReviewNeeded),
+        QStringLiteral("calc %1 recalc %2 flags %3 %4 %5 %6").arg(st.CalcState).arg(st.RecalcNeeded).arg(st.ResultsFlags[0]).arg(st.ResultsFlags[1]).arg(st.ResultsFlags[2]).arg(st.ResultsFlags[3]),
+        QStringLiteral("network %1 %2 %3 %4").arg(n(st.NetworkWeight), n(st.NetworkSubCooling), n(st.NetworkPenalty), n(st.NetworkPresDrop)),
+        QStringLiteral("working %1 %2 %3 kept %4").arg(n(st.DischargeRatio)).arg(st.TubeAccepted).arg(st.HammerMode).arg(st.KeptCapacities.size()),
+        QStringLiteral("sections %1 %2 record %3 kind %4 mode %5").arg(st.SectionCount).arg(st.SectionCount2).arg(st.CurrentRecord).arg(st.CurrentLineKind).arg(st.EntryMode),
+        QStringLiteral("entry %1 %2 %3 partial view %4").arg(st.InsertInProgress).arg(st.LastEditedField).arg(st.AutoCalc).arg(st.PartialFromResults),
+        QStringLiteral("flags present %1 modified %2 status %3").arg(st.DataPresent).arg(st.DataModified).arg(st.StatusCode),
+        QStringLiteral("owner line %1").arg(st.ClientLine),
+    };
+    QStringList snapshot;
+    for (size_t i = 1; i < st.IntroCheckArray.size(); ++i)
+        snapshot << n(st.IntroCheckArray[i]);
+    out << QStringLiteral("intro snapshot ") + snapshot.join(QLatin1Char(' '));
+    for (const TableRead& t : st.CalcTablesRead)
+        out << QStringLiteral("table read %1").arg(t.Name);
+    return out;
+}
+
+// The first record and field offset at which two project files differ.
+QString FirstDifference(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("%1 bytes, then %2").arg(a.size()).arg(b.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return QStringLiteral("record %1, byte %2").arg(i / SectionRecord::Size + 1).arg(i % SectionRecord::Size);
+    return QString();
+}
+
+} // namespace
 
 
 class TestCorrectionState : public QObject
@@ -101,19 +153,7 @@ private Q_SLOTS:
     {
         QVERIFY(!m_menu->TxtEpik->isHidden());
         MessageCapture capture;
-        ModalDriver driver;
-        driver.on(QStringLiteral("FrmFileOS"), [](QWidget* w) {
-            w->findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->setText(QStringLiteral("KEPT"));
-            Click(w->findChild<QPushButton*>(QStringLiteral("CmdΟΚ")));
-        });
-        QAction* save = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (!save)
-                save = top->findChild<QAction*>(QStringLiteral("Mnu_File_Save"));
-        QVERIFY(save);
-        save->trigger();
-        QApplication::processEvents();
-        QVERIFY(driver.ran(QStringLiteral("FrmFileOS")));
+        QVERIFY(!SaveProjectAs(m_menu, QStringLiteral("KEPT")).isEmpty());
         QVERIFY(TheState().ProjectPath.endsWith(QStringLiteral("KEPT.DVF")));
         QVERIFY(!m_menu->TxtEpik->isHidden());
         QVERIFY(!m_menu->LblThema->isHidden());
@@ -226,6 +266,242 @@ private Q_SLOTS:
             QCOMPARE(r.TotalCapacity, 12.0f);
         QCOMPARE(TheState().TotalCoolerCapacity, 12.0f);
         QCOMPARE(TheState().DesignCapacity, 12.0f);
+    }
+
+    // Every correction form opened on a calculated project and left without a change, then
+    // the project saved: the file saved is the file opened, byte for byte (the owner "Test
+    // engineer" of every record above all). The print commands with an owner line that holds
+    // no name leave the owner too.
+    void unchangedVisitKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("visit");
+        for (const char* visit : {"introductory data", "suction lines", "discharge line", "liquid lines",
+                                  "air coolers and partial load", "riser fittings", "print data"})
+            QTest::newRow(visit) << QString::fromLatin1(visit);
+    }
+
+    void unchangedVisitKeepsTheFile()
+    {
+        QFETCH(QString, visit);
+        calculate();
+        const QString opened = SaveProjectAs(m_menu, QStringLiteral("OPENED"));
+        QVERIFY(!opened.isEmpty());
+        QVERIFY(OpenAsTheDialogDoes(opened));
+        const QByteArray before = FileBytes(opened);
+        QCOMPARE(WorkBytes(), before);
+
+        MessageCapture capture;
+        ModalDriver driver;
+        QString form;
+        auto returnToMenu = [](QWidget* w) { Click(static_cast<FrmLines*>(w)->SSCmd5); };
+        if (visit == QLatin1String("introductory data")) {
+            form = QStringLiteral("FrmIntro");
+            driver.on(form, [](QWidget* w) { Click(static_cast<FrmIntro*>(w)->SSCmd2); });
+            m_menu->Mnu_PRCOR_Intro->trigger();
+        } else if (visit.endsWith(QLatin1String("lines")) || visit.endsWith(QLatin1String("line"))) {
+            form = QStringLiteral("FrmLines");
+            driver.on(form, returnToMenu);
+            (visit.startsWith(QLatin1Char('s'))   ? m_menu->Mnu_PRCOR_LinesS
+             : visit.startsWith(QLatin1Char('d')) ? m_menu->Mnu_PRCOR_LinesD
+                                                  : m_menu->Mnu_PRCOR_LinesL)
+                ->trigger();
+        } else if (visit == QLatin1String("air coolers and partial load")) {
+            form = QStringLiteral("FrmPart");
+            driver.on(QStringLiteral("FrmCoolers"), [](QWidget* w) {
+                auto* c = static_cast<FrmCoolers*>(w);
+                QStringList shown; // each capacity kept as offered
+                for (const CoilRecord& coil : c->coils())
+                    shown << NumberToText(coil.Capacity);
+                EnterCapacities(c, shown);
+            });
+            driver.on(form, [](QWidget* w) { Click(static_cast<FrmPart*>(w)->SSCommand1); });
+            m_menu->Mnu_PRCOR_Coolers->trigger();
+        } else if (visit == QLatin1String("riser fittings")) {
+            form = QStringLiteral("FrmRiser");
+            driver.on(QStringLiteral("FrmLines"), [&driver, &form](QWidget* w) {
+                auto* f = static_cast<FrmLines*>(w);
+                Click(f->SSCmd3);
+                Click(f->SSCmd3); // suction 3/1, with a riser of 1.5 m
+                driver.on(form, [](QWidget* r) { Click(static_cast<FrmRiser*>(r)->SSCmd1); });
+                Click(f->SSCmd6);
+                Click(f->SSCmd5);
+            });
+            m_menu->Mnu_PRCOR_LinesS->trigger();
+        } else {
+            SuiteSettings().setValue(QStringLiteral("Printing/OwnerLine"), QString());
+            LoadOwnerLine(TheState());
+            form = QStringLiteral("FrmPRNR1");
+            driver.on(form, [](QWidget* w) { w->close(); });
+            m_menu->Mnu_Prn_Data->trigger();
+        }
+        QApplication::processEvents();
+        QVERIFY(driver.ran(form));
+        QVERIFY2(BoxTexts(capture).isEmpty(), qPrintable(BoxTexts(capture).join(QLatin1Char('\n'))));
+        for (const SectionRecord& r : WorkRecords())
+            QCOMPARE(r.Client.trimmed(), QStringLiteral("Test engineer"));
+
+        const QString saved = SaveProjectAs(m_menu, QStringLiteral("VISITED"));
+        QVERIFY(!saved.isEmpty());
+        const QByteArray after = FileBytes(saved);
+        QVERIFY2(after == before, qPrintable(FirstDifference(before, after)));
+    }
+
+    // The owner line: the installation's default owner name until one is set; a print stamps
+    // the name it holds into every record.
+    void printStampsTheOwnerLine()
+    {
+        QCOMPARE(TheState().ClientLine.trimmed(), DefaultOwnerName());
+        SuiteSettings().setValue(QStringLiteral("Printing/OwnerLine"), QStringLiteral("Engineer: M. Duval"));
+        LoadOwnerLine(TheState());
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmPRNR1"), [](QWidget* w) { w->close(); });
+        m_menu->Mnu_Prn_Data->trigger();
+        QApplication::processEvents();
+        QVERIFY(driver.ran(QStringLiteral("FrmPRNR1")));
+        for (const SectionRecord& r : WorkRecords())
+            QCOMPARE(r.Client.trimmed(), QStringLiteral("M. Duval"));
+    }
+
+    // The results screen shows the partial load read-only: nothing typed goes in, its button
+    // only closes, and the project keeps its 10 kW.
+    void resultsScreenShowsThePartialLoadReadOnly()
+    {
+        calculate();
+        const QByteArray work = WorkBytes();
+        m_menu->SSCmdResPres->click();
+        QApplication::processEvents();
+        FrmSRes* s = LoadedResultsScreens().S;
+        QVERIFY(s);
+        QStringList shown, typed;
+        bool readOnly = true;
+        QString button;
+        ModalDriver driver;
+        driver.on(QStringLiteral("FrmPart"), [&](QWidget* w) {
+            auto* p = static_cast<FrmPart*>(w);
+            Grab(p, QStringLiteral("FrmPart-results.png"));
+            for (QLineEdit* box : {static_cast<QLineEdit*>(p->Text1), static_cast<QLineEdit*>(p->Text2),
+                                   static_cast<QLineEdit*>(p->Text3)}) {
+                shown << box->text();
+                readOnly = readOnly && box->isReadOnly() && box->focusPolicy() == Qt::NoFocus;
+            }
+            TypeInto(p->Text1, QStringLiteral("12"));
+            typed << p->Text1->text();
+            button = p->SSCommand1->text();
+            Click(p->SSCommand1);
+        });
+        MessageCapture capture;
+        Click(s->CmdPartial);
+        QVERIFY(driver.ran(QStringLiteral("FrmPart")));
+        CloseResultsScreens();
+        QApplication::processEvents();
+        QCOMPARE(shown, (QStringList{QStringLiteral(" 10"), QStringLiteral("-15"), QStringLiteral(" 35")}));
+        QVERIFY(readOnly);
+        QCOMPARE(typed, QStringList{QStringLiteral(" 10")});
+        QCOMPARE(button, QStringLiteral("Close"));
+        QVERIFY(BoxTexts(capture).isEmpty());
+        QCOMPARE(WorkBytes(), work);
+        QCOMPARE(TheState().PartialCapacity, 10.0f);
+    }
+
+    // A project opened after another one is what a fresh program opens: the sample, calculated
+    // and saved as B, opened after roads through a project A whose last section holds no tube
+    // (its results dropped at the opening), opens with its results and with the same state.
+    void projectOpensAsInAFreshProgram_data()
+    {
+        QTest::addColumn<QStringList>("road");
+        const QStringList whole{"correct", "calc", "partial", "intro", "save"};
+        QTest::newRow("the whole road") << whole;
+        QTest::newRow("opened only") << QStringList{};
+        QTest::newRow("correction, calc") << QStringList{"correct", "calc"};
+        QTest::newRow("calc, partial load on the results screen") << QStringList{"calc", "partial"};
+        QTest::newRow("calc, introductory data, save") << QStringList{"calc", "intro", "save"};
+        QTest::newRow("print, calc, partial load, save") << QStringList{"print", "calc", "partial", "save"};
+        QTest::newRow("partial load 12 stored, calc, save") << QStringList{"calc", "partial 12", "calc", "save"};
+        QTest::newRow("whole road with the partial load 12 stored")
+            << QStringList{"correct", "calc", "partial 12", "partial", "intro", "save"};
+    }
+
+    void projectOpensAsInAFreshProgram()
+    {
+        QFETCH(QStringList, road);
+        calculate();
+        const QString b = SaveProjectAs(m_menu, QStringLiteral("B"));
+        QVERIFY(!b.isEmpty());
+        const QByteArray bBytes = FileBytes(b);
+        QVector<SectionRecord> recs;
+        QVERIFY(ReadSectionFile(b, recs));
+        ClearResultFields(recs.last()); // A: its last section holds no tube
+        recs.last().NomiDiameter = QString(12, QLatin1Char(' '));
+        const QString a = m_folder->file(QStringLiteral("A.DVF"));
+        QVERIFY(WriteSectionFile(a, recs));
+
+        // B in a program that opened nothing before.
+        {
+            ProjectState& st = TheState();
+            const ProjectState fresh;
+            st = fresh;
+            RefreshAppFolder(st);
+            LoadOwnerLine(st);
+        }
+        QVERIFY(OpenAsTheDialogDoes(b));
+        const QStringList freshState = StateText();
+
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerNo);
+        QVERIFY(!OpenAsTheDialogDoes(a));
+        for (const QString& step : road) {
+            ModalDriver driver;
+            if (step == QLatin1String("correct")) {
+                driver.on(QStringLiteral("FrmLines"), [](QWidget* w) { Click(static_cast<FrmLines*>(w)->SSCmd5); });
+                m_menu->Mnu_PRCOR_LinesS->trigger();
+            } else if (step == QLatin1String("calc")) {
+                calculate();
+            } else if (step == QLatin1String("partial")) {
+                m_menu->SSCmdResPres->click();
+                QApplication::processEvents();
+                QVERIFY(LoadedResultsScreens().S);
+                driver.on(QStringLiteral("FrmPart"), [](QWidget* w) {
+                    auto* p = static_cast<FrmPart*>(w);
+                    TypeInto(p->Text1, QStringLiteral("12"));
+                    Click(p->SSCommand1);
+                });
+                Click(LoadedResultsScreens().S->CmdPartial);
+                CloseResultsScreens();
+            } else if (step == QLatin1String("partial 12")) {
+                // The air coolers kept, the partial load corrected to 12 kW: A recalculated.
+                driver.on(QStringLiteral("FrmCoolers"), [](QWidget* w) {
+                    auto* c = static_cast<FrmCoolers*>(w);
+                    QStringList shown;
+                    for (const CoilRecord& coil : c->coils())
+                        shown << NumberToText(coil.Capacity);
+                    EnterCapacities(c, shown);
+                });
+                driver.on(QStringLiteral("FrmPart"), [](QWidget* w) {
+                    auto* p = static_cast<FrmPart*>(w);
+                    TypeInto(p->Text1, QStringLiteral("12"));
+                    Click(p->SSCommand1);
+                });
+                m_menu->Mnu_PRCOR_Coolers->trigger();
+                QApplication::processEvents();
+                QCOMPARE(TheState().PartialCapacity, 12.0f);
+            } else if (step == QLatin1String("intro")) {
+                driver.on(QStringLiteral("FrmIntro"), [](QWidget* w) { Click(static_cast<FrmIntro*>(w)->SSCmd2); });
+                m_menu->Mnu_PRCOR_Intro->trigger();
+            } else if (step == QLatin1String("print")) {
+                driver.on(QStringLiteral("FrmPRNR1"), [](QWidget* w) { w->close(); });
+                m_menu->Mnu_Prn_Data->trigger();
+            } else if (step == QLatin1String("save")) {
+                QVERIFY(!SaveProjectAs(m_menu, QStringLiteral("A2")).isEmpty());
+            }
+            QApplication::processEvents();
+        }
+
+        capture.clear();
+        QVERIFY2(OpenAsTheDialogDoes(b), qPrintable(BoxTexts(capture).join(QLatin1Char('\n'))));
+        QCOMPARE(StateText(), freshState);
+        QCOMPARE(WorkBytes(), bBytes);
+        calculate();
+        QCOMPARE(WorkBytes(), bBytes);
     }
 
     // A correction in which nothing changes (Esc, No, Return to Menu) asks nothing on the way

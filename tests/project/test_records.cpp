@@ -1,3 +1,4 @@
+#include "platform/settings.h"
 #include "project/projectstate.h"
 #include "project/recordio.h"
 #include "project/refrigerantrecord.h"
@@ -321,6 +322,25 @@ private Q_SLOTS:
         }
     }
 
+    // Sections changed in a project that has an owner: every record keeps that owner (a
+    // section inserted without one too), whatever the owner line holds.
+    void normalizeSectionsKeepsTheProjectsOwner()
+    {
+        QVector<SectionRecord> recs{section(1, "COM", 0), section(2, "1", 1), section(1, "COM", 0),
+                                    section(1, "REC", 0), section(2, "1", 0)};
+        for (SectionRecord& r : recs)
+            r.Client = QStringLiteral("Test engineer");
+        recs[1].Client.clear(); // inserted
+        QVERIFY(WriteSectionFile(WorkFilePath(), recs));
+        ProjectState st;
+        st.ClientLine = QStringLiteral("Manager: Someone else");
+        QVERIFY(NormalizeSections(st));
+        QVector<SectionRecord> out;
+        QVERIFY(ReadSectionFile(WorkFilePath(), out));
+        for (const SectionRecord& r : out)
+            QCOMPARE(r.Client.trimmed(), QStringLiteral("Test engineer"));
+    }
+
     void normalizeSectionsReportsTwinOutOfRange()
     {
         QVector<SectionRecord> recs{section(1, "COM", 0), section(2, "1", 1), section(1, "COM", 0),
@@ -509,7 +529,8 @@ private Q_SLOTS:
         QCOMPARE(st.RefrigerantFiles, QStringList{QString()}); // one empty element
         QVERIFY(st.Answer.isEmpty());
         QVERIFY(st.ScratchText.isEmpty());
-        QCOMPARE(st.ClientLine, QString(50, QLatin1Char(' ')));
+        // The owner line is the installation's, not the project's.
+        QCOMPARE(st.ClientLine, OwnerLineSetting().leftJustified(50, QLatin1Char(' ')));
         QVERIFY(st.RefrigerantName.isEmpty());
         QVERIFY(st.PipeSystemName.isEmpty());
         QVERIFY(st.PipeTypeTitle.isEmpty());
