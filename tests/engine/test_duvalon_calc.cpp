@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <sys/file.h>
 
 using namespace enginefx;
 
@@ -502,18 +503,34 @@ void TestDuvalonCalc::aSecondRunNamesTheProgramThatHoldsTheFolder()
     QFETCH(QString, said);
     TempProgramFolder folder;
     QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+    // The holder keeps its lock file open and locked (flock) while it runs, as a program of the
+    // suite does: here flock(1), under the program's name, holding the lock for a sleep.
     QTemporaryDir bin;
-    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
-    QVERIFY(!sleep.isEmpty() && bin.isValid());
-    QVERIFY(QFile::copy(sleep, bin.filePath(holder)));
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    if (flock.isEmpty())
+        QSKIP("flock(1) is not installed");
+    QVERIFY(bin.isValid());
+    QVERIFY(QFile::copy(flock, bin.filePath(holder)));
+    const QString lock = folder.file(QStringLiteral("Duvalon.lock"));
+    QVERIFY(folder.write(QStringLiteral("Duvalon.lock"), QByteArray()));
     QProcess running;
-    running.start(bin.filePath(holder), {QStringLiteral("60")});
+    running.start(bin.filePath(holder), {QStringLiteral("-o"), lock, QStringLiteral("sleep"), QStringLiteral("30")});
     QVERIFY(running.waitForStarted());
     const QString pid = QString::number(running.processId());
-    QVERIFY(folder.write(QStringLiteral("Duvalon.lock"),
-                         (pid + QLatin1Char('\n') + holder + QLatin1Char('\n') + QSysInfo::machineHostName()
-                          + QLatin1Char('\n'))
-                             .toUtf8()));
+    QVERIFY(QTest::qWaitFor([&] {
+        QFile f(lock);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const bool held = ::flock(f.handle(), LOCK_SH | LOCK_NB) != 0;
+        return held;
+    }));
+    // Written in place: the holder's open file keeps its lock.
+    QFile content(lock);
+    QVERIFY(content.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    content.write((pid + QLatin1Char('\n') + holder + QLatin1Char('\n') + QSysInfo::machineHostName()
+                   + QLatin1Char('\n'))
+                      .toUtf8());
+    content.close();
     const Run r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf")});
     running.kill();
     running.waitForFinished();
