@@ -263,7 +263,7 @@ struct Output {
     Printed Discharge;                  // the discharge line
     std::map<QString, double> Totals;   // "Liquid pressure drop (kPa)" …
     double Penalty = NAN;               // the suction penalty (K)
-    QStringList Texts;                  // the lines that are no table row (the notices)
+    QStringList Texts;                  // the lines of standard error (the notices among them), without the run's name
     QStringList Rows;                   // every table row and total, as printed
     const Printed* line(const QString& kind, const QString& section) const
     {
@@ -299,9 +299,10 @@ inline Output runCalc(const TempProgramFolder& folder, const QString& project, c
         }
         if (c.value(0) == QLatin1String("Suction penalty (K)"))
             out.Penalty = c.value(1).toDouble();
-        else if (c.size() == 1 && !line.trimmed().isEmpty())
-            out.Texts << line;
     }
+    const QString named = QStringLiteral("duvalon-calc: ");
+    for (const QString& line : out.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out.Texts << (line.startsWith(named) ? line.mid(named.size()) : line);
     return out;
 }
 

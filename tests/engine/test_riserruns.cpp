@@ -926,8 +926,8 @@ void TestRiserRuns::hotGasRiser()
     QVector<SectionRecord> recs = riserRecords(p, kw * partial, -15, 35);
     setDischargeRiser(recs, float(height), bends);
     const Output out = run(recs);
-    const QStringList named = (out.Texts + out.Err.split(QLatin1Char('\n')))
-                                  .filter(QStringLiteral("hot-gas riser of the discharge section 1/COM"));
+    const QStringList named =
+        out.Err.split(QLatin1Char('\n')).filter(QStringLiteral("hot-gas riser of the discharge section 1/COM"));
     const QString last = fig.Tubes.text(fig.Tubes.Rows.size() - 1, QStringLiteral("NomiDiameter"));
     const QString expected = hot.tubeFor(design);
     if (expected.isEmpty()) {
@@ -1038,7 +1038,7 @@ void TestRiserRuns::hotGasRiserBelowTheTable()
     setDischargeRiser(recs, 10);
     const Output out = run(recs);
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
-    const QString said = (out.Texts + QStringList{out.Err}).join(QLatin1Char('\n'));
+    const QString said = out.Err;
     QVERIFY2(!said.contains(QStringLiteral("hot-gas riser"), Qt::CaseInsensitive), qPrintable(said));
     const QString riser = out.Discharge.Riser;
     QVERIFY(fig.tubeRow(riser) >= 0);
