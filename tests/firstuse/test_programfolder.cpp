@@ -324,8 +324,9 @@ private Q_SLOTS:
         // The roughness of every tube, 0.0015 mm as shipped, made 0.05 mm.
         QTest::newRow("tube system 1") << "0001.RPT" << "0009.RPT" << 146 << 138 << 1.0 << 0.05f
                                        << "the tube system of that name";
-        // The liquid density of R-404A, 5 % more on every row.
-        QTest::newRow("R-404A") << "R0003.tbl" << "R0009.tbl" << 133 << 105 << 1.05 << 0.0f
+        // The absolute pressure of R-404A, 5 % more on every row (a column the other columns do
+        // not follow from, so the table still holds what a refrigerant can).
+        QTest::newRow("R-404A") << "R0003.tbl" << "R0009.tbl" << 133 << 89 << 1.05 << 0.0f
                                 << "the refrigerant of that name";
     }
 
