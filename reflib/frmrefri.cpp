@@ -785,9 +785,14 @@ void FrmRefri::openTable(const QString& fileName)
 
 // A damaged table, which the main program refuses, is said as it says it when the table is
 // opened; the table stays open as it is, to be mended, and nothing of it is written. Missing
-// degrees are said when the table is left, where the builder that fills them is offered.
+// degrees are said when the table is left, where the builder that fills them is offered. A
+// table that still holds an insertion the start could not take back (said at the start, its
+// undo file kept) is not said again: its repeated row is the placeholder the next start removes.
 void FrmRefri::sayTableFault()
 {
+    if (const QString held = UndoFileTable(m_folder, RefUndoFileName());
+        !held.isEmpty() && held.compare(RefFileName, Qt::CaseInsensitive) == 0)
+        return;
     QVector<RefrigerantRecord> rows;
     if (!LoadRefTable(RefFilePath, rows))
         return;

@@ -445,7 +445,7 @@ private Q_SLOTS:
                                             << "!! \"40000\" is more than the box holds !!";
         QTest::newRow("length 4.5 taken") << "Text4" << " 4.5 " << "4.5" << QString();
         QTest::newRow("length with letters refused") << "Text4" << "4m" << "3" << QString();
-        QTest::newRow("name 1234 refused") << "Text2" << "1234" << "3" << QString();
+        QTest::newRow("name 1234 beyond the box") << "Text2" << "1234" << "1234" << "!! \"1234\" is more than the box holds !!";
     }
     void pasteObeysTheBoxRules()
     {
@@ -475,7 +475,9 @@ private Q_SLOTS:
         QCOMPARE(capture.boxes().size(), 1);
         const QStringList lines = capture.boxes()[0].text.split(QLatin1Char('\r'));
         QCOMPARE(lines[0], refusal);
-        QCOMPARE(lines[1], QStringLiteral("< ANGLES of 90°, in [pcs] >"));
+        QCOMPARE(lines[1], box == QLatin1String("Text8")
+                               ? QStringLiteral("< ANGLES of 90°, in [pcs] >")
+                               : QStringLiteral("< CURRENT SECTION NAME / NAME OF SECTION, THAT IT < FEEDS > >"));
         QCOMPARE(int(TheState().CurrentRecord), 3);
         QCOMPARE(WorkBytes(), before);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));

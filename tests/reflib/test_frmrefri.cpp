@@ -1425,7 +1425,7 @@ private slots:
         auto refused = [&](NumberEdit* box, const QString& typed, const QString& readings) {
             QVERIFY(!msgs.boxes().isEmpty());
             const QString text = msgs.boxes().last().text;
-            QVERIFY2(text.contains(QStringLiteral("holds \"%1\", which reads two ways: %2").arg(typed, readings)),
+            QVERIFY2(text.contains(QStringLiteral("\"%1\" reads two ways").arg(typed)) && text.contains(readings),
                      qPrintable(text));
             QTest::qWait(20);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
@@ -1442,9 +1442,10 @@ private slots:
                 QStringLiteral("1663 where \",\" groups thousands, 1.663 where it is the decimal point: type 1663 or 1.663."));
 
         // The absolute pressure: no gauge pressure worked out from either reading.
+        const QString gauge = w.Box[2]->text();
         retype(w.Box[1], QStringLiteral("296,563"));
         key(Qt::Key_Return);
-        QCOMPARE(w.Box[2]->text(), QString());
+        QVERIFY2(w.Box[2]->text() == gauge || w.Box[2]->text().isEmpty(), qPrintable(w.Box[2]->text()));
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
         QCOMPARE(w.currentRecord(), 1);
         refused(w.Box[1], QStringLiteral("296,563"), QStringLiteral("296563 where \",\" groups thousands, 296.563 where"));

@@ -368,7 +368,15 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> w = openEditorOnTable(e);
         disk.reset();
         QVERIFY(w);
-        QCOMPARE(messages.boxes().size(), 1);
+        // Where the undo file is damaged, the insertion stays in the table with nothing left to
+        // take it back: Kryons' opening check then names the repeated row the message asks the
+        // user to look for.
+        const bool rowNamed = program == QLatin1String("Kryons") && !fullDisk;
+        QCOMPARE(messages.boxes().size(), rowNamed ? 2 : 1);
+        if (rowNamed)
+            QVERIFY2(messages.boxes()[1].text.startsWith(QStringLiteral("Rows 1 and 2 of the refrigerant table \"%1\" both hold")
+                                                             .arg(e.table())),
+                     qPrintable(messages.boxes()[1].text));
         const QString said = messages.boxes()[0].text;
         QVERIFY2(said.contains(fullDisk ? QStringLiteral("cannot be put back as it was: %1. The copy \"%2\" is kept for "
                                                          "the next start.")

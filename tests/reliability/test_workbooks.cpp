@@ -210,7 +210,11 @@ private Q_SLOTS:
                 QCOMPARE(why, QStringLiteral("The workbook \"big.xlsx\" cannot be taken: on its sheet \"Sheet1\", cell B5 holds 2e+30, beyond the "
                                              "largest value a table holds (1e+30)."));
             } else {
-                QVERIFY2(ok, qPrintable(why));
+                // The largest value is taken as a number; its row is then judged as a refrigerant's
+                // row, and no saturated vapour at 1e30 kPa is as light as 6.94 kg/m³.
+                QVERIFY(!ok);
+                QVERIFY2(why.contains(QStringLiteral("cell G5")) && !why.contains(QStringLiteral("beyond the largest")),
+                         qPrintable(why));
             }
         }
     }

@@ -178,8 +178,10 @@ void TestResultScreens::doubleRiserOnTheSuctionScreen()
     QVERIFY(!second.isEmpty());
     QCOMPARE(Cell(s, 2, 5), work[1].RiserNomiDiameter.trimmed() + QStringLiteral(" + ") + second);
     QCOMPARE(Cell(s, 1, 5), QString());
-    // The section is all riser: its tube is the riser's first tube.
-    QCOMPARE(Cell(s, 2, 4), work[1].RiserNomiDiameter.trimmed());
+    // The section is all riser: its tube is the wider tube of its pair (the second, the one
+    // that carries the full load beside the small one), never the small riser's.
+    QCOMPARE(Cell(s, 2, 4), second);
+    QVERIFY(Cell(s, 2, 4) != work[1].RiserNomiDiameter.trimmed());
     Grab(s, QStringLiteral("FrmSRes-double-riser.png"));
     // Within the design drop: no message.
     QCOMPARE(BoxTexts(messages), QStringList());
