@@ -592,6 +592,30 @@ void FrmTube::refuse(const TubeCheck& check)
     setMessageFocus(target);
 }
 
+NumberEdit* FrmTube::refusedNumberBox(QObject* box) const
+{
+    for (QLineEdit* b : {Text4, Text6, Text10, Text12, TxtSpecGrav})
+        if (b == box && !b->isReadOnly()) {
+            auto* n = static_cast<NumberEdit*>(b);
+            double ignored = 0;
+            const NumberReading r = n->reading(ignored);
+            return r == NumberReading::Number || r == NumberReading::Empty ? nullptr : n;
+        }
+    return nullptr;
+}
+
+bool FrmTube::refuseLeaving(QObject* box)
+{
+    NumberEdit* refused = refusedNumberBox(box);
+    if (!refused)
+        return false;
+    // The area beside a refused bore shows none of its readings.
+    if (refused == Text6)
+        updateAreaFromInner();
+    double ignored = 0;
+    return !refused->readValue(ignored);
+}
+
 void FrmTube::setMessageFocus(QWidget* w)
 {
     if (isVisible())
@@ -1245,6 +1269,14 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     const QEvent::Type type = event->type();
+    // A click has taken the focus from a refused box before its press arrives here: the press
+    // is not carried out, and the box is refused.
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && m_refusedBoxLeft) {
+        QWidget* left = m_refusedBoxLeft;
+        m_refusedBoxLeft.clear();
+        if (left->isVisible() && refuseLeaving(left))
+            return true;
+    }
     if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut)
         return SunkenForm::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
@@ -1279,6 +1311,10 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
             m_materialKeyed = true;
             QTimer::singleShot(0, this, [this] { m_materialKeyed = false; });
         }
+        const bool leaves = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Return
+                            || k->key() == Qt::Key_Enter;
+        if (leaves && refuseLeaving(target))
+            return true;
         if ((isValueBox(target) || target == Text8 || target == TxtKind) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             focusNextChild();
             return true;
@@ -1319,6 +1355,16 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return SunkenForm::eventFilter(watched, event);
+        if (reason == Qt::MouseFocusReason && refusedNumberBox(watched)) {
+            // Said at the click's press, or at once where the press goes to no widget of ours.
+            m_refusedBoxLeft = qobject_cast<QWidget*>(watched);
+            QTimer::singleShot(0, this, [this] {
+                if (QWidget* left = m_refusedBoxLeft; left && left->isVisible()) {
+                    m_refusedBoxLeft.clear();
+                    refuseLeaving(left);
+                }
+            });
+        }
         if (watched == Text6)
             updateAreaFromInner();
         else if (watched == TxtKind)

@@ -11,6 +11,8 @@
 
 #include "common/ui/formbase.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QCheckBox;
@@ -168,4 +170,10 @@ private:
     bool m_closing = false;
     bool m_exiting = false; // the window is being closed: a failed taking back is left to the next start
     bool m_takingBackFailed = false; // the last leave could not take its insertion back
+    // A number box left with a text that is no number, or reads two ways: the refusal naming
+    // it (none for a box that passes). A click that took the focus from such a box is not
+    // carried out; the box is refused at the press.
+    NumberEdit* refusedNumberBox(QObject* box) const;
+    bool refuseLeaving(QObject* box);
+    QPointer<QWidget> m_refusedBoxLeft;
 };

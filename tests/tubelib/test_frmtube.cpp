@@ -149,6 +149,8 @@ private Q_SLOTS:
     void numberTypedAsShownIsStoredAsShown_data();
     void numberTypedAsShownIsStoredAsShown();
     void emptiedBoxIsListedAsEmpty();
+    void refusalComesAtTheFirstMove_data();
+    void refusalComesAtTheFirstMove();
     void materialIsChosenByTheUser();
 };
 
@@ -701,9 +703,12 @@ void TestFrmTube::areaFollowsTheBoreTypedBack()
     typeBore(QStringLiteral("14"));
     QCOMPARE(w.Text8->text(), QStringLiteral("153.94"));
     // A bore that reads two ways (13843 or 13.843) shows no area of either and is refused
-    // with both readings, nothing stored.
+    // with both readings as it is left, and again at a move to another record; nothing stored.
+    f.messages.clear();
     typeBore(QStringLiteral("13,843"));
     QCOMPARE(w.Text8->text(), QStringLiteral("0.00"));
+    QCOMPARE(f.messages.boxes().size(), 1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text6));
     f.messages.clear();
     QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
     QCOMPARE(w.CurrentTubeRecord, 3);
@@ -1190,6 +1195,58 @@ void TestFrmTube::numberTypedAsShownIsStoredAsShown()
     QCOMPARE(asked, !dialog.isEmpty());
     if (asked)
         QCOMPARE(seen, QStringList{dialog});
+}
+
+// A box left with a text that is no number, or reads two ways, is refused at the first move
+// away from it (Tab, Enter, a click on another box or on a button), by its name: one message,
+// the move not made, the focus and the text kept, nothing written.
+void TestFrmTube::refusalComesAtTheFirstMove_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("move");
+    for (const char* typed : {"1,500", "1,2,3"})
+        for (const char* move : {"Tab", "Shift+Tab", "Enter", "click a box", "click Next"})
+            QTest::addRow("%s, %s", typed, move) << QString::fromLatin1(typed) << QString::fromLatin1(move);
+}
+
+void TestFrmTube::refusalComesAtTheFirstMove()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, move);
+    Fixture f;
+    FrmTube w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    openSystem(w, 0);
+    const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
+    w.Text10->setFocus();
+    w.Text10->selectAll();
+    type(typed);
+    f.messages.clear();
+    if (move == QLatin1String("Tab"))
+        key(Qt::Key_Tab);
+    else if (move == QLatin1String("Shift+Tab"))
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+    else if (move == QLatin1String("Enter"))
+        key(Qt::Key_Return);
+    else
+        QTest::mouseClick(move == QLatin1String("click a box") ? static_cast<QWidget*>(w.Text12) : w.CmdNext,
+                          Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(f.messages.boxes().size(), 1);
+    const QStringList lines = f.messages.boxes()[0].text.split(QLatin1Char('\r'));
+    QCOMPARE(lines[0], QStringLiteral("!! \"%1\" %2 !!")
+                           .arg(typed, typed == QLatin1String("1,500") ? "reads two ways" : "is not a number"));
+    QCOMPARE(lines[1], QStringLiteral("< Pipe Weight per meter of Length [ Kg/m ] >"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text10));
+    QCOMPARE(w.Text10->text(), typed);
+    QCOMPARE(w.CurrentTubeRecord, 1);
+    QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
+    // What is typed next goes into the refused box, the one the user is in.
+    w.Text10->selectAll();
+    type(QStringLiteral("1.5"));
+    QCOMPARE(w.Text10->text(), QStringLiteral("1.5"));
+    QCOMPARE(w.Text12->text().contains(QStringLiteral("1.5")), false);
 }
 
 // A box emptied without automatic saving: the change dialog lists it as empty, never as the 0
