@@ -141,6 +141,16 @@ void showActive(QWidget& w)
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
+// The unit files of the new-refrigerant entry, copied from the build into the folder.
+bool copyUnitFiles(const TempProgramFolder& dir)
+{
+    const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
+    for (const char* f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat", "Entrop.dat"})
+        if (!QFile::copy(bin + QLatin1String(f), dir.file(QLatin1String(f))))
+            return false;
+    return true;
+}
+
 void choose(FrmRefri& w, const QString& name)
 {
     const int i = w.CboKryon->findText(name);
@@ -562,10 +572,7 @@ private slots:
     {
         TempProgramFolder dir;
         MessageCapture msgs;
-        const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
-        for (const char* f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
-                              "Entrop.dat"})
-            QVERIFY(QFile::copy(bin + QLatin1String(f), dir.file(QLatin1String(f))));
+        QVERIFY(copyUnitFiles(dir));
         const QString old = dir.file(QStringLiteral("R0001.tbl"));
         QVERIFY(SaveRefTable(old, table(QStringLiteral("R-22"), 5)));
         const QByteArray oldBytes = FileBytes(old);
@@ -1127,10 +1134,7 @@ private slots:
     {
         TempProgramFolder dir;
         MessageCapture msgs;
-        const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
-        for (const char* f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
-                              "Entrop.dat"})
-            QVERIFY(QFile::copy(bin + QLatin1String(f), dir.file(QLatin1String(f))));
+        QVERIFY(copyUnitFiles(dir));
         FrmUnits u(dir.path(), {});
         QVERIFY(u.loadUnits(nullptr));
         showActive(u);
@@ -1193,10 +1197,7 @@ private slots:
     {
         TempProgramFolder dir;
         MessageCapture msgs;
-        const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
-        for (const char* f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
-                              "Entrop.dat"})
-            QVERIFY(QFile::copy(bin + QLatin1String(f), dir.file(QLatin1String(f))));
+        QVERIFY(copyUnitFiles(dir));
         FrmRefri w;
         showActive(w);
         msgs.answerNext(AnswerNo); // not from a spreadsheet
@@ -1302,10 +1303,7 @@ private slots:
     {
         TempProgramFolder dir;
         MessageCapture msgs;
-        const QString bin = QStringLiteral(DUVALON_PROGRAM_DIR) + QLatin1Char('/');
-        for (const char* f : {"Temper.dat", "Pressa.dat", "Pressg.dat", "SpecVol.dat", "Densit.dat", "Enthalp.dat",
-                              "Entrop.dat"})
-            QVERIFY(QFile::copy(bin + QLatin1String(f), dir.file(QLatin1String(f))));
+        QVERIFY(copyUnitFiles(dir));
         FrmRefri w;
         showActive(w);
         msgs.answerNext(AnswerNo); // not from a spreadsheet
