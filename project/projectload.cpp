@@ -432,8 +432,10 @@ LoadOutcome LoadProjectCore(ProjectState& st, OpenRoad road)
 {
     const QString path = st.ProjectPath.trimmed();
     PutOnRecentList(st, path);
-    RefreshAppFolder(st);
-    ForgetEarlierCalculations(st);
+    // The project is read into a state of its own: nothing of an earlier project (a value
+    // typed, a calculation's working values and buffers, a unit) reaches its opening, the
+    // check of its stored results or its calculation.
+    StartFromTheProjectAlone(st);
     const QString work = WorkFilePath();
     StartFreshWorkFile(st, work);
 

@@ -44,6 +44,27 @@ void ForgetEarlierCalculations(ProjectState& st)
     st.PartialFromResults = 0;
 }
 
+void StartFromTheProjectAlone(ProjectState& st)
+{
+    ProjectState fresh;
+    fresh.AppFolder = st.AppFolder;
+    fresh.FilePattern = st.FilePattern;
+    fresh.ProjectPath = st.ProjectPath;
+    fresh.RefrigerantFiles = st.RefrigerantFiles;
+    fresh.MenuShown = st.MenuShown;
+    fresh.ReviveOldStudy = st.ReviveOldStudy;
+    fresh.OpenedFromRecent = st.OpenedFromRecent;
+    fresh.ClientName = st.ClientName;
+    fresh.PrintByProgram = st.PrintByProgram;
+    fresh.PrintByExcel = st.PrintByExcel;
+    fresh.SoundOn = st.SoundOn;
+    fresh.ToolbarAtBottom = st.ToolbarAtBottom;
+    fresh.FormLoading = st.FormLoading;
+    st = std::move(fresh);
+    RefreshAppFolder(st);
+    LoadOwnerLine(st);
+}
+
 void ResetProjectGlobals(ProjectState& st)
 {
     st.ProjectTitle.clear();

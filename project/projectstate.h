@@ -164,8 +164,16 @@ ProjectState& TheState();
 QString RefreshAppFolder(ProjectState& st);
 
 // What a calculation of another project left in the state (its working values, the
-// capacities it kept, the tables it read) forgotten: a project opened starts from its own.
+// capacities it kept, the tables it read) forgotten: a revived project starts from its own.
 void ForgetEarlierCalculations(ProjectState& st);
+
+// The state of a project about to be opened: a new state in which only what belongs to the
+// run of the program is kept (the program folder, the file pattern, the path being opened, the
+// table list, the owner line of the installation and the print client, the print, sound,
+// toolbar and display settings, the menu, revival and recent-list flags). Nothing typed,
+// calculated or set for another project reaches the opening, its check or its calculation; a
+// field added to ProjectState starts fresh unless it is named here.
+void StartFromTheProjectAlone(ProjectState& st);
 
 // The installation's owner line (the setting "Printing/OwnerLine") into st.ClientLine, 50
 // characters.
