@@ -406,12 +406,15 @@ bool SaveReportWorkbook(const ReportSheetModel& sheet, const QString& path, QStr
                 const CellFormat& look = t.look(r, c);
                 const QVariant v = sheet.value(offset + r, c);
                 const int row = offset + r - 1;
-                if (v.typeId() == QMetaType::Double)
-                    book.writeNumber(row, c - 1, v.toDouble(), &look);
-                else if (v.isValid())
+                if (v.typeId() == QMetaType::Double) {
+                    CellFormat shown = look;
+                    shown.numberFormat = WorkbookNumberFormat(look.numberFormat);
+                    book.writeNumber(row, c - 1, v.toDouble(), &shown);
+                } else if (v.isValid()) {
                     book.writeText(row, c - 1, v.toString(), &look);
-                else if (!(look == CellFormat()) || t.mergeAt(r, c))
+                } else if (!(look == CellFormat()) || t.mergeAt(r, c)) {
                     book.writeBlank(row, c - 1, look);
+                }
             }
     }
     std::vector<int> breaks;

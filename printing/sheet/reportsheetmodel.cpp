@@ -124,12 +124,31 @@ QString FormatCellNumber(double value, const QString& numberFormat)
     const bool percent = m.capturedLength(5) > 0;
     const int decimals = int(m.capturedLength(4));
     const bool grouped = m.captured(2).contains(QLatin1Char(','));
-    if (!grouped)
+    const double shown = percent ? value * 100 : value;
+    // A whole number of four to six digits grouped once ("12,500") reads two ways: it shows as
+    // every figure of the program shows it, without its grouping ("12500").
+    const QString group = locale.groupSeparator();
+    const bool keyGroups = group == QLatin1String(",") || group == QLatin1String(".");
+    const double whole = std::floor(std::fabs(shown) + 0.5);
+    if (!grouped || (decimals == 0 && keyGroups && whole >= 1000 && whole < 1e6))
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString s = locale.toString(percent ? value * 100 : value, 'f', decimals);
+    QString s = locale.toString(shown, 'f', decimals);
     // "-0.0" shows as "0.0".
     if (s.startsWith(locale.negativeSign()) && locale.toDouble(s.mid(locale.negativeSign().size())) == 0)
         s = s.mid(locale.negativeSign().size());
     auto literal = [](const QString& q) { return q.isEmpty() ? QString() : q.mid(1, q.size() - 2); };
     return literal(m.captured(1)) + s + (percent ? QStringLiteral("%") : QString()) + literal(m.captured(6));
+}
+
+QString WorkbookNumberFormat(const QString& numberFormat)
+{
+    // The spreadsheet groups with its reader's separators and knows no rule for a number grouped
+    // once: in a whole-number format that groups, the digits show plain there.
+    static const QRegularExpression wholeGrouped(
+        QStringLiteral("^(\\s*(?:\"[^\"]*\")?\\s*-?)([#0]*,[#0,]*0)(\\s*(?:\"[^\"]*\")?\\s*)$"));
+    QStringList parts = numberFormat.split(QLatin1Char(';'));
+    for (QString& part : parts)
+        if (const QRegularExpressionMatch m = wholeGrouped.match(part); m.hasMatch())
+            part = m.captured(1) + QLatin1Char('0') + m.captured(3);
+    return parts.join(QLatin1Char(';'));
 }

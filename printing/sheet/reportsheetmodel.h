@@ -57,4 +57,11 @@ private:
 // The text a number shows in a cell of this number format, in the user's locale
 // ("#,##0.0" groups thousands and keeps one decimal, "0.000" three decimals without
 // grouping, "0" none; "General" or an empty format up to ten significant digits).
+// A whole number of four to six digits in a grouping format shows without its grouping where
+// "." or "," groups ("12500", never "12,500", which reads two ways when typed back).
 QString FormatCellNumber(double value, const QString& numberFormat);
+
+// The number format a cell of this look gets in the saved workbook: the same, except that a
+// whole-number format that groups thousands ("#,##0") shows the digits plain ("0"); the cell
+// stays a number.
+QString WorkbookNumberFormat(const QString& numberFormat);

@@ -28,6 +28,7 @@
 #include "reflib/frmrefri.h"
 #include "reflib/frmunits.h"
 #include "reflib/refq1.h"
+#include "support/choicekeys.h"
 #include "support/testsupport.h"
 #include "tubelib/frmchangename.h"
 #include "tubelib/frmnewmat.h"
@@ -50,27 +51,23 @@ struct Case
     std::function<QWidget*()> make;
 };
 
-} // namespace
-
-class TestTitleBars : public QObject
+// Every window of the three programs, made one by one (each made after those it belongs to).
+struct EveryForm
 {
-    Q_OBJECT
-private Q_SLOTS:
-    void init() { TheState() = ProjectState{}; }
+    TempProgramFolder folder;
+    MessageCapture capture;
+    ProjectState state;
+    ClientChoice choice;
+    const Services sv{state};
+    FrmLines* editor = nullptr;
+    FrmTube* tube = nullptr;
+    QList<Case> cases;
 
-    void everyWindowHasTheTitleBarOfItsKind()
+    EveryForm()
     {
-        TempProgramFolder folder;
         CopyShippedTables(folder); // the lists the forms fill (empty lists do as well)
-        MessageCapture capture;
         capture.setYesNoAnswer(AnswerNo);
-        ProjectState state;
-        ClientChoice choice;
-        const Services sv(state);
-
-        FrmLines* editor = nullptr;
-        FrmTube* tube = nullptr;
-        const QList<Case> cases = {
+        cases = {
             // The main program.
             {"FrmIntro", TitleBar::CloseBox, true, [&] { return new FrmIntro(false, sv); }},
             {"FrmLines", TitleBar::NoControlBox, true, [&] { return editor = new FrmLines; }},
@@ -103,6 +100,21 @@ private Q_SLOTS:
             {"FrmQ1 (Kryons)", TitleBar::NoControlBox, true,
              [&] { return new ChangesDialog(RefChangesLooks(), {QStringLiteral("a change")}); }},
         };
+    }
+};
+
+} // namespace
+
+class TestTitleBars : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TheState() = ProjectState{}; }
+
+    void everyWindowHasTheTitleBarOfItsKind()
+    {
+        EveryForm every;
+        const QList<Case>& cases = every.cases;
 
         std::vector<std::unique_ptr<QWidget>> made;
         for (const Case& c : cases) {
@@ -125,6 +137,37 @@ private Q_SLOTS:
         // Children first: the riser dialog before the editor, the exchange before the tube window.
         while (!made.empty())
             made.pop_back();
+    }
+
+    // Every choice of every window reached by the keyboard: the radio-button groups found in
+    // the three programs, each gone through with the arrow keys once Tab brings the focus in.
+    void everyChoiceOfEveryWindowByKeys()
+    {
+        EveryForm every;
+        QStringList groups, failures;
+        std::vector<std::unique_ptr<QWidget>> made;
+        for (const Case& c : every.cases) {
+            made.emplace_back(c.make());
+            QWidget* w = made.back().get();
+            const auto found = choicekeys::RadioGroups(w);
+            if (found.isEmpty())
+                continue;
+            w->show();
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                failures << QString::fromLatin1(c.name) + QStringLiteral(" never became active");
+            for (const auto& g : found)
+                groups << QString::fromLatin1(c.name) + QLatin1Char(' ') + choicekeys::Names(g);
+            for (const QString& f : choicekeys::RadioGroupFailures(w))
+                failures << QString::fromLatin1(c.name) + QLatin1Char(' ') + f;
+            w->hide();
+        }
+        // Children first, before any check can leave the function.
+        while (!made.empty())
+            made.pop_back();
+        QCOMPARE(groups, (QStringList{QStringLiteral("FrmPrint OptProgram|OptExcel"), QStringLiteral("FrmXL_RW Opt1|Opt2"),
+                                      QStringLiteral("FrmUnits Opt1|Opt2")}));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     }
 };
 

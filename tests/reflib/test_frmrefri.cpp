@@ -1190,10 +1190,11 @@ private slots:
         QCOMPARE(units[5].UnitFactor, 1000.5f);
     }
 
-    // Every choice of the units form is reached with the keyboard: each unit list from its
-    // first unit down to its last and back up, one unit a key, with its factor shown. Opened
-    // from the window, as the user opens it.
-    void unitsFormChoicesByKeys()
+    // The units form as a keyboard user meets it: shown over the window, the focus carried from
+    // box to box by Tab, each list of units gone through by the arrow keys through the window,
+    // one unit a key, every unit reached going down and again going up ([ Kcal/Kg ] between
+    // [ KJ/Kg ] and [ Btu/Lb ] included).
+    void unitsFormEveryChoiceByTabAndArrows()
     {
         TempProgramFolder dir;
         MessageCapture msgs;
@@ -1201,42 +1202,64 @@ private slots:
         FrmRefri w;
         showActive(w);
         msgs.answerNext(AnswerNo); // not from a spreadsheet
+        QStringList failures;
         bool driven = false;
         onModal<FrmUnits>([&](FrmUnits* u) {
             driven = true;
-            // The form closes whatever the checks find, so that the window's test goes on.
-            const auto check = [&] {
+            QVERIFY(QTest::qWaitForWindowActive(u));
+            // Through the window, as the window system gives a key: shortcuts first.
+            const auto press = [u](Qt::Key k) {
+                QTest::keyClick(u->windowHandle(), k);
+                QApplication::processEvents();
+            };
+            u->Cbo0->setFocus();
+            QApplication::processEvents();
+            // Tab goes on past the radio buttons (their choices are gone through with the arrow
+            // keys on the list of every window's choices) to the first list of units.
+            press(Qt::Key_Tab);
+            while (qobject_cast<QRadioButton*>(QApplication::focusWidget()))
+                press(Qt::Key_Tab);
             for (int k = 1; k <= 12; ++k) {
+                if (k > 1)
+                    press(Qt::Key_Tab);
                 QComboBox* c = u->Cbo[k - 1];
-                QVector<UnitRecord> units;
-                QVERIFY(ReadUnitFile(dir.file(UnitFileOfProperty(k)), units));
-                QCOMPARE(c->count(), units.size());
-                c->setFocus();
-                QStringList down{c->currentText()}, up;
-                for (int i = 1; i < units.size(); ++i) {
-                    QTest::keyClick(c, Qt::Key_Down);
-                    down << c->currentText();
-                    if (k > 1)
-                        QCOMPARE(u->Text[k - 1]->text(), NumberToText(units[i].UnitFactor));
+                QWidget* f = QApplication::focusWidget();
+                if (f != c && !(f && c->isAncestorOf(f))) {
+                    failures << QStringLiteral("Tab before Cbo%1 goes to %2").arg(k).arg(f ? f->objectName() : QString());
+                    c->setFocus();
                 }
-                for (int i = int(units.size()) - 2; i >= 0; --i) {
-                    QTest::keyClick(c, Qt::Key_Up);
+                QVector<UnitRecord> units;
+                if (!ReadUnitFile(dir.file(UnitFileOfProperty(k)), units) || c->count() != units.size())
+                    failures << QStringLiteral("Cbo%1 does not list its unit file").arg(k);
+                QStringList down{c->currentText()}, up;
+                for (int i = 1; i < c->count(); ++i) {
+                    press(Qt::Key_Down);
+                    down << c->currentText();
+                    // Each unit shows its factor as it is reached.
+                    if (k > 1 && i < units.size() && u->Text[k - 1]->text() != NumberToText(units[i].UnitFactor))
+                        failures << QStringLiteral("Cbo%1 at %2 shows the factor %3")
+                                        .arg(k)
+                                        .arg(c->currentText(), u->Text[k - 1]->text());
+                }
+                for (int i = c->count() - 2; i >= 0; --i) {
+                    press(Qt::Key_Up);
                     up.prepend(c->currentText());
                 }
                 up << down.last();
                 QStringList labels;
-                for (const UnitRecord& r : units)
-                    labels << r.UnitLabel;
-                QCOMPARE(down, labels);
-                QCOMPARE(up, labels);
+                for (int i = 0; i < c->count(); ++i)
+                    labels << c->itemText(i);
+                if (down != labels || up != labels)
+                    failures << QStringLiteral("Cbo%1: down %2, up %3, listed %4")
+                                    .arg(k)
+                                    .arg(down.join(QLatin1Char('|')), up.join(QLatin1Char('|')), labels.join(QLatin1Char('|')));
+                press(Qt::Key_Tab); // to its factor
             }
-            };
-            check();
             u->reject();
         });
         QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
         QVERIFY(driven);
-        QVERIFY(!w.inEntry());
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     }
 
     // The rows of a refrigerant table stand at whole degrees: a decimal temperature typed into

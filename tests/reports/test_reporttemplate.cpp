@@ -1,10 +1,15 @@
 // The report page templates: the shipped data-print template, the refusal of damaged
 // ones (file, line and cause in the message), the sheet model's page copies and looks,
 // and number formats in the user's locale.
+#include "printing/sheet/reportrender.h"
 #include "printing/sheet/reportsheetmodel.h"
 #include "printing/sheet/reporttemplate.h"
 #include "platform/appfolder.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -204,6 +209,19 @@ private slots:
         QTest::newRow("general fraction") << "de_DE" << -10.5 << "" << "-10,5";
         QTest::newRow("percent") << "en_US" << 0.125 << "0.0%" << "12.5%";
         QTest::newRow("unknown format") << "en_US" << 1.5 << "mm:ss" << "1.5";
+        // A whole number grouped once would read two ways ("12,500" is 12.5 where "," is the
+        // decimal point): shown plain, as the program shows every figure; grouped twice or with
+        // its decimals it reads one way and keeps its grouping.
+        QTest::newRow("whole, grouped once") << "en_US" << 12500.0 << "#,##0" << "12500";
+        QTest::newRow("whole, grouped once de") << "de_DE" << 12500.0 << "#,##0" << "12500";
+        QTest::newRow("whole, four digits") << "en_US" << 1500.4 << "#,##0" << "1500";
+        QTest::newRow("whole, negative") << "de_DE" << -2250.0 << "#,##0" << "-2250";
+        QTest::newRow("whole, with a text") << "en_US" << 12500.0 << "#,##0\" kg\"" << "12500 kg";
+        QTest::newRow("whole, rounds to seven digits") << "en_US" << 999999.6 << "#,##0" << "1,000,000";
+        QTest::newRow("whole, grouped twice") << "en_US" << 1234567.0 << "#,##0" << "1,234,567";
+        QTest::newRow("whole, below a thousand") << "en_US" << 999.0 << "#,##0" << "999";
+        QTest::newRow("whole, grouped by a space") << "fr_FR" << 12500.0 << "#,##0" << QStringLiteral("12\u202F500");
+        QTest::newRow("decimals keep the grouping") << "en_US" << 12500.0 << "#,##0.0" << "12,500.0";
     }
     void numberFormats()
     {
@@ -216,6 +234,59 @@ private slots:
         const QString got = FormatCellNumber(value, format);
         QLocale::setDefault(before);
         QCOMPARE(got, shown);
+    }
+
+    // The saved workbook keeps a number cell a number; only a whole-number format that groups
+    // thousands shows its digits plain there (the spreadsheet would group 12500 as "12,500").
+    void workbookFormatOfAWholeGroupedNumber_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("whole grouped") << "#,##0" << "0";
+        QTest::newRow("with texts") << "\"< \"#,##0\" kg\"" << "\"< \"0\" kg\"";
+        QTest::newRow("negative part") << "#,##0;-#,##0" << "0;-0";
+        QTest::newRow("decimals") << "#,##0.0" << "#,##0.0";
+        QTest::newRow("plain") << "0" << "0";
+        QTest::newRow("general") << "General" << "General";
+        QTest::newRow("none") << "" << "";
+    }
+    void workbookFormatOfAWholeGroupedNumber()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, saved);
+        QCOMPARE(WorkbookNumberFormat(format), saved);
+    }
+
+    void savedWorkbookShowsAWholeNumberPlain()
+    {
+        ReportSheetModel m(Parse(QStringLiteral("template X\nrows 2\ncolumns 2\nlook n format=\"#,##0\"\n"
+                                                "look w format=\"#,##0.00\"\napply A1 n\napply B1 w\n")));
+        m.setNumber(1, 1, 12500);
+        m.setNumber(1, 2, 12500.25);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("X.xlsx"));
+        QString error;
+        QVERIFY2(SaveReportWorkbook(m, path, &error), qPrintable(error));
+        const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+        if (unzip.isEmpty())
+            QSKIP("unzip is not installed");
+        const auto part = [&](const char* name) {
+            QProcess p;
+            p.start(unzip, {QStringLiteral("-p"), path, QString::fromLatin1(name)});
+            p.waitForFinished(30000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        const QString sheet = part("xl/worksheets/sheet1.xml");
+        const QString styles = part("xl/styles.xml");
+        // Both cells numbers (no text type), with their values.
+        QVERIFY2(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A1\" s=\"\\d+\"><v>12500</v></c>"))),
+                 qPrintable(sheet));
+        QVERIFY2(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B1\" s=\"\\d+\"><v>12500.25</v></c>"))),
+                 qPrintable(sheet));
+        // The whole number's format has no grouping; the one with decimals keeps its own.
+        QVERIFY2(styles.contains(QStringLiteral("formatCode=\"0\"")), qPrintable(styles));
+        QVERIFY2(!styles.contains(QStringLiteral("formatCode=\"#,##0\"")), qPrintable(styles));
+        QVERIFY2(styles.contains(QStringLiteral("formatCode=\"#,##0.00\"")), qPrintable(styles));
     }
 };
 

@@ -404,6 +404,10 @@ void TestResultScreens::keysCloseEveryScreen()
     FrmBsMnu* menu = CalculatedProject(folder, ThreeSections(QStringLiteral("R-404A")));
     QVERIFY2(menu, qPrintable(BoxTexts(messages).join(QLatin1Char('\n'))));
     MDIFrm* main = Forms().Main;
+    // The results come up as the user brings them up, through the menu form's button: the
+    // screens below are then the main window's child windows.
+    menu->SSCmdResPres->click();
+    QVERIFY(ScreenShown(LoadedResultsScreens().S));
     const struct {
         const char* name;
         std::function<QPointer<ResultsScreen>()> open;

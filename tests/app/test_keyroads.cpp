@@ -1,0 +1,207 @@
+// The main program driven as the user meets it, by the keys and the mouse through its windows:
+// the project list after the question whether to drop an unsaved project's data (a real box,
+// answered by a click or a key; the project picked with a double-click, Enter or the Open
+// button), and every choice of the menu form reached by the arrow keys.
+#include "app/commandtable.h"
+#include "app/shellfixture.h"
+#include "support/choicekeys.h"
+#include "platform/ui/widgetmessages.h"
+#include "project/defaultfolder.h"
+#include "project/forms/frmopensave.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+// QtGui's own entry for a mouse event from the window system (what QTest's window clicks use),
+// with the event's time given: two clicks in two windows can be made to come as quickly as a
+// user's double-click does.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+
+namespace {
+
+QByteArray Fixture(const QString& name)
+{
+    return FileBytes(QStringLiteral(DUVALON_TEST_DATA "/projectfiles/") + name);
+}
+
+// A click of the left button at `pos` of widget `w`, through its window as the window system
+// gives it, at time `t` (ms).
+void ClickAt(QWidget* w, QPoint pos, int& t)
+{
+    QWindow* win = w->window()->windowHandle();
+    const QPointF local = w->mapTo(w->window(), pos);
+    const QPointF global = w->mapToGlobal(pos);
+    qt_handleMouseEvent(win, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, t);
+    qt_handleMouseEvent(win, local, global, {}, Qt::LeftButton, QEvent::MouseButtonRelease, {}, t + 30);
+    t += 60;
+    QApplication::processEvents();
+}
+
+// Runs `act` on each modal window as it shows, in turn, until `done` is true.
+struct ModalSteps
+{
+    QTimer timer;
+    QStringList seen;
+    std::function<void(QWidget*)> act;
+    ModalSteps()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible() || w->property("roadHandled").toBool())
+                return;
+            w->setProperty("roadHandled", true);
+            seen << w->objectName();
+            // Out of this timer's own call: what the action opens is answered in turn.
+            QTimer::singleShot(0, w, [this, w] { act(w); });
+        });
+        timer.start();
+    }
+};
+
+} // namespace
+
+class TestKeyRoads : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { ResetShell(); }
+    void cleanup() { ResetShell(); }
+
+    void yesOpensTheChosenProject_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<bool>("opens");
+        // Yes by a click, by its key, and by a click whose next click (on the list) comes as
+        // quickly as the second click of a double-click; the box's own default is No, so Enter
+        // and Space keep the project that is open and show no list.
+        for (const char* answer : {"click", "Y", "quick click", "Enter", "Space"})
+            for (const char* pick : {"double-click", "Enter", "Open"})
+                QTest::newRow((QByteArray(answer) + " / " + pick).constData())
+                    << QString::fromLatin1(answer) << QString::fromLatin1(pick)
+                    << (qstrcmp(answer, "Enter") != 0 && qstrcmp(answer, "Space") != 0);
+    }
+    void yesOpensTheChosenProject()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, pick);
+        QFETCH(bool, opens);
+        TempProgramFolder folder;
+        QVERIFY(folder.write(QStringLiteral("0007.RPT"), Fixture(QStringLiteral("0007.RPT"))));
+        QVERIFY(folder.write(QStringLiteral("DVFILES/alpha.DVF"), Fixture(QStringLiteral("current.DVF"))));
+        QVERIFY(folder.write(QStringLiteral("DVFILES/beta.DVF"), Fixture(QStringLiteral("current.DVF"))));
+        QVERIFY(folder.write(QStringLiteral("DVFILES/gamma.DVF"), Fixture(QStringLiteral("current.DVF"))));
+        QVERIFY(WriteDefaultFolderFile(folder.file(QStringLiteral("DVFILES/"))));
+        // A calculated project of 999 sections, open and never saved.
+        QVERIFY(WriteSections(folder, 999, true));
+        FrmBsMnu* menu = BringUpRevivedProject();
+        QVERIFY(menu);
+        QCOMPARE(TheState().DataModified, qint16(-1));
+        MDIFrm* main = Forms().Main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        InstallWidgetMessageService();
+
+        const QString chosen = folder.file(QStringLiteral("DVFILES/beta.DVF"));
+        int t = 100000;
+        QStringList boxes;
+        ModalSteps steps;
+        steps.act = [&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                boxes << box->text();
+                QAbstractButton* yes = box->button(QMessageBox::Yes);
+                if (!yes) {
+                    box->close();
+                    return;
+                }
+                if (answer == QLatin1String("click") || answer == QLatin1String("quick click"))
+                    ClickAt(yes, yes->rect().center(), t);
+                else if (answer == QLatin1String("Enter"))
+                    QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+                else if (answer == QLatin1String("Space"))
+                    QTest::keyClick(box->windowHandle(), Qt::Key_Space);
+                else
+                    QTest::keyClick(box->windowHandle(), Qt::Key_Y);
+                if (answer != QLatin1String("quick click"))
+                    t += 1000;
+                return;
+            }
+            auto* form = qobject_cast<FrmOpenSave*>(w);
+            if (!form) {
+                w->close();
+                return;
+            }
+            auto* list = form->findChild<QListWidget*>(QStringLiteral("LstStudies"));
+            int row = -1;
+            for (int i = 0; i < form->entries().size(); ++i)
+                if (form->entries().at(i).fileName == QLatin1String("beta.DVF"))
+                    row = i;
+            if (row < 0) {
+                form->close();
+                return;
+            }
+            const QPoint at = list->visualItemRect(list->item(row)).center();
+            if (pick == QLatin1String("double-click")) {
+                ClickAt(list->viewport(), at, t);
+                ClickAt(list->viewport(), at, t);
+            } else if (pick == QLatin1String("Enter")) {
+                QTest::keyClick(form->windowHandle(), Qt::Key_Down);
+                while (list->currentRow() < row)
+                    QTest::keyClick(form->windowHandle(), Qt::Key_Down);
+                QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+            } else {
+                ClickAt(list->viewport(), at, t);
+                t += 1000;
+                auto* open = form->findChild<QPushButton*>(QStringLiteral("CmdOpenSave"));
+                ClickAt(open, open->rect().center(), t);
+            }
+            // Whatever the road did, the list is not left up.
+            QTimer::singleShot(500, form, [form] { form->close(); });
+        };
+        QTest::keyClick(main->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        QVERIFY(!boxes.isEmpty());
+        QVERIFY2(boxes[0].contains(QStringLiteral("There are some Data")), qPrintable(boxes[0]));
+        if (!opens) {
+            QCOMPARE(steps.seen.size(), 1);
+            QCOMPARE(TheState().DataModified, qint16(-1)); // the unsaved project stays open
+            QCOMPARE(TheState().ProjectPath, QString());
+            return;
+        }
+        QCOMPARE(steps.seen.value(1), QStringLiteral("FrmOpenSave"));
+        QCOMPARE(TheState().ProjectPath, chosen);
+        QCOMPARE(TheState().DataModified, qint16(0));
+    }
+
+    // The menu form's two groups of radio buttons (the toolbar up or down; manual or automatic
+    // calculations, shown in the entry mode that offers them) reached by the arrow keys.
+    void menuFormChoicesByKeys()
+    {
+        TempProgramFolder folder;
+        MessageCapture capture;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(menu);
+        MDIFrm* main = Forms().Main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        menu->SSOption1->show();
+        menu->SSOption2->show();
+        QStringList groups;
+        for (const auto& g : choicekeys::RadioGroups(menu))
+            groups << choicekeys::Names(g);
+        QCOMPARE(groups, (QStringList{QStringLiteral("Opt_ErgUp|Opt_ErgDn"), QStringLiteral("SSOption1|SSOption2")}));
+        const QStringList failures = choicekeys::RadioGroupFailures(menu);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestKeyRoads)
+#include "test_keyroads.moc"
