@@ -11,6 +11,8 @@
 #include "support/testsupport.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QTest>
 #include <algorithm>
 
 #include <sys/statvfs.h>
@@ -23,6 +25,20 @@
 #include <array>
 
 namespace enginefx {
+
+// In the sanitizer build, the long tests of the calculation that include this check every
+// third case of each of their tables (the first always, and every test without a table):
+// the optimised pass checks every case, and the sanitizers look for faults of memory and
+// arithmetic on the roads the sample takes. True where the current case is left out.
+inline bool OutsideSanitizerSample()
+{
+#ifdef DUVALON_SANITIZED_BUILD
+    static QHash<QByteArray, int> seen;
+    return seen[QByteArray(QTest::currentTestFunction())]++ % 3 != 0;
+#else
+    return false;
+#endif
+}
 
 // A refrigerant table from `first` to `last` °C, one row a degree, with straight-line
 // properties: AbsPres 300 + 10 t kPa, VapDensity 10 + 0.5 t kg/m³, VapSpecVol its

@@ -163,6 +163,11 @@ class TestDuvalonCalc : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void init()
+    {
+        if (enginefx::OutsideSanitizerSample())
+            QSKIP("a case the sanitizer build leaves to the optimised build");
+    }
     void sampleProjectWithShippedTables();
     void typicalViscositiesAreSaid();
     void standardOutputHoldsTheTableAlone();

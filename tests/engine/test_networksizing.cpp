@@ -97,6 +97,11 @@ class TestNetworkSizing : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void init()
+    {
+        if (enginefx::OutsideSanitizerSample())
+            QSKIP("a case the sanitizer build leaves to the optimised build");
+    }
     void partialLoadKeepsTheFullLoadLine_data();
     void partialLoadKeepsTheFullLoadLine();
     void partialLoadPairWithinItsSection_data();

@@ -104,6 +104,11 @@ class TestRiserRuns : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void init()
+    {
+        if (enginefx::OutsideSanitizerSample())
+            QSKIP("a case the sanitizer build leaves to the optimised build");
+    }
     void smallRisers_data();
     void smallRisers();
     void partialLoadRisers_data();
