@@ -446,6 +446,11 @@ bool ReadNumberText(const QString& text, double& value)
     return true;
 }
 
+bool GroupedOnceReadsTwoWays(qsizetype wholeDigits, QChar group)
+{
+    return wholeDigits > 3 && wholeDigits <= 6 && (group == QLatin1Char('.') || group == QLatin1Char(','));
+}
+
 QString FormatGrouped(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
@@ -458,11 +463,7 @@ QString FormatGrouped(double value, int decimals)
         fraction = QChar(sep.DecimalChar) + digits.mid(dot + 1);
         digits.truncate(dot);
     }
-    // A whole number of thousands grouped once ("12,500") would read two ways when typed
-    // back: it is shown without its grouping ("12500").
-    const bool groupedOnce = digits.size() > 3 && digits.size() <= 6;
-    const bool keyGroups = sep.ThousandsChar == '.' || sep.ThousandsChar == ',';
-    if (!(fraction.isEmpty() && groupedOnce && keyGroups))
+    if (!(fraction.isEmpty() && GroupedOnceReadsTwoWays(digits.size(), QChar(sep.ThousandsChar))))
         for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
             digits.insert(i, QChar(sep.ThousandsChar));
     const bool negative = value < 0 && magnitude > 0;

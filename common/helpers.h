@@ -108,6 +108,11 @@ QString NumberToText(T value)
     return QString::number(value);
 }
 
+// Whether a whole number of `wholeDigits` digits, grouped with `group`, would read two ways
+// when typed back: grouped once ("12,500", four to six digits) with "." or ",", the keys that
+// are also decimal points. Such a number is shown without its grouping ("12500").
+bool GroupedOnceReadsTwoWays(qsizetype wholeDigits, QChar group);
+
 // "#,##0.00" style numbers: the magnitude rounded half up to `decimals` decimals, written
 // with the program's decimal and thousands characters, "-" first for a negative value that
 // does not round to 0. A whole number of four to six digits is not grouped where "." or ","

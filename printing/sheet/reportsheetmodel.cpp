@@ -1,5 +1,6 @@
 #include "printing/sheet/reportsheetmodel.h"
 
+#include "common/helpers.h"
 #include "platform/codepage.h"
 
 #include <QLocale>
@@ -125,12 +126,11 @@ QString FormatCellNumber(double value, const QString& numberFormat)
     const int decimals = int(m.capturedLength(4));
     const bool grouped = m.captured(2).contains(QLatin1Char(','));
     const double shown = percent ? value * 100 : value;
-    // A whole number of four to six digits grouped once ("12,500") reads two ways: it shows as
-    // every figure of the program shows it, without its grouping ("12500").
+    // A whole number grouped once ("12,500") shows as every figure of the program shows it.
     const QString group = locale.groupSeparator();
-    const bool keyGroups = group == QLatin1String(",") || group == QLatin1String(".");
-    const double whole = std::floor(std::fabs(shown) + 0.5);
-    if (!grouped || (decimals == 0 && keyGroups && whole >= 1000 && whole < 1e6))
+    const qsizetype wholeDigits = QString::number(std::floor(std::fabs(shown) + 0.5), 'f', 0).size();
+    if (!grouped
+        || (decimals == 0 && group.size() == 1 && GroupedOnceReadsTwoWays(wholeDigits, group.front())))
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QString s = locale.toString(shown, 'f', decimals);
     // "-0.0" shows as "0.0".
