@@ -117,51 +117,89 @@ bool sumCarried(int kind, SectionIndexTable& index, QVector<CalcRecord>& line, c
         feedsRow[r] = rowOf.value(feeds[r], -1);
     }
 
-    QVector<double> carried(n, 0.0);
-    // passedBy[x] == r: the capacity of the end section r has passed the row x already.
-    QVector<int> passedBy(n, -1);
-    QVector<int> chain;
+    // Where each row's feed chain ends, found once for every row it passes: kUnknown until
+    // then, kOnPath while the chain from the end section being followed passes it (met again:
+    // a loop), kReaches for a chain that reaches section 1, kBroken for one that does not.
+    // depth: the sections between a row and section 1 along its chain.
+    enum : char { kUnknown, kOnPath, kReaches, kBroken };
+    QVector<char> state(n, kUnknown);
+    QVector<int> depth(n, 0);
+    QVector<int> path;
+    int deepest = 0;
     for (int r = 0; r < n; ++r) {
-        if (!endSection[r])
+        if (!endSection[r] || state[r] == kReaches)
             continue;
-        const double capacity = carriedOf(r);
-        // The capacity moves one section towards section 1 at a time; each section passed
-        // receives it once, when the chain reaches section 1.
-        passedBy[r] = r;
-        chain.clear();
+        // Follow the chain until it reaches section 1, a row already known, or breaks; the
+        // rows passed are then known alike.
+        path.clear();
         int at = r;
+        char end = kReaches;
+        int endDepth = -1; // the depth of the row the chain met, -1 at section 1
         QString broken;
-        while (!joined[at]) {
+        for (;;) {
+            if (state[at] == kReaches) {
+                endDepth = depth[at];
+                break;
+            }
+            if (state[at] == kBroken) {
+                end = kBroken;
+                break;
+            }
+            if (state[at] == kOnPath) {
+                end = kBroken;
+                broken = QStringLiteral("The sections from %1 on feed each other in a loop: the capacities cannot be "
+                                        "carried.")
+                             .arg(index[r][2].trimmed());
+                break;
+            }
+            state[at] = kOnPath;
+            path << at;
+            if (joined[at]) {
+                if (own[at] != 1) {
+                    end = kBroken;
+                    broken = QStringLiteral("Section %1 is joined to the %2 although it is not section 1.")
+                                 .arg(index[at][2].trimmed(),
+                                      kind == 3 ? QStringLiteral("receiver") : QStringLiteral("compressor"));
+                }
+                break;
+            }
             const int next = feedsRow[at];
             if (next < 0) {
+                end = kBroken;
                 broken = QStringLiteral("Section %1 is joined to section %2, which is no section of the line: its "
                                         "capacity cannot be carried.")
                              .arg(index[at][2].trimmed())
                              .arg(feeds[at]);
                 break;
             }
-            if (passedBy[next] == r) {
-                broken = QStringLiteral("The sections from %1 on feed each other in a loop: the capacities cannot be "
-                                        "carried.")
-                             .arg(index[r][2].trimmed());
-                break;
-            }
-            passedBy[next] = r;
             at = next;
-            chain << at;
         }
-        if (broken.isEmpty() && own[at] != 1)
-            broken = QStringLiteral("Section %1 is joined to the %2 although it is not section 1.")
-                         .arg(index[at][2].trimmed(),
-                              kind == 3 ? QStringLiteral("receiver") : QStringLiteral("compressor"));
-        if (!broken.isEmpty()) {
-            if (lenient)
-                continue; // carried by no section
+        for (int i = int(path.size()) - 1; i >= 0; --i) {
+            state[path[i]] = end;
+            depth[path[i]] = ++endDepth;
+            deepest = std::max(deepest, endDepth);
+        }
+        if (end == kBroken && !lenient)
             return fail(error, broken);
-        }
-        for (int x : std::as_const(chain))
-            carried[x] += capacity;
     }
+
+    // Each section receives what the sections feeding it carry and the capacities of the end
+    // sections among them: summed once, the deepest rows first, so that every row has all it
+    // receives before it passes it on.
+    QVector<int> atDepth(deepest + 2, 0);
+    for (int r = 0; r < n; ++r)
+        if (state[r] == kReaches)
+            ++atDepth[depth[r]];
+    for (int d = deepest; d >= 0; --d)
+        atDepth[d] += atDepth[d + 1];
+    QVector<int> order(atDepth[0]);
+    for (int r = n - 1; r >= 0; --r)
+        if (state[r] == kReaches)
+            order[--atDepth[depth[r]]] = r;
+    QVector<double> carried(n, 0.0);
+    for (int r : std::as_const(order))
+        if (!joined[r])
+            carried[feedsRow[r]] += carried[r] + (endSection[r] ? double(carriedOf(r)) : 0.0);
 
     CarriedCapacities read;
     if (last) {

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void keptSumServesTheSameSectionsOnly();
     void brokenNetworksEnd_data();
     void brokenNetworksEnd();
+    void networkAsItStandsCarriesWhatReachesSectionOne();
     void flowsByHand();
     void ammoniaMassFlow();
     void flowFailures();
@@ -177,6 +178,50 @@ void TestFlows::brokenNetworksEnd()
     QVERIFY(!SumCarriedCapacities(1, index, sdr, sdr, &error));
     QVERIFY2(error.contains(message), qPrintable(error));
     QVERIFY(sdr == before);
+}
+
+// The capacities of an output without results, summed as the network stands: the air coolers
+// whose feed chains reach section 1 are carried, deep chains that meet and end sections that
+// feed end sections included (an air cooler keeps its own capacity); a chain into a number that is no section, into a loop, or to a
+// second section at the compressor carries nothing, and the sections it passes carry 0.
+void TestFlows::networkAsItStandsCarriesWhatReachesSectionOne()
+{
+    struct Row {
+        const char* name;
+        float capacity;
+        bool cooler;
+        float carried; // suction and liquid
+    };
+    const Row rows[] = {
+        {"  1/COM", 1, false, 40.5f}, {"  2/1  ", 1, false, 35.5f}, {"  3/2  ", 1, false, 35.5f},
+        {"  4/3  ", 10, true, 10}, {"  5/3  ", 20, true, 20}, {"  6/5  ", 5.5f, true, 5.5f},
+        {"  7/1  ", 5, true, 5}, {"  8/99 ", 7, true, 7}, {"  9/10 ", 1, false, 0},
+        {" 10/9  ", 1, false, 0}, {" 11/10 ", 3, true, 3}, {" 12/COM", 4, true, 4},
+        {" 13/12 ", 2, false, 0},
+    };
+    const auto record = [](const char* line, const QString& name, float capacity, bool cooler) {
+        SectionRecord r;
+        r.LineName = QString::fromLatin1(line).leftJustified(9);
+        r.SectionName = name;
+        r.Capacity = capacity;
+        r.AeroCooler = cooler ? 1 : 0;
+        return r;
+    };
+    QVector<SectionRecord> recs;
+    for (const Row& row : rows)
+        recs << record("SUCTION", QString::fromLatin1(row.name), row.capacity, row.cooler);
+    recs << record("DISCHARGE", QStringLiteral("  1/COM"), 1, false);
+    for (const Row& row : rows)
+        recs << record("LIQUID", QString::fromLatin1(row.name).replace(QStringLiteral("COM"), QStringLiteral("REC")),
+                       row.capacity, row.cooler);
+    const QVector<SectionRecord> out = WithoutResultsAsTheNetworkStands(recs);
+    QCOMPARE(out.size(), recs.size());
+    const int n = int(std::size(rows));
+    for (int i = 0; i < n; ++i) {
+        QCOMPARE(out[i].Capacity, rows[i].carried);
+        QCOMPARE(out[n + 1 + i].Capacity, rows[i].carried);
+    }
+    QCOMPARE(out[n].Capacity, rows[0].carried);
 }
 
 void TestFlows::flowsByHand()
