@@ -528,12 +528,10 @@ int widerTubeOfTheRiser(const EngineContext& ctx, const CalcRecord& r, const Eng
 // An air cooler's section that is all riser (no straight length and no fittings of its own)
 // has no run of its own to size a tube for: every tube passes its empty run, and the smallest
 // of the table would show as its tube, with a velocity it never has. Its tube is its riser's,
-// the wider tube of a double riser, and its velocity the flow's mean velocity in the riser. With
-// a partial load (`full`, `fullRisers`: the line sized without it) the section keeps the tube
-// it has at full load where that is wider: a double riser for the partial load has a small
-// tube narrower than the full-load riser, and the section is no narrower for it.
-void allRiserSectionsTakeTheirRiser(EngineContext& ctx, const QVector<CalcRecord>* full = nullptr,
-                                    const QVector<EngineContext::SuctionRiser>* fullRisers = nullptr)
+// the wider tube of a double riser, and its velocity the flow's mean velocity in the riser. So
+// with a partial load too: the pair it rises as is the whole section, and a tube its riser has
+// without the partial load is no tube of it.
+void allRiserSectionsTakeTheirRiser(EngineContext& ctx)
 {
     const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
     for (int p = 1; p <= ctx.Sdr.size(); ++p) {
@@ -541,13 +539,7 @@ void allRiserSectionsTakeTheirRiser(EngineContext& ctx, const QVector<CalcRecord
         if (!isAllRiser(r) || !(r.RiserInDiameter > 0))
             continue;
         const int first = FindSectionTube(tubes, r.RiserNomiDiameter, r.RiserInDiameter);
-        int row = widerTubeOfTheRiser(ctx, r, ctx.hasSecondRiser(p) ? &ctx.SuctionRisers[p] : nullptr);
-        if (full && p <= full->size() && (*full)[p - 1].RiserInDiameter > 0) {
-            const int atFullLoad = widerTubeOfTheRiser(ctx, (*full)[p - 1],
-                                                       fullRisers && p < fullRisers->size() ? &(*fullRisers)[p] : nullptr);
-            if (atFullLoad >= 0 && (row < 0 || tubes[atFullLoad].Indiameter > tubes[row].Indiameter))
-                row = atFullLoad;
-        }
+        const int row = widerTubeOfTheRiser(ctx, r, ctx.hasSecondRiser(p) ? &ctx.SuctionRisers[p] : nullptr);
         if (first < 0 || row < 0)
             continue;
         const TubeRecord* riser = &tubes[first];
@@ -1119,7 +1111,7 @@ void sizeSuctionLine(EngineContext& ctx)
             widenRoutesOverTheDesignDrop(ctx, full, index);
             st.TubeAccepted = -1; // the line has its tubes
             refuseRoutesOverTheDesignDrop(ctx, false);
-            allRiserSectionsTakeTheirRiser(ctx, &full, &fullRisers);
+            allRiserSectionsTakeTheirRiser(ctx);
             noteRisersThatLiftNothing(ctx);
             return;
         }

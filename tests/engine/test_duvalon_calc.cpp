@@ -192,7 +192,7 @@ private Q_SLOTS:
     void designDropsShownAsZeroAreRefusedByField();
     void lineBreaksAndCaseOfNamesInMessages();
     void aRouteJustOverTheDropIsJudgedInKelvin();
-    void anAllRiserSectionKeepsItsFullLoadTubeAtThePartialLoad();
+    void anAllRiserSectionShowsItsPairAtThePartialLoad();
 };
 
 void TestDuvalonCalc::initTestCase()
@@ -985,12 +985,13 @@ void TestDuvalonCalc::aRouteJustOverTheDropIsJudgedInKelvin()
     }
 }
 
-// An air cooler on a floor above its header (section 10/2 of an R-22 plant in °F and RT, its
-// section all riser) takes a double riser at the partial load of 11.2 %, whose small tube
-// (1 1/8) is narrower than its full-load riser (2 1/8). The table and the saved project show the
-// section's full-load tube, as wide as the wider tube of its pair, and no section narrower than
-// without the partial load.
-void TestDuvalonCalc::anAllRiserSectionKeepsItsFullLoadTubeAtThePartialLoad()
+// Air coolers on a floor above their header (an R-22 plant in °F and RT, its air coolers'
+// sections rising their whole length), sized without a partial load and with one of 11.2 % and
+// of 12 RT. A section that is all riser (10/2: no run, no fittings) shows the wider tube of the
+// pair it rises as at the partial load (the pair is the whole section), in the table and the
+// saved project; a section with a fitting of its own (9/3, a bend at its foot in its own tube)
+// keeps its full-load tube, as wide as its pair, and so does every section with a run.
+void TestDuvalonCalc::anAllRiserSectionShowsItsPairAtThePartialLoad()
 {
     TempProgramFolder folder;
     QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
@@ -998,12 +999,27 @@ void TestDuvalonCalc::anAllRiserSectionKeepsItsFullLoadTubeAtThePartialLoad()
     QVector<SectionRecord> recs;
     QVERIFY(ReadSectionFile(project, recs));
     QVERIFY(recs.first().MinCapacity > 0);
-    for (SectionRecord& r : recs)
-        r.MinCapacity = 0;
-    const QString fullLoad = folder.file(QStringLiteral("FULL.DVF")), saved = folder.file(QStringLiteral("SAVED.DVF"));
-    QVERIFY(WriteSectionFile(fullLoad, recs));
-    const Run partial = runCalc(folder, {project, QStringLiteral("--save"), saved});
-    QVERIFY2(partial.exitCode == 0, qPrintable(partial.err));
+    // The suction sections that are all riser.
+    QSet<QString> allRiser;
+    for (const SectionRecord& r : recs) {
+        const bool fittings = r.Corners90 || r.Corners45 || r.ElbowsRadiusL || r.ElbowsRadiusM || r.TeeOnRun
+            || r.TeeOnRun12 || r.TeeOnRun14 || r.TeeThrough || r.GlobeValve || r.CheckValve || r.Othermm || r.OtherEquim;
+        if (r.LineName.trimmed() == QLatin1String("SUCTION") && r.AeroCooler && r.RiserLength > 0
+            && r.RiserLength >= r.Length && !fittings)
+            allRiser << r.SectionName.trimmed();
+    }
+    QCOMPARE(allRiser, QSet<QString>({QStringLiteral("10/2")}));
+    const auto withPartialLoad = [&](const QString& name, float minCapacity) {
+        QVector<SectionRecord> changed = recs;
+        for (SectionRecord& r : changed)
+            r.MinCapacity = minCapacity;
+        const QString file = folder.file(name);
+        return WriteSectionFile(file, changed) ? file : QString();
+    };
+    const QString fullLoad = withPartialLoad(QStringLiteral("FULL.DVF"), 0);
+    const QString twelve = withPartialLoad(QStringLiteral("TWELVE.DVF"), 12);
+    QVERIFY(!fullLoad.isEmpty() && !twelve.isEmpty());
+    const QString saved = folder.file(QStringLiteral("SAVED.DVF"));
     const Run full = runCalc(folder, {fullLoad});
     QVERIFY2(full.exitCode == 0, qPrintable(full.err));
     // The suction rows by section: tube, riser, second riser.
@@ -1025,26 +1041,43 @@ void TestDuvalonCalc::anAllRiserSectionKeepsItsFullLoadTubeAtThePartialLoad()
         }
         return v;
     };
-    const QMap<QString, QStringList> withPartial = suctionRows(partial.out), without = suctionRows(full.out);
-    QCOMPARE(withPartial.keys(), without.keys());
-    QCOMPARE(withPartial.value(QStringLiteral("10/2")),
-             QStringList({QStringLiteral("2 1/8"), QStringLiteral("1 1/8"), QStringLiteral("2 1/8")}));
-    for (auto it = withPartial.cbegin(); it != withPartial.cend(); ++it) {
-        const QString where = it.key() + QStringLiteral(": ") + it.value().join(QLatin1Char('|'))
-            + QStringLiteral(" against ") + without.value(it.key()).join(QLatin1Char('|'));
-        QVERIFY2(inches(it.value()[0]) >= inches(without.value(it.key())[0]), qPrintable(where));
-        QVERIFY2(inches(it.value()[0]) >= std::max(inches(it.value()[1]), inches(it.value()[2])), qPrintable(where));
-    }
-    QVector<SectionRecord> sized;
-    QVERIFY(ReadSectionFile(saved, sized));
-    bool found = false;
-    for (const SectionRecord& r : sized)
-        if (r.LineName.trimmed().compare(QLatin1String("SUCTION"), Qt::CaseInsensitive) == 0
-            && r.SectionName.trimmed() == QLatin1String("10/2")) {
-            QCOMPARE(r.NomiDiameter.trimmed(), QStringLiteral("2 1/8"));
-            found = true;
+    const QMap<QString, QStringList> without = suctionRows(full.out);
+    struct Case {
+        QString file;
+        QStringList tenTwo, nineThree; // tube, riser, second riser
+    };
+    const Case cases[] = {
+        {project, {"2 1/8", "1 1/8", "2 1/8"}, {"1 5/8", "1 1/8", "1 3/8"}},
+        {twelve, {"2 1/8", "1 5/8", "2 1/8"}, {"1 5/8", "1 3/8", "1 1/8"}},
+    };
+    for (const Case& c : cases) {
+        const Run partial = runCalc(folder, {c.file, QStringLiteral("--save"), saved});
+        QVERIFY2(partial.exitCode == 0, qPrintable(partial.err));
+        const QMap<QString, QStringList> withPartial = suctionRows(partial.out);
+        QCOMPARE(withPartial.keys(), without.keys());
+        QCOMPARE(withPartial.value(QStringLiteral("10/2")), c.tenTwo);
+        QCOMPARE(withPartial.value(QStringLiteral("9/3")), c.nineThree);
+        for (auto it = withPartial.cbegin(); it != withPartial.cend(); ++it) {
+            const QString where = it.key() + QStringLiteral(": ") + it.value().join(QLatin1Char('|'))
+                + QStringLiteral(" against ") + without.value(it.key()).join(QLatin1Char('|'));
+            const double widerRiser = std::max(inches(it.value()[1]), inches(it.value()[2]));
+            if (allRiser.contains(it.key()))
+                QVERIFY2(inches(it.value()[0]) == widerRiser, qPrintable(where));
+            else
+                QVERIFY2(inches(it.value()[0]) >= inches(without.value(it.key())[0]) && inches(it.value()[0]) >= widerRiser,
+                         qPrintable(where));
         }
-    QVERIFY(found);
+        QVector<SectionRecord> sized;
+        QVERIFY(ReadSectionFile(saved, sized));
+        bool found = false;
+        for (const SectionRecord& r : sized)
+            if (r.LineName.trimmed().compare(QLatin1String("SUCTION"), Qt::CaseInsensitive) == 0
+                && r.SectionName.trimmed() == QLatin1String("10/2")) {
+                QCOMPARE(r.NomiDiameter.trimmed(), c.tenTwo.first());
+                found = true;
+            }
+        QVERIFY(found);
+    }
 }
 
 DUVALON_ENGINE_TEST_MAIN(TestDuvalonCalc)

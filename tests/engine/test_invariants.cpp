@@ -36,8 +36,10 @@
 //    (DUVALON_LIGHTEST_EXACT=1; a main of more than 100 sections against fronts 64 times finer,
 //    DUVALON_LIGHTEST_FRONTS=64): what the thinning, the bound and the tubes left untried cost;
 //    combs of short mains with every air cooler on a riser are among them;
-//  - with a partial load no suction section is narrower than without it, a section that is all
-//    riser included (all-riser plants are sized with a partial load of 5 to 25 % as well);
+//  - with a partial load no suction section with a run or a fitting of its own is narrower than
+//    without it; a section that is all riser (no run, no fittings) shows the tube that is there,
+//    the wider tube of its riser, of the pair it rises as at the partial load too (all-riser
+//    plants are sized with a partial load of 5 to 25 % as well);
 //  - a plant with an air cooler added on one header is sized as soundly (or refused for a route
 //    that cannot be held): the sections it shares with the other header carry more and may take
 //    other tubes, so the other header's sections may change, either way.
@@ -1129,19 +1131,37 @@ public:
         }
     }
 
-    // With a partial load every suction section keeps at least its full-load tube (`full`): a
-    // section that is all riser too, whose pair for the partial load has a small tube narrower
-    // than its full-load riser.
+    // An air cooler's section that is all riser: no run and no fittings of its own.
+    static bool allRiser(const Leg& s) { return s.Cooler && s.Riser > 0 && s.Riser >= s.Length && s.Bends == 0; }
+
+    // With a partial load every suction section with a run or a fitting of its own keeps at least
+    // its full-load tube (`full`); a section that is all riser shows its riser instead
+    // (checkAllRiserShowsItsRiser).
     void checkKeepsItsFullLoadTubes(const Plant& p, const Answer& a, const Answer& full, const QString& tag)
     {
         for (const Leg& s : p.Sections) {
             const Row& row = a.Suction.value(s.Own);
-            if (Ph.bore(row.Tube) < Ph.bore(full.Suction.value(s.Own).Tube) - 1e-6)
+            if (!allRiser(s) && Ph.bore(row.Tube) < Ph.bore(full.Suction.value(s.Own).Tube) - 1e-6)
                 fail(QStringLiteral("partial load narrows no section"),
                      QStringLiteral("%1 suction %2: %3 with the partial load (%4), %5 without")
                          .arg(tag)
                          .arg(s.Own)
                          .arg(row.Tube, rowText(row), full.Suction.value(s.Own).Tube));
+        }
+    }
+
+    // A section that is all riser is the riser and nothing else: it shows the tube that is there,
+    // the wider tube of the pair it rises as (at the partial load too), a single riser's own.
+    void checkAllRiserShowsItsRiser(const Plant& p, const Answer& a, const QString& tag)
+    {
+        for (const Leg& s : p.Sections) {
+            const Row& row = a.Suction.value(s.Own);
+            if (!allRiser(s) || row.Riser.isEmpty())
+                continue;
+            const QString wider = !row.Second.isEmpty() && Ph.bore(row.Second) > Ph.bore(row.Riser) ? row.Second : row.Riser;
+            if (row.Tube != wider)
+                fail(QStringLiteral("a section that is all riser shows its riser"),
+                     QStringLiteral("%1 suction %2: %3 shown for the riser %4").arg(tag).arg(s.Own).arg(row.Tube, rowText(row)));
         }
     }
 
@@ -2143,6 +2163,7 @@ void TestInvariants::generatedPlants()
                 c.checkThinning(p, a, reference, exactly);
             }
             c.checkRisers(p, a, QStringLiteral("as given"));
+            c.checkAllRiserShowsItsRiser(p, a, QStringLiteral("as given"));
             c.checkLiftNotes(p, a, QStringLiteral("as given"));
             c.checkBudgets(p, a, QStringLiteral("as given"));
             c.checkNoNarrowing(p, a, QStringLiteral("as given"));
@@ -2240,7 +2261,8 @@ void TestInvariants::generatedPlants()
         }
         // A plant whose air coolers' sections are all riser, sized with a partial load of 5 to 25 %
         // as well: their double risers for the partial load have small tubes narrower than the
-        // full-load riser, and every section keeps its full-load tube, as wide as its pair.
+        // full-load riser; every section with a run or a fitting of its own keeps its full-load
+        // tube, as wide as its pair, and one that is all riser shows its pair's wider tube.
         if (seed >= kAllRiserSeeds && !(p.Partial > 0) && a.Exit == 0) {
             Plant q = p;
             q.Partial = 0.05 * double(1 + seed % 5);
@@ -2251,6 +2273,7 @@ void TestInvariants::generatedPlants()
             const int before = c.Failures.size();
             if (b.Exit == 0) {
                 c.checkRisers(q, b, tag);
+                c.checkAllRiserShowsItsRiser(q, b, tag);
                 c.checkBudgets(q, b, tag);
                 c.checkNoNarrowing(q, b, tag);
                 c.checkKeepsItsFullLoadTubes(q, b, a, tag);

@@ -469,12 +469,18 @@ void TestRiserRuns::allRiserSectionWithADoubleRiser()
     QFETCH(bool, fahrenheit);
     const auto temp = [&](double c) { return float(fahrenheit ? c * 1.8 + 32 : c); };
     const float factor = CapacityFactor(3, unit);
+    // The wider tube of a pair.
+    const auto wider = [](const RiserFigures& fig, const Printed& c) {
+        return fig.bore(c.Second) > fig.bore(c.Riser) ? c.Second : c.Riser;
+    };
     // R-502 on steel, +5/+41 °C, 0.83 K: one air cooler of 13.9 kW whose section rises its
-    // whole 29.8 m, a bend at its foot and one on the riser. No single riser both returns the
-    // oil and keeps the route within the design drop, so the riser is a pair; the section,
-    // which has only its bend to carry, stands round the pair: its tube is as wide as the
-    // wider tube of the pair (it took 3/4 beside a pair of 1 + 1/2).
-    {
+    // whole 29.8 m, with a bend on the riser, and with a bend at its foot or without. No single
+    // riser both returns the oil and keeps the route within the design drop, so the riser is a
+    // pair. The section with its bend stands round the pair: its tube is as wide as the wider
+    // tube of the pair (it took 3/4 beside a pair of 1 + 1/2). Without the bend it is all
+    // riser: its tube is the wider tube of the pair, its velocity the flow's mean velocity over
+    // both bores.
+    for (const qint16 foot : {1, 0}) {
         Project p;
         p.Refrigerant = QStringLiteral("R-502");
         p.PipeFile = 3;
@@ -483,7 +489,7 @@ void TestRiserRuns::allRiserSectionWithADoubleRiser()
         p.Drop = float(fahrenheit ? 0.83 * 1.8 : 0.83);
         p.CapacityUnit = qint16(unit);
         p.TempUnit = fahrenheit ? 2 : 1;
-        p.Suction = {{1, QStringLiteral("COM"), 13.9f * factor, true, 29.8f, 29.8f, 1}};
+        p.Suction = {{1, QStringLiteral("COM"), 13.9f * factor, true, 29.8f, 29.8f, foot}};
         QVector<SectionRecord> recs = workRecords(p);
         recs[0].RCorners90 = 1;
         const Output out = run(recs);
@@ -492,10 +498,17 @@ void TestRiserRuns::allRiserSectionWithADoubleRiser()
         const RiserFigures fig(p.Refrigerant, QStringLiteral("refrigerant_R0008_R502.csv"),
                                QStringLiteral("oilreturn_MTOESVRF_502.csv"), QStringLiteral("tube_0003_steel_sch40.csv"),
                                QStringLiteral("fittings_steel.csv"));
-        const QString where = QStringLiteral("%1, riser %2 + %3").arg(c.Tube, c.Riser, c.Second);
+        const QString where = QStringLiteral("%1 bend(s) at the foot: %2, riser %3 + %4").arg(foot).arg(c.Tube, c.Riser, c.Second);
         QVERIFY2(!c.Second.isEmpty(), qPrintable(where));
-        QVERIFY2(fig.bore(c.Tube) >= std::max(fig.bore(c.Riser), fig.bore(c.Second)) - 1e-6, qPrintable(where));
         QVERIFY2(c.DropLeft >= -0.0005, qPrintable(describe(where, c.DropLeft)));
+        if (foot) {
+            QVERIFY2(fig.bore(c.Tube) >= std::max(fig.bore(c.Riser), fig.bore(c.Second)) - 1e-6, qPrintable(where));
+            continue;
+        }
+        QVERIFY2(c.Tube == wider(fig, c) && c.Riser != c.Second, qPrintable(where));
+        const double area = areaOf(fig, c.Riser) + areaOf(fig, c.Second);
+        const double v = fig.flow(13.9, 5, 41) / 3600 / (area * 1e-6);
+        QVERIFY2(std::fabs(c.Velocity - v) <= 0.011, qPrintable(describe(where, v)));
     }
     // R-134a on copper, +4/+41 °C, 0.3 K, a partial load of 15.9 % at 0/+34 °C: a main of
     // 38.2 m to an air cooler of 53.1 kW whose section rises its whole 42.5 m (a bend on the
@@ -541,6 +554,52 @@ void TestRiserRuns::allRiserSectionWithADoubleRiser()
         const QString mainTube = out.Suction.at(QStringLiteral("1/COM")).Tube;
         const double route = fig.drop(fig.flow(kw + other, 4, 41), mainTube, main + fig.bendsM(mainTube, 1), 4) + riser;
         QVERIFY2(route <= 0.3 * 1.005, qPrintable(describe(where, route)));
+        // The section is all riser: it shows the wider tube of its pair, at the partial load as
+        // at full load.
+        QVERIFY2(c.Tube == wider(fig, c), qPrintable(QStringLiteral("%1 for the %2").arg(c.Tube, where)));
+        for (SectionRecord& r : recs)
+            r.MinCapacity = 0;
+        const Output full = run(recs);
+        QVERIFY2(full.ExitCode == 0, qPrintable(full.Err));
+        const Printed& f = full.Suction.at(QStringLiteral("2/1"));
+        QVERIFY2(!f.Riser.isEmpty() && f.Tube == (f.Second.isEmpty() ? f.Riser : wider(fig, f)),
+                 qPrintable(QStringLiteral("%1 for the riser %2 + %3 at full load").arg(f.Tube, f.Riser, f.Second)));
+    }
+    // R-134a on copper, +4.4/+48.9 °C, 1 K, a partial load of 20 % at 0/+40 °C: a main of 22 m
+    // to an air cooler of 176 kW whose section rises its whole 3 m and to one of 30 kW behind
+    // 10 m. At full load the riser is a single 2 5/8, which the section shows; at the partial
+    // load it is a pair of 2 1/8 + 2 1/8, the whole section, which shows 2 1/8 (not the 2 5/8 it
+    // has without the partial load), the mean velocity over both bores and the charge of both
+    // (against the single riser's, the ratio of the bores' cross-sections).
+    {
+        Project p;
+        p.Refrigerant = QStringLiteral("R-134a");
+        p.Evap = temp(4.4);
+        p.Cond = temp(48.9);
+        p.Drop = float(fahrenheit ? 1.8 : 1.0);
+        p.CapacityUnit = qint16(unit);
+        p.TempUnit = fahrenheit ? 2 : 1;
+        const double kw = 176, other = 30;
+        p.Suction = {{1, QStringLiteral("COM"), 0, false, 22, 0, 0},
+                     {2, QStringLiteral("1"), float(kw) * factor, true, 3, 3, 0},
+                     {3, QStringLiteral("1"), float(other) * factor, true, 10, 0, 0}};
+        const Output partial = run(riserRecords(p, (kw + other) * 0.2 * factor, temp(0), temp(40)));
+        const Output full = run(riserRecords(p, 0, 0, 0));
+        QVERIFY2(partial.ExitCode == 0, qPrintable(partial.Err));
+        QVERIFY2(full.ExitCode == 0, qPrintable(full.Err));
+        const RiserFigures fig(p.Refrigerant, QStringLiteral("refrigerant_R0002_R134a.csv"),
+                               QStringLiteral("oilreturn_MTOESVRF_134.csv"));
+        const Printed& c = partial.Suction.at(QStringLiteral("2/1"));
+        const Printed& f = full.Suction.at(QStringLiteral("2/1"));
+        const auto text = [](const Printed& r) { return QStringList{r.Tube, r.Riser, r.Second}; };
+        QCOMPARE(text(f), QStringList({QStringLiteral("2 5/8"), QStringLiteral("2 5/8"), QString()}));
+        QCOMPARE(text(c), QStringList({QStringLiteral("2 1/8"), QStringLiteral("2 1/8"), QStringLiteral("2 1/8")}));
+        // The same flow (the full load's) over both bores, and both tubes full of vapour.
+        const double share = 2 * areaOf(fig, c.Riser) / areaOf(fig, f.Riser);
+        QVERIFY2(std::fabs(c.Velocity * share / f.Velocity - 1) <= 0.005,
+                 qPrintable(QStringLiteral("%1 m/s against %2 m/s at full load").arg(c.Velocity).arg(f.Velocity)));
+        QVERIFY2(std::fabs(c.Charge / f.Charge / share - 1) <= 0.005,
+                 qPrintable(QStringLiteral("charge %1 g against %2 g at full load").arg(c.Charge).arg(f.Charge)));
     }
 }
 
