@@ -683,8 +683,12 @@ void noNarrowerThanItsFeeders(EngineContext& ctx, int kind, const LineNet& net, 
 // judged, so what it could not take then it cannot take after, and the order of the sections
 // that feed one section does not matter: the answer depends on the network, not on the
 // numbering. A protected liquid line keeps the larger tube of its air coolers (liquid hammer).
+// The 2 kPa are kept for the sections beyond: an air cooler's own section may spend what the
+// section it feeds kept (`spendTheMargin`), but not before the lightest line is found, whose
+// routes keep the margin where the line as it stands has it: so the sections that are not air
+// coolers keep it in the lightest line too, and only the air coolers' own sections spend it.
 void narrowestThatHold(EngineContext& ctx, int kind, const LineNet& net, const LineFigures& line,
-                       QVector<TubeTrial>& loss)
+                       QVector<TubeTrial>& loss, bool spendTheMargin = true)
 {
     const QVector<TubeRecord>& tubes = ctx.Tables.Tubes;
     const QVector<int> byBore = TubesByBore(tubes);
@@ -714,7 +718,9 @@ void narrowestThatHold(EngineContext& ctx, int kind, const LineNet& net, const L
             if (ctx.hasSecondRiser(q))
                 least = std::max(least, double(ctx.SuctionRisers[q].SecondInside));
         }
-        const double margin = kind == 3 && f.AeroCooler == 0 ? 2.0 : 0.0;
+        const bool keepsTheMargin = f.AeroCooler == 0
+            || (!spendTheMargin && net.Fed[row] && ctx.lineRecord(kind, net.Own[net.Fed[row]]).AeroCooler == 0);
+        const double margin = kind == 3 && keepsTheMargin ? 2.0 : 0.0;
         // The tube it has, as a place in the bore order.
         int at = placeOf(tubes, byBore, f.Indiameter);
         while (!(hammer && f.AeroCooler == 1) && at > 0 && tubes[byBore[at - 1]].Indiameter >= least
@@ -821,8 +827,8 @@ void SizeLineSections(EngineContext& ctx, int kind)
     if (!walkFromTheAirCoolers(ctx, kind, net, line, loss))
         return;
     st.TubeAccepted = -1;
-    narrowestThatHold(ctx, kind, net, line, loss);
-    if (LightestThatHold(ctx, kind, net, line, oil, loss))
+    narrowestThatHold(ctx, kind, net, line, loss, false);
+    if (LightestThatHold(ctx, kind, net, line, oil, loss) || kind == 3)
         narrowestThatHold(ctx, kind, net, line, loss);
     setDropsLeft(ctx, kind, net, line, loss);
 

@@ -10,7 +10,9 @@
 //    are among the plants);
 //  - a sized plant keeps every route, its discharge line within the design drop and its
 //    liquid line within the pressure the plant has; a refusal names a route that cannot be
-//    held with the largest tubes;
+//    held with the largest tubes; every liquid route keeps 2 kPa of its allowance and of what
+//    the plant has before its air cooler's own section, which may spend them (unless not even
+//    the widest tubes would keep them);
 //  - the same plant numbered in another order, or in another capacity unit (converted with
 //    the program's own factors, as the introductory form's unit change converts) or
 //    temperature scale, gets the same sizes and charge (the plants compared across the scales
@@ -1165,6 +1167,45 @@ public:
         }
     }
 
+    // The 2 kPa a liquid section that is not an air cooler keeps are kept for the sections beyond
+    // it: an air cooler's own section may spend them, as any tube within what its route has left.
+    // So a route may end with less than 2 kPa of its allowance (45.25 kPa per 100 m with the
+    // static heads of its risers) or of what the plant has, but before its air cooler's own
+    // section it keeps 2 kPa of both (by the tolerance of these figures), unless not even the
+    // widest tube everywhere before that section would.
+    void checkLiquidMargin(const Plant& p, const Answer& a, const QString& tag)
+    {
+        const double kPaPerM = 45.25 / 100, rhoL = Ph.at(p.Cond).RhoL;
+        const QString widest = Ph.Tubes.last().Name;
+        for (const Leg& c : p.Sections) {
+            const QVector<const Leg*> route = p.route(c.Own);
+            if (!c.Cooler || route.size() < 2)
+                continue;
+            double length = 0, heads = 0, before = 0, leastBefore = 0;
+            for (const Leg* r : route) {
+                length += r->LiquidLength;
+                heads += rhoL * 9.80665 * r->LiquidRiser / 1000;
+                if (r != route.first()) {
+                    before += liquidSectionDrop(p, *r, a.Liquid.value(r->Own).Tube);
+                    leastBefore += liquidSectionDrop(p, *r, widest);
+                }
+            }
+            // What the route has before its air cooler's section, of its allowance and of the plant.
+            const double room = std::min(kPaPerM * length + heads, pressureAvailable(p) - heads);
+            const double left = room - before;
+            if (left < 2.0 - kBudgetTolerance * before - 0.005 && room - leastBefore >= 2.0)
+                fail(QStringLiteral("a liquid section that is not an air cooler keeps 2 kPa"),
+                     QStringLiteral("%1 liquid route of %2: %3 kPa left before its air cooler's section %4 (%5), "
+                                    "%6 kPa at its end")
+                         .arg(tag)
+                         .arg(c.Own)
+                         .arg(left, 0, 'f', 3)
+                         .arg(c.Own)
+                         .arg(a.Liquid.value(c.Own).Tube)
+                         .arg(left - liquidSectionDrop(p, c, a.Liquid.value(c.Own).Tube), 0, 'f', 3));
+        }
+    }
+
     // A sized plant within its budgets and within physics.
     void checkBudgets(const Plant& p, const Answer& a, const QString& tag)
     {
@@ -2164,6 +2205,7 @@ void TestInvariants::generatedPlants()
             }
             c.checkRisers(p, a, QStringLiteral("as given"));
             c.checkAllRiserShowsItsRiser(p, a, QStringLiteral("as given"));
+            c.checkLiquidMargin(p, a, QStringLiteral("as given"));
             c.checkLiftNotes(p, a, QStringLiteral("as given"));
             c.checkBudgets(p, a, QStringLiteral("as given"));
             c.checkNoNarrowing(p, a, QStringLiteral("as given"));
