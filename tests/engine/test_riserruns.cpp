@@ -352,7 +352,8 @@ void TestRiserRuns::allRiserSection()
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     const Printed& c = out.Suction.at(QStringLiteral("2/1"));
     QVERIFY(!c.Riser.isEmpty());
-    QCOMPARE(c.Tube, c.Riser);
+    // The wider tube of a pair.
+    QCOMPARE(c.Tube, !c.Second.isEmpty() && fig.bore(c.Second) > fig.bore(c.Riser) ? c.Second : c.Riser);
     double area = std::pow(fig.bore(c.Riser) / 1000, 2);
     if (!c.Second.isEmpty())
         area += std::pow(fig.bore(c.Second) / 1000, 2);
