@@ -613,7 +613,7 @@ QString pressureCurveRule(const QVector<RefrigerantRecord>& rows, const Pressure
 {
     const RefrigerantRecord& a = rows[off.from[0]];
     const RefrigerantRecord& b = rows[off.from[1]];
-    return QStringLiteral("kPa is off the curve of the saturation pressures %1 it: %2 kPa at %3 °C and %4 kPa at %5 °C "
+    return QStringLiteral("is off the curve of the saturation pressures %1 it: %2 kPa at %3 °C and %4 kPa at %5 °C "
                           "give about %6 kPa here, and a saturation pressure follows its temperature smoothly "
                           "(Clausius–Clapeyron)")
         .arg(off.row == 0 ? QStringLiteral("after") : off.row == rows.size() - 1 ? QStringLiteral("before")
@@ -627,15 +627,18 @@ QString pressureCurveRule(const QVector<RefrigerantRecord>& rows, const Pressure
 
 } // namespace
 
-QString CheckRefrigerantPressureCurve(const QString& file, const QVector<RefrigerantRecord>& rows, int* row)
+QString CheckRefrigerantPressureCurve(const QString& file, const QVector<RefrigerantRecord>& rows, int* row,
+                                      QString* what)
 {
     const PressureOffCurve off = pressureOffCurve(rows);
     if (row)
         *row = off.row;
     if (off.row < 0)
         return QString();
-    return refFault(file, off.row + 1, rows[off.row], QStringLiteral("AbsPres"), rows[off.row].AbsPres,
-                    pressureCurveRule(rows, off));
+    const QString rule = pressureCurveRule(rows, off);
+    if (what)
+        *what = shown(rows[off.row].AbsPres) + QLatin1Char(' ') + rule;
+    return refFault(file, off.row + 1, rows[off.row], QStringLiteral("AbsPres"), rows[off.row].AbsPres, rule);
 }
 
 QString CheckRefrigerantTable(const QString& file, const QVector<RefrigerantRecord>& rows)

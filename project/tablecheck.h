@@ -71,10 +71,11 @@ QString CheckRefrigerantRowAmong(const QString& fileName, int row, const Refrige
 QString CheckRefrigerantTable(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 // The one row of a table whose pressure lies off the smooth curve of its neighbours' (the first
 // and the last row against the two beside them), named with the pressure they give; "" when
-// none does. *row (when given) gets its index from 0, -1 for none. CheckRefrigerantTable holds
-// every table to it, naming such a row before any gauge pressure that disagrees with it.
+// none does. *row (when given) gets its index from 0, -1 for none; *what (when given) the value
+// and the rule it breaks. CheckRefrigerantTable holds every table to it, naming such a row
+// before the gauge pressure and the vapour density that the row holds to its pressure.
 QString CheckRefrigerantPressureCurve(const QString& fileName, const QVector<RefrigerantRecord>& rows,
-                                      int* row = nullptr);
+                                      int* row = nullptr, QString* what = nullptr);
 QString CheckRefrigerantValuesFinite(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 // The first place where the temperatures skip whole degrees, named by the degrees missing
 // ("-19 … 44 °C") and the rows around them; "" when none does. Rows that do not rise at all
