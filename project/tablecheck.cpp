@@ -542,12 +542,18 @@ namespace {
 // a row and its two neighbours (h1, h2 degrees apart) the log of the row's pressure lies off the
 // straight line through theirs by half its second derivative times h1·h2. The equations of
 // state of the shipped refrigerants give at most 3.5e-4 for 1 °C rows from -60 to +60 °C, and
-// 1.4e-3 up to 1 K below the critical point (R-407C's dew line at 85 °C; R-134a 4e-4 at 99 °C);
-// rounded to four significant digits the pressures add at most 1e-3. The allowance is 1 % per
-// square degree, seven times the largest near the critical point, with the rounding of the
-// digits the three pressures are given to on top: a pressure 2 % off its neighbours is refused.
-constexpr double kPressureCurveAllowance = 0.01; // in ln p, per (°C)²
-constexpr double kCoarsestPressureDigits = 5e-3;  // half a unit of the third significant digit of 1.00
+// 1.4e-3 up to 1 K below the critical point (R-407C's dew line at 85 °C; R-134a below 4e-4 up
+// to 100 °C); rounded to four significant digits the pressures add at most 1e-3: 1 % per square
+// degree covers it seven times over. A table filled out by the one-degree builder bends more,
+// where its straight lines between typed rows meet and along each: at most 0.013 in ln p from
+// rows typed every 10 K, 0.033 every 60 K (R-717, the largest of the shipped refrigerants). So
+// 0.1 comes on top, with the rounding of the digits the three pressures are given to: a
+// pressure in a middle row 11 % off its neighbours' is refused, in the first or the last row
+// (whose neighbour takes half of it) 22 %. A 0, a power of ten, a flipped exponent are far
+// beyond.
+constexpr double kPressureCurveBend = 0.01;     // in ln p, per (°C)²
+constexpr double kPressureBuilderBend = 0.1;    // in ln p
+constexpr double kCoarsestPressureDigits = 5e-3; // half a unit of the third significant digit of 1.00
 
 struct PressureOffCurve {
     int row = -1;        // from 0; -1 when every pressure follows its neighbours
@@ -583,7 +589,7 @@ PressureOffCurve pressureOffCurve(const QVector<RefrigerantRecord>& rows)
         const double h1 = rows[i].SatTemp - rows[i - 1].SatTemp;
         const double h2 = rows[i + 1].SatTemp - rows[i].SatTemp;
         standsOff[i] = std::log(double(rows[i].AbsPres)) - lnPressureOnLine(rows, i - 1, i + 1, rows[i].SatTemp);
-        double allowance = kPressureCurveAllowance * h1 * h2;
+        double allowance = kPressureBuilderBend + kPressureCurveBend * h1 * h2;
         // A round figure ("3000") is taken to three significant digits at the coarsest: a
         // pressure table prints at least that many.
         for (int j : {i - 1, i, i + 1})

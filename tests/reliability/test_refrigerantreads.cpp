@@ -14,6 +14,7 @@
 #include "project/refrigerantrecord.h"
 #include "project/tablecheck.h"
 #include "reflib/frmrefri.h"
+#include "reflib/refedits.h"
 #include "reflib/refimport.h"
 #include "reflib/reffields.h"
 #include "support/testsupport.h"
@@ -144,9 +145,9 @@ void damagedRows()
                                           << "cell B5 gives 9.999946e-41, which is off";
     QTest::newRow("middle pressure 1e29") << 60 << false << 1e29f << "row 61 (0 °C), column AbsPres: 1e+29 is off"
                                           << "cell B65 gives 1e+29, which is off";
-    QTest::newRow("last pressure 4 % high") << 120 << false << 2990.5f
-                                            << "row 121 (60 °C), column AbsPres: 2990.5 is off"
-                                            << "cell B125 gives 2990.5, which is off";
+    QTest::newRow("last pressure 30 % high") << 120 << false << 3733.5f
+                                             << "row 121 (60 °C), column AbsPres: 3733.5 is off"
+                                             << "cell B125 gives 3733.5, which is off";
     // (The import refuses 1e30 by its range, naming the cell.)
     QTest::newRow("first gauge 1e30") << 0 << true << 1e30f
                                       << "row 1 (-60 °C), column GaugePres: 1e+30 is not the absolute pressure 47.457 less"
@@ -288,6 +289,27 @@ private Q_SLOTS:
                                 ++tables;
                             }
         QCOMPARE(tables, 384);
+    }
+
+    // A table typed every 5 … 60 K (the shipped values at those degrees) and filled out to whole
+    // degrees by the one-degree builder, whose straight lines bend where two meet: read, for
+    // every shipped refrigerant.
+    void tablesFilledOutByTheBuilderAreRead()
+    {
+        for (const Shipped& s : kShipped)
+            for (int step : {5, 10, 20, 30, 60}) {
+                const QVector<RefrigerantRecord> shipped =
+                    handbookTable(shippedStates(s), QLatin1String(s.name), -60, 60, Digits{7, 3, 98.0665});
+                QVector<RefrigerantRecord> typed;
+                for (const RefrigerantRecord& r : shipped)
+                    if ((r.SatTemp + 60) % step == 0)
+                        typed << r;
+                const QVector<RefrigerantRecord> filled = OneDegreeRows(typed);
+                QCOMPARE(filled.size(), 121);
+                QCOMPARE(CheckRefrigerantTableAsRead(QStringLiteral("%1 every %2 K").arg(QLatin1String(s.name)).arg(step),
+                                                     filled),
+                         QString());
+            }
     }
 
     // duvalon-calc sizes the sample on R-404A as a handbook prints it, in both precisions.
