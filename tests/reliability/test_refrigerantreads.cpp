@@ -19,7 +19,10 @@
 #include "reflib/reffields.h"
 #include "support/testsupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -383,6 +386,31 @@ private Q_SLOTS:
         QVERIFY(said.contains(QStringLiteral("nothing in it was changed")));
         QCOMPARE(w.openTablePath(), path);
         w.close();
+        QCOMPARE(FileBytes(path), before);
+    }
+
+    // A first-row pressure typed a tenth of what it is is refused as the row is stored, by its
+    // box, and the table keeps its row.
+    void kryonsRefusesStoringAPressureOffTheCurve()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        QVERIFY(QFile::copy(QStringLiteral(DUVALON_PROGRAM_DIR "/R0001.tbl"), path));
+        const QByteArray before = FileBytes(path);
+        FrmRefri w;
+        QVERIFY(openIn(w, QStringLiteral("R-22")));
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.boxes().value(0).text));
+        w.ChkAutoSave->setChecked(true);
+        w.Box[1]->setFocus();
+        w.Box[1]->selectAll();
+        QTest::keyClicks(w.Box[1], QStringLiteral("3.75"));
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(msgs.boxes().size(), 1);
+        const QString said = msgs.boxes().first().text;
+        QVERIFY2(said.startsWith(QStringLiteral("The table \"R0001.tbl\", row 1, \"")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral(": 3.75 is off the curve of the saturation pressures after it")), qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("The row is not stored.")));
         QCOMPARE(FileBytes(path), before);
     }
 
