@@ -308,9 +308,9 @@ double roundingOf(std::initializer_list<float> values)
     double sum = 0;
     for (float v : values) {
         const double half = v == 0 ? finest : givenToHalfUnit(v);
-        const double spacing = std::isfinite(v) ? double(std::nextafter(std::fabs(v), std::numeric_limits<float>::infinity()))
-                                                      - double(std::fabs(v))
-                                                : 0;
+        const float a = std::fabs(v);
+        const double spacing =
+            std::isfinite(a) ? double(std::nextafter(a, std::numeric_limits<float>::infinity())) - double(a) : 0;
         sum += std::max(half, sevenDigitHalfUnit(v)) + spacing;
     }
     return sum;
@@ -363,6 +363,7 @@ QString latentHeatRule(const RefrigerantRecord& r, QString& column, double& valu
 // the rounding of the digits both pressures are given to and 0.002 kPa (a gauge pressure the
 // editor worked out in another unit and kept to seven digits there).
 constexpr double kTechnicalAtmosphere = 98.0665; // kPa
+constexpr double kStandardAtmosphere = 101.325;   // kPa
 constexpr double kStandardAtmosphereLow = 101.3;  // kPa
 constexpr double kStandardAtmosphereHigh = 101.353; // kPa, 14.7 psi
 constexpr double kGaugeTolerance = 0.002;          // kPa
@@ -376,9 +377,10 @@ QString gaugeRule(const RefrigerantRecord& r, QString& column, double& value)
         return QString();
     column = QStringLiteral("GaugePres");
     value = r.GaugePres;
-    return QStringLiteral("is not the absolute pressure %1 less an atmosphere (%2 with 98.0665 kPa, %3 with 101.325 kPa)")
+    return QStringLiteral(
+               "is not the absolute pressure %1 less an atmosphere (%2 with 98.0665 kPa, %3 with 101.325 kPa)")
         .arg(shown(r.AbsPres), shownApart(double(r.AbsPres) - kTechnicalAtmosphere, r.GaugePres),
-             shownApart(double(r.AbsPres) - 101.325, r.GaugePres));
+             shownApart(double(r.AbsPres) - kStandardAtmosphere, r.GaugePres));
 }
 
 // A specific volume and its density: one the inverse of the other. The shipped tables keep
@@ -581,7 +583,8 @@ PressureOffCurve pressureOffCurve(const QVector<RefrigerantRecord>& rows)
     if (n < 3)
         return off;
     for (int i = 0; i < n; ++i)
-        if (!std::isfinite(rows[i].AbsPres) || !(rows[i].AbsPres > 0) || (i > 0 && !(rows[i].SatTemp > rows[i - 1].SatTemp)))
+        if (!std::isfinite(rows[i].AbsPres) || !(rows[i].AbsPres > 0)
+            || (i > 0 && !(rows[i].SatTemp > rows[i - 1].SatTemp)))
             return off;
     QVector<double> standsOff(n, 0.0);
     int worst = -1;

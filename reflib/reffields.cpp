@@ -266,7 +266,8 @@ RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantR
     const bool offCurve = offRow >= 0 && offRow == position - 1;
     if (CheckRefrigerantRowAmong(fileName, position, row, previous, next, &column, &what).isEmpty() && !offCurve)
         return c;
-    if (offCurve && (column.isEmpty() || column == QLatin1String("GaugePres") || column == QLatin1String("VapDensity"))) {
+    if (offCurve
+        && (column.isEmpty() || column == QLatin1String("GaugePres") || column == QLatin1String("VapDensity"))) {
         column = QStringLiteral("AbsPres");
         what = offWhat;
     }

@@ -1,14 +1,16 @@
-// Refrigerant tables as they are read. A table as a handbook prints it: every value rounded to the digits printed (four
-// or five significant digits, enthalpies to 0.1 or 0.01 kJ/kg), the latent heat rounded from the
-// unrounded difference and the gauge pressure from the unrounded absolute pressure, so that
-// neither is the difference of the printed figures. Made here from real values: the source CSVs
-// of the shipped tables (data/tables) and rows up to near the critical point
-// (tests/data/reliability/near_critical.csv, from make_near_critical.py). Each must be read by
-// the table check the calculation, Kryons' opening and the workbook import share; one each
-// also through duvalon-calc, Kryons and the import. Rows typed into Kryons' entry in every unit
-// it offers, with the values it works out, are read too. A damaged value in the first, a middle or
-// the last row: refused by row and column on Kryons' opening and by cell in the import (the
-// same values through duvalon-calc are in tests/data/reliability/cases.tsv).
+// Refrigerant tables as they are read. A table as a handbook prints it: every value rounded to
+// the digits printed (four or five significant digits, enthalpies to 0.1 or 0.01 kJ/kg), the
+// latent heat rounded from the unrounded difference and the gauge pressure from the unrounded
+// absolute pressure, so that neither is the difference of the printed figures. Made here from
+// real values: the source CSVs of the shipped tables (data/tables) and rows up to near the
+// critical point (tests/data/reliability/near_critical.csv, from make_near_critical.py). Each
+// must be read by the table check the calculation, Kryons' opening and the workbook import
+// share; one each also through duvalon-calc, Kryons and the import. Rows typed into Kryons'
+// entry in every unit it offers, with the values it works out, and tables its one-degree
+// builder fills out, are read too. A damaged value in the first, a middle or the last row:
+// refused by row and column on Kryons' opening and by cell in the import (the same values
+// through duvalon-calc are in tests/data/reliability/cases.tsv), and by its box when Kryons
+// would store it.
 #include "common/helpers.h"
 #include "common/workbook/workbookreader.h"
 #include "project/refrigerantrecord.h"
@@ -21,10 +23,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 #include <cmath>
@@ -226,7 +228,11 @@ private Q_SLOTS:
             for (const auto& range : ranges)
                 for (const Digits& d : {kFour, kFive})
                     check(handbookTable(states, QLatin1String(s.name), range[0], range[1], d),
-                          QStringLiteral("%1 %2…%3 °C, %4 digits").arg(QLatin1String(s.name)).arg(range[0]).arg(range[1]).arg(d.significant));
+                          QStringLiteral("%1 %2…%3 °C, %4 digits")
+                              .arg(QLatin1String(s.name))
+                              .arg(range[0])
+                              .arg(range[1])
+                              .arg(d.significant));
         }
         QCOMPARE(tables, 42);
         const QString nearCritical = QStringLiteral(DUVALON_TEST_DATA "/reliability/near_critical.csv");
@@ -295,7 +301,8 @@ private Q_SLOTS:
                                 }
                                 const QString label = QStringLiteral("R0009.tbl (factors %1 %2 %3 %4 %5, %6 typed)")
                                                           .arg(fa).arg(fg).arg(fv).arg(fd).arg(fh)
-                                                          .arg(volumesTyped ? QStringLiteral("volumes") : QStringLiteral("densities"));
+                                                          .arg(volumesTyped ? QStringLiteral("volumes")
+                                                                            : QStringLiteral("densities"));
                                 QCOMPARE(CheckRefrigerantTableAsRead(label, rows), QString());
                             }
         QCOMPARE(tables, 384);
@@ -316,9 +323,8 @@ private Q_SLOTS:
                         typed << r;
                 const QVector<RefrigerantRecord> filled = OneDegreeRows(typed);
                 QCOMPARE(filled.size(), 121);
-                QCOMPARE(CheckRefrigerantTableAsRead(QStringLiteral("%1 every %2 K").arg(QLatin1String(s.name)).arg(step),
-                                                     filled),
-                         QString());
+                const QString label = QStringLiteral("%1 every %2 K").arg(QLatin1String(s.name)).arg(step);
+                QCOMPARE(CheckRefrigerantTableAsRead(label, filled), QString());
             }
     }
 
