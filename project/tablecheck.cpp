@@ -1,7 +1,9 @@
 #include "project/tablecheck.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -253,9 +255,13 @@ QString refrigerantRangeRule(const RefrigerantRecord& r, QString& column, double
 namespace {
 
 // The enthalpies of a row: the vapour's above the liquid's, the latent heat their difference.
-// The shipped tables give each enthalpy to three decimals, so a latent heat worked out from
-// unrounded values lies within three half-units of the third decimal of the difference of
-// the rounded ones; a stored single adds its own spacing (about 6e-5 near 1000 kJ/kg).
+// A table prints each value to some number of digits, and a latent heat worked out from the
+// unrounded enthalpies differs from the difference of the printed ones by up to half a unit of
+// the last digit of each of the three (a handbook's 0.1 kJ/kg: 0.15). The digits a stored
+// value is given to are the fewest that read back as the same single (379.1 -> 0.1, 209.164 ->
+// 0.001). On top: 0.002 kJ/kg, and half a unit of the seventh significant digit of each value:
+// what the editor's boxes keep of a figure entered in another unit and worked out there (its
+// latent heat rounded to four decimals of kcal/kg is 2.1e-4 kJ/kg off).
 constexpr double kLatentHeatTolerance = 0.002; // kJ/kg
 
 // Half a unit of the seventh significant digit of v: what a value that went through seven
@@ -268,6 +274,46 @@ double sevenDigitHalfUnit(double v)
     if (!(a > 0) || !std::isfinite(a))
         return 0;
     return 0.5 * std::pow(10.0, std::floor(std::log10(a)) - 6);
+}
+
+// Half a unit of the last digit a stored single is given to: the fewest significant digits
+// that read back as the same single, as a table printed it (379.1 -> 0.05); 0 for 0, whose
+// digits say nothing.
+double givenToHalfUnit(float v)
+{
+    if (!std::isfinite(v) || v == 0)
+        return 0;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const std::string text(buf, r.ptr); // "-3.791e+02"
+    const std::size_t e = text.find('e');
+    int digits = 0;
+    for (std::size_t i = 0; i < e; ++i)
+        if (text[i] >= '0' && text[i] <= '9')
+            ++digits;
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    return 0.5 * std::pow(10.0, exponent - (digits - 1));
+}
+
+// What each of several stored values may be off by from the figure it stands for: half a unit
+// of the digits it is given to, at least half a unit of its seventh digit, and the spacing of
+// singles beside it. A 0, whose digits say nothing, is taken to the finest digits of the others
+// (a table gives its columns to like digits).
+double roundingOf(std::initializer_list<float> values)
+{
+    double finest = 0;
+    for (float v : values)
+        if (const double half = givenToHalfUnit(v); half > 0 && (finest == 0 || half < finest))
+            finest = half;
+    double sum = 0;
+    for (float v : values) {
+        const double half = v == 0 ? finest : givenToHalfUnit(v);
+        const float a = std::fabs(v);
+        const double spacing =
+            std::isfinite(a) ? double(std::nextafter(a, std::numeric_limits<float>::infinity())) - double(a) : 0;
+        sum += std::max(half, sevenDigitHalfUnit(v)) + spacing;
+    }
+    return sum;
 }
 
 // `v` with the digits it takes to differ from the seven-digit text of `other`: two figures
@@ -301,8 +347,7 @@ QString enthalpyOrderRule(const RefrigerantRecord& r, QString& column, double& v
 QString latentHeatRule(const RefrigerantRecord& r, QString& column, double& value)
 {
     const double difference = double(r.VapEnthalpy) - double(r.LiqEnthalpy);
-    const double tolerance = kLatentHeatTolerance + sevenDigitHalfUnit(r.LatentHeat) + sevenDigitHalfUnit(r.VapEnthalpy)
-                             + sevenDigitHalfUnit(r.LiqEnthalpy);
+    const double tolerance = kLatentHeatTolerance + roundingOf({r.LatentHeat, r.VapEnthalpy, r.LiqEnthalpy});
     if (std::fabs(double(r.LatentHeat) - difference) > tolerance) {
         column = QStringLiteral("LatentHeat");
         value = r.LatentHeat;
@@ -310,6 +355,32 @@ QString latentHeatRule(const RefrigerantRecord& r, QString& column, double& valu
             .arg(shownApart(difference, r.LatentHeat), shown(r.VapEnthalpy), shown(r.LiqEnthalpy));
     }
     return QString();
+}
+
+// The gauge pressure the absolute less an atmosphere: the technical one of 98.0665 kPa
+// (1 kgf/cm²) the shipped tables and the editor use, or the standard one a handbook may use,
+// 101.325 kPa as tables round it (101.3 kPa, 1.013 bar, 14.7 psi = 101.353 kPa); each within
+// the rounding of the digits both pressures are given to and 0.002 kPa (a gauge pressure the
+// editor worked out in another unit and kept to seven digits there).
+constexpr double kTechnicalAtmosphere = 98.0665; // kPa
+constexpr double kStandardAtmosphere = 101.325;   // kPa
+constexpr double kStandardAtmosphereLow = 101.3;  // kPa
+constexpr double kStandardAtmosphereHigh = 101.353; // kPa, 14.7 psi
+constexpr double kGaugeTolerance = 0.002;          // kPa
+
+QString gaugeRule(const RefrigerantRecord& r, QString& column, double& value)
+{
+    const double atmosphere = double(r.AbsPres) - double(r.GaugePres);
+    const double tolerance = kGaugeTolerance + roundingOf({r.GaugePres, r.AbsPres});
+    if (std::fabs(atmosphere - kTechnicalAtmosphere) <= tolerance
+        || (atmosphere >= kStandardAtmosphereLow - tolerance && atmosphere <= kStandardAtmosphereHigh + tolerance))
+        return QString();
+    column = QStringLiteral("GaugePres");
+    value = r.GaugePres;
+    return QStringLiteral(
+               "is not the absolute pressure %1 less an atmosphere (%2 with 98.0665 kPa, %3 with 101.325 kPa)")
+        .arg(shown(r.AbsPres), shownApart(double(r.AbsPres) - kTechnicalAtmosphere, r.GaugePres),
+             shownApart(double(r.AbsPres) - kStandardAtmosphere, r.GaugePres));
 }
 
 // A specific volume and its density: one the inverse of the other. The shipped tables keep
@@ -460,14 +531,138 @@ QString CheckRefrigerantRowAmong(const QString& file, int row, const Refrigerant
     double value = 0;
     QString rule = latentHeatRule(r, col, value);
     if (rule.isEmpty())
+        rule = gaugeRule(r, col, value);
+    if (rule.isEmpty())
         rule = reciprocalRule(r, col, value);
     return rule.isEmpty() ? QString() : refuse(col, value, rule);
 }
 
+namespace {
+
+// The saturation pressure follows its temperature smoothly: by the Clausius–Clapeyron relation
+// d ln p / dT = L / (R·T²) for a vapour near an ideal gas, so ln p bends only slowly with T. Over
+// a row and its two neighbours (h1, h2 degrees apart) the log of the row's pressure lies off the
+// straight line through theirs by half its second derivative times h1·h2. The equations of
+// state of the shipped refrigerants give at most 3.5e-4 for 1 °C rows from -60 to +60 °C, and
+// 1.4e-3 up to 1 K below the critical point (R-407C's dew line at 85 °C; R-134a below 4e-4 up
+// to 100 °C); rounded to four significant digits the pressures add at most 1e-3: 1 % per square
+// degree covers it seven times over. A table filled out by the one-degree builder bends more,
+// where its straight lines between typed rows meet and along each: at most 0.013 in ln p from
+// rows typed every 10 K, 0.033 every 60 K (R-717, the largest of the shipped refrigerants). So
+// 0.1 comes on top, with the rounding of the digits the three pressures are given to: a
+// pressure in a middle row 11 % off its neighbours' is refused, in the first or the last row
+// (whose neighbour takes half of it) 22 %. A 0, a power of ten, a flipped exponent are far
+// beyond.
+constexpr double kPressureCurveBend = 0.01;     // in ln p, per (°C)²
+constexpr double kPressureBuilderBend = 0.1;    // in ln p
+constexpr double kCoarsestPressureDigits = 5e-3; // half a unit of the third significant digit of 1.00
+
+struct PressureOffCurve {
+    int row = -1;        // from 0; -1 when every pressure follows its neighbours
+    double expected = 0; // kPa, from the two nearest other rows
+    int from[2] = {0, 0};
+};
+
+// The log of the pressure at `t` on the straight line through rows a and b.
+double lnPressureOnLine(const QVector<RefrigerantRecord>& rows, int a, int b, double t)
+{
+    const double ta = rows[a].SatTemp, tb = rows[b].SatTemp;
+    const double la = std::log(double(rows[a].AbsPres)), lb = std::log(double(rows[b].AbsPres));
+    return la + (t - ta) * (lb - la) / (tb - ta);
+}
+
+// The row whose pressure does not lie on the curve of its neighbours. A pressure off by δ (in
+// ln p) makes its own row stand off by δ and each neighbour by about -δ/2, so the row standing
+// off most is the one; where that is the second row and the third stands on its curve, the
+// first row is (and so at the other end). Nothing when the table has fewer than three rows, or
+// a pressure or a temperature that the rules of a row refuse.
+PressureOffCurve pressureOffCurve(const QVector<RefrigerantRecord>& rows)
+{
+    PressureOffCurve off;
+    const int n = int(rows.size());
+    if (n < 3)
+        return off;
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(rows[i].AbsPres) || !(rows[i].AbsPres > 0)
+            || (i > 0 && !(rows[i].SatTemp > rows[i - 1].SatTemp)))
+            return off;
+    QVector<double> standsOff(n, 0.0);
+    int worst = -1;
+    for (int i = 1; i + 1 < n; ++i) {
+        const double h1 = rows[i].SatTemp - rows[i - 1].SatTemp;
+        const double h2 = rows[i + 1].SatTemp - rows[i].SatTemp;
+        standsOff[i] = std::log(double(rows[i].AbsPres)) - lnPressureOnLine(rows, i - 1, i + 1, rows[i].SatTemp);
+        double allowance = kPressureBuilderBend + kPressureCurveBend * h1 * h2;
+        // A round figure ("3000") is taken to three significant digits at the coarsest: a
+        // pressure table prints at least that many.
+        for (int j : {i - 1, i, i + 1})
+            allowance += std::min(roundingOf({rows[j].AbsPres}) / double(rows[j].AbsPres), kCoarsestPressureDigits);
+        if (std::fabs(standsOff[i]) > allowance && (worst < 0 || std::fabs(standsOff[i]) > std::fabs(standsOff[worst])))
+            worst = i;
+    }
+    if (worst < 0)
+        return off;
+    off.row = worst;
+    if (n > 3 && worst == 1 && std::fabs(standsOff[2]) < std::fabs(standsOff[1]) / 4)
+        off.row = 0;
+    else if (n > 3 && worst == n - 2 && std::fabs(standsOff[n - 3]) < std::fabs(standsOff[n - 2]) / 4)
+        off.row = n - 1;
+    const int k = off.row;
+    if (k == 0)
+        off.from[0] = 1, off.from[1] = 2;
+    else if (k == n - 1)
+        off.from[0] = n - 3, off.from[1] = n - 2;
+    else
+        off.from[0] = k - 1, off.from[1] = k + 1;
+    off.expected = std::exp(lnPressureOnLine(rows, off.from[0], off.from[1], rows[k].SatTemp));
+    return off;
+}
+
+QString pressureCurveRule(const QVector<RefrigerantRecord>& rows, const PressureOffCurve& off)
+{
+    const RefrigerantRecord& a = rows[off.from[0]];
+    const RefrigerantRecord& b = rows[off.from[1]];
+    return QStringLiteral("is off the curve of the saturation pressures %1 it: %2 kPa at %3 °C and %4 kPa at %5 °C "
+                          "give about %6 kPa here, and a saturation pressure follows its temperature smoothly "
+                          "(Clausius–Clapeyron)")
+        .arg(off.row == 0 ? QStringLiteral("after") : off.row == rows.size() - 1 ? QStringLiteral("before")
+                                                                                 : QStringLiteral("around"),
+             shown(a.AbsPres))
+        .arg(a.SatTemp)
+        .arg(shown(b.AbsPres))
+        .arg(b.SatTemp)
+        .arg(QString::number(off.expected, 'g', 4));
+}
+
+} // namespace
+
+QString CheckRefrigerantPressureCurve(const QString& file, const QVector<RefrigerantRecord>& rows, int* row,
+                                      QString* what)
+{
+    const PressureOffCurve off = pressureOffCurve(rows);
+    if (row)
+        *row = off.row;
+    if (off.row < 0)
+        return QString();
+    const QString rule = pressureCurveRule(rows, off);
+    if (what)
+        *what = shown(rows[off.row].AbsPres) + QLatin1Char(' ') + rule;
+    return refFault(file, off.row + 1, rows[off.row], QStringLiteral("AbsPres"), rows[off.row].AbsPres, rule);
+}
+
 QString CheckRefrigerantTable(const QString& file, const QVector<RefrigerantRecord>& rows)
 {
+    int offRow = -1;
+    const QString offCurve = CheckRefrigerantPressureCurve(file, rows, &offRow);
     for (int i = 0; i < rows.size(); ++i) {
-        const QString f = CheckRefrigerantRowAmong(file, i + 1, rows[i], i > 0 ? &rows[i - 1] : nullptr, nullptr);
+        QString column;
+        const QString f =
+            CheckRefrigerantRowAmong(file, i + 1, rows[i], i > 0 ? &rows[i - 1] : nullptr, nullptr, &column);
+        // The pressure off its curve before the values the row holds to it: the gauge pressure,
+        // and the vapour density no lighter than hydrogen at that pressure.
+        if (i == offRow
+            && (f.isEmpty() || column == QLatin1String("GaugePres") || column == QLatin1String("VapDensity")))
+            return offCurve;
         if (!f.isEmpty())
             return f;
     }

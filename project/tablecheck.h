@@ -52,8 +52,9 @@ QString CheckRefrigerantRowsRepeated(const QString& fileName, const QVector<Refr
 QString CheckRefrigerantRow(const QString& fileName, int row, const RefrigerantRecord& rec);
 // A row among its neighbours (either may be null), as the import takes a table and the
 // editor stores a row: CheckRefrigerantRow; the latent heat the difference of the enthalpies
-// (within 0.002 kJ/kg, the rounding of three-decimal tables, and half a unit of the seventh
-// digit of each of the three values, which a single keeps); each specific volume the inverse
+// (within half a unit of the last digit each of the three is given to, at least of its seventh
+// digit, and 0.002 kJ/kg: a handbook's rounding); the gauge pressure the absolute less 98.0665
+// or about 101.325 kPa within the rounding of both; each specific volume the inverse
 // of its density (their product 1 within 0.1 % and the six-decimal rounding of the volume); the temperature above that of the row before
 // and below that of the row after (one row per degree, rising); the liquid denser than its
 // vapour; and the saturation properties going with the temperature as they do below the
@@ -68,6 +69,13 @@ QString CheckRefrigerantRowAmong(const QString& fileName, int row, const Refrige
                                  const RefrigerantRecord* previous, const RefrigerantRecord* next,
                                  QString* column = nullptr, QString* what = nullptr);
 QString CheckRefrigerantTable(const QString& fileName, const QVector<RefrigerantRecord>& rows);
+// The one row of a table whose pressure lies off the smooth curve of its neighbours' (the first
+// and the last row against the two beside them), named with the pressure they give; "" when
+// none does. *row (when given) gets its index from 0, -1 for none; *what (when given) the value
+// and the rule it breaks. CheckRefrigerantTable holds every table to it, naming such a row
+// before the gauge pressure and the vapour density that the row holds to its pressure.
+QString CheckRefrigerantPressureCurve(const QString& fileName, const QVector<RefrigerantRecord>& rows,
+                                      int* row = nullptr, QString* what = nullptr);
 QString CheckRefrigerantValuesFinite(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 // The first place where the temperatures skip whole degrees, named by the degrees missing
 // ("-19 … 44 °C") and the rows around them; "" when none does. Rows that do not rise at all

@@ -603,6 +603,11 @@ bool FrmRefri::storeShownRecord(bool& stored)
     // out as if it had been left, so the row stored is whole.
     if (auto* focused = qobject_cast<NumberEdit*>(QApplication::focusWidget()); focused && Box.contains(focused))
         onLeaveBox(int(Box.indexOf(focused)) + 1);
+    // A typed absolute pressure takes its gauge pressure along even when its box was never left
+    // (a window that did not hold the focus): a stored row never keeps the old gauge pressure.
+    if (RefBoxEdited(Box[1]->text(), ShownTexts[1]) && !RefBoxEdited(Box[2]->text(), ShownTexts[2]))
+        if (const QString gauge = GaugeTextFor(Box[1]->text(), InputFactors[1], InputFactors[2]); !gauge.isEmpty())
+            Box[2]->setText(gauge);
     const RefrigerantRecord before = RefrigerantRec;
     // Only the boxes the user changed are read: the others, the title and the name stay as
     // the row holds them, and a row nobody touched is never written. A row just inserted

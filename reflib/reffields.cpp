@@ -253,8 +253,24 @@ RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantR
     const RefrigerantRecord* next = position >= 1 && position < rows.size() ? &rows[position] : nullptr;
     QString column, what;
     RefRowCheck c;
-    if (CheckRefrigerantRowAmong(fileName, position, row, previous, next, &column, &what).isEmpty())
+    // The table as it would be with the row stored: a pressure off the curve of its neighbours'
+    // (in the first or the last row too) is named by its box before what the row holds to it.
+    QVector<RefrigerantRecord> stored = rows;
+    if (position >= 1 && position <= stored.size())
+        stored[position - 1] = row;
+    else if (position == stored.size() + 1)
+        stored << row;
+    int offRow = -1;
+    QString offWhat;
+    CheckRefrigerantPressureCurve(fileName, stored, &offRow, &offWhat);
+    const bool offCurve = offRow >= 0 && offRow == position - 1;
+    if (CheckRefrigerantRowAmong(fileName, position, row, previous, next, &column, &what).isEmpty() && !offCurve)
         return c;
+    if (offCurve
+        && (column.isEmpty() || column == QLatin1String("GaugePres") || column == QLatin1String("VapDensity"))) {
+        column = QStringLiteral("AbsPres");
+        what = offWhat;
+    }
     c.box = 1;
     for (int k = 1; k <= kRefBoxes; ++k)
         if (column == QLatin1String(kColumns[k - 1]))

@@ -95,8 +95,9 @@ struct RefRowCheck {
 RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& row, const RefrigerantRecord* last);
 
 // The row about to be stored at `position` (1-based) of the table `rows` (read from the file
-// `fileName`), against the rule the import keeps (CheckRefrigerantRowAmong): the box of the
-// refused value and the message, or ok. The message names the boxes by `names`; of two values
+// `fileName`), against the rule the import keeps (CheckRefrigerantRowAmong, and the table with
+// the row in it held to CheckRefrigerantPressureCurve where that names this row): the box of
+// the refused value and the message, or ok. The message names the boxes by `names`; of two values
 // that disagree (the densities, the enthalpies) it names and gives the box the user typed in,
 // as it does for a latent heat worked out from an enthalpy typed.
 RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantRecord>& rows, int position,

@@ -129,9 +129,19 @@ bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVecto
     static const char* const kSheetColumns[] = {"SatTemp",     "AbsPres",    "GaugePres",   "LiqSpecVol",
                                                 "VapSpecVol",  "LiqDensity", "VapDensity",  "LiqEnthalpy",
                                                 "VapEnthalpy", "LatentHeat", "LiqEntropy",  "VapEntropy"};
+    // A pressure off the curve of its neighbours' (the first and the last row's too) is named
+    // by its cell before the gauge pressure and the vapour density the row holds to it.
+    int offRow = -1;
+    QString offWhat;
+    CheckRefrigerantPressureCurve(label, rows, &offRow, &offWhat);
     for (int i = 0; i < rows.size(); ++i) {
         QString column;
-        const QString m = CheckRefrigerantRowAmong(label, i + 1, rows[i], i > 0 ? &rows[i - 1] : nullptr, nullptr, &column);
+        QString m = CheckRefrigerantRowAmong(label, i + 1, rows[i], i > 0 ? &rows[i - 1] : nullptr, nullptr, &column);
+        if (i == offRow
+            && (m.isEmpty() || column == QLatin1String("GaugePres") || column == QLatin1String("VapDensity")))
+            return fail(CellName(kFirstRow + i, 1), QStringLiteral("gives %1, which %2")
+                                                        .arg(offWhat.section(QLatin1Char(' '), 0, 0),
+                                                             offWhat.section(QLatin1Char(' '), 1)));
         if (m.isEmpty())
             continue;
         int col = 0;

@@ -28,6 +28,7 @@ inline RefrigerantTable straightRefrigerant(int first = -20, int last = 50, cons
         r.RecordID = static_cast<qint16>(t.Rows.size() + 1);
         r.SatTemp = static_cast<qint16>(temp);
         r.AbsPres = 300.0f + 10.0f * temp;
+        r.GaugePres = r.AbsPres - 98.0665f;
         r.VapDensity = 10.0f + 0.5f * temp;
         // (No volume where the straight line gives no density: the row is never used.)
         r.VapSpecVol = r.VapDensity > 0 ? 1.0f / r.VapDensity : 0.0f;

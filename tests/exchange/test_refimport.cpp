@@ -152,7 +152,7 @@ private Q_SLOTS:
         QTest::newRow("vapour enthalpy below liquid") << 5 << 8 << QVariant(100.0)
                                                       << "cell I6 gives 100, which is not above the liquid's enthalpy 149";
         QTest::newRow("latent heat not the difference")
-            << 5 << 9 << QVariant(188.6) << "cell J6 gives 188.6, which is not the difference 188.5";
+            << 5 << 9 << QVariant(189.7) << "cell J6 gives 189.7, which is not the difference 188.5";
         QTest::newRow("volume not the density's inverse")
             << 5 << 5 << QVariant(1250.0) << "cell D6 gives 0.000777605, which is not the inverse of the liquid's density 1250 in cell F6";
     }

@@ -324,8 +324,8 @@ private Q_SLOTS:
         // The roughness of every tube, 0.0015 mm as shipped, made 0.05 mm.
         QTest::newRow("tube system 1") << "0001.RPT" << "0009.RPT" << 146 << 138 << 1.0 << 0.05f
                                        << "the tube system of that name";
-        // The absolute pressure of R-404A, 5 % more on every row (a column the other columns do
-        // not follow from, so the table still holds what a refrigerant can).
+        // The absolute pressure of R-404A, 5 % more on every row, its gauge pressure following it
+        // (the table still holds what a refrigerant can).
         QTest::newRow("R-404A") << "R0003.tbl" << "R0009.tbl" << 133 << 89 << 1.05 << 0.0f
                                 << "the refrigerant of that name";
     }
@@ -348,6 +348,13 @@ private Q_SLOTS:
 
         // The user's table under its own name.
         QVERIFY(EditTable(dir + shipped, recordSize, offset, scale, value));
+        if (recordSize == RefrigerantRecord::Size) {
+            QVector<RefrigerantRecord> rows;
+            QVERIFY(ReadRefrigerantTable(dir + shipped, rows));
+            for (RefrigerantRecord& r : rows)
+                r.GaugePres = float(double(r.AbsPres) - 98.0665);
+            QVERIFY(WriteRefrigerantTable(dir + shipped, rows));
+        }
         QCOMPARE(RunCalc(folder.path(), &output), 0);
         const QStringList usersTable = Figures(output);
         QVERIFY2(usersTable != asShipped && !usersTable.isEmpty(), qPrintable(output));

@@ -527,12 +527,12 @@ private slots:
         for (int k = 0; k < kRefBoxes; ++k)
             names[k] = w.LabelBox[k]->text().section(QLatin1Char(','), 0, 0).trimmed();
         RefrigerantRecord r = rows[0];
-        r.LatentHeat = 331830.0f; // 0.5 below the difference
+        r.LatentHeat = 331829.0f; // 1.5 below the difference
         RefBoxesTyped typed{};
         typed[8] = true;
         const RefRowCheck c = CheckRefRowAmong(QStringLiteral("R0001.tbl"), rows, 1, r, names, typed);
         QCOMPARE(c.box, 9);
-        QVERIFY2(c.message.contains(QStringLiteral("\"Enthalpy of Vapour\": with 331954 typed, the latent enthalpy 331830 "
+        QVERIFY2(c.message.contains(QStringLiteral("\"Enthalpy of Vapour\": with 331954 typed, the latent enthalpy 331829 "
                                                    "is not the difference 331830.5")),
                  qPrintable(c.message));
     }
