@@ -391,10 +391,73 @@ Plant generateWithAllRisers(quint64 seed);
 // their header, whose sections are all riser.
 constexpr quint64 kAllRiserSeeds = 5000000;
 
+// Seeds from kHeaderChainSeeds make chains of headers: a main of as many header sections as the
+// seed's last three digits (the three before them choose among chains of that depth), each with
+// one to four bends, feeding the next header and an air cooler (now and then two). The air coolers
+// are of every size from 0.1 to 15 kW, and many are small ones on a floor above their header, all
+// riser with bends in their own tube: such a section weighs as its riser whatever its tube, so a
+// wider tube there buys drop for the main at no weight at all.
+constexpr quint64 kHeaderChainSeeds = 10000000;
+
+Plant generateHeaderChain(quint64 seed)
+{
+    const int depth = std::max(2, int(seed % 1000));
+    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 3131);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto pick = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    auto round1 = [](double v) { return std::round(v * 10) / 10; };
+    Plant p;
+    p.Seed = seed;
+    p.Ref = int((seed + seed / 1000) % refrigerants().size());
+    p.PipeFile = refrigerants()[p.Ref].Name == QLatin1String("R-717") || pick(0, 1) ? 3 : 1;
+    p.Evap = pick(-35, 0);
+    p.Cond = std::max(p.Evap + 20, pick(30, 45));
+    p.Drop = std::round(uni(0.4, 1.5) * 100) / 100;
+    p.Unit = pick(1, 4);
+    p.DischargeLength = round1(uni(3, 20));
+    const double small = uni(0.2, 0.7); // the share of small all-riser air coolers
+    for (int k = 1; k <= depth; ++k) {
+        Leg m;
+        m.Own = k;
+        m.Link = k - 1;
+        m.Header = 1;
+        m.Length = round1(uni(1, 6));
+        m.Bends = pick(1, 4);
+        m.LiquidLength = m.Length;
+        p.Sections << m;
+    }
+    for (int k = 1; k <= depth; ++k)
+        for (int taps = k == depth || pick(0, 11) == 0 ? 2 : 1; taps > 0; --taps) {
+            Leg c;
+            c.Own = int(p.Sections.size()) + 1;
+            c.Link = k;
+            c.Header = 1;
+            c.Cooler = true;
+            if (uni(0, 1) < small) {
+                c.Kw = std::round(uni(0.1, 0.5) * 100) / 100;
+                c.Length = round1(uni(2, 6));
+                c.Riser = c.Length;
+                c.Bends = 4;
+                c.RiserBends = 1;
+            } else {
+                c.Kw = round1(uni(1, 15));
+                c.Length = round1(uni(3, 12));
+                c.Riser = pick(0, 1) ? round1(uni(0.5, c.Length - 1)) : 0;
+                c.RiserBends = c.Riser > 0 ? 1 : 0;
+                c.Bends = pick(0, 3);
+            }
+            c.LiquidLength = c.Length;
+            p.Sections << c;
+        }
+    return p;
+}
+
 // A plant from `seed`: refrigerant, tube kind, temperatures, units, 1–8 air coolers on one
 // or two headers, risers on every line kind, a partial load, lengths and fittings.
 Plant generate(quint64 seed)
 {
+    if (seed >= kHeaderChainSeeds)
+        return generateHeaderChain(seed);
     if (seed >= kAllRiserSeeds)
         return generateWithAllRisers(seed);
     if (seed >= kSmallCoolerSeeds)
@@ -2134,8 +2197,9 @@ void TestInvariants::generatedPlants()
             ++sized;
             // A deep comb is searched again for the lightest line exactly (a main of more than
             // 100 sections with fronts 64 times finer: its exact fronts take gigabytes).
-            if (seed >= kCombSeeds && seed < kSmallCoolerSeeds && seed % kCombSeeds > 16) {
-                const bool exactly = seed % kCombSeeds <= 100;
+            const bool chain = seed >= kHeaderChainSeeds;
+            if (chain || (seed >= kCombSeeds && seed < kSmallCoolerSeeds && seed % kCombSeeds > 16)) {
+                const bool exactly = chain ? seed % 1000 <= 60 : seed % kCombSeeds <= 100;
                 const char* const variable = exactly ? "DUVALON_LIGHTEST_EXACT" : "DUVALON_LIGHTEST_FRONTS";
                 qputenv(variable, exactly ? "1" : "64");
                 const Answer reference = run(p);
