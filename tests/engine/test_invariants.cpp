@@ -35,7 +35,8 @@
 //    nothing thinned, bounded or left untried and each riser weighed by the tube it takes
 //    (DUVALON_LIGHTEST_EXACT=1; a main of more than 100 sections against fronts 64 times finer,
 //    DUVALON_LIGHTEST_FRONTS=64): what the thinning, the bound and the tubes left untried cost;
-//    combs of short mains with every air cooler on a riser are among them;
+//    combs of short mains with every air cooler on a riser, and chains of headers with small
+//    air coolers that are all riser, are among them;
 //  - with a partial load no suction section is narrower than without it, a section that is all
 //    riser included (all-riser plants are sized with a partial load of 5 to 25 % as well);
 //  - a plant with an air cooler added on one header is sized as soundly (or refused for a route
@@ -57,10 +58,12 @@
 //  - from 3,000,000 the plant of the seed 3,000,000 below with most air coolers small, 0.05 to
 //    1.5 kW, under risers (generateWithSmallCoolers);
 //  - from 5,000,000 the plant of the seed 5,000,000 below with its rising air coolers, and a
-//    third of the others, rising their whole section (generateWithAllRisers).
+//    third of the others, rising their whole section (generateWithAllRisers);
+//  - from 10,000,000 a chain of as many headers as the seed's last three digits, each with an
+//    air cooler or two, many of them small and all riser (generateHeaderChain).
 // Beside the run of DUVALON_PLANTS seeds from DUVALON_PLANT_SEED (400 by default, 24 under the
-// sanitizers), a run takes the combs of mains 20, 45, 120 and 499 deep and six combs of risers
-// (DUVALON_COMBS=0 leaves them out), a quarter as many small-cooler plants and an eighth as many all-riser plants from
+// sanitizers), a run takes the combs of mains 20, 45, 120 and 499 deep, six combs of risers and
+// six chains of headers (two under the sanitizers; DUVALON_COMBS=0 leaves them out), a quarter as many small-cooler plants and an eighth as many all-riser plants from
 // the same first seed (DUVALON_SMALL_COOLERS=0, DUVALON_ALL_RISERS=0). Qt Test stops a test
 // function after 300 s: a run of more than about a thousand plants (fewer on a busy machine)
 // needs QTEST_FUNCTION_TIMEOUT set higher, in milliseconds (QTEST_FUNCTION_TIMEOUT=7200000 for
@@ -2154,6 +2157,20 @@ void TestInvariants::generatedPlants()
     if (!qEnvironmentVariableIsSet("DUVALON_COMBS") || qEnvironmentVariableIntValue("DUVALON_COMBS") != 0)
         for (const quint64 depth : {20, 23, 27, 34, 38, 93})
             seeds << kRiserCombSeeds + depth;
+    // Chains of headers with small air coolers that are all riser, against the lightest found
+    // exactly: without the wider tube of no more weight tried, 10,241,011 comes out 1.2 %
+    // heavier; without the wider tube near what a section may spend, 10,252,012 and 10,118,037
+    // 44 % and 2.8 % (liquid); with the second search's fronts as coarse as 1/(2 × the depth)
+    // and only past 32 sections, 10,163,039 and 10,027,026 0.9 % (DUVALON_COMBS=0 leaves them
+    // out too; the sanitizers take the first two).
+    if (!qEnvironmentVariableIsSet("DUVALON_COMBS") || qEnvironmentVariableIntValue("DUVALON_COMBS") != 0) {
+#ifdef DUVALON_SANITIZED_BUILD
+        const QVector<quint64> chains = {10241011, 10252012};
+#else
+        const QVector<quint64> chains = {10241011, 10252012, 10118037, 10163039, 10027026, 10193033};
+#endif
+        seeds << chains;
+    }
     // Plants with small air coolers under risers, a quarter as many, from the run's first seed
     // on (DUVALON_SMALL_COOLERS=0 leaves them out).
     if (!qEnvironmentVariableIsSet("DUVALON_SMALL_COOLERS") || qEnvironmentVariableIntValue("DUVALON_SMALL_COOLERS") != 0)
@@ -2195,8 +2212,9 @@ void TestInvariants::generatedPlants()
         };
         if (a.Exit == 0) {
             ++sized;
-            // A deep comb is searched again for the lightest line exactly (a main of more than
-            // 100 sections with fronts 64 times finer: its exact fronts take gigabytes).
+            // A deep comb or a chain of headers is searched again for the lightest line exactly (a
+            // main of more than 100 sections, a chain of more than 60 headers, with fronts 64 times
+            // finer: its exact fronts take gigabytes).
             const bool chain = seed >= kHeaderChainSeeds;
             if (chain || (seed >= kCombSeeds && seed < kSmallCoolerSeeds && seed % kCombSeeds > 16)) {
                 const bool exactly = chain ? seed % 1000 <= 60 : seed % kCombSeeds <= 100;
