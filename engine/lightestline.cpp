@@ -696,10 +696,14 @@ private:
     static constexpr double inf = std::numeric_limits<double>::infinity();
     // The fronts keep a point in each 1/kSteps of the routes' bounds (and what they spend);
     // lines of longer routes are searched again with finer fronts (stepOfTheFronts): a line
-    // whose longest route passes more than kDeep sections, with 1/(kStepsPerSection × those
-    // sections), at the finest 1/kFinest. A random tree of 999 sections is 17 deep.
+    // whose longest route passes more than kDeep sections (or, on a line of at most kSmall
+    // sections, where a second search costs little, more than kDeepSmall), with
+    // 1/(kStepsPerSection × those sections), at the finest 1/kFinest. A random tree of 999
+    // sections is 17 deep.
     static constexpr double kSteps = 64;
     static constexpr int kDeep = 20;
+    static constexpr int kDeepSmall = 8;
+    static constexpr int kSmall = 250;
     static constexpr double kStepsPerSection = 8;
     static constexpr double kFinest = 512;
     // Near what a section may spend at the most, a route has little left, and the drop bought
@@ -947,9 +951,11 @@ private:
             deepest = std::max(deepest, sections[row]);
         }
         // Each section of a route thinned over may cost a little weight, so lines whose longest
-        // route passes more than kDeep sections are searched again with fronts thinned to
-        // 1/(kStepsPerSection × its sections) of the bounds (at the finest 1/kFinest).
-        double steps = deepest > kDeep ? std::clamp(kStepsPerSection * deepest, kSteps, kFinest) : kSteps;
+        // route passes more than kDeep sections (kDeepSmall on a small line) are searched again
+        // with fronts thinned to 1/(kStepsPerSection × its sections) of the bounds (at the
+        // finest 1/kFinest).
+        const bool again = deepest > kDeep || (deepest > kDeepSmall && n <= kSmall);
+        double steps = again ? std::clamp(kStepsPerSection * deepest, kSteps, kFinest) : kSteps;
         // DUVALON_LIGHTEST_FRONTS=F (measuring what the thinning costs): fronts F times finer,
         // and every wider tube that could pay for itself tried.
         finer = std::max(1.0, qEnvironmentVariable("DUVALON_LIGHTEST_FRONTS").toDouble());

@@ -60,10 +60,11 @@
 //  - from 5,000,000 the plant of the seed 5,000,000 below with its rising air coolers, and a
 //    third of the others, rising their whole section (generateWithAllRisers);
 //  - from 10,000,000 a chain of as many headers as the seed's last three digits, each with an
-//    air cooler or two, many of them small and all riser (generateHeaderChain).
+//    air cooler or two, many of them small and all riser (generateHeaderChain); two of them
+//    are held to 0.6 %, the worst measured (kLooserChains).
 // Beside the run of DUVALON_PLANTS seeds from DUVALON_PLANT_SEED (400 by default, 24 under the
 // sanitizers), a run takes the combs of mains 20, 45, 120 and 499 deep, six combs of risers and
-// six chains of headers (two under the sanitizers; DUVALON_COMBS=0 leaves them out), a quarter as many small-cooler plants and an eighth as many all-riser plants from
+// nine chains of headers (two under the sanitizers; DUVALON_COMBS=0 leaves them out), a quarter as many small-cooler plants and an eighth as many all-riser plants from
 // the same first seed (DUVALON_SMALL_COOLERS=0, DUVALON_ALL_RISERS=0). Qt Test stops a test
 // function after 300 s: a run of more than about a thousand plants (fewer on a busy machine)
 // needs QTEST_FUNCTION_TIMEOUT set higher, in milliseconds (QTEST_FUNCTION_TIMEOUT=7200000 for
@@ -401,6 +402,10 @@ constexpr quint64 kAllRiserSeeds = 5000000;
 // riser with bends in their own tube: such a section weighs as its riser whatever its tube, so a
 // wider tube there buys drop for the main at no weight at all.
 constexpr quint64 kHeaderChainSeeds = 10000000;
+// The chains whose lightest line comes out furthest from the one found exactly, held to that:
+// a 13-header chain (suction 0.44 %) and a 33-header one whose liquid line is 0.54 % heavier.
+const QVector<quint64> kLooserChains = {10330013, 10478033};
+constexpr double kLooserChain = 0.006;
 
 Plant generateHeaderChain(quint64 seed)
 {
@@ -1535,10 +1540,11 @@ public:
     // with nothing thinned, bounded or left out that could be lighter, each riser weighed by the
     // tube it takes there (`exactly`; else fronts 64 times finer): what the thinning of the
     // fronts, the bound and the tubes left untried cost together.
+    // `most` in place of kThinning: the worst measured on shapes the search does not bring that close.
     static constexpr double kThinning = 0.003;
-    void checkThinning(const Plant& p, const Answer& a, const Answer& reference, bool exactly)
+    void checkThinning(const Plant& p, const Answer& a, const Answer& reference, bool exactly, double most = kThinning)
     {
-        const QString invariant = QStringLiteral("a deep comb at most %1 % heavier than the lightest").arg(kThinning * 100);
+        const QString invariant = QStringLiteral("a deep comb at most %1 % heavier than the lightest").arg(most * 100);
         const QString how = exactly ? QStringLiteral("found exactly") : QStringLiteral("with fronts 64 times finer");
         if (reference.Exit != 0) {
             fail(invariant, QStringLiteral("%1: exit %2 %3").arg(how).arg(reference.Exit).arg(reference.Message.left(300)));
@@ -1548,7 +1554,7 @@ public:
         for (const bool suction : {true, false}) {
             const double kg = lineWeight(p, a, suction), least = lineWeight(p, reference, suction);
             ratios << QString::number(kg / least, 'f', 4);
-            if (!(kg <= least * (1 + kThinning) + 1e-6))
+            if (!(kg <= least * (1 + most) + 1e-6))
                 fail(invariant, QStringLiteral("%1 tubes weigh %2 kg, %3 kg %4 (%5 %)")
                                     .arg(suction ? QStringLiteral("suction") : QStringLiteral("liquid"))
                                     .arg(kg, 0, 'f', 3)
@@ -2161,15 +2167,19 @@ void TestInvariants::generatedPlants()
     // exactly: without the wider tube of no more weight tried, 10,241,011 comes out 1.2 %
     // heavier; without the wider tube near what a section may spend, 10,252,012 and 10,118,037
     // 44 % and 2.8 % (liquid); with the second search's fronts as coarse as 1/(2 × the depth)
-    // and only past 32 sections, 10,163,039 and 10,027,026 0.9 % (DUVALON_COMBS=0 leaves them
-    // out too; the sanitizers take the first two).
+    // and only past 32 sections, 10,163,039 and 10,027,026 0.9 %, and 10,311,017 (17 headers)
+    // 1.2 %. The two worst measured beyond 0.3 % are held to kLooserChain (DUVALON_COMBS=0
+    // leaves them out too; the sanitizers take the first two).
     if (!qEnvironmentVariableIsSet("DUVALON_COMBS") || qEnvironmentVariableIntValue("DUVALON_COMBS") != 0) {
 #ifdef DUVALON_SANITIZED_BUILD
         const QVector<quint64> chains = {10241011, 10252012};
 #else
-        const QVector<quint64> chains = {10241011, 10252012, 10118037, 10163039, 10027026, 10193033};
+        const QVector<quint64> chains = {10241011, 10252012, 10118037, 10163039, 10027026, 10311017, 10193033};
 #endif
         seeds << chains;
+#ifndef DUVALON_SANITIZED_BUILD
+        seeds << kLooserChains;
+#endif
     }
     // Plants with small air coolers under risers, a quarter as many, from the run's first seed
     // on (DUVALON_SMALL_COOLERS=0 leaves them out).
@@ -2222,7 +2232,7 @@ void TestInvariants::generatedPlants()
                 qputenv(variable, exactly ? "1" : "64");
                 const Answer reference = run(p);
                 qunsetenv(variable);
-                c.checkThinning(p, a, reference, exactly);
+                c.checkThinning(p, a, reference, exactly, kLooserChains.contains(seed) ? kLooserChain : Checker::kThinning);
             }
             c.checkRisers(p, a, QStringLiteral("as given"));
             c.checkLiftNotes(p, a, QStringLiteral("as given"));
