@@ -992,8 +992,13 @@ private:
         const QVector<int> worth = widerWorthTrying(net, c, now, narrowest);
         fineOnly = QVector<std::vector<int>>(n + 1);
         std::vector<char> known(places), fine(places), coarse(places);
+        // The widest tried of each row: no section is wider than the widest tried of the
+        // section it feeds (which comes first in the order).
+        QVector<int> tops(n + 1, places - 1);
         for (int row : net.Order) {
-            const int top = std::min(widest[row], worth[row]);
+            const int fed = net.Fed[row];
+            const int top = std::max(now[row], std::min({widest[row], worth[row], fed ? c.UpTo[tops[fed]] : places - 1}));
+            tops[row] = top;
             if (top < widest[row]) {
                 leaveOut(row, widest[row]);
                 if (top > now[row])
@@ -1007,28 +1012,33 @@ private:
                     known[k] = 1;
                 }
             };
+            // The row's figures (evaluate() writes into them, never moves them).
+            const double* cost = c.Cost[row].data();
+            const double* spends = kind == 3 ? plant[row].data() : nullptr;
+            const qint64* weight = c.Weight[row].data();
+            const double most = cap.at(row), plantMost = kind == 3 ? plantCap.at(row) : 0.0;
             const auto keep = [&](double g, double pg, std::vector<char>& kept) {
                 std::fill(kept.begin(), kept.end(), 0);
                 const auto saves = [&](int from, int to) {
-                    const double by = c.Cost[row][from] - c.Cost[row][to];
-                    const double plantBy = kind == 3 ? plant[row][from] - plant[row][to] : 0.0;
+                    const double by = cost[from] - cost[to];
+                    const double plantBy = spends ? spends[from] - spends[to] : 0.0;
                     // A tube that weighs no more than the last kept and spends less is always
                     // worth its trial (an air cooler's section that is all riser weighs as its
                     // riser in every tube at least as wide): where the section it feeds is
                     // narrower than the wider ones, it alone buys that drop at no weight.
-                    if (c.Weight[row][to] <= c.Weight[row][from] && !(by < 0) && !(plantBy < 0)
-                        && (by > 0 || plantBy > 0 || c.Weight[row][to] < c.Weight[row][from]))
+                    if (weight[to] <= weight[from] && !(by < 0) && !(plantBy < 0)
+                        && (by > 0 || plantBy > 0 || weight[to] < weight[from]))
                         return true;
                     if (!(by > 0) && !(plantBy > 0))
                         return false;
                     // Else where it spends less by the gain, or, near what the section may spend
                     // at the most, by an eighth of the leeway it had.
-                    return by >= std::min(g, kCloser * leeway(cap[row], c.Cost[row][from]))
-                        || (kind == 3 && plantBy >= std::min(pg, kCloser * leeway(plantCap[row], plant[row][from])));
+                    return by >= std::min(g, kCloser * leeway(most, cost[from]))
+                        || (spends && plantBy >= std::min(pg, kCloser * leeway(plantMost, spends[from])));
                 };
                 int last = now[row];
                 for (int k = now[row] + 1; k < top; ++k) {
-                    if (!saves(last, top) || c.Weight[row][k] - lightestOwn[row] > c.Ceiling - lightestAll)
+                    if (!saves(last, top) || weight[k] - lightestOwn[row] > c.Ceiling - lightestAll)
                         continue;
                     costOf(k);
                     if (saves(last, k)) {
