@@ -695,10 +695,21 @@ public:
 private:
     static constexpr double inf = std::numeric_limits<double>::infinity();
     // The fronts keep a point in each 1/kSteps of the routes' bounds (and what they spend);
-    // lines of longer routes are searched again with finer fronts (stepOfTheFronts).
+    // lines of longer routes are searched again with finer fronts (stepOfTheFronts): a line
+    // whose longest route passes more than kDeep sections (or, on a line of at most kSmall
+    // sections, where a second search costs little, more than kDeepSmall), with
+    // 1/(kStepsPerSection × those sections), at the finest 1/kFinest. A random tree of 999
+    // sections is 17 deep.
     static constexpr double kSteps = 64;
-    static constexpr int kDeep = 32;
+    static constexpr int kDeep = 20;
+    static constexpr int kDeepSmall = 8;
+    static constexpr int kSmall = 250;
+    static constexpr double kStepsPerSection = 8;
     static constexpr double kFinest = 512;
+    // Near what a section may spend at the most, a route has little left, and the drop bought
+    // there is dear: a wider tube is tried where it leaves the section an eighth more leeway.
+    static constexpr double kCloser = 1.0 / 8;
+    static double leeway(double most, double cost) { return std::max(0.0, most - cost); }
 
     EngineContext& ctx;
     const int kind;
@@ -720,6 +731,7 @@ private:
     QVector<CalcRecord> own;            // its own record as it is evaluated in a tube
     QVector<double> plantBound, spent, plantSpent;
     QVector<int> widest, narrowest;
+    QVector<double> cap, plantCap;      // what each section may spend at the most (capsOf)
     qint64 lightestAll = 0;
     QVector<qint64> lightestOwn;
     double scale = 0, plantScale = 0;
@@ -899,8 +911,8 @@ private:
     // tube only spends more); the lightest each section may weigh, and the line.
     void tryNarrowerTubes()
     {
-        const QVector<double> cap = capsOf(c.Cost, c.Bound);
-        const QVector<double> plantCap = kind == 3 ? capsOf(plant, plantBound) : QVector<double>();
+        cap = capsOf(c.Cost, c.Bound);
+        plantCap = kind == 3 ? capsOf(plant, plantBound) : QVector<double>();
         const auto over = [](double v, double most) { return v > most + 1e-9 * std::max(1.0, std::fabs(most)); };
         lightestAll = 0;
         lightestOwn = QVector<qint64>(n + 1, 0);
@@ -939,9 +951,11 @@ private:
             deepest = std::max(deepest, sections[row]);
         }
         // Each section of a route thinned over may cost a little weight, so lines whose longest
-        // route passes more than kDeep sections are searched again with fronts thinned to
-        // 1/(2 × its sections) of the bounds (at the finest 1/kFinest).
-        double steps = deepest > kDeep ? std::clamp(2.0 * deepest, kSteps, kFinest) : kSteps;
+        // route passes more than kDeep sections (kDeepSmall on a small line) are searched again
+        // with fronts thinned to 1/(kStepsPerSection × its sections) of the bounds (at the
+        // finest 1/kFinest).
+        const bool again = deepest > kDeep || (deepest > kDeepSmall && n <= kSmall);
+        double steps = again ? std::clamp(kStepsPerSection * deepest, kSteps, kFinest) : kSteps;
         // DUVALON_LIGHTEST_FRONTS=F (measuring what the thinning costs): fronts F times finer,
         // and every wider tube that could pay for itself tried.
         finer = std::max(1.0, qEnvironmentVariable("DUVALON_LIGHTEST_FRONTS").toDouble());
@@ -961,8 +975,11 @@ private:
     // a section has is tried only where it could pay for itself (widerWorthTrying), and only
     // where it spends less than the last tube kept below it by an eighth of the fronts' step at
     // least: values that close stand in one step of the fronts anyway, and the wide tubes of a
-    // small flow, which spend next to nothing, are not each tried in turn. The widest worth
-    // trying is always kept.
+    // small flow, which spend next to nothing, are not each tried in turn. Two kinds of tube are
+    // tried all the same: one that weighs no more than the last kept, and one near what the
+    // section may spend at the most (capsOf) that leaves it an eighth more leeway, where a route
+    // with next to nothing left can buy its drop cheaply there or dearly in the sections it
+    // shares. The widest worth trying is always kept.
     void tryWiderTubesThatMayPay()
     {
         if (c.Exact) {
@@ -975,8 +992,13 @@ private:
         const QVector<int> worth = widerWorthTrying(net, c, now, narrowest);
         fineOnly = QVector<std::vector<int>>(n + 1);
         std::vector<char> known(places), fine(places), coarse(places);
+        // The widest tried of each row: no section is wider than the widest tried of the
+        // section it feeds (which comes first in the order).
+        QVector<int> tops(n + 1, places - 1);
         for (int row : net.Order) {
-            const int top = std::min(widest[row], worth[row]);
+            const int fed = net.Fed[row];
+            const int top = std::max(now[row], std::min({widest[row], worth[row], fed ? c.UpTo[tops[fed]] : places - 1}));
+            tops[row] = top;
             if (top < widest[row]) {
                 leaveOut(row, widest[row]);
                 if (top > now[row])
@@ -990,15 +1012,33 @@ private:
                     known[k] = 1;
                 }
             };
+            // The row's figures (evaluate() writes into them, never moves them).
+            const double* cost = c.Cost[row].data();
+            const double* spends = kind == 3 ? plant[row].data() : nullptr;
+            const qint64* weight = c.Weight[row].data();
+            const double most = cap.at(row), plantMost = kind == 3 ? plantCap.at(row) : 0.0;
             const auto keep = [&](double g, double pg, std::vector<char>& kept) {
                 std::fill(kept.begin(), kept.end(), 0);
                 const auto saves = [&](int from, int to) {
-                    return c.Cost[row][from] - c.Cost[row][to] >= g
-                        || (kind == 3 && plant[row][from] - plant[row][to] >= pg);
+                    const double by = cost[from] - cost[to];
+                    const double plantBy = spends ? spends[from] - spends[to] : 0.0;
+                    // A tube that weighs no more than the last kept and spends less is always
+                    // worth its trial (an air cooler's section that is all riser weighs as its
+                    // riser in every tube at least as wide): where the section it feeds is
+                    // narrower than the wider ones, it alone buys that drop at no weight.
+                    if (weight[to] <= weight[from] && !(by < 0) && !(plantBy < 0)
+                        && (by > 0 || plantBy > 0 || weight[to] < weight[from]))
+                        return true;
+                    if (!(by > 0) && !(plantBy > 0))
+                        return false;
+                    // Else where it spends less by the gain, or, near what the section may spend
+                    // at the most, by an eighth of the leeway it had.
+                    return by >= std::min(g, kCloser * leeway(most, cost[from]))
+                        || (spends && plantBy >= std::min(pg, kCloser * leeway(plantMost, spends[from])));
                 };
                 int last = now[row];
                 for (int k = now[row] + 1; k < top; ++k) {
-                    if (!saves(last, top) || c.Weight[row][k] - lightestOwn[row] > c.Ceiling - lightestAll)
+                    if (!saves(last, top) || weight[k] - lightestOwn[row] > c.Ceiling - lightestAll)
                         continue;
                     costOf(k);
                     if (saves(last, k)) {
