@@ -33,6 +33,10 @@ QSettings& SuiteSettings()
             current.settings->sync();
         current.settings = usable ? std::make_unique<QSettings>(path, QSettings::IniFormat)
                                   : std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+        // Settings without a file share one store in memory: what an earlier folder's set
+        // there is not this folder's.
+        if (!usable)
+            current.settings->clear();
         current.path = path;
         current.usable = usable;
     }

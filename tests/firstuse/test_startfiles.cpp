@@ -1,7 +1,8 @@
 // A file that a program reads at its start found as something else: a named pipe (which
 // would block whatever opens it until something writes into it), a folder, or a link that
-// leads nowhere. Each of the four programs names it, starts with the defaults, and leaves it
-// as it was. Duvalon runs in a process of its own (this test program started again with
+// leads nowhere. Each of the four programs names it and starts with the defaults, leaving it as
+// it was (or moved aside, for its record of the shipped tables), or, for a lock that is no
+// lock, stops with the message: never held up by it. Duvalon runs in a process of its own (this test program started again with
 // "--start"), driven past its splash to its main window and out; the editors and
 // duvalon-calc are the programs themselves.
 #include "app/frmbsmnu.h"
@@ -95,9 +96,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("kind");
         for (const char* kind : {"named pipe", "folder", "dangling link"}) {
-            for (const char* program : {"Duvalon", "KANALDEX", "Kryons", "duvalon-calc"})
+            for (const char* program : {"Duvalon", "KANALDEX", "Kryons", "duvalon-calc"}) {
                 QTest::addRow("%s, settings, %s", program, kind)
                     << QString::fromLatin1(program) << QStringLiteral("Duvalon.ini") << QString::fromLatin1(kind);
+                QTest::addRow("%s, record of the shipped tables given, %s", program, kind)
+                    << QString::fromLatin1(program) << QStringLiteral("Seeded.lst") << QString::fromLatin1(kind);
+                // A link that leads nowhere holds no lock: it is replaced by the lock.
+                if (std::strcmp(kind, "dangling link") != 0)
+                    QTest::addRow("%s, lock, %s", program, kind)
+                        << QString::fromLatin1(program) << QStringLiteral("lock") << QString::fromLatin1(kind);
+            }
             QTest::addRow("Duvalon, installed programs' record, %s", kind)
                 << QStringLiteral("Duvalon") << QStringLiteral("NavoProgs.log") << QString::fromLatin1(kind);
         }
@@ -111,17 +119,37 @@ private Q_SLOTS:
         QTemporaryDir folder, userData;
         QVERIFY(folder.isValid() && userData.isValid());
         const QString dir = QDir(folder.path()).absolutePath() + QLatin1Char('/');
-        const bool settings = file == QLatin1String("Duvalon.ini");
-        const QString path = settings ? dir + file : userData.path() + QStringLiteral("/Duvalon/") + file;
+        // Where it is, what the start says of it, where it is found afterwards, and whether the
+        // start stops there (a lock that is no lock: the program cannot tell whether another
+        // copy runs) or goes on.
+        QString path, said, keptAt;
+        bool stops = false;
+        if (file == QLatin1String("NavoProgs.log")) {
+            path = userData.path() + QStringLiteral("/Duvalon/") + file;
+            said = QStringLiteral("%1, the record of the installed programs of the suite, %2: it was left as it is, and "
+                                  "this program was not recorded in it.")
+                       .arg(path, Cause(kind));
+        } else if (file == QLatin1String("lock")) {
+            path = dir + (program == QLatin1String("duvalon-calc") ? QStringLiteral("Duvalon") : program)
+                + QStringLiteral(".lock");
+            said = QStringLiteral("The lock file %1 %2. Remove it and start again.").arg(path, Cause(kind));
+            stops = true;
+        } else if (file == QLatin1String("Seeded.lst")) {
+            path = dir + file;
+            said = QStringLiteral("%1, the program folder's record of the shipped tables it was given, %2: nothing was "
+                                  "read from it or written through it, and it was moved aside as Seeded.lst.kept")
+                       .arg(path, kind == QLatin1String("dangling link")
+                                      ? QStringLiteral("is a link (to /nonexistent/settings), not a file")
+                                      : Cause(kind));
+            keptAt = path + QStringLiteral(".kept");
+        } else {
+            path = dir + file;
+            said = QStringLiteral("%1, the settings of the suite, %2: it was left as it is and not read, and the "
+                                  "settings' defaults are used")
+                       .arg(path, Cause(kind));
+        }
         QVERIFY(PutInPlace(path, kind));
         const QString before = WhatIsAt(path);
-        const QString said = settings
-            ? QStringLiteral("%1, the settings of the suite, %2: it was left as it is and not read, and the settings' "
-                             "defaults are used")
-                  .arg(path, Cause(kind))
-            : QStringLiteral("%1, the record of the installed programs of the suite, %2: it was left as it is, and "
-                             "this program was not recorded in it.")
-                  .arg(path, Cause(kind));
 
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -138,29 +166,33 @@ private Q_SLOTS:
             p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start")});
             QVERIFY(p.waitForFinished(60000));
             output = QString::fromUtf8(p.readAll());
-            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == (stops ? 1 : 0),
                      qPrintable(QStringLiteral("status %1: %2").arg(p.exitCode()).arg(output)));
             output = QString::fromUtf8(FileBytes(log));
         } else if (program == QLatin1String("duvalon-calc")) {
             p.start(QStringLiteral(DUVALON_PROGRAM_DIR "/duvalon-calc"), {QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf")});
             QVERIFY(p.waitForFinished(60000));
             output = QString::fromUtf8(p.readAllStandardError());
-            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(output));
-            QVERIFY(p.readAllStandardOutput().contains("Total charge (kg)"));
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == (stops ? 1 : 0), qPrintable(output));
+            QCOMPARE(p.readAllStandardOutput().contains("Total charge (kg)"), !stops);
         } else {
             // An editor runs until it is closed: its start is through once it holds its lock,
-            // which it takes after the start's messages, and shows its window.
+            // which it takes after the start's messages, and shows its window. Refused, it ends.
             p.start(QStringLiteral(DUVALON_PROGRAM_DIR "/") + program, {});
             const QString lock = dir + program + QStringLiteral(".lock");
-            const bool through = QTest::qWaitFor(
-                [&] { return FileBytes(lock).startsWith(QByteArray::number(p.processId()) + '\n'); }, 60000);
+            bool through = false;
+            if (stops)
+                through = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 1;
+            else
+                through = QTest::qWaitFor(
+                    [&] { return FileBytes(lock).startsWith(QByteArray::number(p.processId()) + '\n'); }, 60000);
             output = QString::fromUtf8(FileBytes(log));
             p.kill();
             p.waitForFinished();
             QVERIFY2(through, qPrintable(output));
         }
         QVERIFY2(output.contains(said), qPrintable(output));
-        QCOMPARE(WhatIsAt(path), before);
+        QCOMPARE(WhatIsAt(keptAt.isEmpty() ? path : keptAt), before);
     }
 };
 
