@@ -36,7 +36,6 @@ constexpr qint64 kMaxLockFileSize = 4096;
 // The time between a lock file's creation and its content being written by its holder.
 constexpr qint64 kLockWriteGraceMs = 5000;
 
-
 // Whether the process `pid` of this machine still runs the program `app` (the executable's
 // file name, as QLockFile records it). A number that no process has, or that the system has
 // given since to another program, holds no lock. When the process cannot be looked at (one

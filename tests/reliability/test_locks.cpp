@@ -737,6 +737,8 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("DATAFILE.IDR"))));
         if (damaged)
             QVERIFY(folder.write(QStringLiteral("P.DVF"), QByteArray(500, 'x')));
+        // A work file of Duvalon's too (a project it left unfinished).
+        QVERIFY(folder.write(QStringLiteral("PRNFILE.TMP"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
         const QMap<QString, QByteArray> before = folderFiles(folder);
         const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
         if (Disk(disk) == Disk::ReadOnly)

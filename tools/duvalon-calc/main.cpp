@@ -341,15 +341,6 @@ int main(int argc, char** argv)
         err << "duvalon-calc: a shipped table was kept out of the program folder: " << shown(kept) << ".\n";
     RefreshAppFolder(st);
 
-    // However the run ends, it leaves no work file behind: the next Duvalon start would take
-    // it for a project that Duvalon left unfinished. (The reports of the run stay.)
-    struct WorkFileGoesAtTheEnd {
-        ~WorkFileGoesAtTheEnd()
-        {
-            QFile::remove(WorkFilePath());
-            QFile::remove(CalcStampPath());
-        }
-    } workFileGoes;
     // The load clears the work files of the earlier run (its calculation files and reports)
     // before it writes the project's: on a folder that takes no file now (a full disk, a
     // read-only folder) the run would fail right after, with those files gone. It stops
@@ -364,6 +355,15 @@ int main(int argc, char** argv)
             << "\n";
         return 1;
     }
+    // However the run ends, it leaves no work file behind: the next Duvalon start would take
+    // it for a project that Duvalon left unfinished. (The reports of the run stay.)
+    struct WorkFileGoesAtTheEnd {
+        ~WorkFileGoesAtTheEnd()
+        {
+            QFile::remove(WorkFilePath());
+            QFile::remove(CalcStampPath());
+        }
+    } workFileGoes;
     // Work files cleared, state reset, the project into "PRNFILE.TMP".
     const LoadOutcome loaded = LoadProjectForRun(st, QFileInfo(project).absoluteFilePath());
     if (!loaded.ok) {
