@@ -122,6 +122,9 @@ bool FrmTitle::WaitForClick(int milliseconds)
 void FrmTitle::Form_Activate()
 {
     WaitForClick();
-    LogInstalledProgram(QStringLiteral("Duvalon"), QStringLiteral("DUVALON.EXE"));
+    QString logProblem;
+    if (!LogInstalledProgram(QStringLiteral("Duvalon"), QStringLiteral("DUVALON.EXE"), &logProblem)
+        && !logProblem.isEmpty())
+        MsgBox(logProblem, MsgExclamation, QStringLiteral("A T T E N T I O N"));
     Q_EMIT finished();
 }

@@ -3,6 +3,7 @@
 #include "platform/appfolder.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 
 #include <QCoreApplication>
@@ -119,14 +120,24 @@ QString InstalledProgramsLogPath()
     return SuiteDataFolder() + QStringLiteral("NavoProgs.log");
 }
 
-bool LogInstalledProgram(const QString& programName, const QString& programExe)
+bool LogInstalledProgram(const QString& programName, const QString& programExe, QString* problem)
 {
-    return LogInstalledProgram(programName, programExe, InstalledProgramsLogPath());
+    return LogInstalledProgram(programName, programExe, InstalledProgramsLogPath(), problem);
 }
 
 bool LogInstalledProgram(const QString& programName, const QString& programExe,
-                         const QString& logPath)
+                         const QString& logPath, QString* problem)
 {
+    // A named pipe would block the read (and the start with it); the write would put a file
+    // in the place of whatever is there.
+    if (const QString cause = NotUsableFileCause(logPath); !cause.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("%1, the record of the installed programs of the suite, %2: it was left as it "
+                                      "is, and this program was not recorded in it. Remove it, and the next start "
+                                      "writes it anew.")
+                           .arg(QDir::toNativeSeparators(logPath), cause);
+        return false;
+    }
     const QString folder = AddBackslash(QDir(AppFolderPath()).absolutePath());
     QByteArray data;
     QFile file(logPath);

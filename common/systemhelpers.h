@@ -43,7 +43,9 @@ QString InstalledProgramsLogPath();
 
 // Records the program (name, the program folder, its file name) in the log: rewrites the
 // record of that name (case counts) or appends one. False when the log could not be
-// written; that never stops the program.
-bool LogInstalledProgram(const QString& programName, const QString& programExe);
+// written; that never stops the program. A log that is no regular file (a named pipe, a
+// folder, a link that leads nowhere) is neither read nor replaced: false, and *problem (when
+// given) names it and what was done.
+bool LogInstalledProgram(const QString& programName, const QString& programExe, QString* problem = nullptr);
 bool LogInstalledProgram(const QString& programName, const QString& programExe,
-                         const QString& logPath);
+                         const QString& logPath, QString* problem = nullptr);

@@ -48,6 +48,18 @@ QString NotOwnFileCause(const QString& path)
     return QStringLiteral("is not a regular file (it is %1)").arg(KindOf(st.st_mode));
 }
 
+QString NotUsableFileCause(const QString& path)
+{
+    if (QString cause = NotRegularFileCause(path); !cause.isEmpty())
+        return cause;
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return QString();
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return QString(); // a link to a regular file
+    return QStringLiteral("is a link to %1, which does not exist").arg(QFileInfo(path).symLinkTarget());
+}
+
 QString SetAside(const QString& path, QString* error)
 {
     const QByteArray from = QFile::encodeName(path);

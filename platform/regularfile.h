@@ -15,6 +15,12 @@ QString NotRegularFileCause(const QString& path);
 // a file"), whatever it points to. "" when `path` is a regular file or nothing is there.
 QString NotOwnFileCause(const QString& path);
 
+// The same for a file that a program reads at its start and may write later (its settings):
+// besides what NotRegularFileCause names, a link that leads nowhere is named too ("is a link
+// to /mnt/share/Duvalon.ini, which does not exist"), since a write would go through it or
+// replace it. "" when `path` is a regular file, a link to one, or nothing is there.
+QString NotUsableFileCause(const QString& path);
+
 // Moves whatever is at `path` (a file, a link itself, a named pipe, a folder) out of the way,
 // beside it, for the user to look at: "Seeded.lst.kept", or ".kept2" … ".kept99" when that is
 // taken. Never follows a link and never replaces anything. The new name (no folder), or ""

@@ -36,18 +36,6 @@ constexpr qint64 kMaxLockFileSize = 4096;
 // The time between a lock file's creation and its content being written by its holder.
 constexpr qint64 kLockWriteGraceMs = 5000;
 
-// A lock whose holder cannot be read (an empty or damaged file: a power cut right after a
-// start leaves one) and which is older than a start takes to write it.
-bool lockLeftByNoOne(const QLockFile& lock, const QString& path)
-{
-    qint64 pid = 0;
-    QString host, app;
-    if (lock.getLockInfo(&pid, &host, &app))
-        return false; // a readable lock: QLockFile has judged it by its process already
-    const QDateTime written = QFileInfo(path).lastModified();
-    return written.isValid() && qAbs(written.msecsTo(QDateTime::currentDateTime())) > kLockWriteGraceMs;
-}
-
 // Whether the process `pid` of this machine still runs the program `app` (the executable's
 // file name, as QLockFile records it). A number that no process has, or that the system has
 // given since to another program, holds no lock. When the process cannot be looked at (one
@@ -85,6 +73,23 @@ bool lockFileHeld(const QString& path, bool* known)
     }
     ::close(fd);
     return held;
+}
+
+// A lock whose holder cannot be read (an empty or damaged file: a power cut right after a
+// start leaves one), which is older than a start takes to write it, and which no program
+// holds: a program that runs keeps its lock flocked, whatever the file holds (one whose
+// write failed, or one that has not written it yet), and its lock is never taken by age.
+bool lockLeftByNoOne(const QLockFile& lock, const QString& path)
+{
+    qint64 pid = 0;
+    QString host, app;
+    if (lock.getLockInfo(&pid, &host, &app))
+        return false; // a readable lock: QLockFile has judged it by its process already
+    const QDateTime written = QFileInfo(path).lastModified();
+    if (!written.isValid() || qAbs(written.msecsTo(QDateTime::currentDateTime())) <= kLockWriteGraceMs)
+        return false;
+    bool known = false;
+    return !lockFileHeld(path, &known) && known;
 }
 
 // How a lock file that holds no lock came to be there, as a message says it after the file's

@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 #include "platform/regularfile.h"
 #include "platform/savefile.h"
+#include "platform/settings.h"
 #include "platform/tablenumber.h"
 #include "project/refrigerantrecord.h"
 #include "project/tuberecord.h"
@@ -481,6 +482,10 @@ ProgramFolderReport PrepareSuiteProgramFolder()
         KeepShippedTablesAvailable(shipped, report.folder, report.seed);
         done.insert(report.folder);
     }
+    // The settings are read at start too: a file under their name that is not to be opened is
+    // said with the folder's lists.
+    if (const QString settings = SettingsFileProblem(); !settings.isEmpty())
+        report.seed.listProblems << settings;
     return report;
 }
 

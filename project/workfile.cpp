@@ -264,20 +264,40 @@ QString TableChangedText(const QString& table, const QString& detail)
         .arg(table, detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail));
 }
 
+namespace {
+
+const char* const kWorkFileNames[] = {
+    "PRNFILE.TMP", "COILS.TMP", "ANAROF.DAT", "DATAFILE.IDR", "DATAFILE.SDR", "DATAFILE.SDX",
+    "DATAFILE.SLR", "DATAFILE.DDR", "DATAFILE.DLR", "DATAFILE.LDR", "DATAFILE.LDX", "DATAFILE.LLR",
+    "TEMPOREC.TMP", "PRNFILE_HMR.TMP", "OLDGENERALS.TMP", "CALCFILE", "SpecialCALCFILE", "FAKES.TMP",
+    "FAKERISERS.TXT", "CHANGE.TMP", "PRNFILE_0.TMP", "ROADS.@@@", "TMP.@@@", "INDEXFL.@@@",
+    "COOLERS.1", "FEEDERS.1", "PRNFILE.CLC"};
+
+// The work files present in the program folder, each by its path there.
+QStringList presentWorkFilePaths(ProjectState& st)
+{
+    RefreshAppFolder(st);
+    QStringList paths;
+    for (const char* name : kWorkFileNames)
+        if (const QString path = FindFileNoCase(st.AppFolder + QLatin1String(name)); !path.isEmpty())
+            paths << path;
+    return paths;
+}
+
+} // namespace
+
 void DeleteWorkFiles(ProjectState& st)
 {
-    static const char* const names[] = {
-        "PRNFILE.TMP", "COILS.TMP", "ANAROF.DAT", "DATAFILE.IDR", "DATAFILE.SDR", "DATAFILE.SDX",
-        "DATAFILE.SLR", "DATAFILE.DDR", "DATAFILE.DLR", "DATAFILE.LDR", "DATAFILE.LDX", "DATAFILE.LLR",
-        "TEMPOREC.TMP", "PRNFILE_HMR.TMP", "OLDGENERALS.TMP", "CALCFILE", "SpecialCALCFILE", "FAKES.TMP",
-        "FAKERISERS.TXT", "CHANGE.TMP", "PRNFILE_0.TMP", "ROADS.@@@", "TMP.@@@", "INDEXFL.@@@",
-        "COOLERS.1", "FEEDERS.1", "PRNFILE.CLC"};
-    RefreshAppFolder(st);
-    for (const char* name : names) {
-        const QString path = FindFileNoCase(st.AppFolder + QLatin1String(name));
-        if (!path.isEmpty())
-            QFile::remove(path);
-    }
+    for (const QString& path : presentWorkFilePaths(st))
+        QFile::remove(path);
+}
+
+QStringList PresentWorkFiles(ProjectState& st)
+{
+    QStringList names;
+    for (const QString& path : presentWorkFilePaths(st))
+        names << QFileInfo(path).fileName();
+    return names;
 }
 
 void NormalizeSectionRecord(ProjectState& st, SectionRecord& rec, int p, int n, const SectionRecord* twin)

@@ -94,6 +94,10 @@ QString TableChangedText(const QString& table, const QString& detail = QString()
 // files and reports), ignoring every failure. The network error list is not among them.
 void DeleteWorkFiles(ProjectState& st);
 
+// The work files that DeleteWorkFiles would delete and that the program folder holds now,
+// each by its name in the folder ("ANAROF.DAT").
+QStringList PresentWorkFiles(ProjectState& st);
+
 // Brings one record into canonical form for position p of n records. `twin` is the
 // liquid record's suction twin (ignored for suction and discharge records; null when the
 // twin cannot be found, and then the record is no air cooler).

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <latch>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -235,6 +236,43 @@ private Q_SLOTS:
             TempProgramFolder other; // another program folder: its own file
             QVERIFY(!SuiteSettings().contains(QStringLiteral("Sound/On")));
         }
+    }
+
+    // Settings whose file is no file (a named pipe, a folder, a link that leads nowhere): read
+    // as the defaults without opening it, a value set is kept in memory, and a write fails
+    // without replacing what is there (a named pipe would block the read and the write).
+    void settingsThatAreNoFileAreNeitherReadNorReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << QStringLiteral("named pipe");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("dangling link") << QStringLiteral("dangling link");
+    }
+
+    void settingsThatAreNoFileAreNeitherReadNorReplaced()
+    {
+        QFETCH(QString, kind);
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("Duvalon.ini"));
+        const QByteArray bytes = QFile::encodeName(path);
+        if (kind == QLatin1String("named pipe"))
+            QCOMPARE(::mkfifo(bytes.constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else
+            QVERIFY(QFile::link(folder.file(QStringLiteral("gone/Duvalon.ini")), path));
+        QVERIFY(SettingsFileProblem().startsWith(QDir::toNativeSeparators(path) + QStringLiteral(", the settings of the suite, ")));
+        QCOMPARE(DefaultOwnerName(), QStringLiteral("Project Manager"));
+        SuiteSettings().setValue(QStringLiteral("Printing/DefaultOwnerName"), QStringLiteral("M. Duval"));
+        SuiteSettings().sync();
+        QCOMPARE(SuiteSettings().status(), QSettings::AccessError);
+        QCOMPARE(DefaultOwnerName(), QStringLiteral("M. Duval"));
+        struct stat st {};
+        QCOMPARE(::lstat(bytes.constData(), &st), 0);
+        QVERIFY(kind == QLatin1String("named pipe")  ? S_ISFIFO(st.st_mode)
+                : kind == QLatin1String("folder")    ? S_ISDIR(st.st_mode) && QDir(path).isEmpty()
+                                                     : S_ISLNK(st.st_mode));
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("gone"))));
     }
 
     void unwritableSettingsDoNotStopTheProgram()

@@ -27,6 +27,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <grp.h>
 #include <memory>
 #include <optional>
@@ -620,6 +623,150 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(lockPath).symLinkTarget(), QStringLiteral("/nonexistent/lock"));
         else
             QCOMPARE(FileBytes(lockPath), lock);
+    }
+
+    // A lock that a program holds, on a folder where no lock can be made (a full disk, a
+    // read-only folder) or on one with room: held by a copy that runs (Duvalon's for
+    // duvalon-calc), or empty and an hour old but held (flocked) by a process that runs, as a
+    // lock whose holder has not written it or could not. A second copy of each program is
+    // refused and ends, and the lock stays as it was: a held lock is never taken for one
+    // that holds nothing, however its file looks.
+    void aHeldLockRefusesASecondCopyWhateverTheFolder_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<int>("disk");
+        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"})
+            for (const bool empty : {false, true}) {
+                const char* held = empty ? "empty lock held" : "held by a running copy";
+                QTest::addRow("%s, %s, full disk", p, held) << QString::fromLatin1(p) << empty << int(Disk::Full);
+                QTest::addRow("%s, %s, read-only folder", p, held) << QString::fromLatin1(p) << empty << int(Disk::ReadOnly);
+                if (empty)
+                    QTest::addRow("%s, %s, room", p, held) << QString::fromLatin1(p) << empty << int(Disk::Room);
+            }
+    }
+
+    void aHeldLockRefusesASecondCopyWhateverTheFolder()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, empty);
+        QFETCH(int, disk);
+        TempProgramFolder folder;
+        QVERIFY2(!folderWithLockOfAKilledProgram(folder, program).isEmpty(), "the program did not come up");
+        const QString lockPath = folder.file(lockName(program));
+        QVERIFY(QFile::remove(lockPath));
+        const QString holder = program == QLatin1String("duvalon-calc") ? QStringLiteral("Duvalon") : program;
+        std::unique_ptr<Program> first;
+        struct HeldFile {
+            int fd = -1;
+            ~HeldFile()
+            {
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        } held;
+        if (empty) {
+            held.fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            QVERIFY(held.fd >= 0);
+            QCOMPARE(::flock(held.fd, LOCK_EX | LOCK_NB), 0);
+            const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            QCOMPARE(::futimens(held.fd, anHourAgo), 0);
+        } else {
+            first = std::make_unique<Program>(folder, holder, Disk::Room);
+            QVERIFY(waitForLockOf(lockPath, first->pid()));
+        }
+        const QByteArray lock = FileBytes(lockPath);
+        const QString project = folder.file(QStringLiteral("P.DVF"));
+        QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
+        if (Disk(disk) == Disk::ReadOnly)
+            QVERIFY(QFile::setPermissions(folder.path(), ::geteuid() == 0 ? QFileDevice::Permissions(0x7555)
+                                                                         : QFileDevice::Permissions(0x5500)));
+        const QString refused = program == QLatin1String("duvalon-calc") ? QStringLiteral("is running on the program folder")
+                                : program == QLatin1String("Duvalon")   ? QStringLiteral("< Duvalon Pro > is already RUNNING !")
+                                    : QStringLiteral("< %1 > is already RUNNING on this program folder !").arg(program);
+        QString said;
+        int status = 0;
+        {
+            Program second(folder, program, Disk(disk),
+                           program == QLatin1String("duvalon-calc") ? QStringList{project} : QStringList{});
+            // With room, the boxes are logged into the folder.
+            if (program != QLatin1String("duvalon-calc") && Disk(disk) != Disk::Room) {
+                said = second.logUntil(refused);
+                if (!said.contains(refused))
+                    second.kill(); // it runs beside the holder
+            }
+            QString err;
+            status = second.finish(&err);
+            said += err + QString::fromUtf8(FileBytes(folder.file(QStringLiteral("messages.log"))));
+        }
+        QFile::setPermissions(folder.path(), open);
+        if (status == 121)
+            QSKIP("run as root, the programs cannot be run as the user nobody here");
+        QVERIFY2(said.contains(refused), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("cannot be replaced")), qPrintable(said));
+        QCOMPARE(status, 1);
+        QCOMPARE(FileBytes(lockPath), lock);
+    }
+
+    // A run of duvalon-calc that fails after an earlier one sized a project in the folder: on a
+    // folder that takes no file it stops before it clears anything, and the earlier run's
+    // calculation files stay as they were; one that fails after clearing them (a project that
+    // cannot be read) names those it removed.
+    void aFailedRunKeepsOrNamesTheEarlierRunsFiles_data()
+    {
+        QTest::addColumn<int>("disk");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("full disk") << int(Disk::Full) << false;
+        QTest::newRow("read-only folder") << int(Disk::ReadOnly) << false;
+        QTest::newRow("damaged project") << int(Disk::Room) << true;
+    }
+
+    void aFailedRunKeepsOrNamesTheEarlierRunsFiles()
+    {
+        QFETCH(int, disk);
+        QFETCH(bool, damaged);
+        TempProgramFolder folder;
+        const QString project = folder.file(QStringLiteral("P.DVF"));
+        QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        {
+            Program earlier(folder, QStringLiteral("duvalon-calc"), Disk::Room, {project});
+            QCOMPARE(earlier.finish(), 0);
+        }
+        QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("ANAROF.DAT"))));
+        QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("DATAFILE.IDR"))));
+        if (damaged)
+            QVERIFY(folder.write(QStringLiteral("P.DVF"), QByteArray(500, 'x')));
+        // A work file of Duvalon's too (a project it left unfinished).
+        QVERIFY(folder.write(QStringLiteral("PRNFILE.TMP"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        const QMap<QString, QByteArray> before = folderFiles(folder);
+        const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
+        if (Disk(disk) == Disk::ReadOnly)
+            QVERIFY(QFile::setPermissions(folder.path(), ::geteuid() == 0 ? QFileDevice::Permissions(0x7555)
+                                                                         : QFileDevice::Permissions(0x5500)));
+        QString said;
+        int status = 0;
+        {
+            Program failing(folder, QStringLiteral("duvalon-calc"), Disk(disk), {project});
+            status = failing.finish(&said);
+        }
+        QFile::setPermissions(folder.path(), open);
+        if (status == 121)
+            QSKIP("run as root, the programs cannot be run as the user nobody here");
+        QCOMPARE(status, 1);
+        if (damaged) {
+            QVERIFY2(said.contains(QStringLiteral("the files of the earlier run that this run removed: ")), qPrintable(said));
+            for (const QString& name : before.keys())
+                if (!QFileInfo::exists(folder.file(name)))
+                    QVERIFY2(said.contains(name), qPrintable(name + QStringLiteral(": ") + said));
+            QVERIFY2(said.contains(QStringLiteral("ANAROF.DAT")) && said.contains(QStringLiteral("DATAFILE.IDR")),
+                     qPrintable(said));
+        } else {
+            QVERIFY2(said.contains(QStringLiteral("Nothing was removed or written there: the files of the earlier run "
+                                                  "stay as they were.")),
+                     qPrintable(said));
+            QCOMPARE(folderFiles(folder), before);
+        }
     }
 
     // A program folder copied while its program runs: the program started on the copy, which

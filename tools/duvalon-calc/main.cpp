@@ -341,6 +341,20 @@ int main(int argc, char** argv)
         err << "duvalon-calc: a shipped table was kept out of the program folder: " << shown(kept) << ".\n";
     RefreshAppFolder(st);
 
+    // The load clears the work files of the earlier run (its calculation files and reports)
+    // before it writes the project's: on a folder that takes no file now (a full disk, a
+    // read-only folder) the run would fail right after, with those files gone. It stops
+    // first, and they stay.
+    const QStringList earlier = PresentWorkFiles(st);
+    QString remedy;
+    if (const QString block = FolderWriteBlock(AppFolderPath(), &remedy); !block.isEmpty()) {
+        err << "duvalon-calc: " << shown(QStringLiteral("the project cannot be calculated on the program folder %1: %2. "
+                                                        "Nothing was removed or written there: the files of the earlier "
+                                                        "run stay as they were. %3, then run again.")
+                                             .arg(QDir::toNativeSeparators(AppFolderPath()), block, remedy))
+            << "\n";
+        return 1;
+    }
     // However the run ends, it leaves no work file behind: the next Duvalon start would take
     // it for a project that Duvalon left unfinished. (The reports of the run stay.)
     struct WorkFileGoesAtTheEnd {
@@ -357,6 +371,15 @@ int main(int argc, char** argv)
         if (!loaded.error.isEmpty())
             text += QStringLiteral(": ") + loaded.error.trimmed();
         err << "duvalon-calc: " << shown(text) << (text.endsWith(QLatin1Char('.')) ? "" : ".") << "\n";
+        // What of the earlier run is gone with the clearing is said.
+        QStringList removed;
+        for (const QString& name : earlier)
+            if (!QFileInfo::exists(QDir(AppFolderPath()).filePath(name)))
+                removed << name;
+        if (!removed.isEmpty())
+            err << "duvalon-calc: " << shown(QStringLiteral("the files of the earlier run that this run removed: %1.")
+                                                 .arg(removed.join(QStringLiteral(", "))))
+                << "\n";
         return 1;
     }
 
