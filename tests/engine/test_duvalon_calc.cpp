@@ -47,6 +47,13 @@ Run runCalc(const TempProgramFolder& folder, const QStringList& args)
     return r;
 }
 
+// The tables of a plant in a program folder, without the work file the engine's own tests size
+// from: a work file there is a project Duvalon left unfinished, which a run refuses to replace.
+bool writeRunFolder(const TempProgramFolder& folder, const Project& p)
+{
+    return writeProgramFolder(folder, p) && QFile::remove(folder.file(QStringLiteral("PRNFILE.TMP")));
+}
+
 // 10 °F and 100 °F as the calculation takes them (°C to one decimal).
 constexpr double kEvapC = -12.2;
 constexpr double kCondC = 37.8;
@@ -246,7 +253,7 @@ void TestDuvalonCalc::standardOutputHoldsTheTableAlone()
     TempProgramFolder folder;
     Project p;
     p.Suction = {{1, "COM", 0, false, 20, 4}, {2, "1", 8, true, 10}, {3, "1", 8, true, 10}};
-    QVERIFY(writeProgramFolder(folder, p));
+    QVERIFY(writeRunFolder(folder, p));
     QVERIFY(QFile::remove(folder.file(QStringLiteral("Viscosity.csv"))));
     QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), straightViscosity(QStringLiteral("R-22"))));
     QVector<SectionRecord> recs = workRecords(p);
@@ -282,7 +289,7 @@ void TestDuvalonCalc::standardOutputHoldsTheTableAlone()
 void TestDuvalonCalc::exitStatuses()
 {
     TempProgramFolder folder;
-    QVERIFY(writeProgramFolder(folder, Project()));
+    QVERIFY(writeRunFolder(folder, Project()));
 
     // Network errors: 2, after the list's lines on standard error; no table.
     Project faulty;
@@ -482,7 +489,15 @@ void TestDuvalonCalc::aRunningDuvalonKeepsItsWorkFiles()
     QVERIFY2(r.err.contains(QStringLiteral(" is running on the program folder ")), qPrintable(r.err));
     QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), open);
 
-    // Once the program has ended, the run goes on as ever.
+    // The program has ended with its project still open (stopped, not closed): the work file is
+    // an unfinished project that its next start offers to restore, and the run keeps it.
+    r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("the work file of a project that Duvalon left unfinished")), qPrintable(r.err));
+    QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), open);
+
+    // Once the project is restored and closed, the run goes on as ever.
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("PRNFILE.TMP"))));
     r = runCalc(folder, {kData + QStringLiteral("sample404a.dvf")});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 }
@@ -901,7 +916,7 @@ void TestDuvalonCalc::lineBreaksAndCaseOfNamesInMessages()
     Project p;
     p.Refrigerant = refrigerant;
     p.Suction = {{1, "COM", 0, false, 20}, {2, "1", 8, true, 10}, {3, "1", 8, true, 10}};
-    QVERIFY(writeProgramFolder(folder, p));
+    QVERIFY(writeRunFolder(folder, p));
     // No viscosities of that refrigerant: the run says so on standard error, naming it.
     QVERIFY(QFile::remove(folder.file(QStringLiteral("Viscosity.csv"))));
     QVERIFY(folder.write(QStringLiteral("Viscosity.csv"), straightViscosity(QStringLiteral("R-22"))));

@@ -712,20 +712,26 @@ private Q_SLOTS:
     // A run of duvalon-calc that fails after an earlier one sized a project in the folder: on a
     // folder that takes no file it stops before it clears anything, and the earlier run's
     // calculation files stay as they were; one that fails after clearing them (a project that
-    // cannot be read) names those it removed.
+    // cannot be read) names those it removed. A project that Duvalon left unfinished (its work
+    // file in the folder, no program holding the lock) stops the run before anything, on a
+    // folder with room too: the run would replace it and remove it at its end.
     void aFailedRunKeepsOrNamesTheEarlierRunsFiles_data()
     {
         QTest::addColumn<int>("disk");
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("full disk") << int(Disk::Full) << false;
-        QTest::newRow("read-only folder") << int(Disk::ReadOnly) << false;
-        QTest::newRow("damaged project") << int(Disk::Room) << true;
+        QTest::addColumn<bool>("unfinished");
+        QTest::newRow("full disk") << int(Disk::Full) << false << false;
+        QTest::newRow("read-only folder") << int(Disk::ReadOnly) << false << false;
+        QTest::newRow("damaged project") << int(Disk::Room) << true << false;
+        QTest::newRow("unfinished project") << int(Disk::Room) << false << true;
+        QTest::newRow("unfinished project, full disk") << int(Disk::Full) << false << true;
     }
 
     void aFailedRunKeepsOrNamesTheEarlierRunsFiles()
     {
         QFETCH(int, disk);
         QFETCH(bool, damaged);
+        QFETCH(bool, unfinished);
         TempProgramFolder folder;
         const QString project = folder.file(QStringLiteral("P.DVF"));
         QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
@@ -737,8 +743,8 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("DATAFILE.IDR"))));
         if (damaged)
             QVERIFY(folder.write(QStringLiteral("P.DVF"), QByteArray(500, 'x')));
-        // A work file of Duvalon's too (a project it left unfinished).
-        QVERIFY(folder.write(QStringLiteral("PRNFILE.TMP"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        if (unfinished)
+            QVERIFY(folder.write(QStringLiteral("PRNFILE.TMP"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
         const QMap<QString, QByteArray> before = folderFiles(folder);
         const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
         if (Disk(disk) == Disk::ReadOnly)
@@ -754,7 +760,13 @@ private Q_SLOTS:
         if (status == 121)
             QSKIP("run as root, the programs cannot be run as the user nobody here");
         QCOMPARE(status, 1);
-        if (damaged) {
+        if (unfinished) {
+            QVERIFY2(said.contains(QStringLiteral("holds \"PRNFILE.TMP\", the work file of a project that Duvalon left "
+                                                  "unfinished")),
+                     qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("nothing was removed or written there")), qPrintable(said));
+            QCOMPARE(folderFiles(folder), before);
+        } else if (damaged) {
             QVERIFY2(said.contains(QStringLiteral("the files of the earlier run that this run removed: ")), qPrintable(said));
             for (const QString& name : before.keys())
                 if (!QFileInfo::exists(folder.file(name)))

@@ -341,6 +341,20 @@ int main(int argc, char** argv)
         err << "duvalon-calc: a shipped table was kept out of the program folder: " << shown(kept) << ".\n";
     RefreshAppFolder(st);
 
+    // A work file left in the folder is a project Duvalon left unfinished (no Duvalon holds the
+    // lock): its next start offers to restore it. The run would load its own project over it and
+    // remove it at the end, so it stops first, and the unfinished project stays.
+    if (QFileInfo(WorkFilePath()).exists() || QFileInfo(WorkFilePath()).isSymLink()) {
+        err << "duvalon-calc: "
+            << shown(QStringLiteral("the program folder %1 holds \"%2\", the work file of a project that Duvalon "
+                                    "left unfinished; Duvalon offers to restore it at its next start. This run would "
+                                    "replace it, so nothing was removed or written there. Start Duvalon to restore "
+                                    "or close that project first, or run with DUVALON_APP_FOLDER set to another "
+                                    "folder.")
+                         .arg(QDir::toNativeSeparators(AppFolderPath()), QFileInfo(WorkFilePath()).fileName()))
+            << "\n";
+        return 1;
+    }
     // The load clears the work files of the earlier run (its calculation files and reports)
     // before it writes the project's: on a folder that takes no file now (a full disk, a
     // read-only folder) the run would fail right after, with those files gone. It stops
