@@ -646,6 +646,14 @@ bool FrmRefri::storeShownRecord(bool& stored)
         Box[zero - 1]->setFocus();
         return false;
     }
+    // Another copy's change of the table first: the rule below reads the row's neighbours
+    // on disk, which are no longer the ones shown once a row before it was deleted there.
+    if (const QString changed = ShownTableChange(QStringLiteral("refrigerant table"), RefFilePath);
+        !changed.isEmpty()) {
+        RefrigerantRec = before;
+        sayNotWritten(changed, false);
+        return false;
+    }
     // The same rule as the import's: the row among its neighbours.
     QVector<RefrigerantRecord> rows;
     QString readError;

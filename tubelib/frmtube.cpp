@@ -555,6 +555,13 @@ bool FrmTube::storeLeftRecord(bool ask, bool& stored)
 
 bool FrmTube::checkBeforeStore(const TubeRecord& rec)
 {
+    // Another copy's change of the table first: the rules below compare the tube with its
+    // neighbours on disk, and after a tube before it was deleted or inserted there they are
+    // no longer the neighbours shown, which would refuse it for a reason nobody typed.
+    if (const QString changed = ShownTableChange(QStringLiteral("tube table"), entryPath()); !changed.isEmpty()) {
+        sayNotWritten(changed, false);
+        return false;
+    }
     QVector<TubeRecord> recs;
     if (!readTable(recs))
         return false;
