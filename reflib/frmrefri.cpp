@@ -1,6 +1,7 @@
 #include "reflib/frmrefri.h"
 
 #include "common/helpers.h"
+#include "common/insertundo.h"
 #include "common/showntables.h"
 #include "common/ui/formhelpers.h"
 #include "common/ui/workbookdialog.h"
@@ -646,12 +647,13 @@ bool FrmRefri::storeShownRecord(bool& stored)
         Box[zero - 1]->setFocus();
         return false;
     }
-    // Another copy's change of the table first: the rule below reads the row's neighbours
-    // on disk, which are no longer the ones shown once a row before it was deleted there.
-    if (const QString changed = ShownTableChange(QStringLiteral("refrigerant table"), RefFilePath);
-        !changed.isEmpty()) {
+    // The lock, and another copy's change of the table, first: the rule below reads the row's
+    // neighbours on disk, which are no longer the ones shown once a row before it was deleted
+    // there.
+    if (const QString blocked = TableWriteBlock(QStringLiteral("refrigerant table"), RefFilePath);
+        !blocked.isEmpty()) {
         RefrigerantRec = before;
-        sayNotWritten(changed, false);
+        sayNotWritten(blocked, true);
         return false;
     }
     // The same rule as the import's: the row among its neighbours.
@@ -1413,7 +1415,18 @@ void FrmRefri::startEntry(bool existing, const QString& name, const QString& new
 {
     QVector<UnitRecord> units;
     QString error;
-    if (!ReadUnitsWorkFile(m_folder + UnitsWorkFileName(), units, &error)) {
+    const QString work = m_folder + UnitsWorkFileName();
+    // The units this window's acceptance wrote, never another copy's written since: every
+    // value typed would be stored with that copy's factors.
+    if (TableChangedSinceShown(work)) {
+        MsgBox(QStringLiteral("%1 was changed after the units form of this window wrote it (by another copy of the "
+                              "editor, or by another program): the entry is not started. Click \"%2\" again and accept "
+                              "the units.")
+                   .arg(UnitsWorkFileWhat(work), CmdNewKryon->text().trimmed()),
+               MsgExclamation, windowTitle());
+        return;
+    }
+    if (!ReadUnitsWorkFile(work, units, &error)) {
         MsgBox(error, MsgExclamation, windowTitle());
         return;
     }

@@ -1,6 +1,7 @@
 #include "tubelib/frmtube.h"
 
 #include "common/helpers.h"
+#include "common/insertundo.h"
 #include "common/showntables.h"
 #include "common/mainhelpers.h"
 #include "common/ui/formhelpers.h"
@@ -555,11 +556,12 @@ bool FrmTube::storeLeftRecord(bool ask, bool& stored)
 
 bool FrmTube::checkBeforeStore(const TubeRecord& rec)
 {
-    // Another copy's change of the table first: the rules below compare the tube with its
-    // neighbours on disk, and after a tube before it was deleted or inserted there they are
-    // no longer the neighbours shown, which would refuse it for a reason nobody typed.
-    if (const QString changed = ShownTableChange(QStringLiteral("tube table"), entryPath()); !changed.isEmpty()) {
-        sayNotWritten(changed, false);
+    // The lock, and another copy's change of the table, first: the rules below compare the
+    // tube with its neighbours on disk, and after a tube before it was deleted or inserted
+    // there they are no longer the neighbours shown, which would refuse it for a reason nobody
+    // typed.
+    if (const QString blocked = TableWriteBlock(QStringLiteral("tube table"), entryPath()); !blocked.isEmpty()) {
+        sayNotWritten(blocked, true);
         return false;
     }
     QVector<TubeRecord> recs;
@@ -1034,18 +1036,25 @@ void FrmTube::beginNewSystem()
     LblTotal->clear();
     CboGoTo->clear();
     CurrentTubeRecord = -1;
+    // No material is chosen for the user: the box stays empty until a material is picked
+    // from its list or typed.
+    fillMaterials(QString());
+    TxtMaterial->hide();
+    setMessageFocus(TxtKind);
+}
+
+// The names of the material list in CboMaterial, as the list is now, with `typed` in its box.
+void FrmTube::fillMaterials(const QString& typed)
+{
     CboMaterial->clear();
     QString error;
+    NoteTableShown(MaterialListPath(m_folder));
     const QStringList materials = ReadMaterialList(m_folder, &error);
     if (!error.isEmpty())
         MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
     CboMaterial->addItems(materials);
-    // No material is chosen for the user: the box stays empty until a material is picked
-    // from its list or typed.
     CboMaterial->setCurrentIndex(-1);
-    CboMaterial->setEditText(QString());
-    TxtMaterial->hide();
-    setMessageFocus(TxtKind);
+    CboMaterial->setEditText(typed);
 }
 
 void FrmTube::setBrowseLook(bool afterEntry)
@@ -1142,8 +1151,16 @@ void FrmTube::materialLeft()
     if (text.isEmpty() || !NewSystemMode)
         return;
     QString error;
-    if (!AddMaterialIfNew(m_folder, text, &error) && !error.isEmpty())
+    if (!AddMaterialIfNew(m_folder, text, &error) && !error.isEmpty()) {
         MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
+        // Another copy changed the list since it was shown: shown anew, the text typed kept,
+        // and the material is asked for again.
+        if (TableChangedSinceShown(MaterialListPath(m_folder))) {
+            fillMaterials(text);
+            QTimer::singleShot(0, CboMaterial, [this] { setMessageFocus(CboMaterial); });
+            return;
+        }
+    }
     CboMaterial->hide();
     TxtMaterial->setText(text);
     TxtMaterial->show();
@@ -1239,6 +1256,9 @@ void FrmTube::changeMaterial()
         sayNotWritten(error, false);
         return;
     }
+    // The dialog shows no list: the name is added to the list as it is now.
+    if (NewSystemMode)
+        NoteTableShown(MaterialListPath(m_folder));
     if (NewSystemMode && !AddMaterialIfNew(m_folder, newMaterial, &error) && !error.isEmpty())
         MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
     m_rec.Material = newMaterial;

@@ -7,16 +7,19 @@
 
 #include "common/helpers.h"
 #include "common/showntables.h"
+#include "platform/codepage.h"
 #include "platform/savefile.h"
 #include "reflib/frmrefri.h"
 #include "reflib/frmunits.h"
 #include "reflib/reftables.h"
 #include "reflib/refunits.h"
+#include "support/modalguard.h"
 #include "support/testsupport.h"
 #include "tubelib/frmtube.h"
 #include "tubelib/materials.h"
 #include "tubelib/tubetables.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +28,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -42,6 +46,55 @@ QString changedText(const QString& kind, const QString& file)
                           "another program): nothing was written, so that change stands. The table is shown anew, as "
                           "it is now; type again what still holds.")
         .arg(kind, file);
+}
+
+QString fileChangedText(const QString& what, const QString& then)
+{
+    return QStringLiteral("%1 was changed after this window read it (by another copy of the editor, or by another "
+                          "program): nothing was written, so that change stands. %2")
+        .arg(what, then);
+}
+
+void showActive(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// Types into the widget that has the focus, a key a character (Greek letters too).
+void typeHere(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void pressReturn()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+bool copyUnitFiles(const TempProgramFolder& dir)
+{
+    for (const QString& f : UnitFileNames())
+        if (!QFile::copy(QStringLiteral(DUVALON_PROGRAM_DIR "/") + f, dir.file(f)))
+            return false;
+    return true;
+}
+
+// The units file another copy's acceptance writes: every factor 2 (°F and doubled values).
+QByteArray othersUnits()
+{
+    QByteArray bytes;
+    for (int k = 1; k <= 12; ++k) {
+        UnitRecord u;
+        u.UnitIndex = qint16(k);
+        u.PropertyName = UnitPropertyName(k);
+        u.UnitLabel = QStringLiteral("OTHER");
+        u.UnitFactor = 2;
+        bytes += u.toBytes();
+    }
+    return bytes;
 }
 
 } // namespace
@@ -159,6 +212,109 @@ private Q_SLOTS:
         QCOMPARE(shownKey(), keys[3]);
         QCOMPARE(total->text(), NumberToText(count));
         QCOMPARE(FileBytes(path), others);
+    }
+
+    // KANALDEX's material list: another copy adds a material while this window shows the list
+    // for a new system. The material typed here is not written over that list: it is said, the
+    // list is shown anew with the other copy's name and the typed text kept; leaving the box
+    // again adds it to the list as it now is.
+    void materialListChangedByAnotherCopy()
+    {
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        MessageCapture messages;
+        FrmTube w;
+        showActive(w);
+        QTest::mouseClick(w.CmdNew, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+        typeHere(QStringLiteral("BRASS TUBE"));
+        pressReturn();
+        QTRY_VERIFY(w.CboMaterial->hasFocus());
+        QCOMPARE(w.CboMaterial->count(), 2);
+
+        const QString list = folder.file(MaterialListFileName());
+        const QByteArray others = FileBytes(list) + EncodeCp1253(QStringLiteral("\"ΑΛΟΥΜΙΝΙΟ\"\r\n"));
+        QVERIFY(WriteFileAtomically(list, others));
+        messages.clear();
+        typeHere(QStringLiteral("ΟΡΕΙΧΑΛΚΟΣ"));
+        pressReturn();
+        QCOMPARE(FileBytes(list), others);
+        QCOMPARE(messages.boxes().size(), 1);
+        QCOMPARE(messages.boxes().first().text,
+                 fileChangedText(QStringLiteral("The list of tube materials \"Material.mtr\""),
+                                 QStringLiteral("The list is shown anew, as it is now: choose or type the material "
+                                                "again.")));
+        QCOMPARE(w.CboMaterial->count(), 3);
+        QCOMPARE(w.CboMaterial->itemText(2), QStringLiteral("ΑΛΟΥΜΙΝΙΟ"));
+        QCOMPARE(w.CboMaterial->currentText(), QStringLiteral("ΟΡΕΙΧΑΛΚΟΣ"));
+        QVERIFY(w.CurrentTubeRecord < 1); // no tube opened with the material unlisted
+        QTRY_VERIFY(w.CboMaterial->hasFocus());
+
+        messages.clear();
+        pressReturn();
+        QVERIFY2(messages.boxes().isEmpty(), qPrintable(messages.events().join(QLatin1Char('\n'))));
+        QTRY_COMPARE(w.CurrentTubeRecord, 1);
+        QCOMPARE(w.TxtMaterial->text(), QStringLiteral("ΟΡΕΙΧΑΛΚΟΣ"));
+        QCOMPARE(FileBytes(list), others + EncodeCp1253(QStringLiteral("\"ΟΡΕΙΧΑΛΚΟΣ\"\r\n")));
+    }
+
+    // Kryons' units of a new refrigerant's entry "MONADES.@@@": another copy's file written
+    // after this units form read the unit files is not written over (the next acceptance
+    // writes this one's); another copy's file written between this acceptance and the start of
+    // the entry starts no entry, so that no value is stored with that copy's factors.
+    void unitsOfAnEntryWrittenByAnotherCopy()
+    {
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        QVERIFY(copyUnitFiles(folder));
+        const QString work = folder.file(UnitsWorkFileName());
+        MessageCapture messages;
+        {
+            FrmUnits u(folder.path(), {});
+            QVERIFY(u.loadUnits(nullptr));
+            showActive(u);
+            u.Cbo0->setFocus();
+            QTest::keyClicks(u.Cbo0, QStringLiteral("R-NEW"));
+            QVERIFY(WriteFileAtomically(work, othersUnits()));
+            QTest::mouseClick(u.SSCommand1, Qt::LeftButton);
+            QVERIFY(!u.choice().Accepted);
+            QCOMPARE(FileBytes(work), othersUnits());
+            QCOMPARE(messages.boxes().size(), 1);
+            QCOMPARE(messages.boxes().first().text,
+                     QStringLiteral("The file of the entry's units \"MONADES.@@@\" was made after this window read it (by "
+                                    "another copy of the editor, or by another program): nothing was written, so "
+                                    "that change stands. Accept the units again to write this entry's."));
+            QTest::mouseClick(u.SSCommand1, Qt::LeftButton);
+            QVERIFY(u.choice().Accepted);
+            QVector<UnitRecord> units;
+            QVERIFY(ReadUnitsWorkFile(work, units));
+            for (const UnitRecord& r : units)
+                QCOMPARE(r.UnitFactor, 1.0f);
+        }
+        QVERIFY(QFile::remove(work));
+
+        messages.clear();
+        FrmRefri w;
+        showActive(w);
+        const QByteArray tables = FileBytes(folder.file(QStringLiteral("R0001.tbl")));
+        messages.answerNext(AnswerNo); // not from a workbook
+        modalguard::OnNextModal<FrmUnits>([&](FrmUnits* u) {
+            u->Cbo0->setFocus();
+            QTest::keyClicks(u->Cbo0, QStringLiteral("R-NEW"));
+            // The other copy writes its units the moment this acceptance has written.
+            connect(u, &QDialog::accepted, u, [&] { QVERIFY(WriteFileAtomically(work, othersUnits())); });
+            QTest::mouseClick(u->SSCommand1, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(!w.inEntry());
+        QCOMPARE(messages.boxes().size(), 2);
+        QCOMPARE(messages.boxes().last().text,
+                 QStringLiteral("The file of the entry's units \"MONADES.@@@\" was changed after the units form of this "
+                                "window wrote it (by another copy of the editor, or by another program): the entry is "
+                                "not started. Click \"%1\" again and accept the units.")
+                     .arg(w.CmdNewKryon->text().trimmed()));
+        QCOMPARE(FileBytes(work), othersUnits());
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("R0001.tbl"))), tables);
     }
 };
 
