@@ -103,6 +103,56 @@ private Q_SLOTS:
         QVERIFY(folderFiles(refrigerants.path()).isEmpty());
     }
 
+    // An error value (a formula's "#N/A", "#REF!", "#DIV/0!") or a truth value (TRUE, FALSE)
+    // where a text or a number is read: refused by its cell in both kinds of workbook, never
+    // taken as the text the sheet shows ("#N/A" as a tube system's name, "TRUE" as a size), and
+    // nothing is written.
+    void errorAndTruthCellsAreRefusedByCell_data()
+    {
+        QTest::addColumn<QString>("workbook");
+        QTest::addColumn<bool>("tubes");
+        QTest::addColumn<QString>("message");
+        const struct {
+            const char* name;
+            bool tubes;
+            const char* message;
+        } cases[] = {
+            {"error-name", true, "cell A1 holds the error value #N/A where the name of the tube system is read"},
+            {"error-material", true, "cell C2 holds the error value #REF! where the material of the tubes is read"},
+            {"error-size", true, "cell B6 holds the error value #DIV/0! where a nominal diameter is read"},
+            {"true-size", true, "cell B6 holds the truth value TRUE where a nominal diameter is read"},
+            {"error-bore", true, "cell D7 holds the error value #N/A where a number is read"},
+            {"refrigerant-true-name", false, "cell A1 holds the truth value FALSE where the name of the refrigerant is read"},
+            {"refrigerant-error-value", false, "cell E6 holds the error value #DIV/0! where a number is read"},
+        };
+        for (const auto& c : cases)
+            for (const char* kind : {".xls", ".xlsx"})
+                QTest::newRow((QByteArray(c.name) + kind).constData())
+                    << QStringLiteral("../workbook/") + QLatin1String(c.name) + QLatin1String(kind) << c.tubes
+                    << QString::fromUtf8(c.message);
+    }
+    void errorAndTruthCellsAreRefusedByCell()
+    {
+        QFETCH(QString, workbook);
+        QFETCH(bool, tubes);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        QString why;
+        if (tubes) {
+            QString file;
+            QVERIFY(!ImportTubeWorkbook(folder.path(), kData + workbook, &file, &why));
+        } else {
+            RefImport result;
+            QVERIFY(!ImportRefrigerantWorkbook(folder.path(), kData + workbook, ListRefrigerantTables(folder.path()),
+                                               result, &why));
+        }
+        QVERIFY2(why.startsWith(QStringLiteral("The workbook \"%1\" cannot be taken: on its ")
+                                    .arg(QFileInfo(workbook).fileName()))
+                     && why.contains(message),
+                 qPrintable(why));
+        QVERIFY(folderFiles(folder.path()).isEmpty());
+    }
+
     // A tube system exported by KANALDEX (the shipped 0001.RPT), a bore changed and saved by
     // openpyxl, which keeps the formulas of the areas but writes them with empty values: the
     // areas are worked out from the bores, and the table sizes the sample project as the

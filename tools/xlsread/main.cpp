@@ -23,6 +23,8 @@
 // status 2: the cells are held back until the whole sheet is read, so a refusal in the middle
 // of a sheet is still the first and only line.
 // REASON: password, noworkbook, noworksheet, unreadable, toolarge, cell, number, twice, damaged.
+// "damaged" also names a workbook whose records do not add up (biff.h: a record's length or id
+// changed), and one whose cells libfreexl and the records give differently.
 // "cell" also names a formula cell saved with a value of no kind a workbook holds; "twice" the
 // first cell that two records give (no spreadsheet program writes one; which of the two it
 // meant cannot be known, so neither reading takes either).
@@ -42,6 +44,7 @@
 #include <cstring>
 #include <map>
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace {
@@ -229,11 +232,16 @@ int main(int argc, char** argv)
             return writeFromRecords(argv[1], maxCells);
     std::string out = "sheet\t" + escaped(sheetName ? sheetName : "") + "\n";
     char line[128];
+    // The cells libfreexl gives a value, with the formula cells it skips: the cells the records
+    // give, or the two readings of the records differ and the workbook is damaged.
+    std::set<BiffSheetValues::Cell> read;
     for (unsigned int r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue v{};
             if (freexl_get_cell_value(book.handle, r, c, &v) != FREEXL_OK)
                 return refuse("cell", long(r), long(c));
+            if (v.type != FREEXL_CELL_NULL || values.formulas.count({r, c}))
+                read.insert({r, c});
             // A plain truth value or error, which libfreexl gives as a number.
             if (const auto plain = values.values.find({r, c}); plain != values.values.end()) {
                 if (const char* reason = putResult(out, r, c, plain->second))
@@ -289,6 +297,8 @@ int main(int argc, char** argv)
             }
             }
         }
+    if (read != values.valueCells)
+        return refuse("damaged");
     out += "end\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
