@@ -546,11 +546,40 @@ bool FrmRefri::takeInsertionBack()
 
 void FrmRefri::sayNotWritten(const QString& error, bool typedStay)
 {
+    if (NewRefrigerantMode && TableChangedSinceShown(m_folder + NewRefFileName)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        showEntryTableAnew();
+        return;
+    }
     const bool changed = !NewRefrigerantMode && TableChangedSinceShown(RefFilePath);
     MsgBox(error + (typedStay && !changed ? QStringLiteral(" The values typed stay in the window.") : QString()),
            MsgExclamation, windowTitle());
     if (changed)
         showTableAnew();
+}
+
+// The table of an entry, after a write refused because another copy (or another program)
+// made or changed it meanwhile. A new refrigerant whose table name was taken goes on under a
+// free one; rows added to a listed refrigerant go on after the rows its table holds now. The
+// row typed stays in the boxes, to be stored again.
+void FrmRefri::showEntryTableAnew()
+{
+    const QString path = m_folder + NewRefFileName;
+    if (m_newEntryTable) {
+        const QString name = ::NewRefFileName(m_folder, int(ListRefrigerantTables(m_folder).Names.size()));
+        if (name.isEmpty())
+            return;
+        NewRefFileName = name;
+        NoteTableShown(m_folder + name);
+        MsgBox(QStringLiteral("The new refrigerant is stored as the table \"%1\" instead: store its row again.").arg(name),
+               MsgInformation, windowTitle());
+        return;
+    }
+    NoteTableShown(path);
+    RefRecordCount = RefRowCount(path);
+    CurrentRefRecord = int(RefRecordCount) + 1;
+    Lblaa->setText(NumberToText(CurrentRefRecord));
+    showTotal(RefRecordCount);
 }
 
 // The open table as it is on disk now, at the row shown before (or the last), after a write
@@ -1451,8 +1480,10 @@ void FrmRefri::startEntry(bool existing, const QString& name, const QString& new
         LabelBox[k - 1]->setText(RefEntryLabel(k, units[k - 1].UnitLabel));
     }
     ShownValues.reset();
+    m_newEntryTable = !existing;
     if (!existing) {
         NewRefFileName = newFile;
+        NoteTableShown(m_folder + newFile); // made by the first row stored, unless another copy makes it first
         CurrentRefRecord = 1;
         RefRecordCount = 0;
         Lblaa->setText(QStringLiteral("1"));
@@ -1473,6 +1504,7 @@ void FrmRefri::startEntry(bool existing, const QString& name, const QString& new
             return;
         }
         const QString path = m_folder + NewRefFileName;
+        NoteTableShown(path);
         const int count = RefRowCount(path);
         if (count > 0 && readRow(path, count))
             setFrameTitle(RefFrameTitle(RefrigerantRec.RefKind));
@@ -1560,6 +1592,12 @@ bool FrmRefri::typedRowPending() const
 bool FrmRefri::appendEntryRow()
 {
     const QString path = m_folder + NewRefFileName;
+    // The row's place and the rules below are worked out from the table on disk: one another
+    // copy made or changed since this window read it is said first, and nothing is written.
+    if (const QString changed = ShownTableChange(QStringLiteral("refrigerant table"), path); !changed.isEmpty()) {
+        sayNotWritten(changed, true);
+        return false;
+    }
     RefRecordCount = RefRowCount(path);
     if (CurrentRefRecord == RefRecordCount + 1) {
         // Every value of the row is typed (or worked out from one typed): a box left empty is
@@ -1585,7 +1623,7 @@ bool FrmRefri::appendEntryRow()
         if (!readFormIntoRecord())
             return false;
         RefrigerantRecord last;
-        const bool hasLast = RefRecordCount > 0 && readRow(path, RefRecordCount);
+        const bool hasLast = RefRecordCount > 0 && readRow(path, RefRecordCount, false);
         if (hasLast)
             last = RefrigerantRec;
         RefrigerantRec = keep;

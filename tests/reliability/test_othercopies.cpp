@@ -316,6 +316,72 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(work), othersUnits());
         QCOMPARE(FileBytes(folder.file(QStringLiteral("R0001.tbl"))), tables);
     }
+
+    // Kryons' entry of a new refrigerant: another copy makes a table under the name the entry
+    // chose before its first row is stored. The row is not written into that table (it would
+    // take the place of its first row): it is said, the entry goes on under a free name, and the
+    // row, stored again, makes that table; the other copy's table is as it made it.
+    void newRefrigerantsTableNameTakenByAnotherCopy()
+    {
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        QVERIFY(copyUnitFiles(folder));
+        MessageCapture messages;
+        FrmRefri w;
+        showActive(w);
+        const QString chosen = NewRefFileName(folder.path(), int(ListRefrigerantTables(folder.path()).Names.size()));
+        messages.answerNext(AnswerNo); // not from a workbook
+        modalguard::OnNextModal<FrmUnits>([](FrmUnits* u) {
+            u->Cbo0->setFocus();
+            QTest::keyClicks(u->Cbo0, QStringLiteral("R-NEW"));
+            QTest::mouseClick(u->SSCommand1, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(w.inEntry());
+
+        const QByteArray others = FileBytes(folder.file(QStringLiteral("R0001.tbl")));
+        QVERIFY(WriteFileAtomically(folder.file(chosen), others));
+        // One row in the table's own units (°C, kPa, kg/m³, kJ/kg, kJ/kg·K; test values): the
+        // gauge pressure, the volumes and the latent heat are worked out.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Box[0]->setFocus();
+        QTRY_VERIFY(w.Box[0]->hasFocus());
+        const char* row[] = {"-40", "131.5", "1287", "6.94", "148.4", "336.9", "0.7956", "1.6042"};
+        QLineEdit* order[] = {w.Box[0], w.Box[1], w.Box[5], w.Box[6], w.Box[7], w.Box[8], w.Box[10], w.Box[11]};
+        for (int i = 0; i < 8; ++i) {
+            order[i]->setFocus();
+            QTRY_VERIFY(order[i]->hasFocus());
+            order[i]->selectAll();
+            typeHere(QString::fromLatin1(row[i]));
+        }
+        messages.clear();
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QCOMPARE(FileBytes(folder.file(chosen)), others);
+        const QString instead = NewRefFileName(folder.path(), int(ListRefrigerantTables(folder.path()).Names.size()));
+        QVERIFY(instead != chosen);
+        QCOMPARE(messages.boxes().size(), 2);
+        QCOMPARE(messages.boxes()[0].text,
+                 QStringLiteral("The refrigerant table \"%1\" was made after this window chose that name for a new "
+                                "table (by another copy of the editor, or by another program): nothing was written "
+                                "over it.")
+                     .arg(chosen));
+        QCOMPARE(messages.boxes()[1].text,
+                 QStringLiteral("The new refrigerant is stored as the table \"%1\" instead: store its row again.")
+                     .arg(instead));
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("-40"));
+
+        messages.clear();
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QVERIFY2(messages.boxes().isEmpty(), qPrintable(messages.events().join(QLatin1Char('\n'))));
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(folder.file(instead), rows));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(int(rows[0].SatTemp), -40);
+        QCOMPARE(rows[0].AbsPres, 131.5f);
+        QCOMPARE(rows[0].RefKind.trimmed(), QStringLiteral("R-NEW"));
+        QCOMPARE(FileBytes(folder.file(chosen)), others);
+    }
 };
 
 QTEST_MAIN(TestOtherCopies)
