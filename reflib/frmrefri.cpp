@@ -1015,6 +1015,12 @@ void FrmRefri::onDelete()
             showRecord();
         return;
     }
+    // Another copy's change of the table first: the row shown may no longer be the one at its
+    // place on disk, which is the one a deletion would take away.
+    if (const QString blocked = TableWriteBlock(QStringLiteral("refrigerant table"), RefFilePath); !blocked.isEmpty()) {
+        sayNotWritten(blocked, false);
+        return;
+    }
     const int c = CurrentRefRecord;
     for (int i = 0; i < 4; ++i)
         Beep();

@@ -951,10 +951,17 @@ void FrmTube::deleteClicked()
 {
     if (TubeFileName.isEmpty() && NewTubeFileName.isEmpty())
         return;
-    QVector<TubeRecord> recs;
-    if (CurrentTubeRecord < 1 || !QFile::exists(entryPath()) || !readTable(recs)
-        || CurrentTubeRecord > recs.size())
+    if (CurrentTubeRecord < 1 || !QFile::exists(entryPath()))
         return; // no stored record on the form
+    // Another copy's change of the table first: the tube shown may no longer be the one at its
+    // place on disk, which is the one a deletion would take away.
+    if (const QString blocked = TableWriteBlock(QStringLiteral("tube table"), entryPath()); !blocked.isEmpty()) {
+        sayNotWritten(blocked, false);
+        return;
+    }
+    QVector<TubeRecord> recs;
+    if (!readTable(recs) || CurrentTubeRecord > recs.size())
+        return;
     const int a = CurrentTubeRecord;
     if (recs.size() == 1) {
         // A table without tubes could be neither shown nor chosen for a project.

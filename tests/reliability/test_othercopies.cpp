@@ -114,16 +114,23 @@ private Q_SLOTS:
     // the table changed, not by a rule that compares the row with its neighbours on disk (5/8
     // after 5/8); nothing is written; the window shows the table as it now is (15 tubes, row 3
     // the 3/4 tube), and Next goes on to the row that follows the one shown, skipping none.
+    //
+    // Delete is held the same way: the row shown is no longer the one at its place on disk,
+    // so nothing is asked and nothing deleted; the table is shown as it now is.
     void storeAfterAnotherCopyDeletedAnEarlierRow_data()
     {
         QTest::addColumn<bool>("tubes");
-        QTest::newRow("tube editor") << true;
-        QTest::newRow("refrigerant editor") << false;
+        QTest::addColumn<bool>("store");
+        QTest::newRow("tube editor, store") << true << true;
+        QTest::newRow("refrigerant editor, store") << false << true;
+        QTest::newRow("tube editor, delete") << true << false;
+        QTest::newRow("refrigerant editor, delete") << false << false;
     }
 
     void storeAfterAnotherCopyDeletedAnEarlierRow()
     {
         QFETCH(bool, tubes);
+        QFETCH(bool, store);
         TempProgramFolder folder;
         QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
         MessageCapture messages;
@@ -189,11 +196,17 @@ private Q_SLOTS:
         const QString totalBefore = total->text();
         QCOMPARE(totalBefore, NumberToText(count + 1));
 
-        // A value a little above the one shown: the weight of the tube, the absolute pressure.
-        QLineEdit* box = tubes ? static_cast<QLineEdit*>(tube->Text10) : ref->Box[1];
-        retype(box, NumberToText(TextToNumber(box->text()) * 1.01));
+        // A value a little above the one shown (the weight of the tube, the absolute pressure)
+        // stored by Next; or Delete, answered Yes.
         messages.clear();
-        QTest::mouseClick(next, Qt::LeftButton);
+        messages.setYesNoAnswer(AnswerYes);
+        if (store) {
+            QLineEdit* box = tubes ? static_cast<QLineEdit*>(tube->Text10) : ref->Box[1];
+            retype(box, NumberToText(TextToNumber(box->text()) * 1.01));
+            QTest::mouseClick(next, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(tubes ? tube->CmdDel : ref->CmdDel, Qt::LeftButton);
+        }
         QCOMPARE(FileBytes(path), others);
         QCOMPARE(messages.boxes().size(), 1);
         QCOMPARE(messages.boxes().first().text,
