@@ -202,7 +202,8 @@ private Q_SLOTS:
     }
 
     // Cells that libfreexl alone would lose or misread: formulas far below the others, beyond
-    // the sheet's DIMENSION record, and plain truth values and errors (make_text_cells.py).
+    // the sheet's DIMENSION record, plain truth values and errors, and a text with its
+    // formatting runs (make_text_cells.py).
     void readsEveryCellOfADamagedLegacySheet()
     {
         const QString data = QStringLiteral(DUVALON_TEST_DATA "/workbook/");
@@ -219,6 +220,10 @@ private Q_SLOTS:
         QCOMPARE(g.cell(2, 2).number, 1.0);
         QCOMPARE(g.cell(2, 3).kind, WorkbookCell::Kind::Error);
         QCOMPARE(g.cell(2, 3).text, QStringLiteral("#DIV/0!"));
+        // A text with its formatting runs (RSTRING), which libfreexl skips.
+        QVERIFY2(ReadWorkbook(data + "text-rstring.xls", g, &why), qPrintable(why));
+        QCOMPARE(g.cell(5, 1).kind, WorkbookCell::Kind::Text);
+        QCOMPARE(g.cell(5, 1).text, QStringLiteral("Cu 8 x 1"));
     }
 
     // Workbooks a spreadsheet program saved: the value saved with each formula cell, of any

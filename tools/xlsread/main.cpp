@@ -240,7 +240,7 @@ int main(int argc, char** argv)
             FreeXL_CellValue v{};
             if (freexl_get_cell_value(book.handle, r, c, &v) != FREEXL_OK)
                 return refuse("cell", long(r), long(c));
-            if (v.type != FREEXL_CELL_NULL || values.formulas.count({r, c}))
+            if (v.type != FREEXL_CELL_NULL || values.formulas.count({r, c}) || values.texts.count({r, c}))
                 read.insert({r, c});
             // A plain truth value or error, which libfreexl gives as a number.
             if (const auto plain = values.values.find({r, c}); plain != values.values.end()) {
@@ -290,9 +290,14 @@ int main(int argc, char** argv)
             default: {
                 // A formula cell: the value saved with it.
                 const auto it = values.formulas.find({r, c});
-                if (it != values.formulas.end())
+                if (it != values.formulas.end()) {
                     if (const char* reason = putResult(out, r, c, it->second))
                         return refuse(reason, long(r), long(c));
+                } else if (const auto text = values.texts.find({r, c}); text != values.texts.end()) {
+                    // A text in a record libfreexl skips (RSTRING, a text with its formatting runs).
+                    std::snprintf(line, sizeof line, "T\t%u\t%u\t", r, unsigned(c));
+                    out += line + escaped(text->second) + "\n";
+                }
                 break;
             }
             }

@@ -27,6 +27,7 @@ cell-twice.xls            A1 given twice: the shared text "METRIC\\nCOPPER", the
 cells-far.xls             the tube table and formulas far below it (A256 a text, D513 TRUE),
                           beyond the sheet's DIMENSION record, which covers the tube table only
 cells-boolerr.xls         C3 TRUE and D3 #DIV/0! as plain cells (BOOLERR records)
+text-rstring.xls          B6 the size "Cu 8 x 1" in an RSTRING record, which libfreexl skips
 error-name.xls/.xlsx      A1 the error value #N/A where the system's name is read
 error-material.xls/.xlsx  C2 the error value #REF! where the material is read
 error-size.xls/.xlsx      B6 the error value #DIV/0! where a nominal diameter is read
@@ -48,7 +49,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # ---- cells --------------------------------------------------------------------------------
 # A cell is a number, ("s", text) a plain text, ("f", text, rich, phonetic) a formula's saved
 # text, ("u", kind) a formula saved with a value of the kind `kind`, ("fb", truth) a formula
-# saved with a truth value, or ("b", value, error) a plain truth value or error code.
+# saved with a truth value, ("b", value, error) a plain truth value or error code, or ("r", text)
+# a text in an RSTRING record with one formatting run (.xls only).
 
 
 def tube_cells(**changes):
@@ -157,6 +159,10 @@ def sheet_records(cells, sst, dimension=None, extra=b""):
             out += formula(r, c, bytes([1, 0, int(v[1])]) + bytes(3) + b"\xff\xff")
         elif v[0] == "b":
             out += record(0x0205, struct.pack("<HHHBB", r, c, 15, v[1], int(v[2])))
+        elif v[0] == "r":
+            chars, wide = biff_text(v[1])
+            out += record(0x00D6, struct.pack("<HHHHB", r, c, 15, len(v[1]), wide) + chars
+                          + struct.pack("<HHH", 1, 0, 0))
     out += extra + record(0x000A, b"")
     return out
 
@@ -313,3 +319,4 @@ both("true-size", tube_cells(B6=("b", 1, False)))
 both("error-bore", tube_cells(D7=("b", 0x2A, True)))
 both("refrigerant-true-name", refrigerant_cells(A1=("b", 0, False)))
 both("refrigerant-error-value", refrigerant_cells(E6=("b", 0x07, True)))
+write_xls("text-rstring.xls", tube_cells(B6=("r", "Cu 8 x 1")))
