@@ -504,8 +504,8 @@ bool RecordsAddUp(const Bytes& s, bool biff8)
         case 0x00BD: return r.size >= 12 && (r.size - 6) % 6 == 0;          // MULRK
         case 0x00BE: return r.size >= 8 && (r.size - 6) % 2 == 0;           // MULBLANK
         case 0x0204:                                                        // LABEL
-        case 0x00D6: return r.size >= 9;                                    // RSTRING
-        case 0x0207: return r.size >= 3;                                    // STRING
+        case 0x00D6: return r.size >= 8;                                    // RSTRING
+        case 0x0207: return r.size >= 2;                                    // STRING
         case 0x0006: return r.size >= 22 && 22u + u16(b, r.at + 20) <= r.size; // FORMULA
         default: return true;
         }
