@@ -75,6 +75,7 @@ public:
         Bytes dir;
         if (!chain(m_fat, u32(m_file, 0x30), dir, false))
             return false;
+        m_directoryRead = true;
         const uint32_t cutoff = u32(m_file, 0x38);
         uint32_t rootStart = kEndOfChain;
         uint64_t rootSize = 0;
@@ -125,6 +126,10 @@ public:
         }
         return false;
     }
+
+    // Whether the directory of the compound file was read (a stream not found is then missing,
+    // not lost in a damaged file).
+    bool directoryRead() const { return m_directoryRead; }
 
 private:
     bool sectorAt(uint32_t n, size_t& offset) const
@@ -202,6 +207,7 @@ private:
     size_t m_sector = 512;
     size_t m_mini = 64;
     std::vector<uint32_t> m_fat;
+    bool m_directoryRead = false;
 };
 
 // ---- the records of the workbook stream -------------------------------------------------
@@ -571,14 +577,21 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
         return false;
     CompoundFile cf(file);
     Bytes s;
-    if (!cf.stream("Workbook", s) && !cf.stream("Book", s))
+    if (!cf.stream("Workbook", s) && !cf.stream("Book", s)) {
+        out.noWorkbook = cf.directoryRead();
         return false;
+    }
 
     // The workbook globals: BOF, ..., the BOUNDSHEET of each sheet, ..., EOF.
     Record r;
     if (!recordAt(s, 0, r) || r.id != 0x0809 || r.size < 4)
         return false;
     const bool biff8 = u16(s, r.at) == 0x0600;
+    for (size_t pos = 0; recordAt(s, pos, r) && r.id != 0x000A; pos = r.at + r.size)
+        if (r.id == 0x002F) { // FILEPASS
+            out.encrypted = true;
+            return false;
+        }
     if (!RecordsAddUp(s, biff8))
         return false;
     size_t sheetAt = 0;

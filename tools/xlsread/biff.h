@@ -46,6 +46,12 @@ struct BiffSheetValues {
     // cell no reading may settle.
     std::set<Cell> valueCells;
     std::optional<Cell> twice;
+
+    // Why nothing was read, when ReadBiffSheetValues gives false for one of these: a compound
+    // file holding no workbook stream (another kind of document), or a workbook protected by a
+    // password (a FILEPASS record in its globals: the records' data are encrypted).
+    bool noWorkbook = false;
+    bool encrypted = false;
 };
 
 // Reads the workbook file at `path` (at most `maxBytes` long). False when the file is no

@@ -4,6 +4,8 @@
 // with its formula cells and the numbers behind its date cells read from the records
 // (biff.h), and writes its cells to standard output, for the programs' workbook reader, which runs it as a process of its
 // own: a damaged workbook can crash the library, and must then take down only this process.
+// The records are read first: a workbook whose records do not add up is refused as damaged
+// before libfreexl opens it.
 // A workbook in which libfreexl finds no worksheet, or cannot select the first (libfreexl
 // loses its way in a chart embedded in a worksheet, as other writers than spreadsheet
 // programs save one), is read from its records alone (biff.h), every cell of the first
@@ -111,7 +113,7 @@ const char* putResult(std::string& out, uint32_t row, uint32_t col, const BiffFo
 bool readRecords(const char* path, BiffSheetValues& v, int& status)
 {
     if (!ReadBiffSheetValues(path, v, 64LL * 1024 * 1024)) {
-        status = refuse("damaged");
+        status = refuse(v.encrypted ? "password" : v.noWorkbook ? "noworkbook" : "damaged");
         return false;
     }
     if (v.twice) {
@@ -198,6 +200,13 @@ int main(int argc, char** argv)
     const long long maxCells = std::atoll(argv[2]);
     if (argc == 4)
         return writeFromRecords(argv[1], maxCells);
+    // The records first: a workbook whose records do not add up never reaches libfreexl, which
+    // may read past its buffers, or crash, on one. What libfreexl leaves out is read from them as
+    // well. The workbooks read here are small: 64 MB hold any of them many times over.
+    BiffSheetValues values;
+    int status = 0;
+    if (!readRecords(argv[1], values, status))
+        return status;
     Workbook book;
     const int rc = freexl_open(argv[1], &book.handle);
     if (rc != FREEXL_OK) {
@@ -221,12 +230,6 @@ int main(int argc, char** argv)
         return refuse("unreadable");
     if (static_cast<long long>(rows) * cols > maxCells)
         return refuse("toolarge");
-    // What libfreexl leaves out, from the records themselves. The workbooks read here are small:
-    // 64 MB hold any of them many times over.
-    BiffSheetValues values;
-    int status = 0;
-    if (!readRecords(argv[1], values, status))
-        return status;
     for (const auto& [r, c] : values.valueCells)
         if (r >= rows || c >= cols)
             return writeFromRecords(argv[1], maxCells);
