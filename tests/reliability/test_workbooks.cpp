@@ -10,6 +10,7 @@
 #include "reflib/refimport.h"
 #include "reflib/reftables.h"
 #include "support/testsupport.h"
+#include "support/tubeimportwindow.h"
 #include "tubelib/tubetables.h"
 #include "tubelib/tubexchange.h"
 
@@ -151,6 +152,45 @@ private Q_SLOTS:
                      && why.contains(message),
                  qPrintable(why));
         QVERIFY(folderFiles(folder.path()).isEmpty());
+    }
+
+    // The same through KANALDEX's window, as a user imports a legacy workbook: the import says
+    // why the workbook is refused (the cell, or that the workbook is damaged), never that it was
+    // read into a new table, and the program folder is as it was.
+    void theWindowSaysWhyALegacyWorkbookIsRefused_data()
+    {
+        QTest::addColumn<QString>("workbook");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an error at A1") << QStringLiteral("error-name.xls")
+                                        << QStringLiteral("cell A1 holds the error value #N/A where the name of the "
+                                                          "tube system is read");
+        QTest::newRow("TRUE as a size") << QStringLiteral("true-size.xls")
+                                        << QStringLiteral("cell B6 holds the truth value TRUE where a nominal diameter "
+                                                          "is read");
+        QTest::newRow("a record's id changed") << QStringLiteral("damaged-record-id.xls")
+                                               << QStringLiteral("cannot be read: it is damaged");
+    }
+    void theWindowSaysWhyALegacyWorkbookIsRefused()
+    {
+        QFETCH(QString, workbook);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("XLFiles"))));
+        const QString chosen = folder.file(QStringLiteral("XLFiles/") + workbook);
+        QVERIFY(QFile::copy(QStringLiteral(DUVALON_TEST_DATA "/workbook/") + workbook, chosen));
+        const QStringList before = folderFiles(folder.path());
+        MessageCapture messages;
+        FrmTube w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ImportThroughTubeWindow(w, chosen);
+        QCOMPARE(messages.boxes().size(), 1);
+        const QString said = messages.boxes()[0].text;
+        QVERIFY2(said.contains(QStringLiteral("\"%1\"").arg(workbook)) && said.contains(message)
+                     && !said.contains(QStringLiteral("was read into")),
+                 qPrintable(said));
+        QCOMPARE(folderFiles(folder.path()), before);
     }
 
     // A tube system exported by KANALDEX (the shipped 0001.RPT), a bore changed and saved by
