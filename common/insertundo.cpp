@@ -257,12 +257,17 @@ QString TableNotWrittenText(const QString& kind, const QString& path, const QStr
                    : QStringLiteral("The new %1 \"%2\" could not be written: %3 No table was made.").arg(kind, name, cause);
 }
 
+QString TableWriteBlock(const QString& kind, const QString& path)
+{
+    if (QString refused; !MayWriteTables(&refused))
+        return refused;
+    return ShownTableChange(kind, path);
+}
+
 bool WriteTableFile(const QString& kind, const QString& path, const QByteArray& bytes, QString* error)
 {
-    if (!MayWriteTables(error))
-        return false;
-    if (const QString changed = ShownTableChange(kind, path); !changed.isEmpty())
-        return fail(error, changed);
+    if (const QString blocked = TableWriteBlock(kind, path); !blocked.isEmpty())
+        return fail(error, blocked);
     // A file of no rows (a number just claimed for a new table) holds no table yet.
     const bool existed = QFileInfo(path).size() > 0;
     QString why;

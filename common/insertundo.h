@@ -91,8 +91,14 @@ QString UndoFileTable(const QString& folder, const QString& undoName);
 // one, and nothing was made of it.
 QString TableNotWrittenText(const QString& kind, const QString& path, const QString& why, bool existed);
 
+// Why a whole table of `kind` at `path` cannot be written now: this program may not write the
+// tables (the lock, taken now when it can be: MayWriteTables), or the table is no longer as
+// the window read it (ShownTableChange). "" when it can. Asked by a store before any rule
+// that compares the row with the table on disk, which another copy may have changed.
+QString TableWriteBlock(const QString& kind, const QString& path);
+
 // Writes a whole table (through a temporary file and a rename) where this program may write
-// the tables; on failure `error` says so as TableNotWrittenText does and the file is as it was.
+// the tables (TableWriteBlock); on failure `error` says so as TableNotWrittenText does and the file is as it was.
 bool WriteTableFile(const QString& kind, const QString& path, const QByteArray& bytes, QString* error);
 
 // The steps of an insertion and of its taking back that change a file, in order: each is

@@ -79,6 +79,21 @@ QString ShownTableChange(const QString& kind, const QString& path)
         .arg(kind, name, removed ? QStringLiteral("removed") : QStringLiteral("changed"), by);
 }
 
+QString ShownFileChange(const QString& what, const QString& path, const QString& then)
+{
+    if (!TableChangedSinceShown(path))
+        return QString();
+    const bool made = !notes().value(key(path)).exists;
+    const bool removed = !made && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    return QStringLiteral("%1 was %2 after this window read it (by another copy of the editor, or by another "
+                          "program): nothing was written, so that change stands. %3")
+        .arg(what,
+             made      ? QStringLiteral("made")
+             : removed ? QStringLiteral("removed")
+                       : QStringLiteral("changed"),
+             then);
+}
+
 void NoteTableWritten(const QString& path)
 {
     if (notes().contains(key(path)))

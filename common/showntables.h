@@ -26,6 +26,12 @@ bool TableChangedSinceShown(const QString& path);
 // table is shown anew.
 QString ShownTableChange(const QString& kind, const QString& path);
 
+// The same for a file of the program folder that is no table (the list of tube materials, the
+// units of a new refrigerant's entry): `what` names it as a sentence begins ("The list of tube
+// materials \"Material.mtr\""), `then` says what the window does now. "" when `path` may be
+// written over.
+QString ShownFileChange(const QString& what, const QString& path, const QString& then);
+
 // After a write of this process: a noted table is noted again as it is now.
 void NoteTableWritten(const QString& path);
 

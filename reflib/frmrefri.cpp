@@ -1,6 +1,7 @@
 #include "reflib/frmrefri.h"
 
 #include "common/helpers.h"
+#include "common/insertundo.h"
 #include "common/showntables.h"
 #include "common/ui/formhelpers.h"
 #include "common/ui/workbookdialog.h"
@@ -545,11 +546,40 @@ bool FrmRefri::takeInsertionBack()
 
 void FrmRefri::sayNotWritten(const QString& error, bool typedStay)
 {
+    if (NewRefrigerantMode && TableChangedSinceShown(m_folder + NewRefFileName)) {
+        MsgBox(error, MsgExclamation, windowTitle());
+        showEntryTableAnew();
+        return;
+    }
     const bool changed = !NewRefrigerantMode && TableChangedSinceShown(RefFilePath);
     MsgBox(error + (typedStay && !changed ? QStringLiteral(" The values typed stay in the window.") : QString()),
            MsgExclamation, windowTitle());
     if (changed)
         showTableAnew();
+}
+
+// The table of an entry, after a write refused because another copy (or another program)
+// made or changed it meanwhile. A new refrigerant whose table name was taken goes on under a
+// free one; rows added to a listed refrigerant go on after the rows its table holds now. The
+// row typed stays in the boxes, to be stored again.
+void FrmRefri::showEntryTableAnew()
+{
+    const QString path = m_folder + NewRefFileName;
+    if (m_newEntryTable) {
+        const QString name = ::NewRefFileName(m_folder, int(ListRefrigerantTables(m_folder).Names.size()));
+        if (name.isEmpty())
+            return;
+        NewRefFileName = name;
+        NoteTableShown(m_folder + name);
+        MsgBox(QStringLiteral("The new refrigerant is stored as the table \"%1\" instead: store its row again.").arg(name),
+               MsgInformation, windowTitle());
+        return;
+    }
+    NoteTableShown(path);
+    RefRecordCount = RefRowCount(path);
+    CurrentRefRecord = int(RefRecordCount) + 1;
+    Lblaa->setText(NumberToText(CurrentRefRecord));
+    showTotal(RefRecordCount);
 }
 
 // The open table as it is on disk now, at the row shown before (or the last), after a write
@@ -649,6 +679,15 @@ bool FrmRefri::storeShownRecord(bool& stored)
                MsgExclamation, windowTitle());
         RefrigerantRec = before;
         Box[zero - 1]->setFocus();
+        return false;
+    }
+    // The lock, and another copy's change of the table, first: the rule below reads the row's
+    // neighbours on disk, which are no longer the ones shown once a row before it was deleted
+    // there.
+    if (const QString blocked = TableWriteBlock(QStringLiteral("refrigerant table"), RefFilePath);
+        !blocked.isEmpty()) {
+        RefrigerantRec = before;
+        sayNotWritten(blocked, true);
         return false;
     }
     // The same rule as the import's: the row among its neighbours.
@@ -979,6 +1018,12 @@ void FrmRefri::onDelete()
         // Deleting the new row is taking its insertion back: the row the user saw is gone.
         if (readRow(RefFilePath, qMin(CurrentRefRecord, qMax(1, RefRowCount(RefFilePath)))))
             showRecord();
+        return;
+    }
+    // Another copy's change of the table first: the row shown may no longer be the one at its
+    // place on disk, which is the one a deletion would take away.
+    if (const QString blocked = TableWriteBlock(QStringLiteral("refrigerant table"), RefFilePath); !blocked.isEmpty()) {
+        sayNotWritten(blocked, false);
         return;
     }
     const int c = CurrentRefRecord;
@@ -1410,7 +1455,18 @@ void FrmRefri::startEntry(bool existing, const QString& name, const QString& new
 {
     QVector<UnitRecord> units;
     QString error;
-    if (!ReadUnitsWorkFile(m_folder + UnitsWorkFileName(), units, &error)) {
+    const QString work = m_folder + UnitsWorkFileName();
+    // The units this window's acceptance wrote, never another copy's written since: every
+    // value typed would be stored with that copy's factors.
+    if (TableChangedSinceShown(work)) {
+        MsgBox(QStringLiteral("%1 was changed after the units form of this window wrote it (by another copy of the "
+                              "editor, or by another program): the entry is not started. Click \"%2\" again and accept "
+                              "the units.")
+                   .arg(UnitsWorkFileWhat(work), CmdNewKryon->text().trimmed()),
+               MsgExclamation, windowTitle());
+        return;
+    }
+    if (!ReadUnitsWorkFile(work, units, &error)) {
         MsgBox(error, MsgExclamation, windowTitle());
         return;
     }
@@ -1435,8 +1491,10 @@ void FrmRefri::startEntry(bool existing, const QString& name, const QString& new
         LabelBox[k - 1]->setText(RefEntryLabel(k, units[k - 1].UnitLabel));
     }
     ShownValues.reset();
+    m_newEntryTable = !existing;
     if (!existing) {
         NewRefFileName = newFile;
+        NoteTableShown(m_folder + newFile); // made by the first row stored, unless another copy makes it first
         CurrentRefRecord = 1;
         RefRecordCount = 0;
         Lblaa->setText(QStringLiteral("1"));
@@ -1457,6 +1515,7 @@ void FrmRefri::startEntry(bool existing, const QString& name, const QString& new
             return;
         }
         const QString path = m_folder + NewRefFileName;
+        NoteTableShown(path);
         const int count = RefRowCount(path);
         if (count > 0 && readRow(path, count))
             setFrameTitle(RefFrameTitle(RefrigerantRec.RefKind));
@@ -1544,6 +1603,12 @@ bool FrmRefri::typedRowPending() const
 bool FrmRefri::appendEntryRow()
 {
     const QString path = m_folder + NewRefFileName;
+    // The row's place and the rules below are worked out from the table on disk: one another
+    // copy made or changed since this window read it is said first, and nothing is written.
+    if (const QString changed = ShownTableChange(QStringLiteral("refrigerant table"), path); !changed.isEmpty()) {
+        sayNotWritten(changed, true);
+        return false;
+    }
     RefRecordCount = RefRowCount(path);
     if (CurrentRefRecord == RefRecordCount + 1) {
         // Every value of the row is typed (or worked out from one typed): a box left empty is
@@ -1569,7 +1634,7 @@ bool FrmRefri::appendEntryRow()
         if (!readFormIntoRecord())
             return false;
         RefrigerantRecord last;
-        const bool hasLast = RefRecordCount > 0 && readRow(path, RefRecordCount);
+        const bool hasLast = RefRecordCount > 0 && readRow(path, RefRecordCount, false);
         if (hasLast)
             last = RefrigerantRec;
         RefrigerantRec = keep;

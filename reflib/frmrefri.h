@@ -120,6 +120,7 @@ private:
     // A write refused or failed: said; a table found changed since it was shown is shown anew.
     void sayNotWritten(const QString& error, bool typedStay);
     void showTableAnew();
+    void showEntryTableAnew();
     void showTotal(int count);
     void setFrameTitle(const QString& title);
     void endPendingInsertion();
@@ -152,6 +153,7 @@ private:
     QString ChosenRefName, RefFileName, RefFilePath, TableRefKind;
     RefrigerantRecord RefrigerantRec;
     int CurrentRefRecord = 0;
+    bool m_newEntryTable = false; // the entry makes a new table (not rows added to a listed one)
     int RefRecordCount = 0;
     bool AutoSaveOn = false;
     bool FieldsUnlocked = false;

@@ -2,6 +2,7 @@
 
 #include "common/ui/formhelpers.h"
 #include "common/helpers.h"
+#include "common/showntables.h"
 #include "platform/messages.h"
 #include "reflib/refunits.h"
 #include "reflib/reftables.h"
@@ -123,6 +124,8 @@ FrmUnits::FrmUnits(const QString& folder, const QStringList& names, QWidget* par
 
 bool FrmUnits::loadUnits(QString* error)
 {
+    // The entry's units file as the form finds it, which its acceptance may write over.
+    NoteTableShown(QDir(m_folder).filePath(UnitsWorkFileName()));
     m_loading = true;
     for (int k = 1; k <= 12; ++k) {
         QVector<UnitRecord> units;
@@ -269,8 +272,13 @@ void FrmUnits::acceptChoice()
     }
     c.VolumesEntered = Opt1->isChecked();
     QString error;
-    if (!WriteUnitsWorkFile(QDir(m_folder).filePath(UnitsWorkFileName()), labels, factors, &error)) {
+    const QString work = QDir(m_folder).filePath(UnitsWorkFileName());
+    if (!WriteUnitsWorkFile(work, labels, factors, &error)) {
         MsgBox(error, MsgExclamation, windowTitle());
+        // Another copy's file: the form holds nothing of it, so the next acceptance, which
+        // the message asks for, writes over the file as it is now.
+        if (TableChangedSinceShown(work))
+            NoteTableShown(work);
         return;
     }
     c.Accepted = true;

@@ -75,6 +75,9 @@ bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVecto
         return false;
     };
     // The name is taken only as the window's box could have taken it.
+    if (const QString why = ValueKindRefusal(g.cell(0, 0), QStringLiteral("the name of the refrigerant"));
+        !why.isEmpty())
+        return fail(QStringLiteral("A1"), why);
     if (const QString why = UntypableTextRefusal(CellText(g.cell(0, 0))); !why.isEmpty())
         return fail(QStringLiteral("A1"), why);
     if (g.cell(0, 0).date)

@@ -1,5 +1,6 @@
 #include "reflib/refunits.h"
 
+#include "common/showntables.h"
 #include "platform/codepage.h"
 #include "platform/savefile.h"
 #include "platform/singleinstance.h"
@@ -137,7 +138,22 @@ bool WriteUnitsWorkFile(const QString& path, const QStringList& labels, const QV
     }
     if (!MayWriteTables(error))
         return false;
-    return WriteFileAtomically(path, bytes, error);
+    if (const QString changed = ShownFileChange(UnitsWorkFileWhat(path), path,
+                                                QStringLiteral("Accept the units again to write this entry's."));
+        !changed.isEmpty()) {
+        if (error)
+            *error = changed;
+        return false;
+    }
+    if (!WriteFileAtomically(path, bytes, error))
+        return false;
+    NoteTableWritten(path);
+    return true;
+}
+
+QString UnitsWorkFileWhat(const QString& path)
+{
+    return QStringLiteral("The file of the entry's units \"%1\"").arg(QFileInfo(path).fileName());
 }
 
 bool ReadUnitsWorkFile(const QString& path, QVector<UnitRecord>& out, QString* error)

@@ -36,8 +36,14 @@ bool ReadUnitFile(const QString& path, QVector<UnitRecord>& out, QString* error 
 
 // "MONADES.@@@".
 QString UnitsWorkFileName();
-// Writes the twelve records of an entry: labels and factors in property order.
+// Writes the twelve records of an entry: labels and factors in property order. Written only
+// with the lock of the program folder held, and only over the file as the units form found it
+// when it read the unit files (NoteTableShown of `path`: missing, as a start or the end of an
+// entry leaves it); made or changed meanwhile by another copy, it is left as it is and *error
+// says so. The file is then noted as written: the entry reads what this acceptance wrote.
 bool WriteUnitsWorkFile(const QString& path, const QStringList& labels, const QVector<float>& factors,
                         QString* error = nullptr);
+// "The file of the entry's units "MONADES.@@@"": the file in the messages.
+QString UnitsWorkFileWhat(const QString& path);
 // Reads them back; false with a message unless twelve records are there.
 bool ReadUnitsWorkFile(const QString& path, QVector<UnitRecord>& out, QString* error = nullptr);

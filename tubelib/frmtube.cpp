@@ -1,6 +1,7 @@
 #include "tubelib/frmtube.h"
 
 #include "common/helpers.h"
+#include "common/insertundo.h"
 #include "common/showntables.h"
 #include "common/mainhelpers.h"
 #include "common/ui/formhelpers.h"
@@ -555,6 +556,14 @@ bool FrmTube::storeLeftRecord(bool ask, bool& stored)
 
 bool FrmTube::checkBeforeStore(const TubeRecord& rec)
 {
+    // The lock, and another copy's change of the table, first: the rules below compare the
+    // tube with its neighbours on disk, and after a tube before it was deleted or inserted
+    // there they are no longer the neighbours shown, which would refuse it for a reason nobody
+    // typed.
+    if (const QString blocked = TableWriteBlock(QStringLiteral("tube table"), entryPath()); !blocked.isEmpty()) {
+        sayNotWritten(blocked, true);
+        return false;
+    }
     QVector<TubeRecord> recs;
     if (!readTable(recs))
         return false;
@@ -942,10 +951,17 @@ void FrmTube::deleteClicked()
 {
     if (TubeFileName.isEmpty() && NewTubeFileName.isEmpty())
         return;
-    QVector<TubeRecord> recs;
-    if (CurrentTubeRecord < 1 || !QFile::exists(entryPath()) || !readTable(recs)
-        || CurrentTubeRecord > recs.size())
+    if (CurrentTubeRecord < 1 || !QFile::exists(entryPath()))
         return; // no stored record on the form
+    // Another copy's change of the table first: the tube shown may no longer be the one at its
+    // place on disk, which is the one a deletion would take away.
+    if (const QString blocked = TableWriteBlock(QStringLiteral("tube table"), entryPath()); !blocked.isEmpty()) {
+        sayNotWritten(blocked, false);
+        return;
+    }
+    QVector<TubeRecord> recs;
+    if (!readTable(recs) || CurrentTubeRecord > recs.size())
+        return;
     const int a = CurrentTubeRecord;
     if (recs.size() == 1) {
         // A table without tubes could be neither shown nor chosen for a project.
@@ -1027,18 +1043,25 @@ void FrmTube::beginNewSystem()
     LblTotal->clear();
     CboGoTo->clear();
     CurrentTubeRecord = -1;
+    // No material is chosen for the user: the box stays empty until a material is picked
+    // from its list or typed.
+    fillMaterials(QString());
+    TxtMaterial->hide();
+    setMessageFocus(TxtKind);
+}
+
+// The names of the material list in CboMaterial, as the list is now, with `typed` in its box.
+void FrmTube::fillMaterials(const QString& typed)
+{
     CboMaterial->clear();
     QString error;
+    NoteTableShown(MaterialListPath(m_folder));
     const QStringList materials = ReadMaterialList(m_folder, &error);
     if (!error.isEmpty())
         MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
     CboMaterial->addItems(materials);
-    // No material is chosen for the user: the box stays empty until a material is picked
-    // from its list or typed.
     CboMaterial->setCurrentIndex(-1);
-    CboMaterial->setEditText(QString());
-    TxtMaterial->hide();
-    setMessageFocus(TxtKind);
+    CboMaterial->setEditText(typed);
 }
 
 void FrmTube::setBrowseLook(bool afterEntry)
@@ -1135,8 +1158,16 @@ void FrmTube::materialLeft()
     if (text.isEmpty() || !NewSystemMode)
         return;
     QString error;
-    if (!AddMaterialIfNew(m_folder, text, &error) && !error.isEmpty())
+    if (!AddMaterialIfNew(m_folder, text, &error) && !error.isEmpty()) {
         MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
+        // Another copy changed the list since it was shown: shown anew, the text typed kept,
+        // and the material is asked for again.
+        if (TableChangedSinceShown(MaterialListPath(m_folder))) {
+            fillMaterials(text);
+            QTimer::singleShot(0, CboMaterial, [this] { setMessageFocus(CboMaterial); });
+            return;
+        }
+    }
     CboMaterial->hide();
     TxtMaterial->setText(text);
     TxtMaterial->show();
@@ -1232,6 +1263,9 @@ void FrmTube::changeMaterial()
         sayNotWritten(error, false);
         return;
     }
+    // The dialog shows no list: the name is added to the list as it is now.
+    if (NewSystemMode)
+        NoteTableShown(MaterialListPath(m_folder));
     if (NewSystemMode && !AddMaterialIfNew(m_folder, newMaterial, &error) && !error.isEmpty())
         MsgBox(error, MsgExclamation, QStringLiteral("! ATTENTION !"));
     m_rec.Material = newMaterial;

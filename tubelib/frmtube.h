@@ -136,6 +136,7 @@ private:
     void insertClicked();
     void deleteClicked();
     void newClicked();
+    void fillMaterials(const QString& typed);
     void beginNewSystem();
     void endNewSystem();
     void endAppending();

@@ -1,5 +1,6 @@
 #include "tubelib/materials.h"
 
+#include "common/showntables.h"
 #include "platform/codepage.h"
 #include "project/tubematerial.h"
 #include "platform/filelookup.h"
@@ -8,19 +9,20 @@
 #include "platform/regularfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 QString MaterialListFileName()
 {
     return QStringLiteral("Material.mtr");
 }
 
-namespace {
-
-QString listPath(const QString& folder)
+QString MaterialListPath(const QString& folder)
 {
     const QString found = FindFileNoCase(folder + MaterialListFileName());
     return found.isEmpty() ? folder + MaterialListFileName() : found;
 }
+
+namespace {
 
 bool readList(const QString& path, QByteArray& bytes, QString* error)
 {
@@ -59,7 +61,7 @@ QStringList namesOf(const QByteArray& bytes)
 QStringList ReadMaterialList(const QString& folder, QString* error)
 {
     QByteArray bytes;
-    if (!readList(listPath(folder), bytes, error))
+    if (!readList(MaterialListPath(folder), bytes, error))
         return {};
     return namesOf(bytes);
 }
@@ -69,8 +71,23 @@ bool AddMaterialIfNew(const QString& folder, const QString& name, QString* error
     const QString wanted = name.trimmed();
     if (wanted.isEmpty())
         return false;
-    const QString path = listPath(folder);
+    const QString path = MaterialListPath(folder);
     QByteArray bytes;
+    if (!readList(path, bytes, error))
+        return false;
+    if (namesOf(bytes).contains(wanted))
+        return true;
+    if (!MayWriteTables(error))
+        return false;
+    if (const QString changed = ShownFileChange(
+            QStringLiteral("The list of tube materials \"%1\"").arg(QFileInfo(path).fileName()), path,
+            QStringLiteral("The list is shown anew, as it is now: choose or type the material again."));
+        !changed.isEmpty()) {
+        if (error)
+            *error = changed;
+        return false;
+    }
+    // Read again with the lock held: what is appended to is what no other copy can change now.
     if (!readList(path, bytes, error))
         return false;
     if (namesOf(bytes).contains(wanted))
@@ -78,9 +95,10 @@ bool AddMaterialIfNew(const QString& folder, const QString& name, QString* error
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes += "\r\n";
     bytes += '"' + EncodeCp1253(wanted) + "\"\r\n";
-    if (!MayWriteTables(error))
+    if (!WriteFileAtomically(path, bytes, error))
         return false;
-    return WriteFileAtomically(path, bytes, error);
+    NoteTableWritten(path);
+    return true;
 }
 
 QString NormaliseMaterialName(const QString& typed)

@@ -244,6 +244,11 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
     };
 
     // A text is taken only as the window's box could have taken it.
+    if (const QString why = ValueKindRefusal(g.cell(0, 0), QStringLiteral("the name of the tube system"));
+        !why.isEmpty())
+        return fail(QStringLiteral("A1"), why);
+    if (const QString why = ValueKindRefusal(g.cell(1, 2), QStringLiteral("the material of the tubes")); !why.isEmpty())
+        return fail(QStringLiteral("C2"), why);
     for (const auto& [row, col] : {std::pair{0, 0}, std::pair{1, 2}})
         if (const QString why = UntypableTextRefusal(CellText(g.cell(row, col))); !why.isEmpty())
             return fail(CellName(row, col), why);
@@ -336,6 +341,9 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         r.PipeType = name;
         r.Material = material;
         r.RecordNumber = qint16(i + 1);
+        if (const QString why = ValueKindRefusal(g.cell(row, 1), QStringLiteral("a nominal diameter"));
+            !why.isEmpty())
+            return fail(CellName(row, 1), why);
         // A size typed as "3/8" or "8 5/8" that the spreadsheet turned into a date (46089) or
         // a number (8.625): the text the user meant is gone, so the cell is refused.
         if (const WorkbookCell& size = g.cell(row, 1); size.kind == WorkbookCell::Kind::Number)

@@ -1045,6 +1045,20 @@ QString TableTextRefusal(const QString& text, int width, const QString& what)
     return QString();
 }
 
+QString ValueKindRefusal(const WorkbookCell& c, const QString& wanted)
+{
+    if (c.kind == WorkbookCell::Kind::Error)
+        return QStringLiteral("holds the error value %1 where %2 is read: correct the formula that gave it, or type "
+                              "the value, and save the workbook again")
+            .arg(c.text, wanted);
+    if (c.kind == WorkbookCell::Kind::Boolean)
+        return QStringLiteral("holds the truth value %1 where %2 is read (a spreadsheet program makes one of TRUE or "
+                              "FALSE typed into a cell): type the value, as text with an apostrophe before it where "
+                              "text is read, and save the workbook again")
+            .arg(CellText(c), wanted);
+    return QString();
+}
+
 bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, QChar decimal,
                     std::optional<double> empty, double& out, QString* error)
 {
@@ -1055,6 +1069,11 @@ bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, Q
                                      QStringLiteral("holds a formula saved without its value; open the workbook in a "
                                                     "spreadsheet program that works the formulas out, save it and "
                                                     "import it again"));
+        return false;
+    }
+    if (const QString why = ValueKindRefusal(c, QStringLiteral("a number")); !why.isEmpty()) {
+        if (error)
+            *error = WorkbookRefusal(label, g, CellName(row, col), why);
         return false;
     }
     if (CellIsBlank(c)) {

@@ -104,10 +104,16 @@ QString WorkbookRefusal(const QString& label, const CellGrid& g, const QString& 
 // the text ("a name"). Empty when the text fits.
 QString TableTextRefusal(const QString& text, int width, const QString& what);
 
+// Why a cell holding an error value (a formula's "#N/A", "#REF!", ...) or a truth value (TRUE,
+// FALSE) cannot give `wanted` ("a number", "the name of a tube system"), in words that follow
+// "cell C2 ": "holds the error value #REF! where a material is read: ...". Empty for any
+// other cell. Neither is ever read as the text the sheet shows for it, nor as a number.
+QString ValueKindRefusal(const WorkbookCell& c, const QString& wanted);
+
 // The number of the cell at (row, col) for a field stored as a single: a number cell or a
 // text that reads as one (CellNumber with `decimal`). A blank cell gives `empty` when one is
 // allowed. Otherwise false, with *error naming the cell: blank, a formula saved without its
-// value, a date, not a number, or beyond the range of a stored single.
+// value, an error or truth value, a date, not a number, or beyond the range of a stored single.
 bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, QChar decimal,
                     std::optional<double> empty, double& out, QString* error);
 

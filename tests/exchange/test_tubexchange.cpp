@@ -6,6 +6,7 @@
 #include "common/workbook/workbookreader.h"
 #include "common/workbook/workbookwriter.h"
 #include "support/testsupport.h"
+#include "support/tubeimportwindow.h"
 #include "tubelib/frmtube.h"
 #include "tubelib/frmxl_rw.h"
 #include "tubelib/tubetables.h"
@@ -646,18 +647,9 @@ private Q_SLOTS:
         QVERIFY(w.close());
         const QStringList before = folderFiles(folder.path());
 
-        InstallTubeExchange();
-        SetWorkbookChooser([&](WorkbookDialogKind, const QString&, const QString&) { return chosen; });
         FrmTube w2;
         w2.show();
-        QTimer::singleShot(0, [&] {
-            auto* x = qobject_cast<FrmXL_RW*>(QApplication::activeModalWidget());
-            QVERIFY(x);
-            QTest::mouseClick(x->Opt2, Qt::LeftButton);
-            QTest::mouseClick(x->CmdGo, Qt::LeftButton);
-        });
-        QTest::mouseClick(w2.CmdMakeXL, Qt::LeftButton);
-        SetWorkbookChooser({});
+        ImportThroughTubeWindow(w2, chosen);
         QCOMPARE(messages.boxes().size(), 1);
         const QString said = messages.boxes()[0].text;
         QVERIFY2(said.startsWith(QStringLiteral("The workbook \"edited.xlsx\" cannot be taken: on its sheet \"Sheet1\", ")),

@@ -10,6 +10,7 @@
 #include "reflib/refimport.h"
 #include "reflib/reftables.h"
 #include "support/testsupport.h"
+#include "support/tubeimportwindow.h"
 #include "tubelib/tubetables.h"
 #include "tubelib/tubexchange.h"
 
@@ -101,6 +102,95 @@ private Q_SLOTS:
                                            &why));
         QVERIFY2(why.contains(message) && why.contains(named), qPrintable(why));
         QVERIFY(folderFiles(refrigerants.path()).isEmpty());
+    }
+
+    // An error value (a formula's "#N/A", "#REF!", "#DIV/0!") or a truth value (TRUE, FALSE)
+    // where a text or a number is read: refused by its cell in both kinds of workbook, never
+    // taken as the text the sheet shows ("#N/A" as a tube system's name, "TRUE" as a size), and
+    // nothing is written.
+    void errorAndTruthCellsAreRefusedByCell_data()
+    {
+        QTest::addColumn<QString>("workbook");
+        QTest::addColumn<bool>("tubes");
+        QTest::addColumn<QString>("message");
+        const struct {
+            const char* name;
+            bool tubes;
+            const char* message;
+        } cases[] = {
+            {"error-name", true, "cell A1 holds the error value #N/A where the name of the tube system is read"},
+            {"error-material", true, "cell C2 holds the error value #REF! where the material of the tubes is read"},
+            {"error-size", true, "cell B6 holds the error value #DIV/0! where a nominal diameter is read"},
+            {"true-size", true, "cell B6 holds the truth value TRUE where a nominal diameter is read"},
+            {"error-bore", true, "cell D7 holds the error value #N/A where a number is read"},
+            {"refrigerant-true-name", false, "cell A1 holds the truth value FALSE where the name of the refrigerant is read"},
+            {"refrigerant-error-value", false, "cell E6 holds the error value #DIV/0! where a number is read"},
+        };
+        for (const auto& c : cases)
+            for (const char* kind : {".xls", ".xlsx"})
+                QTest::newRow((QByteArray(c.name) + kind).constData())
+                    << QStringLiteral("../workbook/") + QLatin1String(c.name) + QLatin1String(kind) << c.tubes
+                    << QString::fromUtf8(c.message);
+    }
+    void errorAndTruthCellsAreRefusedByCell()
+    {
+        QFETCH(QString, workbook);
+        QFETCH(bool, tubes);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        QString why;
+        if (tubes) {
+            QString file;
+            QVERIFY(!ImportTubeWorkbook(folder.path(), kData + workbook, &file, &why));
+        } else {
+            RefImport result;
+            QVERIFY(!ImportRefrigerantWorkbook(folder.path(), kData + workbook, ListRefrigerantTables(folder.path()),
+                                               result, &why));
+        }
+        QVERIFY2(why.startsWith(QStringLiteral("The workbook \"%1\" cannot be taken: on its ")
+                                    .arg(QFileInfo(workbook).fileName()))
+                     && why.contains(message),
+                 qPrintable(why));
+        QVERIFY(folderFiles(folder.path()).isEmpty());
+    }
+
+    // The same through KANALDEX's window, as a user imports a legacy workbook: the import says
+    // why the workbook is refused (the cell, or that the workbook is damaged), never that it was
+    // read into a new table, and the program folder is as it was.
+    void theWindowSaysWhyALegacyWorkbookIsRefused_data()
+    {
+        QTest::addColumn<QString>("workbook");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an error at A1") << QStringLiteral("error-name.xls")
+                                        << QStringLiteral("cell A1 holds the error value #N/A where the name of the "
+                                                          "tube system is read");
+        QTest::newRow("TRUE as a size") << QStringLiteral("true-size.xls")
+                                        << QStringLiteral("cell B6 holds the truth value TRUE where a nominal diameter "
+                                                          "is read");
+        QTest::newRow("a record's id changed") << QStringLiteral("damaged-record-id.xls")
+                                               << QStringLiteral("cannot be read: it is damaged");
+    }
+    void theWindowSaysWhyALegacyWorkbookIsRefused()
+    {
+        QFETCH(QString, workbook);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("XLFiles"))));
+        const QString chosen = folder.file(QStringLiteral("XLFiles/") + workbook);
+        QVERIFY(QFile::copy(QStringLiteral(DUVALON_TEST_DATA "/workbook/") + workbook, chosen));
+        const QStringList before = folderFiles(folder.path());
+        MessageCapture messages;
+        FrmTube w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ImportThroughTubeWindow(w, chosen);
+        QCOMPARE(messages.boxes().size(), 1);
+        const QString said = messages.boxes()[0].text;
+        QVERIFY2(said.contains(QStringLiteral("\"%1\"").arg(workbook)) && said.contains(message)
+                     && !said.contains(QStringLiteral("was read into")),
+                 qPrintable(said));
+        QCOMPARE(folderFiles(folder.path()), before);
     }
 
     // A tube system exported by KANALDEX (the shipped 0001.RPT), a bore changed and saved by

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 namespace modalguard {
 
 // After a failed check of the running test: every modal window up is hidden (a dialog's
@@ -42,6 +44,21 @@ inline void GuardModalsOnFailure()
     guard->setInterval(10);
     QObject::connect(guard, &QTimer::timeout, [] { CloseModalsAfterFailure(); });
     guard->start();
+}
+
+// Runs `act` on the next modal window of type T once it is up (a dialog a click opens and
+// waits on in its exec()).
+template <class T>
+void OnNextModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* t = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!t) {
+            OnNextModal<T>(act);
+            return;
+        }
+        act(t);
+    });
 }
 
 } // namespace modalguard

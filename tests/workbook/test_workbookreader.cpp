@@ -170,7 +170,7 @@ private Q_SLOTS:
     // The records alone read every legacy fixture as libfreexl and the records together do,
     // line for line (the reader's third argument "records"): numbers, dates, texts with NULs,
     // formulas of every kind, refusals of a cell, a cell given twice, cells beyond the sheet's
-    // DIMENSION record, plain truth values and errors.
+    // DIMENSION record, plain truth values and errors, records that do not add up.
     void theRecordsAloneReadAsTheLibraryDoes()
     {
         const QString reader = QStringLiteral(DUVALON_PROGRAM_DIR "/duvalon-xlsread");
@@ -190,15 +190,20 @@ private Q_SLOTS:
         };
         for (const QString& book : books) {
             const QString library = run({book, QStringLiteral("100000")});
-            QVERIFY2(library.startsWith(QLatin1String("0\nsheet")) || library.contains(QLatin1String("refused\tcell"))
-                         || library.contains(QLatin1String("refused\ttwice\t0\t0")),
-                     qPrintable(book + library));
+            // make_damaged_xls.py's workbooks, whose records do not add up, are refused by both.
+            if (QFileInfo(book).fileName().startsWith(QLatin1String("damaged-")))
+                QCOMPARE(library, QStringLiteral("2\nrefused\tdamaged\n"));
+            else
+                QVERIFY2(library.startsWith(QLatin1String("0\nsheet")) || library.contains(QLatin1String("refused\tcell"))
+                             || library.contains(QLatin1String("refused\ttwice\t0\t0")),
+                         qPrintable(book + library));
             QCOMPARE(run({book, QStringLiteral("100000"), QStringLiteral("records")}), library);
         }
     }
 
     // Cells that libfreexl alone would lose or misread: formulas far below the others, beyond
-    // the sheet's DIMENSION record, and plain truth values and errors (make_text_cells.py).
+    // the sheet's DIMENSION record, plain truth values and errors, and a text with its
+    // formatting runs (make_text_cells.py).
     void readsEveryCellOfADamagedLegacySheet()
     {
         const QString data = QStringLiteral(DUVALON_TEST_DATA "/workbook/");
@@ -215,6 +220,10 @@ private Q_SLOTS:
         QCOMPARE(g.cell(2, 2).number, 1.0);
         QCOMPARE(g.cell(2, 3).kind, WorkbookCell::Kind::Error);
         QCOMPARE(g.cell(2, 3).text, QStringLiteral("#DIV/0!"));
+        // A text with its formatting runs (RSTRING), which libfreexl skips.
+        QVERIFY2(ReadWorkbook(data + "text-rstring.xls", g, &why), qPrintable(why));
+        QCOMPARE(g.cell(5, 1).kind, WorkbookCell::Kind::Text);
+        QCOMPARE(g.cell(5, 1).text, QStringLiteral("Cu 8 x 1"));
     }
 
     // Workbooks a spreadsheet program saved: the value saved with each formula cell, of any

@@ -75,6 +75,7 @@ public:
         Bytes dir;
         if (!chain(m_fat, u32(m_file, 0x30), dir, false))
             return false;
+        m_directoryRead = true;
         const uint32_t cutoff = u32(m_file, 0x38);
         uint32_t rootStart = kEndOfChain;
         uint64_t rootSize = 0;
@@ -125,6 +126,10 @@ public:
         }
         return false;
     }
+
+    // Whether the directory of the compound file was read (a stream not found is then missing,
+    // not lost in a damaged file).
+    bool directoryRead() const { return m_directoryRead; }
 
 private:
     bool sectorAt(uint32_t n, size_t& offset) const
@@ -202,6 +207,7 @@ private:
     size_t m_sector = 512;
     size_t m_mini = 64;
     std::vector<uint32_t> m_fat;
+    bool m_directoryRead = false;
 };
 
 // ---- the records of the workbook stream -------------------------------------------------
@@ -454,6 +460,114 @@ double rkNumber(uint32_t rk)
     return (rk & 1) ? d / 100 : d;
 }
 
+// Whether the records of the workbook stream add up, as every writer of a workbook leaves
+// them: one record after the other from the first byte, each within the stream; the workbook
+// globals (BOF ... EOF) first, then the sheets, each from its BOF to its EOF (a chart inside a
+// sheet with BOF and EOF of its own), nothing after the last EOF but zero bytes (the padding of
+// a short stream); every BOUNDSHEET, which stands in the globals only, names the BOF of a sheet,
+// and every sheet is named by one; each worksheet has one DIMENSIONS record; the records the
+// sheet is read from have the lengths their kind has, no cell stands in the globals, and no
+// record has an id no BIFF8 record has (0, or beyond the chart records' 0x10xx). A record whose length was changed throws the
+// walk off the records that follow, and a record whose id was changed stands where its kind
+// never does: the workbook is then damaged, never read as a shorter or an empty sheet.
+bool RecordsAddUp(const Bytes& s, bool biff8)
+{
+    auto isCell = [](uint16_t id) {
+        switch (id) {
+        case 0x0006: // FORMULA
+        case 0x00BD: // MULRK
+        case 0x00BE: // MULBLANK
+        case 0x00D6: // RSTRING
+        case 0x00FD: // LABELSST
+        case 0x0200: // DIMENSIONS
+        case 0x0201: // BLANK
+        case 0x0203: // NUMBER
+        case 0x0204: // LABEL
+        case 0x0205: // BOOLERR
+        case 0x0207: // STRING
+        case 0x0208: // ROW
+        case 0x027E: // RK
+            return true;
+        default:
+            return false;
+        }
+    };
+    // The length of a record of this kind in a BIFF8 workbook: false when it cannot be one.
+    auto lengthFits = [](const Record& r, const Bytes& b) {
+        switch (r.id) {
+        case 0x0809: return r.size == 16;                                   // BOF
+        case 0x000A: return r.size == 0;                                    // EOF
+        case 0x0085: return r.size >= 8;                                    // BOUNDSHEET
+        case 0x00E0: return r.size == 20;                                   // XF
+        case 0x00FC: return r.size >= 8;                                    // SST
+        case 0x0200: return r.size == 14;                                   // DIMENSIONS
+        case 0x0208: return r.size == 16;                                   // ROW
+        case 0x0203: return r.size == 14;                                   // NUMBER
+        case 0x027E: return r.size == 10;                                   // RK
+        case 0x00FD: return r.size == 10;                                   // LABELSST
+        case 0x0201: return r.size == 6;                                    // BLANK
+        case 0x0205: return r.size == 8;                                    // BOOLERR
+        case 0x00BD: return r.size >= 12 && (r.size - 6) % 6 == 0;          // MULRK
+        case 0x00BE: return r.size >= 8 && (r.size - 6) % 2 == 0;           // MULBLANK
+        case 0x0204:                                                        // LABEL
+        case 0x00D6: return r.size >= 8;                                    // RSTRING
+        case 0x0207: return r.size >= 2;                                    // STRING
+        case 0x0006: return r.size >= 22 && 22u + u16(b, r.at + 20) <= r.size; // FORMULA
+        default: return true;
+        }
+    };
+    std::set<size_t> sheetStarts; // the BOF of each sheet, as the BOUNDSHEETs name them
+    std::set<size_t> topBofs;     // the BOF of each sheet, as the walk finds them
+    int depth = 0;
+    int substream = 0; // 1: the globals
+    bool worksheet = false; // the substream at depth 1 is a worksheet's
+    int dimensions = 0;     // its DIMENSIONS records
+    size_t pos = 0;
+    for (Record r;;) {
+        if (depth == 0 && substream > 0) {
+            // Between the substreams: the next BOF, or the padding to the end of the stream.
+            bool padding = true;
+            for (size_t i = pos; i < s.size() && padding; ++i)
+                padding = s[i] == 0;
+            if (padding)
+                break;
+        }
+        if (!recordAt(s, pos, r))
+            return false;
+        if (biff8 && (r.id == 0 || r.id >= 0x1100 || !lengthFits(r, s)))
+            return false;
+        if (depth == 0) {
+            if (r.id != 0x0809 || r.size < 4)
+                return false;
+            ++substream;
+            if (substream > 1)
+                topBofs.insert(pos);
+            worksheet = substream > 1 && u16(s, r.at + 2) == 0x0010;
+            dimensions = 0;
+        }
+        if (depth == 1 && r.id == 0x0200)
+            ++dimensions;
+        if (depth == 1 && r.id == 0x000A && worksheet && dimensions != 1)
+            return false;
+        const bool globals = substream == 1;
+        if (r.id == 0x0085) {
+            if (!globals || depth != 1 || r.size < 4)
+                return false;
+            sheetStarts.insert(u32(s, r.at));
+        }
+        if ((r.id == 0x00FC || r.id == 0x00FF) && !globals) // SST, EXTSST
+            return false;
+        if (globals && isCell(r.id))
+            return false;
+        if (r.id == 0x0809)
+            ++depth;
+        else if (r.id == 0x000A && --depth < 0)
+            return false;
+        pos = r.at + r.size;
+    }
+    return depth == 0 && substream >= 2 && sheetStarts == topBofs;
+}
+
 } // namespace
 
 bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBytes)
@@ -463,14 +577,23 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
         return false;
     CompoundFile cf(file);
     Bytes s;
-    if (!cf.stream("Workbook", s) && !cf.stream("Book", s))
+    if (!cf.stream("Workbook", s) && !cf.stream("Book", s)) {
+        out.noWorkbook = cf.directoryRead();
         return false;
+    }
 
     // The workbook globals: BOF, ..., the BOUNDSHEET of each sheet, ..., EOF.
     Record r;
     if (!recordAt(s, 0, r) || r.id != 0x0809 || r.size < 4)
         return false;
     const bool biff8 = u16(s, r.at) == 0x0600;
+    for (size_t pos = 0; recordAt(s, pos, r) && r.id != 0x000A; pos = r.at + r.size)
+        if (r.id == 0x002F) { // FILEPASS
+            out.encrypted = true;
+            return false;
+        }
+    if (!RecordsAddUp(s, biff8))
+        return false;
     size_t sheetAt = 0;
     bool found = false;
     std::vector<uint16_t> formatOfXf;             // by the cells' XF index

@@ -3,7 +3,10 @@
 // value saved with each formula cell (libfreexl skips formula cells), and the number behind a
 // cell shown as a date (libfreexl gives a date only as its text). Only the first worksheet is
 // read, the one libfreexl reads. Every offset and length is checked against the bytes read:
-// a damaged file gives false, never a read past its end.
+// a damaged file gives false, never a read past its end. So does a workbook whose records do
+// not add up (a record's length or id changed): the walk from the first record must reach the
+// globals' and every sheet's BOF and EOF, each BOUNDSHEET name a sheet's BOF, and the records a
+// sheet is read from have the lengths and places their kind has.
 
 #include <cstdint>
 #include <map>
@@ -43,10 +46,16 @@ struct BiffSheetValues {
     // cell no reading may settle.
     std::set<Cell> valueCells;
     std::optional<Cell> twice;
+
+    // Why nothing was read, when ReadBiffSheetValues gives false for one of these: a compound
+    // file holding no workbook stream (another kind of document), or a workbook protected by a
+    // password (a FILEPASS record in its globals: the records' data are encrypted).
+    bool noWorkbook = false;
+    bool encrypted = false;
 };
 
 // Reads the workbook file at `path` (at most `maxBytes` long). False when the file is no
-// compound file holding a workbook stream or its records are damaged.
+// compound file holding a workbook stream or its records are damaged or do not add up.
 bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBytes);
 
 // Whether a number format shows a date or a time: the built-in formats of dates and times, or

@@ -4,6 +4,8 @@
 // with its formula cells and the numbers behind its date cells read from the records
 // (biff.h), and writes its cells to standard output, for the programs' workbook reader, which runs it as a process of its
 // own: a damaged workbook can crash the library, and must then take down only this process.
+// The records are read first: a workbook whose records do not add up is refused as damaged
+// before libfreexl opens it.
 // A workbook in which libfreexl finds no worksheet, or cannot select the first (libfreexl
 // loses its way in a chart embedded in a worksheet, as other writers than spreadsheet
 // programs save one), is read from its records alone (biff.h), every cell of the first
@@ -23,6 +25,8 @@
 // status 2: the cells are held back until the whole sheet is read, so a refusal in the middle
 // of a sheet is still the first and only line.
 // REASON: password, noworkbook, noworksheet, unreadable, toolarge, cell, number, twice, damaged.
+// "damaged" also names a workbook whose records do not add up (biff.h: a record's length or id
+// changed), and one whose cells libfreexl and the records give differently.
 // "cell" also names a formula cell saved with a value of no kind a workbook holds; "twice" the
 // first cell that two records give (no spreadsheet program writes one; which of the two it
 // meant cannot be known, so neither reading takes either).
@@ -42,6 +46,7 @@
 #include <cstring>
 #include <map>
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace {
@@ -108,7 +113,7 @@ const char* putResult(std::string& out, uint32_t row, uint32_t col, const BiffFo
 bool readRecords(const char* path, BiffSheetValues& v, int& status)
 {
     if (!ReadBiffSheetValues(path, v, 64LL * 1024 * 1024)) {
-        status = refuse("damaged");
+        status = refuse(v.encrypted ? "password" : v.noWorkbook ? "noworkbook" : "damaged");
         return false;
     }
     if (v.twice) {
@@ -195,6 +200,13 @@ int main(int argc, char** argv)
     const long long maxCells = std::atoll(argv[2]);
     if (argc == 4)
         return writeFromRecords(argv[1], maxCells);
+    // The records first: a workbook whose records do not add up never reaches libfreexl, which
+    // may read past its buffers, or crash, on one. What libfreexl leaves out is read from them as
+    // well. The workbooks read here are small: 64 MB hold any of them many times over.
+    BiffSheetValues values;
+    int status = 0;
+    if (!readRecords(argv[1], values, status))
+        return status;
     Workbook book;
     const int rc = freexl_open(argv[1], &book.handle);
     if (rc != FREEXL_OK) {
@@ -218,22 +230,21 @@ int main(int argc, char** argv)
         return refuse("unreadable");
     if (static_cast<long long>(rows) * cols > maxCells)
         return refuse("toolarge");
-    // What libfreexl leaves out, from the records themselves. The workbooks read here are small:
-    // 64 MB hold any of them many times over.
-    BiffSheetValues values;
-    int status = 0;
-    if (!readRecords(argv[1], values, status))
-        return status;
     for (const auto& [r, c] : values.valueCells)
         if (r >= rows || c >= cols)
             return writeFromRecords(argv[1], maxCells);
     std::string out = "sheet\t" + escaped(sheetName ? sheetName : "") + "\n";
     char line[128];
+    // The cells libfreexl gives a value, with the formula cells it skips: the cells the records
+    // give, or the two readings of the records differ and the workbook is damaged.
+    std::set<BiffSheetValues::Cell> read;
     for (unsigned int r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue v{};
             if (freexl_get_cell_value(book.handle, r, c, &v) != FREEXL_OK)
                 return refuse("cell", long(r), long(c));
+            if (v.type != FREEXL_CELL_NULL || values.formulas.count({r, c}) || values.texts.count({r, c}))
+                read.insert({r, c});
             // A plain truth value or error, which libfreexl gives as a number.
             if (const auto plain = values.values.find({r, c}); plain != values.values.end()) {
                 if (const char* reason = putResult(out, r, c, plain->second))
@@ -282,13 +293,20 @@ int main(int argc, char** argv)
             default: {
                 // A formula cell: the value saved with it.
                 const auto it = values.formulas.find({r, c});
-                if (it != values.formulas.end())
+                if (it != values.formulas.end()) {
                     if (const char* reason = putResult(out, r, c, it->second))
                         return refuse(reason, long(r), long(c));
+                } else if (const auto text = values.texts.find({r, c}); text != values.texts.end()) {
+                    // A text in a record libfreexl skips (RSTRING, a text with its formatting runs).
+                    std::snprintf(line, sizeof line, "T\t%u\t%u\t", r, unsigned(c));
+                    out += line + escaped(text->second) + "\n";
+                }
                 break;
             }
             }
         }
+    if (read != values.valueCells)
+        return refuse("damaged");
     out += "end\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;

@@ -27,10 +27,18 @@ cell-twice.xls            A1 given twice: the shared text "METRIC\\nCOPPER", the
 cells-far.xls             the tube table and formulas far below it (A256 a text, D513 TRUE),
                           beyond the sheet's DIMENSION record, which covers the tube table only
 cells-boolerr.xls         C3 TRUE and D3 #DIV/0! as plain cells (BOOLERR records)
+text-rstring.xls          B6 the size "Cu 8 x 1" in an RSTRING record, which libfreexl skips
+error-name.xls/.xlsx      A1 the error value #N/A where the system's name is read
+error-material.xls/.xlsx  C2 the error value #REF! where the material is read
+error-size.xls/.xlsx      B6 the error value #DIV/0! where a nominal diameter is read
+true-size.xls/.xlsx       B6 the truth value TRUE where a nominal diameter is read
+error-bore.xls/.xlsx      D7 the error value #N/A where a number (the inner diameter) is read
 
 Refrigerant workbook (A1 name, rows 5 to 7 at -40, -39 and -38 °C; test values):
 
 refrigerant-nul.xls/.xlsx A1 a formula whose text "R-404A\\0X" holds a NUL
+refrigerant-true-name.xls/.xlsx  A1 the truth value FALSE where the name is read
+refrigerant-error-value.xls/.xlsx  E6 (a specific volume of vapour) the error value #DIV/0!
 """
 import os
 import struct
@@ -41,7 +49,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # ---- cells --------------------------------------------------------------------------------
 # A cell is a number, ("s", text) a plain text, ("f", text, rich, phonetic) a formula's saved
 # text, ("u", kind) a formula saved with a value of the kind `kind`, ("fb", truth) a formula
-# saved with a truth value, or ("b", value, error) a plain truth value or error code.
+# saved with a truth value, ("b", value, error) a plain truth value or error code, or ("r", text)
+# a text in an RSTRING record with one formatting run (.xls only).
 
 
 def tube_cells(**changes):
@@ -150,6 +159,10 @@ def sheet_records(cells, sst, dimension=None, extra=b""):
             out += formula(r, c, bytes([1, 0, int(v[1])]) + bytes(3) + b"\xff\xff")
         elif v[0] == "b":
             out += record(0x0205, struct.pack("<HHHBB", r, c, 15, v[1], int(v[2])))
+        elif v[0] == "r":
+            chars, wide = biff_text(v[1])
+            out += record(0x00D6, struct.pack("<HHHHB", r, c, 15, len(v[1]), wide) + chars
+                          + struct.pack("<HHH", 1, 0, 0))
     out += extra + record(0x000A, b"")
     return out
 
@@ -226,6 +239,9 @@ def xml_text(text):
     return "".join(out)
 
 
+ERROR_TEXTS = {0x07: "#DIV/0!", 0x17: "#REF!", 0x2A: "#N/A"}
+
+
 def write_xlsx(name, cells):
     rows = {}
     for (r, c), v in cells.items():
@@ -242,6 +258,10 @@ def write_xlsx(name, cells):
                 sheet.append('<c r="%s" t="inlineStr"><is><t xml:space="preserve">%s</t></is></c>' % (ref, xml_text(v[1])))
             elif v[0] == "f":
                 sheet.append('<c r="%s" t="str"><f>1</f><v xml:space="preserve">%s</v></c>' % (ref, xml_text(v[1])))
+            elif v[0] == "b" and v[2]:
+                sheet.append('<c r="%s" t="e"><v>%s</v></c>' % (ref, ERROR_TEXTS[v[1]]))
+            elif v[0] == "b":
+                sheet.append('<c r="%s" t="b"><v>%d</v></c>' % (ref, v[1]))
         sheet.append("</row>")
     sheet.append("</sheetData></worksheet>")
     parts = {
@@ -292,3 +312,11 @@ write_xls("cell-twice.xls", tube_cells(A1=("s", "METRIC\nCOPPER")),
           extra=record(0x0203, struct.pack("<HHHd", 0, 0, 15, 536.0)))
 write_xls("cells-far.xls", tube_cells(A256=("f", "NOTE", False, False), D513=("fb", True)), dimension=(8, 9))
 write_xls("cells-boolerr.xls", tube_cells(C3=("b", 1, False), D3=("b", 0x07, True)))
+both("error-name", tube_cells(A1=("b", 0x2A, True)))
+both("error-material", tube_cells(C2=("b", 0x17, True)))
+both("error-size", tube_cells(B6=("b", 0x07, True)))
+both("true-size", tube_cells(B6=("b", 1, False)))
+both("error-bore", tube_cells(D7=("b", 0x2A, True)))
+both("refrigerant-true-name", refrigerant_cells(A1=("b", 0, False)))
+both("refrigerant-error-value", refrigerant_cells(E6=("b", 0x07, True)))
+write_xls("text-rstring.xls", tube_cells(B6=("r", "Cu 8 x 1")))
