@@ -7,7 +7,6 @@
 #include "common/helpers.h"
 #include "entry/frmcoolers.h"
 #include "entry/frmintro.h"
-#include "engine/calcruns.h"
 #include "entry/frmpart.h"
 #include "introfixtures.h"
 #include "platform/ui/widgetmessages.h"
@@ -1154,10 +1153,10 @@ private Q_SLOTS:
         for (SectionRecord& r : recs)
             r.MinCapacity = r.TotalCapacity;
         QVERIFY(WriteSectionFile(folder.file(QStringLiteral("EQUAL.DVF")), recs));
-        const calcruns::Output equal = calcruns::runCalc(folder, folder.file(QStringLiteral("EQUAL.DVF")));
-        QCOMPARE(equal.ExitCode, 1);
-        QVERIFY2(equal.Err.contains(QStringLiteral("the partial-load capacity 20 is not below the design capacity 20")),
-                 qPrintable(equal.Err));
+        QString equalErr;
+        QCOMPARE(RunCalcBeside(folder, {folder.file(QStringLiteral("EQUAL.DVF"))}, nullptr, &equalErr), 1);
+        QVERIFY2(equalErr.contains(QStringLiteral("the partial-load capacity 20 is not below the design capacity 20")),
+                 qPrintable(equalErr));
     }
 };
 

@@ -16,27 +16,20 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
 #include <QtTest>
 
 using namespace linesfx;
 
 namespace {
 
-// Runs the command-line runner on a project file; its table rows, one a line.
+// Runs the command-line runner on a project file, in a program folder of its own beside the
+// open project's; its table rows, one a line.
 QStringList RunnerRows(const TempProgramFolder& folder, const QString& project, int* exitCode)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DUVALON_APP_FOLDER"), folder.path());
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(DUVALON_PROGRAM_DIR) + QStringLiteral("/duvalon-calc"), {project});
-    p.waitForFinished(60000);
-    *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    QString printed;
+    *exitCode = RunCalcBeside(folder, {project}, &printed);
     QStringList rows;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    for (const QString& line : printed.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("SUCTION")) || line.startsWith(QLatin1String("DISCHARGE"))
             || line.startsWith(QLatin1String("LIQUID")))
             rows << line;

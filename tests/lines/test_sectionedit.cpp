@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QtTest>
 
 using namespace linesfx;
@@ -453,17 +452,10 @@ private Q_SLOTS:
 
         const QString saved = m_folder->file(QStringLiteral("KEYBOARD.DVF"));
         QVERIFY(WriteProjectFile(saved));
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DUVALON_APP_FOLDER"), m_folder->path());
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.remove(QStringLiteral("DUVALON_MESSAGE_LOG"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(DUVALON_PROGRAM_DIR) + QStringLiteral("/duvalon-calc"), {saved});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
+        QString printed;
+        QCOMPARE(RunCalcBeside(*m_folder, {saved}, &printed), 0);
         QStringList rows;
-        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        for (const QString& line : printed.split(QLatin1Char('\n')))
             if (line.startsWith(QLatin1String("SUCTION")) || line.startsWith(QLatin1String("DISCHARGE"))
                 || line.startsWith(QLatin1String("LIQUID")))
                 rows << line;
