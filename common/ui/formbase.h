@@ -257,8 +257,8 @@ struct ControlSpec
     const char* name = nullptr;
     ControlKind kind = ControlKind::Label;
     const char* caption = ""; // UTF-8
-    TwipsRect rect;
-    FontSpec font;
+    TwipsRect rect = {};
+    FontSpec font = {};
     quint32 fore = kNoColour; // &H00BBGGRR
     quint32 back = kNoColour; // &H00BBGGRR; a background colour fills the control
     const char* parent = nullptr;
