@@ -162,7 +162,7 @@ void FrmRefri::build()
         auto* b = new NumberEdit(FrameTTL);
         b->setObjectName(QStringLiteral("Txt%1").arg(2 * k));
         // The temperature of a row is a whole degree; the properties take decimals.
-        b->setRules({k <= 3, k != 1, 20});
+        b->setRules({.allowMinus = k <= 3, .allowDecimal = k != 1});
         b->setBoxName(QString::fromUtf8(kDesignLabels[k - 1]));
         b->setFont(ArialFont(9, true));
         SetColors(b, QColor(Qt::black), BgrColor(kGreen));

@@ -248,7 +248,7 @@ void FrmTube::buildControls()
     // and name themselves by their caption and unit when they hold none.
     for (QLineEdit* b : {Text4, Text6, Text10, Text12, TxtSpecGrav}) {
         auto* box = static_cast<NumberEdit*>(b);
-        box->setRules(NumberRules{false, true, 32767});
+        box->setRules(NumberRules{.allowDecimal = true});
         const QString name = box->objectName();
         QString caption = Control<QLineEdit>(c, ("Cap" + name).toLatin1().constData())->text();
         while (caption.endsWith(QLatin1Char('.')) || caption.endsWith(QLatin1Char(' ')))

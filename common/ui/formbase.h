@@ -117,8 +117,9 @@ struct NumberRules
 {
     bool allowMinus = false;   // a minus sign, only in front
     bool allowDecimal = false; // a decimal part; a box without one holds whole numbers
-    int maxLength = 32767;     // characters in the box: a text is never cut to fit a value
     double maxValue = 0;       // the largest value the box holds; 0 for no limit
+    // No box limits how many characters are typed: a value beyond what the box holds is
+    // refused whole when the box is read, never cut down to a shorter number as it is typed.
 };
 
 // How text reaches a number box: typed keys, or a paste (shortcut, menu, input method
@@ -129,10 +130,10 @@ enum class NumberInput { Typed, Pasted };
 // a number box. Digits, "." and "," go in as typed, in every box and as many as typed: the
 // reading of the whole text decides what they are, so a grouped number ("8,940.0") goes in
 // whole and a text that is no number ("1,2,3") stays to be refused, never shortened. A minus
-// goes in only in front, where the rules allow one. Typed: the characters refused are
-// dropped, the rest kept in order up to the maximum length. Pasted: the text without its
-// leading and trailing blanks goes in whole, or nothing does when any of its characters is
-// refused or it would pass the maximum length.
+// goes in only in front, where the rules allow one. Nothing else goes in: a text holding a
+// character the box refuses (a letter, a blank, a sign) gives nothing, typed or pasted, so a
+// refused key never joins the digits around it into another number ("1,500e3" never becomes
+// "1,5003"). A pasted text goes in without its leading and trailing blanks.
 QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, const QString& text,
                               const NumberRules& rules, NumberInput how = NumberInput::Typed);
 
@@ -158,9 +159,14 @@ NumberReading ReadNumberBoxText(const QString& text, const NumberRules& rules, d
 QString NumberReadingMessage(NumberReading reading, const QString& text, const QString& boxName,
                              const NumberRules& rules);
 
+// The message for a key a number box does not take: the key, the box by `boxName`, what
+// the box takes by `rules`, and the text it keeps.
+QString RefusedKeyMessage(const QString& key, const QString& kept, const QString& boxName, const NumberRules& rules);
+
 // A line edit that takes numbers only: keys, Ctrl+V / Shift+Insert and the context menu's
-// paste all go through FilterNumberInsertion, and a refused character beeps; control keys (cursor,
-// Backspace, Delete, Tab, Enter) work as in any box. The keypad's decimal key gives the
+// paste all go through FilterNumberInsertion. A refused key is said at once, with a message
+// naming the box and what it takes (a refused paste beeps and leaves the box as it was);
+// control keys (cursor, Backspace, Delete, Tab, Enter) work as in any box. The keypad's decimal key gives the
 // current separator. Nothing can be dropped on it.
 class NumberEdit : public QLineEdit
 {
@@ -188,8 +194,8 @@ public:
     // not one number the box holds.
     bool readValue(double& value);
 
-    // Inserts `text` at the cursor (over the selection) as far as the rules allow;
-    // true when anything was inserted.
+    // Inserts `text` at the cursor (over the selection) when the rules take all of it; true
+    // when it went in.
     bool insertFiltered(const QString& text, NumberInput how = NumberInput::Typed);
 
 protected:
