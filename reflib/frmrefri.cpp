@@ -94,6 +94,8 @@ FrmRefri::FrmRefri(QWidget* parent)
     , m_folder(AddBackslash(AppFolderPath()))
 {
     build();
+    // The program's one window: its boxes take the keys again after every message.
+    KeepActivationInProgram(this);
     // Start-up: the separators, the work files, empty locked boxes, the list of tables.
     LearnSeparators();
     // An insertion left pending by a run that stopped without ending it is taken back first.

@@ -68,6 +68,8 @@ FrmTube::FrmTube(QWidget* parent)
     setObjectName(QStringLiteral("FrmTube"));
     setWindowTitle(QStringLiteral("Pipes < Library > For Program < Duvalon Professional >"));
     SetTitleBar(this, TitleBar::MinimiseAndClose);
+    // The program's one window: its boxes take the keys again after every message.
+    KeepActivationInProgram(this);
     m_folder = AppFolderPath();
     LearnSeparators();
     buildControls();

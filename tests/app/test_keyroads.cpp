@@ -4,6 +4,7 @@
 // button), and every choice of the menu form reached by the arrow keys.
 #include "app/commandtable.h"
 #include "app/shellfixture.h"
+#include "entry/frmcoolers.h"
 #include "support/choicekeys.h"
 #include "platform/ui/widgetmessages.h"
 #include "project/defaultfolder.h"
@@ -179,6 +180,58 @@ private Q_SLOTS:
         QCOMPARE(steps.seen.value(1), QStringLiteral("FrmOpenSave"));
         QCOMPARE(TheState().ProjectPath, chosen);
         QCOMPARE(TheState().DataModified, qint16(0));
+    }
+
+    // Out of the air-cooler form through its message boxes, by the keys alone: an empty
+    // capacity refused (Enter on the box's message), then Esc and Yes to leave the form. The
+    // main window has the activation back, so that Ctrl+S opens the Save As window at once.
+    void shortcutsWorkAfterLeavingTheCoolersThroughMessages()
+    {
+        TempProgramFolder folder;
+        QVERIFY(folder.write(QStringLiteral("0007.RPT"), Fixture(QStringLiteral("0007.RPT"))));
+        QVERIFY(WriteSections(folder, 999, true));
+        FrmBsMnu* menu = BringUpRevivedProject();
+        QVERIFY(menu);
+        MDIFrm* main = Forms().Main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        InstallWidgetMessageService();
+        const QByteArray workBefore = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
+
+        QStringList boxes;
+        ModalSteps steps;
+        steps.act = [&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                boxes << box->text().section(QLatin1Char('\n'), 0, 0);
+                QTest::keyClick(box->windowHandle(), box->button(QMessageBox::Yes) ? Qt::Key_Y : Qt::Key_Return);
+                return;
+            }
+            auto* coolers = qobject_cast<FrmCoolers*>(w);
+            if (!coolers) {
+                w->close();
+                return;
+            }
+            coolers->Text3->setFocus();
+            coolers->Text3->selectAll();
+            QTest::keyClick(w->windowHandle(), Qt::Key_Backspace);
+            QTest::keyClick(w->windowHandle(), Qt::Key_Return); // refused, said in a box
+            QTest::keyClick(w->windowHandle(), Qt::Key_Escape); // asked; Yes leaves
+        };
+        menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Coolers"))->trigger();
+        QApplication::processEvents();
+        QCOMPARE(steps.seen.value(0), QStringLiteral("FrmCoolers"));
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("!! No capacity was typed !!")), qPrintable(boxes[0]));
+        QVERIFY2(boxes[1].contains(QStringLiteral("The Air-Coolers Data are not complete")), qPrintable(boxes[1]));
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), workBefore);
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main));
+
+        steps.timer.stop();
+        ModalSteps save;
+        save.act = [](QWidget* w) { w->close(); };
+        QTest::keyClick(main->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+        QCOMPARE(save.seen.value(0), QStringLiteral("FrmFileOS"));
     }
 
     // The menu form's two groups of radio buttons (the toolbar up or down; manual or automatic
