@@ -4,8 +4,10 @@
 // button), and every choice of the menu form reached by the arrow keys.
 #include "app/commandtable.h"
 #include "app/shellfixture.h"
+#include "engine/enginefixtures.h"
 #include "entry/frmcoolers.h"
 #include "support/choicekeys.h"
+#include "support/fulldisk.h"
 #include "platform/ui/widgetmessages.h"
 #include "project/defaultfolder.h"
 #include "project/forms/frmopensave.h"
@@ -17,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 // QtGui's own entry for a mouse event from the window system (what QTest's window clicks use),
 // with the event's time given: two clicks in two windows can be made to come as quickly as a
@@ -183,13 +186,23 @@ private Q_SLOTS:
     }
 
     // Out of the air-cooler form through its message boxes, by the keys alone: an empty
-    // capacity refused (Enter on the box's message), then Esc and Yes to leave the form. The
-    // main window has the activation back, so that Ctrl+S opens the Save As window at once.
+    // capacity refused (Enter on the box's message), then Esc and Yes to leave the form; or
+    // both capacities typed and Back pressed on a full disk, the failed store said. The main
+    // window has the activation back, so that Ctrl+S opens the Save As window at once.
+    void shortcutsWorkAfterLeavingTheCoolersThroughMessages_data()
+    {
+        QTest::addColumn<bool>("failedStore");
+        QTest::newRow("refused, then Esc and Yes") << false;
+        QTest::newRow("a failed store") << true;
+    }
     void shortcutsWorkAfterLeavingTheCoolersThroughMessages()
     {
+        QFETCH(bool, failedStore);
         TempProgramFolder folder;
-        QVERIFY(folder.write(QStringLiteral("0007.RPT"), Fixture(QStringLiteral("0007.RPT"))));
-        QVERIFY(WriteSections(folder, 999, true));
+        enginefx::Project p;
+        p.Suction = {{1, QStringLiteral("COM")}, {2, QStringLiteral("1"), 10, true}, {3, QStringLiteral("1"), 5, true}};
+        p.DischargeLength = 5;
+        QVERIFY(enginefx::writeProgramFolder(folder, p));
         FrmBsMnu* menu = BringUpRevivedProject();
         QVERIFY(menu);
         MDIFrm* main = Forms().Main;
@@ -199,6 +212,7 @@ private Q_SLOTS:
         const QByteArray workBefore = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
 
         QStringList boxes;
+        std::optional<FullDisk> full;
         ModalSteps steps;
         steps.act = [&](QWidget* w) {
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
@@ -211,22 +225,38 @@ private Q_SLOTS:
                 w->close();
                 return;
             }
+            QWindow* form = w->windowHandle();
             coolers->Text3->setFocus();
             coolers->Text3->selectAll();
-            QTest::keyClick(w->windowHandle(), Qt::Key_Backspace);
-            QTest::keyClick(w->windowHandle(), Qt::Key_Return); // refused, said in a box
-            QTest::keyClick(w->windowHandle(), Qt::Key_Escape); // asked; Yes leaves
+            QTest::keyClick(form, Qt::Key_Backspace);
+            if (failedStore) {
+                for (const char* capacity : {"10", "5"}) {
+                    QTest::keyClicks(coolers->Text3, QString::fromLatin1(capacity));
+                    QTest::keyClick(form, Qt::Key_Return);
+                }
+                full.emplace(64);
+                QTest::keyClick(form, Qt::Key_Return); // Back, the failed store said
+                full.reset();
+                return;
+            }
+            QTest::keyClick(form, Qt::Key_Return); // refused, said in a box
+            QTest::keyClick(form, Qt::Key_Escape); // asked; Yes leaves
         };
         menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Coolers"))->trigger();
         QApplication::processEvents();
+        steps.timer.stop();
         QCOMPARE(steps.seen.value(0), QStringLiteral("FrmCoolers"));
-        QCOMPARE(boxes.size(), 2);
-        QVERIFY2(boxes[0].startsWith(QStringLiteral("!! No capacity was typed !!")), qPrintable(boxes[0]));
-        QVERIFY2(boxes[1].contains(QStringLiteral("The Air-Coolers Data are not complete")), qPrintable(boxes[1]));
+        if (failedStore) {
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes[0].startsWith(QStringLiteral("!! The Work File of the Project cannot be used !!")), qPrintable(boxes[0]));
+        } else {
+            QCOMPARE(boxes.size(), 2);
+            QVERIFY2(boxes[0].startsWith(QStringLiteral("!! No capacity was typed !!")), qPrintable(boxes[0]));
+            QVERIFY2(boxes[1].contains(QStringLiteral("The Air-Coolers Data are not complete")), qPrintable(boxes[1]));
+        }
         QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), workBefore);
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main));
 
-        steps.timer.stop();
         ModalSteps save;
         save.act = [](QWidget* w) { w->close(); };
         QTest::keyClick(main->windowHandle(), Qt::Key_S, Qt::ControlModifier);

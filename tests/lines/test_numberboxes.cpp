@@ -145,6 +145,13 @@ void CheckBox(NumberEdit* box, const QString& form)
     TypeOver(box, longText);
     QVERIFY2(box->text() == longText, qPrintable(where + QStringLiteral(" cut to ") + box->text()));
     QCOMPARE(box->reading(v), whole ? NumberReading::NotWhole : NumberReading::Number);
+    if (most == 0) {
+        // Typed to its last digit, a number beyond what any box holds is refused whole.
+        const QString huge = QStringLiteral("1") + QString(39, QLatin1Char('0'));
+        CheckRefused(box, where, huge, QStringLiteral("!! \"%1\" is more than the box holds !!").arg(huge));
+        if (QTest::currentTestFailed())
+            return;
+    }
     // A key the box does not take is said at once, by the box's name, never dropped unheard
     // between the digits around it; a paste holding one goes in not at all.
     MessageCapture said;
