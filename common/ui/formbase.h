@@ -131,9 +131,10 @@ enum class NumberInput { Typed, Pasted };
 // reading of the whole text decides what they are, so a grouped number ("8,940.0") goes in
 // whole and a text that is no number ("1,2,3") stays to be refused, never shortened. A minus
 // goes in only in front, where the rules allow one. Nothing else goes in: a text holding a
-// character the box refuses (a letter, a blank, a sign) gives nothing, typed or pasted, so a
-// refused key never joins the digits around it into another number ("1,500e3" never becomes
-// "1,5003"). A pasted text goes in without its leading and trailing blanks.
+// character the box refuses (a letter, a blank, a sign) gives nothing, typed or pasted; the
+// box says a refused key (NumberEdit), so that it never joins the digits around it into
+// another number unheard ("1,500e3" into "1,5003"). A pasted text goes in without its leading
+// and trailing blanks.
 QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, const QString& text,
                               const NumberRules& rules, NumberInput how = NumberInput::Typed);
 
