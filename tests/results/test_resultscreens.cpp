@@ -566,7 +566,7 @@ void TestResultScreens::keysCloseThePartialLoadView()
     QVERIFY(menu);
     MDIFrm* main = Forms().Main;
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        const QByteArray what = QTest::toString(QKeySequence(key).toString());
+        const QByteArray what = QKeySequence(key).toString().toLatin1();
         menu->SSCmdResPres->click();
         QPointer<FrmSRes> s = LoadedResultsScreens().S;
         QVERIFY(ScreenShown(s));
