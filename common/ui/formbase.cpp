@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -175,8 +176,19 @@ protected:
                 }
             }
             break;
-        case QEvent::FocusIn:
-            if (m_traits & FormTrait::SelectAllOnFocus) {
+        case QEvent::FocusOut:
+            // The window loses the activation (a message box over it) while the box holds
+            // the focus: the box is the one it comes back to.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason)
+                m_leftByDeactivation = qobject_cast<QLineEdit*>(watched);
+            break;
+        case QEvent::FocusIn: {
+            // The window taking the activation back gives the box it left the focus as it
+            // was, so that what is typed next goes on where the cursor stood.
+            const bool back = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason
+                && m_leftByDeactivation && watched == m_leftByDeactivation;
+            m_leftByDeactivation.clear();
+            if ((m_traits & FormTrait::SelectAllOnFocus) && !back) {
                 if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
                     // After the click that gave the focus has placed the cursor.
                     QPointer<QLineEdit> guard(edit);
@@ -187,6 +199,7 @@ protected:
                 }
             }
             break;
+        }
         default:
             break;
         }
@@ -245,6 +258,7 @@ private:
     QWidget* m_form;
     FormTraits m_traits;
     QPointer<QPushButton> m_accept;
+    QPointer<QLineEdit> m_leftByDeactivation;
 };
 
 } // namespace

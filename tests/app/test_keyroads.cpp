@@ -264,6 +264,52 @@ private Q_SLOTS:
         QCOMPARE(save.seen.value(0), QStringLiteral("FrmFileOS"));
     }
 
+    // A key a number box does not take, said in a real box over a form: once the box is
+    // answered, the form has the keys again and what is typed next goes on where the refused
+    // key was, not over the whole text.
+    void refusedKeyInANumberBoxGivesTheKeysBack()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(menu);
+        InstallWidgetMessageService();
+        SunkenDialog form(Forms().Main);
+        auto* box = new NumberEdit(NumberRules{.allowDecimal = true}, &form);
+        box->setBoxName(QStringLiteral("Capacity"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        // The forms' boxes select their text when they get the focus, but not when the form
+        // takes the activation back from a message box.
+        AttachFormTraits(&form, FormTrait::SelectAllOnFocus);
+        QStringList boxes;
+        ModalSteps steps;
+        steps.act = [&](QWidget* w) {
+            if (auto* message = qobject_cast<QMessageBox*>(w)) {
+                boxes << message->text();
+                QTest::keyClick(message->windowHandle(), Qt::Key_Return);
+            }
+        };
+        // Typed at the window, as the keyboard gives the keys to whichever window is active.
+        auto type = [&form](const char* keys) {
+            for (const char* k = keys; *k; ++k)
+                QTest::keyClick(form.windowHandle(), *k);
+        };
+        type("1,5e");
+        QTRY_COMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("!! \"e\" does not go into the box !!\n< Capacity >")), qPrintable(boxes[0]));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+        // The window system may give the activation back once more, later (away and back).
+        Forms().Main->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Forms().Main));
+        form.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+        QApplication::processEvents();
+        type("25");
+        QCOMPARE(box->text(), QStringLiteral("1,525"));
+    }
+
     // The menu form's two groups of radio buttons (the toolbar up or down; manual or automatic
     // calculations, shown in the entry mode that offers them) reached by the arrow keys.
     void menuFormChoicesByKeys()
