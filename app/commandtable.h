@@ -73,9 +73,9 @@ struct CommandSpec
     // The steps after the checks; `parent` is the form the command was started from.
     // Null: the form that owns the item connects it to a step of its own.
     void (*steps)(QWidget* parent) = nullptr;
-    MenuItemSpec menu;
-    PopupItemSpec popup;
-    ToolbarSpec toolbar;
+    MenuItemSpec menu = {};
+    PopupItemSpec popup = {};
+    ToolbarSpec toolbar = {};
 };
 
 // The table, in the order of the commands above.

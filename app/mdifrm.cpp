@@ -45,6 +45,7 @@ MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(MainWindowCaption());
     setWindowIcon(ProgramIcon());
     setContextMenuPolicy(Qt::NoContextMenu);
+    KeepActivationInProgram(this);
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MDIClient"));

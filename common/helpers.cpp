@@ -363,23 +363,37 @@ TypedNumber ReadTypedNumber(const QString& text)
 {
     TypedNumber out;
     QString t = WithoutOuterBlanks(text);
-    if (t.startsWith(QLatin1Char('+')))
+    const bool plus = t.startsWith(QLatin1Char('+'));
+    if (plus)
         t.remove(0, 1);
-    if (t.isEmpty())
+    // One sign only: "+-1,500" is no number.
+    if (t.isEmpty() || (plus && t.startsWith(QLatin1Char('-'))))
         return out;
     const QChar dec(Separators().DecimalChar);
     const QChar thou(Separators().ThousandsChar);
     const QString keys = OtherPointKeys(dec);
     const bool negative = t.startsWith(QLatin1Char('-'));
     const QString body = negative ? t.mid(1) : t;
+    // The digits before a decimal exponent read two ways as they do alone: "1,500e3" is
+    // 1500e3 or 1.5e3.
+    static const QRegularExpression kExponentTail(QStringLiteral("[eE][+-]?[0-9]{1,4}$"));
+    const QRegularExpressionMatch tail = kExponentTail.match(body);
+    const QString exponent = tail.hasMatch() ? tail.captured(0) : QString();
+    const QString mantissa = body.left(body.size() - exponent.size());
     for (const QChar key : keys) {
-        if (!IsOneGroupOfThousands(body, key))
+        if (!IsOneGroupOfThousands(mantissa, key))
             continue;
-        const qsizetype at = body.indexOf(key);
+        const qsizetype at = mantissa.indexOf(key);
         const double sign = negative ? -1.0 : 1.0;
+        const QString plainExponent = exponent.isEmpty() ? QString() : QLatin1Char('e') + exponent.mid(1);
+        double grouped = 0;
+        double point = 0;
+        if (!FiniteReading(mantissa.left(at) + mantissa.mid(at + 1) + plainExponent, grouped)
+            || !FiniteReading(mantissa.left(at) + QLatin1Char('.') + mantissa.mid(at + 1) + plainExponent, point))
+            return out;
         out.reading = TypedReading::Ambiguous;
-        out.grouped = sign * QLocale::c().toDouble(body.left(at) + body.mid(at + 1));
-        out.value = sign * QLocale::c().toDouble(body.left(at) + QLatin1Char('.') + body.mid(at + 1));
+        out.grouped = sign * grouped;
+        out.value = sign * point;
         out.key = key;
         return out;
     }

@@ -33,8 +33,10 @@ void WaitSeconds(float seconds);
 // the point ("1,234.5", "12 500"). One text reads two ways: the key that is not the
 // locale's decimal character used once, before exactly three digits, with no decimal
 // character, after a leading group of one to three digits that does not start with 0
-// ("1,500", "-2,250" where "." is the decimal character; "1.500" where "," is). It may group
-// thousands (1500) or be the point the user meant (1.5), so it is never read as either.
+// ("1,500", "-2,250" where "." is the decimal character; "1.500" where "," is), also before
+// a decimal exponent ("1,500e3": 1500e3 or 1.5e3). It may group thousands (1500) or be the
+// point the user meant (1.5), so it is never read as either. Two signs ("+-1,500") are no
+// number.
 enum class TypedReading {
     Number,     // one number
     Ambiguous,  // two readings, a thousand times apart

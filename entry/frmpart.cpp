@@ -73,8 +73,14 @@ FrmPart::FrmPart(bool viewOnly, const Services& sv, QWidget* parent)
     SSCommand1->setAutoDefault(false);
     PlaceTwips(SSCommand1, 3000, 2580, 2640, 720);
     connect(SSCommand1, &QPushButton::clicked, this, [this] { AcceptData(); });
-    // Enter moves from box to box; from the last one it accepts the data.
-    SetEnterAcceptButton(this, SSCommand1);
+    // Enter moves from box to box; from the last one it accepts the data. Shown only to be
+    // read, the form's one button closes it, and Enter presses it wherever the focus is.
+    if (m_viewOnly) {
+        SSCommand1->setAutoDefault(true);
+        SSCommand1->setDefault(true);
+    } else {
+        SetEnterAcceptButton(this, SSCommand1);
+    }
 
     // The offered values are to be confirmed or replaced: a box reached by the focus has its
     // whole value selected, so what is typed replaces it rather than joining the suggestion.

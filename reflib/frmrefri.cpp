@@ -95,6 +95,8 @@ FrmRefri::FrmRefri(QWidget* parent)
     , m_folder(AddBackslash(AppFolderPath()))
 {
     build();
+    // The program's one window: its boxes take the keys again after every message.
+    KeepActivationInProgram(this);
     // Start-up: the separators, the work files, empty locked boxes, the list of tables.
     LearnSeparators();
     // An insertion left pending by a run that stopped without ending it is taken back first.
@@ -163,7 +165,7 @@ void FrmRefri::build()
         auto* b = new NumberEdit(FrameTTL);
         b->setObjectName(QStringLiteral("Txt%1").arg(2 * k));
         // The temperature of a row is a whole degree; the properties take decimals.
-        b->setRules({k <= 3, k != 1, 20});
+        b->setRules({.allowMinus = k <= 3, .allowDecimal = k != 1});
         b->setBoxName(QString::fromUtf8(kDesignLabels[k - 1]));
         b->setFont(ArialFont(9, true));
         SetColors(b, QColor(Qt::black), BgrColor(kGreen));

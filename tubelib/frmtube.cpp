@@ -69,6 +69,8 @@ FrmTube::FrmTube(QWidget* parent)
     setObjectName(QStringLiteral("FrmTube"));
     setWindowTitle(QStringLiteral("Pipes < Library > For Program < Duvalon Professional >"));
     SetTitleBar(this, TitleBar::MinimiseAndClose);
+    // The program's one window: its boxes take the keys again after every message.
+    KeepActivationInProgram(this);
     m_folder = AppFolderPath();
     LearnSeparators();
     buildControls();
@@ -249,7 +251,7 @@ void FrmTube::buildControls()
     // and name themselves by their caption and unit when they hold none.
     for (QLineEdit* b : {Text4, Text6, Text10, Text12, TxtSpecGrav}) {
         auto* box = static_cast<NumberEdit*>(b);
-        box->setRules(NumberRules{false, true, 32767});
+        box->setRules(NumberRules{.allowDecimal = true});
         const QString name = box->objectName();
         QString caption = Control<QLineEdit>(c, ("Cap" + name).toLatin1().constData())->text();
         while (caption.endsWith(QLatin1Char('.')) || caption.endsWith(QLatin1Char(' ')))

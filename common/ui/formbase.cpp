@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -175,8 +176,19 @@ protected:
                 }
             }
             break;
-        case QEvent::FocusIn:
-            if (m_traits & FormTrait::SelectAllOnFocus) {
+        case QEvent::FocusOut:
+            // The window loses the activation (a message box over it) while the box holds
+            // the focus: the box is the one it comes back to.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason)
+                m_leftByDeactivation = qobject_cast<QLineEdit*>(watched);
+            break;
+        case QEvent::FocusIn: {
+            // The window taking the activation back gives the box it left the focus as it
+            // was, so that what is typed next goes on where the cursor stood.
+            const bool back = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason
+                && m_leftByDeactivation && watched == m_leftByDeactivation;
+            m_leftByDeactivation.clear();
+            if ((m_traits & FormTrait::SelectAllOnFocus) && !back) {
                 if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
                     // After the click that gave the focus has placed the cursor.
                     QPointer<QLineEdit> guard(edit);
@@ -187,6 +199,7 @@ protected:
                 }
             }
             break;
+        }
         default:
             break;
         }
@@ -245,6 +258,7 @@ private:
     QWidget* m_form;
     FormTraits m_traits;
     QPointer<QPushButton> m_accept;
+    QPointer<QLineEdit> m_leftByDeactivation;
 };
 
 } // namespace
@@ -301,12 +315,9 @@ QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, 
         } else if (c == minus && rules.allowMinus && atFront && !after.startsWith(minus)) {
             ok = true;
         }
-        if (ok && before.size() + out.size() + after.size() >= rules.maxLength)
-            ok = false;
-        if (ok)
-            out += c;
-        else if (how == NumberInput::Pasted)
+        if (!ok)
             return QString();
+        out += c;
     }
     return out;
 }
@@ -380,6 +391,19 @@ QString NumberReadingMessage(NumberReading reading, const QString& text, const Q
     return lines.join(QLatin1Char('\r'));
 }
 
+QString RefusedKeyMessage(const QString& key, const QString& kept, const QString& boxName, const NumberRules& rules)
+{
+    QStringList lines;
+    lines << QStringLiteral("!! \"%1\" does not go into the box !!").arg(key);
+    if (!boxName.trimmed().isEmpty())
+        lines << QStringLiteral("< %1 >").arg(boxName.trimmed());
+    lines << (rules.allowMinus ? QStringLiteral("It takes the digits 0 to 9, \".\" and \",\", and a minus sign in front.")
+                               : QStringLiteral("It takes the digits 0 to 9, \".\" and \",\": no sign, no value below 0."));
+    lines << (kept.isEmpty() ? QStringLiteral("The key was not typed: the box is empty.")
+                             : QStringLiteral("The key was not typed: the box holds \"%1\".").arg(kept));
+    return lines.join(QLatin1Char('\r'));
+}
+
 NumberEdit::NumberEdit(QWidget* parent) : NumberEdit(NumberRules{}, parent) {}
 
 NumberEdit::NumberEdit(const NumberRules& rules, QWidget* parent) : QLineEdit(parent)
@@ -391,7 +415,6 @@ NumberEdit::NumberEdit(const NumberRules& rules, QWidget* parent) : QLineEdit(pa
 void NumberEdit::setRules(const NumberRules& rules)
 {
     m_rules = rules;
-    setMaxLength(qBound(1, rules.maxLength, 32767));
 }
 
 void NumberEdit::showValue(double value, const QString& text)
@@ -440,13 +463,31 @@ bool NumberEdit::insertFiltered(const QString& text, NumberInput how)
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
     const QString accepted = FilterNumberInsertion(this->text(), start, end, text, m_rules, how);
-    // A character the box refuses is not dropped without a sound: the user hears that it did
-    // not go in.
     const QString wanted = how == NumberInput::Pasted ? text.trimmed() : text;
-    if (accepted.size() < wanted.size())
-        Beep();
-    if (accepted.isEmpty())
+    if (wanted.isEmpty())
         return false;
+    if (accepted.isEmpty()) {
+        // Nothing went in. A key is said by name, so the digits typed after it are never
+        // taken, unheard, for one number with those before it ("1,500e3" as 1,5003).
+        Beep();
+        if (how == NumberInput::Typed) {
+            const int cursor = cursorPosition();
+            const bool selected = hasSelectedText();
+            MsgBox(RefusedKeyMessage(wanted, this->text(), m_boxName, m_rules), MsgExclamation,
+                   QStringLiteral("!! ATTENTION !!"));
+            // Back where the key was typed, so that the keys that follow go on from there.
+            auto back = [this, start, end, cursor, selected] {
+                setFocus(Qt::OtherFocusReason);
+                if (selected)
+                    setSelection(start, end - start);
+                else
+                    setCursorPosition(cursor);
+            };
+            back();
+            QTimer::singleShot(0, this, back);
+        }
+        return false;
+    }
     insert(accepted);
     return true;
 }

@@ -90,7 +90,9 @@ enum class FormTrait : unsigned {
     // Enter in a box (line edit, spin box, editable combo) moves the focus to the next
     // control, as Tab does. A box with the property "formNoEnterNext" set keeps Enter.
     EnterMovesNext = 0x2,
-    // A line edit that gets the focus has its text (without trailing blanks) selected.
+    // A line edit that gets the focus has its text (without trailing blanks) selected; not
+    // when its window takes the activation back to it (after a message box over the window),
+    // which leaves the cursor where it was.
     SelectAllOnFocus = 0x4,
 };
 Q_DECLARE_FLAGS(FormTraits, FormTrait)
@@ -117,8 +119,9 @@ struct NumberRules
 {
     bool allowMinus = false;   // a minus sign, only in front
     bool allowDecimal = false; // a decimal part; a box without one holds whole numbers
-    int maxLength = 32767;     // characters in the box: a text is never cut to fit a value
     double maxValue = 0;       // the largest value the box holds; 0 for no limit
+    // No box limits how many characters are typed: a value beyond what the box holds is
+    // refused whole when the box is read, never cut down to a shorter number as it is typed.
 };
 
 // How text reaches a number box: typed keys, or a paste (shortcut, menu, input method
@@ -129,10 +132,11 @@ enum class NumberInput { Typed, Pasted };
 // a number box. Digits, "." and "," go in as typed, in every box and as many as typed: the
 // reading of the whole text decides what they are, so a grouped number ("8,940.0") goes in
 // whole and a text that is no number ("1,2,3") stays to be refused, never shortened. A minus
-// goes in only in front, where the rules allow one. Typed: the characters refused are
-// dropped, the rest kept in order up to the maximum length. Pasted: the text without its
-// leading and trailing blanks goes in whole, or nothing does when any of its characters is
-// refused or it would pass the maximum length.
+// goes in only in front, where the rules allow one. Nothing else goes in: a text holding a
+// character the box refuses (a letter, a blank, a sign) gives nothing, typed or pasted; the
+// box says a refused key (NumberEdit), so that it never joins the digits around it into
+// another number unheard ("1,500e3" into "1,5003"). A pasted text goes in without its leading
+// and trailing blanks.
 QString FilterNumberInsertion(const QString& current, int selStart, int selEnd, const QString& text,
                               const NumberRules& rules, NumberInput how = NumberInput::Typed);
 
@@ -158,9 +162,14 @@ NumberReading ReadNumberBoxText(const QString& text, const NumberRules& rules, d
 QString NumberReadingMessage(NumberReading reading, const QString& text, const QString& boxName,
                              const NumberRules& rules);
 
+// The message for a key a number box does not take: the key, the box by `boxName`, what
+// the box takes by `rules`, and the text it keeps.
+QString RefusedKeyMessage(const QString& key, const QString& kept, const QString& boxName, const NumberRules& rules);
+
 // A line edit that takes numbers only: keys, Ctrl+V / Shift+Insert and the context menu's
-// paste all go through FilterNumberInsertion, and a refused character beeps; control keys (cursor,
-// Backspace, Delete, Tab, Enter) work as in any box. The keypad's decimal key gives the
+// paste all go through FilterNumberInsertion. A refused key is said at once, with a message
+// naming the box and what it takes (a refused paste beeps and leaves the box as it was);
+// control keys (cursor, Backspace, Delete, Tab, Enter) work as in any box. The keypad's decimal key gives the
 // current separator. Nothing can be dropped on it.
 class NumberEdit : public QLineEdit
 {
@@ -188,8 +197,8 @@ public:
     // not one number the box holds.
     bool readValue(double& value);
 
-    // Inserts `text` at the cursor (over the selection) as far as the rules allow;
-    // true when anything was inserted.
+    // Inserts `text` at the cursor (over the selection) when the rules take all of it; true
+    // when it went in.
     bool insertFiltered(const QString& text, NumberInput how = NumberInput::Typed);
 
 protected:
@@ -257,8 +266,8 @@ struct ControlSpec
     const char* name = nullptr;
     ControlKind kind = ControlKind::Label;
     const char* caption = ""; // UTF-8
-    TwipsRect rect;
-    FontSpec font;
+    TwipsRect rect = {};
+    FontSpec font = {};
     quint32 fore = kNoColour; // &H00BBGGRR
     quint32 back = kNoColour; // &H00BBGGRR; a background colour fills the control
     const char* parent = nullptr;

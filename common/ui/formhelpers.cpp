@@ -109,6 +109,56 @@ void SelectAllText(QWidget* w)
     }
 }
 
+namespace {
+
+class ActivationKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+    QPointer<QWidget> main;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Hide || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        // A window the user was in: a pop-up list or a tool tip never had the activation.
+        if (!w->isWindow() || (QApplication::activeWindow() && QApplication::activeWindow() != w))
+            return false;
+        QPointer<QWidget> under = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        // Once the closing is over: the window system may give the activation back itself.
+        QTimer::singleShot(0, this, [this, under] { giveBack(under); });
+        return false;
+    }
+
+private:
+    void giveBack(QWidget* under)
+    {
+        if (QApplication::activeWindow())
+            return;
+        QWidget* to = QApplication::activeModalWidget();
+        if (!to)
+            to = under && under->isVisible() ? under : main.data();
+        if (to && to->isVisible())
+            to->activateWindow();
+    }
+};
+
+} // namespace
+
+void KeepActivationInProgram(QWidget* mainWindow)
+{
+    static QPointer<ActivationKeeper> keeper;
+    if (!qApp)
+        return;
+    if (!keeper) {
+        keeper = new ActivationKeeper(qApp);
+        qApp->installEventFilter(keeper);
+    }
+    keeper->main = mainWindow;
+}
+
 void FocusRefusedBox(QWidget* box)
 {
     if (!box)

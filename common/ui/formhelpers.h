@@ -29,6 +29,14 @@ void SelectAllText(QWidget* w = nullptr);
 // (the window's activation would otherwise hand the focus back to the button pressed).
 void FocusRefusedBox(QWidget* box);
 
+// Keeps the keyboard with the program: when one of its windows that had the activation (a
+// message box, a modal form) closes and leaves none of the program's windows active, the
+// window under it takes the activation back (an open modal window first, else `mainWindow`
+// when the window under it has gone), so that the keys and the shortcuts typed next work
+// without a click. Installed once per program by its main window; a later call names the
+// new main window.
+void KeepActivationInProgram(QWidget* mainWindow);
+
 // Makes the horizontal scroll range of the list at least as wide as a run of "W" one
 // longer than its longest item, in the list's font; never narrows it. True when done.
 bool SetListBoxExtent(QListWidget* list);

@@ -843,8 +843,20 @@ private Q_SLOTS:
     // window work at once: Ctrl+S opens the Save As window, every time, without a click first
     // (the offscreen platform, as some window managers, gives no window the activation back
     // when a box closes).
+    void shortcutsWorkAfterAFailedCalc_data()
+    {
+        // The error list left by its button, by Enter or by Esc (which leaves without the
+        // button's word on the air coolers).
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("words");
+        QTest::newRow("click") << 0 << 1;
+        QTest::newRow("Enter") << 1 << 1;
+        QTest::newRow("Esc") << 2 << 0;
+    }
     void shortcutsWorkAfterAFailedCalc()
     {
+        QFETCH(int, how);
+        QFETCH(int, words);
         TempProgramFolder folder;
         enginefx::Project p;
         p.Suction = {{1, "COM"}, {2, "1"}, {3, "2", 5, true}}; // section 2 feeds only one section
@@ -856,18 +868,23 @@ private Q_SLOTS:
         MessageCapture capture;
         QStringList listed;
         QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&listed] {
+        QObject::connect(&closer, &QTimer::timeout, [&listed, how] {
             if (auto* list = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                list && list->objectName() == QLatin1String("FrmErr")) {
+                list && list->objectName() == QLatin1String("FrmErr") && listed.isEmpty()) {
                 listed << list->objectName();
-                QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("SSCommand1")), Qt::LeftButton);
+                if (how == 0)
+                    QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("SSCommand1")), Qt::LeftButton);
+                else
+                    QTest::keyClick(list->windowHandle(), how == 1 ? Qt::Key_Return : Qt::Key_Escape);
+                // A list the key left up is closed without a word, which the count tells.
+                QTimer::singleShot(1000, list, [list] { list->done(QDialog::Rejected); });
             }
         });
         closer.start(10);
         menu->SSCmdCalc->click();
         closer.stop();
         QCOMPARE(listed, QStringList{QStringLiteral("FrmErr")});
-        QCOMPARE(capture.boxes().size(), 1); // "... See, also, Air-Coolers Capacities ..."
+        QCOMPARE(capture.boxes().size(), words); // "... See, also, Air-Coolers Capacities ..."
         QApplication::processEvents();
         // The run gives the activation back to the main window and its menu form.
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main));

@@ -4,7 +4,10 @@
 // button), and every choice of the menu form reached by the arrow keys.
 #include "app/commandtable.h"
 #include "app/shellfixture.h"
+#include "engine/enginefixtures.h"
+#include "entry/frmcoolers.h"
 #include "support/choicekeys.h"
+#include "support/fulldisk.h"
 #include "platform/ui/widgetmessages.h"
 #include "project/defaultfolder.h"
 #include "project/forms/frmopensave.h"
@@ -16,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 // QtGui's own entry for a mouse event from the window system (what QTest's window clicks use),
 // with the event's time given: two clicks in two windows can be made to come as quickly as a
@@ -179,6 +183,131 @@ private Q_SLOTS:
         QCOMPARE(steps.seen.value(1), QStringLiteral("FrmOpenSave"));
         QCOMPARE(TheState().ProjectPath, chosen);
         QCOMPARE(TheState().DataModified, qint16(0));
+    }
+
+    // Out of the air-cooler form through its message boxes, by the keys alone: an empty
+    // capacity refused (Enter on the box's message), then Esc and Yes to leave the form; or
+    // both capacities typed and Back pressed on a full disk, the failed store said. The main
+    // window has the activation back, so that Ctrl+S opens the Save As window at once.
+    void shortcutsWorkAfterLeavingTheCoolersThroughMessages_data()
+    {
+        QTest::addColumn<bool>("failedStore");
+        QTest::newRow("refused, then Esc and Yes") << false;
+        QTest::newRow("a failed store") << true;
+    }
+    void shortcutsWorkAfterLeavingTheCoolersThroughMessages()
+    {
+        QFETCH(bool, failedStore);
+        TempProgramFolder folder;
+        enginefx::Project p;
+        p.Suction = {{1, QStringLiteral("COM")}, {2, QStringLiteral("1"), 10, true}, {3, QStringLiteral("1"), 5, true}};
+        p.DischargeLength = 5;
+        QVERIFY(enginefx::writeProgramFolder(folder, p));
+        FrmBsMnu* menu = BringUpRevivedProject();
+        QVERIFY(menu);
+        MDIFrm* main = Forms().Main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        InstallWidgetMessageService();
+        const QByteArray workBefore = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
+
+        QStringList boxes;
+        std::optional<FullDisk> full;
+        ModalSteps steps;
+        steps.act = [&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                boxes << box->text().section(QLatin1Char('\n'), 0, 0);
+                QTest::keyClick(box->windowHandle(), box->button(QMessageBox::Yes) ? Qt::Key_Y : Qt::Key_Return);
+                return;
+            }
+            auto* coolers = qobject_cast<FrmCoolers*>(w);
+            if (!coolers) {
+                w->close();
+                return;
+            }
+            QWindow* form = w->windowHandle();
+            coolers->Text3->setFocus();
+            coolers->Text3->selectAll();
+            QTest::keyClick(form, Qt::Key_Backspace);
+            if (failedStore) {
+                for (const char* capacity : {"10", "5"}) {
+                    QTest::keyClicks(coolers->Text3, QString::fromLatin1(capacity));
+                    QTest::keyClick(form, Qt::Key_Return);
+                }
+                full.emplace(64);
+                QTest::keyClick(form, Qt::Key_Return); // Back, the failed store said
+                full.reset();
+                return;
+            }
+            QTest::keyClick(form, Qt::Key_Return); // refused, said in a box
+            QTest::keyClick(form, Qt::Key_Escape); // asked; Yes leaves
+        };
+        menu->findChild<QAction*>(QStringLiteral("Mnu_PRCOR_Coolers"))->trigger();
+        QApplication::processEvents();
+        steps.timer.stop();
+        QCOMPARE(steps.seen.value(0), QStringLiteral("FrmCoolers"));
+        if (failedStore) {
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes[0].startsWith(QStringLiteral("!! The Work File of the Project cannot be used !!")), qPrintable(boxes[0]));
+        } else {
+            QCOMPARE(boxes.size(), 2);
+            QVERIFY2(boxes[0].startsWith(QStringLiteral("!! No capacity was typed !!")), qPrintable(boxes[0]));
+            QVERIFY2(boxes[1].contains(QStringLiteral("The Air-Coolers Data are not complete")), qPrintable(boxes[1]));
+        }
+        QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), workBefore);
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main));
+
+        ModalSteps save;
+        save.act = [](QWidget* w) { w->close(); };
+        QTest::keyClick(main->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+        QCOMPARE(save.seen.value(0), QStringLiteral("FrmFileOS"));
+    }
+
+    // A key a number box does not take, said in a real box over a form: once the box is
+    // answered, the form has the keys again and what is typed next goes on where the refused
+    // key was, not over the whole text.
+    void refusedKeyInANumberBoxGivesTheKeysBack()
+    {
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(menu);
+        InstallWidgetMessageService();
+        SunkenDialog form(Forms().Main);
+        auto* box = new NumberEdit(NumberRules{.allowDecimal = true}, &form);
+        box->setBoxName(QStringLiteral("Capacity"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        // The forms' boxes select their text when they get the focus, but not when the form
+        // takes the activation back from a message box.
+        AttachFormTraits(&form, FormTrait::SelectAllOnFocus);
+        QStringList boxes;
+        ModalSteps steps;
+        steps.act = [&](QWidget* w) {
+            if (auto* message = qobject_cast<QMessageBox*>(w)) {
+                boxes << message->text();
+                QTest::keyClick(message->windowHandle(), Qt::Key_Return);
+            }
+        };
+        // Typed at the window, as the keyboard gives the keys to whichever window is active.
+        auto type = [&form](const char* keys) {
+            for (const char* k = keys; *k; ++k)
+                QTest::keyClick(form.windowHandle(), *k);
+        };
+        type("1,5e");
+        QTRY_COMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("!! \"e\" does not go into the box !!\n< Capacity >")), qPrintable(boxes[0]));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+        // The window system may give the activation back once more, later (away and back).
+        Forms().Main->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Forms().Main));
+        form.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+        QApplication::processEvents();
+        type("25");
+        QCOMPARE(box->text(), QStringLiteral("1,525"));
     }
 
     // The menu form's two groups of radio buttons (the toolbar up or down; manual or automatic

@@ -25,52 +25,52 @@ private Q_SLOTS:
         QTest::addColumn<int>("selected"); // characters selected from `cursor`
         QTest::addColumn<bool>("minus");
         QTest::addColumn<bool>("decimal");
-        QTest::addColumn<int>("maxLength");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("keys");  // typed one by one; empty when pasting
         QTest::addColumn<QString>("paste"); // pasted with Ctrl+V
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("messages"); // keys refused, each said by name
 
         // clang-format off
         const QString none;
-        QTest::newRow("digits")                 << "" << 0 << 0 << false << false << 10 << "." << "123"  << none << "123";
-        QTest::newRow("letters refused")        << "" << 0 << 0 << false << false << 10 << "." << "1a2b" << none << "12";
-        QTest::newRow("blank and plus refused") << "" << 0 << 0 << true  << true  << 10 << "." << " +5"  << none << "5";
-        QTest::newRow("minus not allowed")      << "" << 0 << 0 << false << false << 10 << "." << "-5"   << none << "5";
-        QTest::newRow("minus in front")         << "" << 0 << 0 << true  << false << 10 << "." << "-5"   << none << "-5";
-        QTest::newRow("minus only in front")    << "12" << 1 << 0 << true << false << 10 << "." << "-"   << none << "12";
-        QTest::newRow("minus before digits")    << "12" << 0 << 0 << true << false << 10 << "." << "-"   << none << "-12";
-        QTest::newRow("one minus only")         << "-12" << 0 << 0 << true << false << 10 << "." << "-"  << none << "-12";
-        QTest::newRow("nothing before minus")   << "-12" << 0 << 0 << true << true << 10 << "." << "7."  << none << "-12";
-        QTest::newRow("minus over selection")   << "-12" << 0 << 1 << true << false << 10 << "." << "-"  << none << "-12";
-        QTest::newRow("digit replaces minus")   << "-12" << 0 << 1 << true << false << 10 << "." << "3"  << none << "312";
+        QTest::newRow("digits")                 << "" << 0 << 0 << false << false << "." << "123"  << none << "123" << 0;
+        QTest::newRow("letters refused")        << "" << 0 << 0 << false << false << "." << "1a2b" << none << "12" << 2;
+        QTest::newRow("blank and plus refused") << "" << 0 << 0 << true  << true  << "." << " +5"  << none << "5" << 2;
+        QTest::newRow("minus not allowed")      << "" << 0 << 0 << false << false << "." << "-5"   << none << "5" << 1;
+        QTest::newRow("minus in front")         << "" << 0 << 0 << true  << false << "." << "-5"   << none << "-5" << 0;
+        QTest::newRow("minus only in front")    << "12" << 1 << 0 << true << false << "." << "-"   << none << "12" << 1;
+        QTest::newRow("minus before digits")    << "12" << 0 << 0 << true << false << "." << "-"   << none << "-12" << 0;
+        QTest::newRow("one minus only")         << "-12" << 0 << 0 << true << false << "." << "-"  << none << "-12" << 1;
+        QTest::newRow("nothing before minus")   << "-12" << 0 << 0 << true << true << "." << "7."  << none << "-12" << 2;
+        QTest::newRow("minus over selection")   << "-12" << 0 << 1 << true << false << "." << "-"  << none << "-12" << 0;
+        QTest::newRow("digit replaces minus")   << "-12" << 0 << 1 << true << false << "." << "3"  << none << "312" << 0;
         // "." and "," go in as typed, in every box and as often as typed: the reading of the
         // whole text tells a point from grouping, and refuses what is no number by the box's
         // name ("1.5" in a box of whole numbers never becomes 15, "1.5.2" never 1.52).
-        QTest::newRow("separator in a box of whole numbers") << "" << 0 << 0 << false << false << 10 << "." << "1.5" << none << "1.5";
-        QTest::newRow("dot separator")          << "" << 0 << 0 << false << true  << 10 << "." << "1.5"  << none << "1.5";
-        QTest::newRow("second separator kept")  << "" << 0 << 0 << false << true  << 10 << "." << "1.5.2" << none << "1.5.2";
-        QTest::newRow("separator before")       << "1.5" << 0 << 0 << false << true << 10 << "." << "."  << none << ".1.5";
-        QTest::newRow("separator over selection")<< "1.5" << 1 << 1 << false << true << 10 << "." << "." << none << "1.5";
-        QTest::newRow("comma separator")        << "" << 0 << 0 << false << true  << 10 << "," << "1,5"  << none << "1,5";
-        QTest::newRow("dot kept in a comma box")<< "" << 0 << 0 << false << true  << 10 << "," << "1.5"  << none << "1.5";
-        QTest::newRow("comma kept in a dot box")<< "" << 0 << 0 << false << true  << 10 << "." << "0,3"  << none << "0,3";
-        QTest::newRow("grouped as shown")       << "" << 0 << 0 << false << true  << 10 << "." << "8,940.0" << none << "8,940.0";
-        QTest::newRow("no number kept whole")   << "" << 0 << 0 << false << true  << 10 << "." << "1,2,3" << none << "1,2,3";
-        QTest::newRow("maximum length")         << "" << 0 << 0 << false << false << 3  << "." << "12345" << none << "123";
-        QTest::newRow("full box over selection")<< "123" << 1 << 1 << false << false << 3 << "." << "9"  << none << "193";
-        QTest::newRow("typing replaces all")    << "123" << 0 << 3 << false << false << 3 << "." << "45" << none << "45";
-        QTest::newRow("paste digits")           << "" << 0 << 0 << false << false << 10 << "." << none   << "4711" << "4711";
-        QTest::newRow("paste trimmed")          << "" << 0 << 0 << true  << true  << 10 << "." << none   << "  -2.5\n" << "-2.5";
-        QTest::newRow("paste inside")           << "19" << 1 << 0 << false << false << 10 << "." << none << "00" << "1009";
-        QTest::newRow("paste over selection")   << "1.25" << 2 << 2 << false << true << 10 << "." << none << "75" << "1.75";
-        QTest::newRow("paste with letter")      << "7" << 1 << 0 << false << false << 10 << "." << none  << "12a" << "7";
-        QTest::newRow("paste other separator")  << "" << 0 << 0 << false << true  << 10 << "," << none   << "1.5" << "1.5";
-        QTest::newRow("paste thousands")        << "" << 0 << 0 << false << true  << 10 << "." << none   << "1,234.5" << "1,234.5";
-        QTest::newRow("paste second separator") << "1.5" << 3 << 0 << false << true << 10 << "." << none << ".2" << "1.5.2";
-        QTest::newRow("paste minus inside")     << "12" << 2 << 0 << true << false << 10 << "." << none  << "-3" << "12";
-        QTest::newRow("paste too long")         << "12" << 2 << 0 << false << false << 4 << "." << none  << "345" << "12";
-        QTest::newRow("paste fits exactly")     << "12" << 2 << 0 << false << false << 4 << "." << none  << "34" << "1234";
+        QTest::newRow("separator in a box of whole numbers") << "" << 0 << 0 << false << false << "." << "1.5" << none << "1.5" << 0;
+        QTest::newRow("dot separator")          << "" << 0 << 0 << false << true  << "." << "1.5"  << none << "1.5" << 0;
+        QTest::newRow("second separator kept")  << "" << 0 << 0 << false << true  << "." << "1.5.2" << none << "1.5.2" << 0;
+        QTest::newRow("separator before")       << "1.5" << 0 << 0 << false << true << "." << "."  << none << ".1.5" << 0;
+        QTest::newRow("separator over selection")<< "1.5" << 1 << 1 << false << true << "." << "." << none << "1.5" << 0;
+        QTest::newRow("comma separator")        << "" << 0 << 0 << false << true  << "," << "1,5"  << none << "1,5" << 0;
+        QTest::newRow("dot kept in a comma box")<< "" << 0 << 0 << false << true  << "," << "1.5"  << none << "1.5" << 0;
+        QTest::newRow("comma kept in a dot box")<< "" << 0 << 0 << false << true  << "." << "0,3"  << none << "0,3" << 0;
+        QTest::newRow("grouped as shown")       << "" << 0 << 0 << false << true  << "." << "8,940.0" << none << "8,940.0" << 0;
+        QTest::newRow("no number kept whole")   << "" << 0 << 0 << false << true  << "." << "1,2,3" << none << "1,2,3" << 0;
+        // No box limits how many characters go in: a long text is refused whole when read.
+        QTest::newRow("no length limit")        << "" << 0 << 0 << false << true  << "." << "1374.9770000000000000012" << none << "1374.9770000000000000012" << 0;
+        QTest::newRow("typing over selection")  << "123" << 1 << 1 << false << false << "." << "9"  << none << "193" << 0;
+        QTest::newRow("typing replaces all")    << "123" << 0 << 3 << false << false << "." << "45" << none << "45" << 0;
+        QTest::newRow("paste digits")           << "" << 0 << 0 << false << false << "." << none   << "4711" << "4711" << 0;
+        QTest::newRow("paste trimmed")          << "" << 0 << 0 << true  << true  << "." << none   << "  -2.5\n" << "-2.5" << 0;
+        QTest::newRow("paste inside")           << "19" << 1 << 0 << false << false << "." << none << "00" << "1009" << 0;
+        QTest::newRow("paste over selection")   << "1.25" << 2 << 2 << false << true << "." << none << "75" << "1.75" << 0;
+        QTest::newRow("paste with letter")      << "7" << 1 << 0 << false << false << "." << none  << "12a" << "7" << 0;
+        QTest::newRow("paste other separator")  << "" << 0 << 0 << false << true  << "," << none   << "1.5" << "1.5" << 0;
+        QTest::newRow("paste thousands")        << "" << 0 << 0 << false << true  << "." << none   << "1,234.5" << "1,234.5" << 0;
+        QTest::newRow("paste second separator") << "1.5" << 3 << 0 << false << true << "." << none << ".2" << "1.5.2" << 0;
+        QTest::newRow("paste minus inside")     << "12" << 2 << 0 << true << false << "." << none  << "-3" << "12" << 0;
+        QTest::newRow("paste long")             << "12" << 2 << 0 << false << false << "." << none  << "34567890123456789012345" << "1234567890123456789012345" << 0;
         // clang-format on
     }
 
@@ -81,15 +81,17 @@ private Q_SLOTS:
         QFETCH(int, selected);
         QFETCH(bool, minus);
         QFETCH(bool, decimal);
-        QFETCH(int, maxLength);
         QFETCH(QString, separator);
         QFETCH(QString, keys);
         QFETCH(QString, paste);
         QFETCH(QString, expected);
+        QFETCH(int, messages);
 
         const NumberSeparators kept = Separators();
         Separators().DecimalChar = separator.at(0).unicode();
-        NumberEdit edit(NumberRules{minus, decimal, maxLength});
+        MessageCapture said;
+        NumberEdit edit(NumberRules{.allowMinus = minus, .allowDecimal = decimal});
+        edit.setBoxName(QStringLiteral("Elbows"));
         edit.setText(start);
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
@@ -104,6 +106,9 @@ private Q_SLOTS:
         }
         Separators() = kept;
         QCOMPARE(edit.text(), expected);
+        QCOMPARE(said.boxes().size(), messages);
+        for (const MessageCapture::Box& box : said.boxes())
+            QCOMPARE(box.text.split(QLatin1Char('\r')).value(1), QStringLiteral("< Elbows >"));
     }
 
     void numberBoxControlKeysAndKeypad()
@@ -111,7 +116,7 @@ private Q_SLOTS:
         const NumberSeparators kept = Separators();
         Separators().DecimalChar = ',';
         Separators().ThousandsChar = '.';
-        NumberEdit edit(NumberRules{false, true, 10});
+        NumberEdit edit(NumberRules{.allowDecimal = true});
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
         QTest::keyClicks(&edit, QStringLiteral("12"));
@@ -140,6 +145,15 @@ private Q_SLOTS:
         QTest::keyClicks(&edit, QStringLiteral("a"));
         QCOMPARE(edit.text(), QStringLiteral("0.3"));
         QCOMPARE(messages.beeps(), 1);
+        // A refused key is said: what the box takes and what it keeps; the keys typed after
+        // it go on where it was typed.
+        QCOMPARE(messages.boxes().size(), 1);
+        QCOMPARE(messages.boxes()[0].text, QStringLiteral("!! \"a\" does not go into the box !!\r"
+                                                          "It takes the digits 0 to 9, \".\" and \",\": no sign, no value below 0.\r"
+                                                          "The key was not typed: the box holds \"0.3\"."));
+        QTest::keyClick(&edit, Qt::Key_Home);
+        QTest::keyClicks(&edit, QStringLiteral("x1"));
+        QCOMPARE(edit.text(), QStringLiteral("10.3"));
         edit.setText(QStringLiteral("2,75"));
         // A read-only box takes nothing.
         edit.setReadOnly(true);
@@ -206,7 +220,7 @@ private Q_SLOTS:
         Separators().DecimalChar = decimal.at(0).unicode();
         Separators().ThousandsChar = decimal == QLatin1String(",") ? '.' : ',';
         double v = -1;
-        const NumberRules rules{true, !whole, 32767, maxValue};
+        const NumberRules rules{.allowMinus = true, .allowDecimal = !whole, .maxValue = maxValue};
         const NumberReading r = ReadNumberBoxText(text, rules, v);
         const QString message = NumberReadingMessage(r, text, QStringLiteral("TOTAL SECTION's LENGTH, in [m]"), rules);
         Separators() = kept;
@@ -244,7 +258,7 @@ private Q_SLOTS:
     void numberBoxKeepsTheValueShown()
     {
         SunkenDialog form;
-        auto* box = new NumberEdit(NumberRules{false, true, 20}, &form);
+        auto* box = new NumberEdit(NumberRules{.allowDecimal = true}, &form);
         auto* other = new NumberEdit(&form);
         other->move(0, 40);
         box->setBoxName(QStringLiteral("Capacity in [Kcal/h]"));

@@ -208,6 +208,25 @@ private Q_SLOTS:
         // Each way typed as the message says reads one way.
         for (const char* typed : {"-12500", "-12D5"})
             QCOMPARE(ReadTypedNumber(Localised(typed)).reading, TypedReading::Number);
+        // However the text goes on, an exponent or a sign, it still reads two ways, and the
+        // readings are those of the whole text.
+        const struct {
+            const char* text;
+            double grouped, point;
+        } goesOn[] = {{"1K500e3", 1.5e6, 1.5e3}, {"-1K500E-3", -1.5, -1.5e-3}, {"+1K500e+2", 1.5e5, 150.0}};
+        for (const auto& c : goesOn) {
+            const TypedNumber two = ReadTypedNumber(Localised(c.text));
+            QVERIFY2(two.reading == TypedReading::Ambiguous, c.text);
+            QCOMPARE(two.grouped, c.grouped);
+            QCOMPARE(two.value, c.point);
+            QCOMPARE(TextToNumber(Localised(c.text)), 0.0);
+        }
+        QCOMPARE(TwoReadingsText(ReadTypedNumber(Localised("1K500e3"))),
+                 Localised("1500000 where \"K\" groups thousands, 1500 where it is the decimal point: type 1500000 or 1500."));
+        // Two signs make no number, whatever follows them; the exponent of a plain number reads.
+        for (const char* none : {"+-1K500", "+-1K500e3", "-+1K500", "--1K500", "1K500e", "1K500e99999"})
+            QVERIFY2(ReadTypedNumber(Localised(none)).reading == TypedReading::NotANumber, none);
+        QCOMPARE(ReadTypedNumber(Localised("1D5e3")).value, 1500.0);
     }
 
     void numberToText_data()

@@ -423,7 +423,7 @@ void TestNetworkSizing::airCoolerOnTheOtherHeader()
     for (const QStringList& row : fig.Tubes.Rows)
         sizes << row.value(0);
     for (int place = 2; place <= places.size(); ++place) {
-        for (const QString line : {QStringLiteral("SUCTION"), QStringLiteral("LIQUID")}) {
+        for (const QString& line : {QStringLiteral("SUCTION"), QStringLiteral("LIQUID")}) {
             const int link = places[place - 1].Link;
             const QString fedName = link == 1 && line == QLatin1String("LIQUID") ? QStringLiteral("1/REC") : nameOf(link);
             const Printed* own = after.line(line, nameOf(place));
@@ -604,7 +604,7 @@ void TestNetworkSizing::lowPartialLoadWidensTheRouteOfItsPair()
         QVERIFY2(fig.tubeRow(tube) >= fig.tubeRow(full.Suction.at(name).Tube), qPrintable(name + QLatin1Char(' ') + tube));
     }
     QVERIFY2(route <= 0.8 * 1.01 + 2e-3, qPrintable(describe(QStringLiteral("route of 6/2"), route)));
-    for (const QString& name : {"3/1", "5/3", "7/3", "9/3", "11/3"})
+    for (const char* name : {"3/1", "5/3", "7/3", "9/3", "11/3"})
         QCOMPARE(out.Suction.at(name).Tube, full.Suction.at(name).Tube);
 }
 

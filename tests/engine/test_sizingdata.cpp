@@ -139,7 +139,7 @@ void TestSizingData::everyShippedRefrigerantSizesItsRiser()
     Project p;
     p.Refrigerant = refrigerant;
     p.Evap = float(evap);
-    p.Suction = {{1, QStringLiteral("COM"), float(kw), true, riser + 4, float(riser)}};
+    p.Suction = {{1, QStringLiteral("COM"), float(kw), true, float(riser + 4), float(riser)}};
     const Output out = runCalc(m_folder, writeProject(workRecords(p)));
     QVERIFY2(out.ExitCode == 0, qPrintable(out.Err));
     const Printed* c = out.line(QStringLiteral("SUCTION"), QStringLiteral("1/COM"));

@@ -32,8 +32,8 @@ CellGrid workbook(const QString& name, int count, double first = -40, double ste
     for (int i = 0; i < count; ++i) {
         const int r = 4 + i;
         const double t = first + i * step;
-        const double v[12] = {t, 130 + i, 31.9335 + i, 1 / (1287.0 - i), 1 / (6.9 + i * 0.1), 1287 - i, 6.9 + i * 0.1,
-                              148 + i, 337 + i * 0.5, 189 - i * 0.5, 0.79 + i * 0.005, 1.6};
+        const double v[12] = {t, 130.0 + i, 31.9335 + i, 1 / (1287.0 - i), 1 / (6.9 + i * 0.1), 1287.0 - i, 6.9 + i * 0.1,
+                              148.0 + i, 337 + i * 0.5, 189 - i * 0.5, 0.79 + i * 0.005, 1.6};
         for (int c = 0; c < 12; ++c)
             g.set(r, c, {WorkbookCell::Kind::Number, v[c], {}});
     }

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QtTest>
 #include <functional>
 
@@ -232,7 +233,8 @@ private Q_SLOTS:
             << "," << "Text4" << "1.500" << "1.500" << 0.0 << "!! \"1.500\" reads two ways !!";
         QTest::newRow("length 1,500 in a comma locale") << "," << "Text4" << "1,500" << "1,500" << 1.5 << none;
         QTest::newRow("as the boxes show it") << "." << "Text4" << "8,940.0" << "8,940.0" << 8940.0 << none;
-        QTest::newRow("letters dropped") << "." << "Text4" << "a1b2.5" << "12.5" << 12.5 << none;
+        // Each letter is said by the box's name as it is typed, and goes in not at all.
+        QTest::newRow("letters said") << "." << "Text4" << "a1b2.5" << "12.5" << 12.5 << none;
         QTest::newRow("1,2,3") << "." << "Text4" << "1,2,3" << "1,2,3" << 0.0 << "!! \"1,2,3\" is not a number !!";
         QTest::newRow("two points") << "." << "Text6" << "1.2.3" << "1.2.3" << 0.0 << "!! \"1.2.3\" is not a number !!";
         QTest::newRow("comma grouping in a point locale")
@@ -287,7 +289,9 @@ private Q_SLOTS:
         const SectionRecord r = WorkRecords()[2];
         if (refusal.isEmpty()) {
             QCOMPARE(int(TheState().CurrentRecord), 4);
-            QCOMPARE(capture.boxes().size(), 0);
+            QCOMPARE(capture.boxes().size(), int(typed.count(QRegularExpression(QStringLiteral("[a-z]")))));
+            for (const MessageCapture::Box& said : capture.boxes())
+                QVERIFY2(said.text.contains(QStringLiteral("does not go into the box")), qPrintable(said.text));
             double field = 0;
             if (box == QLatin1String("Text4"))
                 field = r.Length;

@@ -18,6 +18,7 @@
 #include "reflib/refunits.h"
 #include "tubelib/frmtube.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QtTest>
 
@@ -137,6 +138,36 @@ void CheckBox(NumberEdit* box, const QString& form)
     }
     const QString noNumber = QStringLiteral("1") + key + QStringLiteral("2") + key + QStringLiteral("3");
     CheckRefused(box, where, noNumber, QStringLiteral("!! \"%1\" is not a number !!").arg(noNumber));
+    if (QTest::currentTestFailed())
+        return;
+    // No box cuts what is typed: every character goes in, and the whole text is read.
+    const QString longText = QStringLiteral("1374") + dec + QStringLiteral("9770000000000000012");
+    TypeOver(box, longText);
+    QVERIFY2(box->text() == longText, qPrintable(where + QStringLiteral(" cut to ") + box->text()));
+    QCOMPARE(box->reading(v), whole ? NumberReading::NotWhole : NumberReading::Number);
+    if (most == 0) {
+        // Typed to its last digit, a number beyond what any box holds is refused whole.
+        const QString huge = QStringLiteral("1") + QString(39, QLatin1Char('0'));
+        CheckRefused(box, where, huge, QStringLiteral("!! \"%1\" is more than the box holds !!").arg(huge));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // A key the box does not take is said at once, by the box's name, never dropped unheard
+    // between the digits around it; a paste holding one goes in not at all.
+    MessageCapture said;
+    TypeOver(box, twoWays + QStringLiteral("e3"));
+    QVERIFY2(said.boxes().size() == 1, qPrintable(where + QStringLiteral(": the \"e\" unsaid")));
+    const QStringList lines = said.boxes()[0].text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.value(0), QStringLiteral("!! \"e\" does not go into the box !!"));
+    QCOMPARE(lines.value(1), QStringLiteral("< %1 >").arg(box->boxName().trimmed()));
+    QCOMPARE(lines.value(3), QStringLiteral("The key was not typed: the box holds \"%1\".").arg(twoWays));
+    QTRY_VERIFY2(box->hasFocus(), qPrintable(where));
+    TypeOver(box, half);
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(twoWays + QStringLiteral("e3"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), half);
+    QCOMPARE(said.boxes().size(), 1);
 }
 
 } // namespace

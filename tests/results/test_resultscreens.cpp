@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -158,6 +159,7 @@ private Q_SLOTS:
     void doubleRiserOnTheSuctionScreen();
     void routesOverTheDesignDropAreNamed();
     void keysCloseEveryScreen();
+    void keysCloseThePartialLoadView();
 };
 
 void TestResultScreens::doubleRiserOnTheSuctionScreen()
@@ -552,6 +554,59 @@ void TestResultScreens::partialLoadButton()
     TheResultsHost().ShowPartialLoadView = nullptr;
     QCOMPARE(during, qint16(-1));
     QCOMPARE(TheState().PartialFromResults, qint16(0));
+}
+
+// The partial load shown from the suction screen only to be read: Enter, the keypad's Enter
+// and Esc close it at once, and the keyboard is back on the screen, whose first Esc closes it.
+void TestResultScreens::keysCloseThePartialLoadView()
+{
+    TempProgramFolder folder;
+    MessageCapture messages;
+    FrmBsMnu* menu = CalculatedProject(folder, ThreeSections(QStringLiteral("R-404A")));
+    QVERIFY(menu);
+    MDIFrm* main = Forms().Main;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        const QByteArray what = QKeySequence(key).toString().toLatin1();
+        menu->SSCmdResPres->click();
+        QPointer<FrmSRes> s = LoadedResultsScreens().S;
+        QVERIFY(ScreenShown(s));
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        // The key once, at the view's window as the user presses it; a view still up a
+        // second later is closed by the test, and counted as not closed by the key.
+        QString shown;
+        bool stuck = false;
+        QTimer keys;
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            auto* view = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!view)
+                return;
+            if (shown.isEmpty()) {
+                shown = view->objectName();
+                QVERIFY(QTest::qWaitForWindowActive(view));
+                QTest::keyClick(view->windowHandle(), key);
+                QTimer::singleShot(1000, view, [&stuck, view] {
+                    stuck = true;
+                    view->done(QDialog::Rejected);
+                });
+            }
+        });
+        keys.start(10);
+        s->CmdPartial->click();
+        keys.stop();
+        QCOMPARE(shown, QStringLiteral("FrmPart"));
+        QVERIFY2(!stuck, what.constData());
+        QCOMPARE(TheState().PartialFromResults, qint16(0));
+        QApplication::processEvents();
+        // Back on the screen: its first Esc closes it.
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && s->isAncestorOf(focus), what.constData());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(!ScreenShown(s), what.constData());
+        QVERIFY(MenuWindow()->isVisible());
+    }
+    QCOMPARE(messages.boxes().size(), 0);
 }
 
 QTEST_MAIN(TestResultScreens)
