@@ -1,5 +1,6 @@
 #include "project/tablecheck.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -283,16 +284,25 @@ double givenToHalfUnit(float v)
 {
     if (!std::isfinite(v) || v == 0)
         return 0;
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    const std::string text(buf, r.ptr); // "-3.791e+02"
-    const std::size_t e = text.find('e');
+    // The shortest scientific text that reads back as v: "-3.791e+02".
+    char buf[32];
+    const char* const end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+    const char* const e = std::find(static_cast<const char*>(buf), end, 'e');
     int digits = 0;
-    for (std::size_t i = 0; i < e; ++i)
-        if (text[i] >= '0' && text[i] <= '9')
-            ++digits;
-    const int exponent = std::atoi(text.c_str() + e + 1);
-    return 0.5 * std::pow(10.0, exponent - (digits - 1));
+    for (const char* c = buf; c < e; ++c)
+        digits += *c >= '0' && *c <= '9';
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    // Singles span 10^-45 to 10^38: their last digits' powers of ten, worked out once.
+    constexpr int kLowest = -60, kHighest = 40;
+    static const std::array<double, kHighest - kLowest + 1> powers = [] {
+        std::array<double, kHighest - kLowest + 1> p{};
+        for (int k = kLowest; k <= kHighest; ++k)
+            p[std::size_t(k - kLowest)] = std::pow(10.0, k);
+        return p;
+    }();
+    const int last = exponent - (digits - 1);
+    return 0.5 * (last >= kLowest && last <= kHighest ? powers[std::size_t(last - kLowest)] : std::pow(10.0, last));
 }
 
 // What each of several stored values may be off by from the figure it stands for: half a unit
@@ -301,13 +311,20 @@ double givenToHalfUnit(float v)
 // (a table gives its columns to like digits).
 double roundingOf(std::initializer_list<float> values)
 {
+    std::array<double, 4> given{};
+    Q_ASSERT(values.size() <= given.size());
     double finest = 0;
-    for (float v : values)
-        if (const double half = givenToHalfUnit(v); half > 0 && (finest == 0 || half < finest))
-            finest = half;
-    double sum = 0;
+    std::size_t k = 0;
     for (float v : values) {
-        const double half = v == 0 ? finest : givenToHalfUnit(v);
+        const double half = given[k++] = givenToHalfUnit(v);
+        if (half > 0 && (finest == 0 || half < finest))
+            finest = half;
+    }
+    double sum = 0;
+    k = 0;
+    for (float v : values) {
+        const double half = v == 0 ? finest : given[k];
+        ++k;
         const float a = std::fabs(v);
         const double spacing =
             std::isfinite(a) ? double(std::nextafter(a, std::numeric_limits<float>::infinity())) - double(a) : 0;
