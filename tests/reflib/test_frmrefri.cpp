@@ -11,6 +11,7 @@
 #include "reflib/refq1.h"
 #include "reflib/reftables.h"
 #include "reflib/refunits.h"
+#include "support/modalguard.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -106,24 +107,12 @@ void retype(QWidget* box, const QString& text)
     type(text);
 }
 
-// Runs `act` on the next modal dialog of type T once it is up.
-template <class T>
-void onModal(std::function<void(T*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* t = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!t) {
-            onModal<T>(act);
-            return;
-        }
-        act(t);
-    });
-}
+using modalguard::OnNextModal;
 
 // The change dialog: its lines are kept, then the button is clicked.
 void answerChanges(const char* button, QStringList* lines = nullptr, const char* grabName = nullptr)
 {
-    onModal<RefFrmQ1>([=](RefFrmQ1* d) {
+    OnNextModal<RefFrmQ1>([=](RefFrmQ1* d) {
         if (lines)
             for (int i = 0; i < d->List1->count(); ++i)
                 *lines << d->List1->item(i)->text();
@@ -583,7 +572,7 @@ private slots:
         // A duplicate name is refused (the question answered No), then R-NEW is accepted.
         msgs.answerNext(AnswerNo);  // not from a spreadsheet
         msgs.answerNext(AnswerNo);  // do not add to R-22
-        onModal<FrmUnits>([](FrmUnits* u) {
+        OnNextModal<FrmUnits>([](FrmUnits* u) {
             grab(u, "kryons_units");
             u->Cbo0->setFocus();
             QTest::keyClicks(u->Cbo0, QStringLiteral("R-22"));
@@ -688,7 +677,7 @@ private slots:
         FrmRefri w;
         showActive(w);
         msgs.answerNext(AnswerNo); // not from a spreadsheet
-        onModal<FrmUnits>([](FrmUnits* u) {
+        OnNextModal<FrmUnits>([](FrmUnits* u) {
             u->Cbo0->setFocus();
             QTest::keyClicks(u->Cbo0, QStringLiteral("R-134F"));
             const std::pair<int, int> downs[] = {{0, 1}, {1, 3}, {8, 1}, {10, 1}}; // °F, psia, kcal/kg, kcal/kg·K
@@ -820,7 +809,7 @@ private slots:
             QVERIFY2(w.CboKryon->findText(QLatin1String(name)) >= 0, name);
 
         msgs.answerNext(AnswerNo); // not from a spreadsheet
-        onModal<FrmUnits>([](FrmUnits* u) {
+        OnNextModal<FrmUnits>([](FrmUnits* u) {
             u->Cbo0->setFocus();
             QTest::keyClicks(u->Cbo0, QStringLiteral("R-HAND"));
             QTest::mouseClick(u->SSCommand1, Qt::LeftButton);
@@ -1204,7 +1193,7 @@ private slots:
         msgs.answerNext(AnswerNo); // not from a spreadsheet
         QStringList failures;
         bool driven = false;
-        onModal<FrmUnits>([&](FrmUnits* u) {
+        OnNextModal<FrmUnits>([&](FrmUnits* u) {
             driven = true;
             QVERIFY(QTest::qWaitForWindowActive(u));
             // Through the window, as the window system gives a key: shortcuts first.
@@ -1290,7 +1279,7 @@ private slots:
         typeInto(12, "1.75");
         QCOMPARE(w.Box[0]->text(), QStringLiteral("-9.5"));
         bool asked = false;
-        onModal<RefFrmQ1>([&](RefFrmQ1* d) {
+        OnNextModal<RefFrmQ1>([&](RefFrmQ1* d) {
             asked = true;
             QTest::mouseClick(d->CmdIgnore, Qt::LeftButton);
         });
@@ -1330,7 +1319,7 @@ private slots:
         FrmRefri w;
         showActive(w);
         msgs.answerNext(AnswerNo); // not from a spreadsheet
-        onModal<FrmUnits>([](FrmUnits* u) {
+        OnNextModal<FrmUnits>([](FrmUnits* u) {
             u->Cbo0->setFocus();
             QTest::keyClicks(u->Cbo0, QStringLiteral("R-COMMA"));
             u->Text[1]->setFocus();

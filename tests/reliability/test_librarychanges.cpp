@@ -8,6 +8,7 @@
 #include "reflib/frmrefri.h"
 #include "reflib/refedits.h"
 #include "reflib/reftables.h"
+#include "support/modalguard.h"
 #include "support/testsupport.h"
 #include "tubelib/frmnewmat.h"
 #include "tubelib/frmtube.h"
@@ -54,19 +55,7 @@ Run runCalc(const TempProgramFolder& folder)
     return r;
 }
 
-// Runs `action` on the next modal dialog of type T once it is up.
-template <class T>
-void onModal(std::function<void(T*)> action)
-{
-    QTimer::singleShot(0, [action] {
-        auto* t = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!t) {
-            onModal<T>(action);
-            return;
-        }
-        action(t);
-    });
-}
+using modalguard::OnNextModal;
 
 void showActive(QWidget& w)
 {
@@ -78,7 +67,7 @@ void showActive(QWidget& w)
 // The material of the tube system shown in KANALDEX changed through "Material Change".
 void changeMaterial(FrmTube& w, MessageCapture& messages, const QString& material)
 {
-    onModal<FrmNewMat>([material](FrmNewMat* d) {
+    OnNextModal<FrmNewMat>([material](FrmNewMat* d) {
         for (const QChar c : material)
             QTest::sendKeyEvent(QTest::Click, d->TxtNewMat, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::mouseClick(d->CmdOK, Qt::LeftButton);
