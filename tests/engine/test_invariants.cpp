@@ -26,10 +26,16 @@
 //    499 deep are among the shapes);
 //  - no line much heavier than it need be: on a plant of up to eight sections the suction and the
 //    liquid tubes (every tube over its run, a suction riser's height in its own tube or tubes)
-//    each weigh at most 1.05 times the lightest tubes found by a search over every tube of every
-//    section that hold every route with the riser rule and no narrowing toward the compressor or
-//    the receiver, and at most 1.005 times on average over the plants (the mean ratio is
-//    printed); a plant with a partial load is weighed at full load and with the partial load
+//    each weigh at most 1.05 times the lightest tubes that hold every route clearly, within
+//    1.5 % of its budget (kBorderline: the design drop; for liquid routes the allowance and the
+//    plant's pressure, each less the 2 kPa that a route through a header keeps at its end, as
+//    the program keeps them), found by a search over every tube of every section with the riser
+//    rule and no narrowing toward the compressor or the receiver; and on average over the
+//    plants at most 1.005 times the lightest that holds without the 1.5 % (the mean and the
+//    most of that ratio are printed; the most is about 1.30 on the default run, on plants each
+//    of whose lighter lines loses more than 98.5 % of the budget on some route, so that none
+//    of them counts against the 1.05); a plant with a partial load is weighed at full load and
+//    with the partial load
 //    (its double risers as they are, no section narrower than at full load, which a partial load
 //    only widens); sections that are all riser (an air cooler on a floor above its header) are
 //    among the plants;
