@@ -1024,6 +1024,27 @@ QString CellPlace(const CellGrid& g, const QString& cell)
     return QStringLiteral("on its sheet \"%1\", cell %2").arg(g.sheetName, cell);
 }
 
+bool TableEndsAt(const CellGrid& g, int row, int lastCol, const QString& value, const QString& table,
+                 QString* refusal)
+{
+    if (refusal)
+        refusal->clear();
+    if (!CellIsBlank(g.cell(row, 0)) || g.isFormulaWithoutValue(row, 0))
+        return false;
+    for (int below = row; below < g.rowCount(); ++below)
+        for (int col = 0; col <= lastCol; ++col)
+            if (!CellIsBlank(g.cell(below, col)) || g.isFormulaWithoutValue(below, col)) {
+                if (refusal)
+                    *refusal = QStringLiteral("is empty while cell %1 %2 it holds %3: %4 ends at its first empty "
+                                              "row, so fill the row or delete it")
+                                   .arg(CellName(below, col),
+                                        below == row ? QStringLiteral("beside") : QStringLiteral("below"), value,
+                                        table);
+                return true;
+            }
+    return true;
+}
+
 QString WorkbookRefusal(const QString& label, const CellGrid& g, const QString& cell, const QString& what)
 {
     return QStringLiteral("The workbook \"%1\" cannot be taken: %2 %3.").arg(label, CellPlace(g, cell), what);
