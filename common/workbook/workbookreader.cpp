@@ -862,8 +862,11 @@ void CellGrid::set(int row, int col, const WorkbookCell& c)
 
 void CellGrid::setFormulaWithoutValue(int row, int col)
 {
-    if (row >= 0 && col >= 0 && row < kMaxRows && col < kMaxCols)
+    if (row >= 0 && col >= 0 && row < kMaxRows && col < kMaxCols) {
         m_formulas.insert(key(row, col));
+        m_rows = std::max(m_rows, row + 1);
+        m_cols = std::max(m_cols, col + 1);
+    }
 }
 
 bool CellGrid::isFormulaWithoutValue(int row, int col) const

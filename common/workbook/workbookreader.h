@@ -41,7 +41,8 @@ public:
     void setFormulaWithoutValue(int row, int col);
     bool isFormulaWithoutValue(int row, int col) const;
 
-    // One past the last row and column that hold a cell (0 for an empty sheet).
+    // One past the last row and column that hold a cell, a formula saved without its value
+    // among them (0 for an empty sheet).
     int rowCount() const { return m_rows; }
     int columnCount() const { return m_cols; }
 

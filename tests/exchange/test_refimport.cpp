@@ -194,6 +194,8 @@ private Q_SLOTS:
         QTest::newRow("row 6 emptied but L7") << "row 6, A7:K7"
                                                << "cell A6 is empty while cell L7 below it holds a value" << 0;
         QTest::newRow("A6 a formula without its value") << "A6 formula" << "cell A6 holds a formula saved without its value" << 0;
+        QTest::newRow("a formula without its value below the table")
+            << "F9 formula" << "cell A8 is empty while cell F9 below it holds a value" << 0;
         QTest::newRow("a note in M6, past the table") << "row 6, row 7, M6" << QString() << 1;
         QTest::newRow("empty rows after the last") << "row 7" << QString() << 2;
         QTest::newRow("no temperature at all") << "row 5, row 6, row 7" << "starts no row: the workbook holds no temperature"
@@ -219,6 +221,8 @@ private Q_SLOTS:
             } else if (part == QLatin1String("A6 formula")) {
                 g.set(5, 0, {});
                 g.setFormulaWithoutValue(5, 0);
+            } else if (part == QLatin1String("F9 formula")) {
+                g.setFormulaWithoutValue(8, 5);
             } else if (part == QLatin1String("M6")) {
                 g.set(5, 12, {WorkbookCell::Kind::Text, 0, QStringLiteral("from the maker's table")});
             }
