@@ -344,8 +344,10 @@ public:
             unsigned char flags = 0;
             if (!u16At(count) || !byte(flags))
                 return false;
-            if (!textFlagsSound(flags))
-                return !(m_badFlags = true);
+            if (!textFlagsSound(flags)) {
+                m_badFlags = true;
+                return false;
+            }
             uint16_t runs = 0;
             uint32_t phonetic = 0;
             if (((flags & 0x08) && !u16At(runs)) || ((flags & 0x04) && !u32At(phonetic)))
@@ -358,8 +360,10 @@ public:
                     unsigned char f = 0;
                     if (!next() || !byte(f))
                         return false;
-                    if (!textFlagsSound(f))
-                        return !(m_badFlags = true);
+                    if (!textFlagsSound(f)) {
+                        m_badFlags = true;
+                        return false;
+                    }
                     wide = f & 0x01;
                 }
                 unsigned char lo = 0, hi = 0;
