@@ -22,11 +22,6 @@ QString refused(const QString& label, const CellGrid& g, const QString& cell, co
     return WorkbookRefusal(label, g, cell, what);
 }
 
-bool isBlank(const WorkbookCell& c)
-{
-    return CellIsBlank(c);
-}
-
 // A number cell (or a text that reads as one), 0 when empty; refused with the cell's name
 // otherwise and beyond the range of a stored float.
 bool numberAt(const CellGrid& g, int row, int col, const QString& label, double& out, QString* error)
@@ -88,7 +83,15 @@ bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVecto
     if (const QString why = TableTextRefusal(name, 78, QStringLiteral("a name")); !why.isEmpty())
         return fail(QStringLiteral("A1"), why);
 
-    for (int row = kFirstRow; !isBlank(g.cell(row, 0)); ++row) {
+    for (int row = kFirstRow;; ++row) {
+        // The rows end at the first wholly empty row: an empty temperature with a value beside
+        // it or below it would drop every row from there on.
+        QString end;
+        if (TableEndsAt(g, row, 11, QStringLiteral("a value of the table"), QStringLiteral("a refrigerant table"), &end)) {
+            if (!end.isEmpty())
+                return fail(CellName(row, 0), end);
+            break;
+        }
         if (row - kFirstRow >= kMaxRows)
             return fail(CellName(row, 0), QStringLiteral("lies beyond the %1 rows a table can hold").arg(kMaxRows));
         double t = 0;

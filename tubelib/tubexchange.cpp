@@ -309,24 +309,19 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         count = int(f2);
     }
 
-    for (int i = 0; i <= kMaxTubes; ++i) {
+    for (int i = 0;; ++i) {
         const int row = kFirstTubeRow + i;
+        // Only empty rows may follow the last tube: a row left empty inside the table would
+        // drop every tube below it.
+        QString end;
+        if (TableEndsAt(g, row, 8, QStringLiteral("a tube's value"), QStringLiteral("a tube table"), &end)) {
+            if (!end.isEmpty())
+                return fail(CellName(row, 0), end);
+            break;
+        }
         if (i == kMaxTubes)
             return fail(CellName(row, 0), QStringLiteral("starts a tube beyond the %1 that a tube table holds")
                                               .arg(kMaxTubes));
-        if (isBlank(g.cell(row, 0))) {
-            // Only empty rows may follow the last tube: a row left empty inside the table
-            // would drop every tube below it.
-            for (int below = row; below < g.rowCount(); ++below)
-                for (int col = 0; col <= 8; ++col)
-                    if (!isBlank(g.cell(below, col)) || g.isFormulaWithoutValue(below, col))
-                        return fail(CellName(row, 0),
-                                    QStringLiteral("is empty while cell %1 %2 it holds a tube's value: a tube "
-                                                   "table ends at its first empty row, so fill the row or delete it")
-                                        .arg(CellName(below, col),
-                                             below == row ? QStringLiteral("beside") : QStringLiteral("below")));
-            break;
-        }
         double a = 0, out = 0, in = 0, area = 0, weight = 0, rough = 0;
         // F: the area's formula, worked out from the bore when no value was saved with it.
         const bool areaGiven = !isBlank(g.cell(row, 5));

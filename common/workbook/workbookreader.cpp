@@ -35,6 +35,8 @@ namespace {
 constexpr qint64 kMaxPartBytes = 16 * 1024 * 1024;
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxCols = 16384;
+constexpr int kMaxLegacyRows = 65536;
+constexpr int kMaxLegacyCols = 256;
 constexpr qint64 kMaxCells = 200000;
 constexpr qint64 kMaxSharedStrings = 200000;
 // No workbook nests its elements more than a handful of levels inside a cell's text.
@@ -498,8 +500,17 @@ bool readSheet(const QByteArray& xml, const QStringList& shared, const QVector<b
             c.kind = WorkbookCell::Kind::Text;
             c.text = decodedText(value);
         } else if (type == QLatin1String("b")) {
+            // 0 (FALSE) or 1 (TRUE), as every writer saves one; "2" or "TRUE" is no truth value
+            // a writer saves, never taken for FALSE.
+            const QString truth = value.trimmed();
+            if (truth != QLatin1String("0") && truth != QLatin1String("1")) {
+                why = QStringLiteral("%1 holds the truth value \"%2\", which is neither 0 (FALSE) nor 1 (TRUE), so "
+                                     "the workbook is damaged")
+                          .arg(CellPlace(grid, CellName(row, col)), value);
+                return false;
+            }
             c.kind = WorkbookCell::Kind::Boolean;
-            c.number = value.trimmed() == QLatin1String("1") ? 1 : 0;
+            c.number = truth == QLatin1String("1") ? 1 : 0;
         } else if (type == QLatin1String("e")) {
             c.kind = WorkbookCell::Kind::Error;
             c.text = value;
@@ -801,7 +812,8 @@ bool readXls(const QString& path, CellGrid& grid, QString& why)
         bool okRow = false, okCol = false;
         const int row = f[1].toInt(&okRow);
         const int col = f[2].toInt(&okCol);
-        if (!okRow || !okCol || row < 0 || col < 0 || row >= kMaxRows || col >= kMaxCols)
+        // A legacy sheet has 65536 rows and 256 columns (A to IV).
+        if (!okRow || !okCol || row < 0 || col < 0 || row >= kMaxLegacyRows || col >= kMaxLegacyCols)
             return damaged();
         WorkbookCell cell;
         if (f[0] == QLatin1String("N") || f[0] == QLatin1String("D")) {
@@ -810,6 +822,8 @@ bool readXls(const QString& path, CellGrid& grid, QString& why)
             cell.kind = WorkbookCell::Kind::Number;
             cell.date = f[0] == QLatin1String("D");
         } else if (f[0] == QLatin1String("B")) {
+            if (f[3] != QLatin1String("0") && f[3] != QLatin1String("1"))
+                return damaged();
             cell.kind = WorkbookCell::Kind::Boolean;
             cell.number = f[3] == QLatin1String("1") ? 1 : 0;
         } else if (f[0] == QLatin1String("T") || f[0] == QLatin1String("E")) {
@@ -848,8 +862,11 @@ void CellGrid::set(int row, int col, const WorkbookCell& c)
 
 void CellGrid::setFormulaWithoutValue(int row, int col)
 {
-    if (row >= 0 && col >= 0 && row < kMaxRows && col < kMaxCols)
+    if (row >= 0 && col >= 0 && row < kMaxRows && col < kMaxCols) {
         m_formulas.insert(key(row, col));
+        m_rows = std::max(m_rows, row + 1);
+        m_cols = std::max(m_cols, col + 1);
+    }
 }
 
 bool CellGrid::isFormulaWithoutValue(int row, int col) const
@@ -1008,6 +1025,27 @@ QString CellPlace(const CellGrid& g, const QString& cell)
     if (g.sheetName.isEmpty())
         return QStringLiteral("on its first sheet, cell %1").arg(cell);
     return QStringLiteral("on its sheet \"%1\", cell %2").arg(g.sheetName, cell);
+}
+
+bool TableEndsAt(const CellGrid& g, int row, int lastCol, const QString& value, const QString& table,
+                 QString* refusal)
+{
+    if (refusal)
+        refusal->clear();
+    if (!CellIsBlank(g.cell(row, 0)) || g.isFormulaWithoutValue(row, 0))
+        return false;
+    for (int below = row; below < g.rowCount(); ++below)
+        for (int col = 0; col <= lastCol; ++col)
+            if (!CellIsBlank(g.cell(below, col)) || g.isFormulaWithoutValue(below, col)) {
+                if (refusal)
+                    *refusal = QStringLiteral("is empty while cell %1 %2 it holds %3: %4 ends at its first empty "
+                                              "row, so fill the row or delete it")
+                                   .arg(CellName(below, col),
+                                        below == row ? QStringLiteral("beside") : QStringLiteral("below"), value,
+                                        table);
+                return true;
+            }
+    return true;
 }
 
 QString WorkbookRefusal(const QString& label, const CellGrid& g, const QString& cell, const QString& what)

@@ -41,7 +41,8 @@ public:
     void setFormulaWithoutValue(int row, int col);
     bool isFormulaWithoutValue(int row, int col) const;
 
-    // One past the last row and column that hold a cell (0 for an empty sheet).
+    // One past the last row and column that hold a cell, a formula saved without its value
+    // among them (0 for an empty sheet).
     int rowCount() const { return m_rows; }
     int columnCount() const { return m_cols; }
 
@@ -116,6 +117,18 @@ QString ValueKindRefusal(const WorkbookCell& c, const QString& wanted);
 // value, an error or truth value, a date, not a number, or beyond the range of a stored single.
 bool StoredNumberAt(const CellGrid& g, int row, int col, const QString& label, QChar decimal,
                     std::optional<double> empty, double& out, QString* error);
+
+// The end of a table that an import reads down a sheet, one entry a row, from the row whose
+// cell A names the entry (a tube's number, a temperature). The table ends at `row` when its cell
+// A is blank (no value, and no formula saved without its value, which the import refuses as
+// such), and true is given. A table ends at its first wholly empty row: when a cell of columns A
+// to `lastCol` beside that cell A or below it holds a value (or a formula saved without one),
+// *refusal gets the words that refuse cell A, which follow "cell A8 ": "is empty while cell B8
+// beside it holds a tube's value: a tube table ends at its first empty row, so fill the row or
+// delete it" for `value` "a tube's value" and `table` "a tube table". Otherwise *refusal is
+// cleared. A row of values below an empty one is never dropped without a word.
+bool TableEndsAt(const CellGrid& g, int row, int lastCol, const QString& value, const QString& table,
+                 QString* refusal);
 
 // The text of a cell as the sheet gives it back: a text as it stands, a number in its
 // shortest decimal form with ".", a boolean as TRUE or FALSE, "" for an empty cell.

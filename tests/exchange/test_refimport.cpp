@@ -147,7 +147,10 @@ private Q_SLOTS:
         QTest::newRow("empty pressure") << 5 << 1 << QVariant() << "cell B6 must hold an absolute pressure above 0";
         QTest::newRow("out of float range") << 5 << 7 << QVariant(1e39) << "cell H6 holds a number out of range";
         QTest::newRow("no name") << 0 << 0 << QVariant("   ") << "cell A1 holds no name";
-        QTest::newRow("no rows") << 4 << 0 << QVariant() << "the workbook holds no temperature";
+        QTest::newRow("no first temperature") << 4 << 0 << QVariant()
+                                              << "cell A5 is empty while cell B5 beside it holds a value of the table: a "
+                                                 "refrigerant table ends at its first empty row, so fill the row or "
+                                                 "delete it";
         // Row 6 holds liquid 149 and vapour 337.5 kJ/kg, latent 188.5; density 1286, volume 1/1286.
         QTest::newRow("vapour enthalpy below liquid") << 5 << 8 << QVariant(100.0)
                                                       << "cell I6 gives 100, which is not above the liquid's enthalpy 149";
@@ -175,6 +178,91 @@ private Q_SLOTS:
         QVERIFY(!RefrigerantRowsFromWorkbook(g, "b.xlsx", rows, nullptr, &why));
         QVERIFY2(why.contains(message), qPrintable(why));
         QVERIFY(rows.isEmpty());
+    }
+
+    // The rows end at the first wholly empty row, as the tube import's do: an empty temperature
+    // with a value beside it or below it (in columns A to L) is refused by its cell, never the
+    // end of a shorter table; empty rows after the last one end it.
+    void anEmptyTemperatureInsideTheTableIsRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message"); // empty: taken, with `rows` rows
+        QTest::addColumn<int>("rows");
+        QTest::newRow("A6 emptied") << "A6" << "cell A6 is empty while cell B6 beside it holds a value" << 0;
+        QTest::newRow("A6 blanks") << "A6 blanks" << "cell A6 is empty while cell B6 beside it holds a value" << 0;
+        QTest::newRow("row 6 emptied") << "row 6" << "cell A6 is empty while cell A7 below it holds a value" << 0;
+        QTest::newRow("row 6 emptied but L7") << "row 6, A7:K7"
+                                               << "cell A6 is empty while cell L7 below it holds a value" << 0;
+        QTest::newRow("A6 a formula without its value") << "A6 formula" << "cell A6 holds a formula saved without its value" << 0;
+        QTest::newRow("a formula without its value below the table")
+            << "F9 formula" << "cell A8 is empty while cell F9 below it holds a value" << 0;
+        QTest::newRow("a note in M6, past the table") << "row 6, row 7, M6" << QString() << 1;
+        QTest::newRow("empty rows after the last") << "row 7" << QString() << 2;
+        QTest::newRow("no temperature at all") << "row 5, row 6, row 7" << "starts no row: the workbook holds no temperature"
+                                               << 0;
+    }
+    void anEmptyTemperatureInsideTheTableIsRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(int, rows);
+        CellGrid g = workbook("R-22", 3);
+        for (const QString& part : change.split(QStringLiteral(", "))) {
+            if (part.startsWith(QLatin1String("row "))) {
+                for (int c = 0; c < 12; ++c)
+                    g.set(part.mid(4).toInt() - 1, c, {});
+            } else if (part == QLatin1String("A7:K7")) {
+                for (int c = 0; c < 11; ++c)
+                    g.set(6, c, {});
+            } else if (part == QLatin1String("A6")) {
+                g.set(5, 0, {});
+            } else if (part == QLatin1String("A6 blanks")) {
+                g.set(5, 0, {WorkbookCell::Kind::Text, 0, QStringLiteral("   ")});
+            } else if (part == QLatin1String("A6 formula")) {
+                g.set(5, 0, {});
+                g.setFormulaWithoutValue(5, 0);
+            } else if (part == QLatin1String("F9 formula")) {
+                g.setFormulaWithoutValue(8, 5);
+            } else if (part == QLatin1String("M6")) {
+                g.set(5, 12, {WorkbookCell::Kind::Text, 0, QStringLiteral("from the maker's table")});
+            }
+        }
+        QVector<RefrigerantRecord> out;
+        QString why;
+        QCOMPARE(RefrigerantRowsFromWorkbook(g, "b.xlsx", out, nullptr, &why), message.isEmpty());
+        QVERIFY2(why.contains(message), qPrintable(why));
+        QCOMPARE(out.size(), rows);
+    }
+
+    // The same through Kryons' window, from a legacy workbook whose A6 was emptied (B6:L6 and row
+    // 7 kept): the import names the cell, writes no table and leaves the program folder as it
+    // was; never "read into the new refrigerant table R0009.tbl (1 rows)".
+    void theWindowRefusesAnEmptyTemperatureInsideTheTable()
+    {
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        MessageCapture messages;
+        SetWorkbookChooser([](WorkbookDialogKind, const QString&, const QString&) {
+            return QStringLiteral(DUVALON_TEST_DATA "/workbook/refrigerant-gap.xls");
+        });
+        FrmRefri w;
+        w.show();
+        const QStringList before = folderFiles(folder.path());
+        const int listed = w.CboKryon->count();
+        messages.answerNext(AnswerYes);
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        SetWorkbookChooser({});
+        QCOMPARE(messages.boxes().size(), 2); // the question and the refusal
+        const QString said = messages.boxes()[1].text;
+        QVERIFY2(said.contains(QStringLiteral("The workbook \"refrigerant-gap.xls\" cannot be taken: on its sheet "
+                                              "\"Sheet1\", cell A6 is empty while cell B6 beside it holds a value of "
+                                              "the table: a refrigerant table ends at its first empty row, so fill "
+                                              "the row or delete it."))
+                     && !said.contains(QStringLiteral("read into")),
+                 qPrintable(said));
+        QVERIFY(!QFile::exists(folder.file("R0009.tbl")));
+        QCOMPARE(folderFiles(folder.path()), before);
+        QCOMPARE(w.CboKryon->count(), listed);
     }
 
     // The shipped tables keep the rule of a stored row (no false refusal); a workbook with its
@@ -250,6 +338,17 @@ private Q_SLOTS:
         QCOMPARE(bytes(rows[0], 78, 7), QByteArray("R-404A "));
         QCOMPARE(rows[2].SatTemp, qint16(-38));
         QCOMPARE(rows[0].LiqSpecVol, 0.000777f);
+
+        // The same with a heading over merged cells B4:L4 (a MULBLANK record after B4).
+        TempProgramFolder merged;
+        QVERIFY2(ImportRefrigerantWorkbook(merged.path(), QStringLiteral(DUVALON_TEST_DATA "/workbook/refrigerant-merged.xls"),
+                                           ListRefrigerantTables(merged.path()), res, &why),
+                 qPrintable(why));
+        QVector<RefrigerantRecord> mergedRows;
+        QVERIFY(LoadRefTable(merged.file(res.FileName), mergedRows));
+        QCOMPARE(mergedRows.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(mergedRows[i].toBytes(), rows[i].toBytes());
 
         QVERIFY(!ImportRefrigerantWorkbook(folder.path(), QStringLiteral(DUVALON_TEST_DATA "/workbook/encrypted.xls"),
                                            ListRefrigerantTables(folder.path()), res, &why));

@@ -680,6 +680,27 @@ private Q_SLOTS:
         QVector<TubeRecord> recs;
         QVERIFY(TubesFromWorkbook(grid({E, E, "CU", E, E, E, E, "8940"}, {first, {}, {}}), "b", recs));
         QCOMPARE(recs.size(), 1);
+
+        // A7 a formula saved without its value: no empty cell, refused as that formula.
+        CellGrid formula = grid({E, E, "CU", E, E, E, E, "8940"}, {first, cleared, third});
+        formula.setFormulaWithoutValue(6, 0);
+        QString why;
+        QVERIFY(!TubesFromWorkbook(formula, "b", recs, &why));
+        QVERIFY2(why.contains(QStringLiteral("cell A7 holds a formula saved without its value")), qPrintable(why));
+
+        // As many tubes as a table holds, and empty rows after them: the whole table. (Each a
+        // size of its own, the diameters rising by 0.05 mm, the areas worked out.)
+        QList<QVariantList> full;
+        auto tubeRow = [](int n) {
+            return QVariantList{n, QStringLiteral("T%1").arg(n), 10 + n * 0.05, 9 + n * 0.05, E, E, 0.2, E, 0.0015};
+        };
+        for (int i = 1; i <= 32767; ++i)
+            full << tubeRow(i);
+        QVERIFY2(TubesFromWorkbook(grid({E, E, "CU", E, E, E, E, "8940"}, full), "b", recs, &why), qPrintable(why));
+        QCOMPARE(recs.size(), 32767);
+        full << tubeRow(32768);
+        QVERIFY(!TubesFromWorkbook(grid({E, E, "CU", E, E, E, E, "8940"}, full), "b", recs, &why));
+        QVERIFY2(why.contains(QStringLiteral("cell A32773 starts a tube beyond the 32767")), qPrintable(why));
     }
 
     // Every shipped tube table through a workbook and back, byte for byte: with the areas'

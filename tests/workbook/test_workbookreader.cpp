@@ -146,6 +146,15 @@ private Q_SLOTS:
         QCOMPARE(g.cell(4, 1).number, 131.5);
         QCOMPARE(g.cell(6, 11).number, 1.6013);
         QCOMPARE(g.rowCount(), 7);
+
+        // A heading over merged cells: B4's text, and C4 to L4 blank (one MULBLANK record).
+        QVERIFY2(ReadWorkbook(QStringLiteral(DUVALON_TEST_DATA "/workbook/refrigerant-merged.xls"), g, &why),
+                 qPrintable(why));
+        QCOMPARE(g.cell(3, 1).text, QStringLiteral("Saturated R-404A"));
+        for (int c = 2; c <= 11; ++c)
+            QVERIFY(g.cell(3, c).isEmpty());
+        QCOMPARE(g.cell(4, 1).number, 131.5);
+        QCOMPARE(g.rowCount(), 7);
     }
 
     // A workbook written by another writer than a spreadsheet program (Spreadsheet::WriteExcel,
@@ -297,6 +306,18 @@ private Q_SLOTS:
             << "r.xlsx" << QByteArray("zip:<row r='2000000'><c><v>1</v></c></row>") << "out of range";
         QTest::newRow("bad reference") << "c.xlsx" << QByteArray("zip:<row r='1'><c r='1A'><v>1</v></c></row>")
                                        << "not valid";
+        // A truth value is 0 or 1; any other is no value a writer saves, never FALSE.
+        for (const char* truth : {"2", "TRUE", "-1"})
+            QTest::newRow((QByteArray("truth value ") + truth).constData())
+                << "b.xlsx" << QByteArray("zip:<row r='1'><c r='A1' t='b'><v>") + truth + "</v></c></row>"
+                << QStringLiteral("cell A1 holds the truth value \"%1\", which is neither 0 (FALSE) nor 1 (TRUE)")
+                       .arg(QLatin1String(truth));
+        // The sheet's limits: columns A to XFD, rows 1 to 1048576.
+        QTest::newRow("column past XFD") << "x.xlsx" << QByteArray("zip:<row r='1'><c r='XFE1'><v>1</v></c></row>")
+                                         << "the cell reference \"XFE1\" is not valid";
+        QTest::newRow("row past 1048576") << "y.xlsx"
+                                          << QByteArray("zip:<row r='1'><c r='A1048577'><v>1</v></c></row>")
+                                          << "the cell reference \"A1048577\" is not valid";
         QTest::newRow("bad number") << "n.xlsx" << QByteArray("zip:<row r='1'><c r='A1'><v>1,5</v></c></row>")
                                     << "cell A1";
         QTest::newRow("damaged xml") << "x.xlsx" << QByteArray("zip:<row r='1'><c r='A1'><v>1</c></row>")

@@ -229,6 +229,24 @@ bool recordAt(const Bytes& s, size_t pos, Record& r)
     return r.at + r.size <= s.size();
 }
 
+// The flag of a text, or the flag that starts a text's rest in a CONTINUE record: only the bits
+// writers set (0x01 two bytes a character, 0x04 phonetic data, 0x08 formatting runs). Any other
+// bit is no text of any writer: the record is damaged, and reading on would take its bytes for
+// characters ("\0\0\0ETRIC COPP").
+bool textFlagsSound(unsigned flags)
+{
+    return (flags & ~0x0Du) == 0;
+}
+
+// The error codes of an error cell (BOOLERR) or of a formula's saved error.
+bool errorCodeKnown(unsigned code)
+{
+    switch (code) {
+    case 0x00: case 0x07: case 0x0F: case 0x17: case 0x1D: case 0x24: case 0x2A: case 0x2B: return true;
+    default: return false;
+    }
+}
+
 void appendUtf8(std::string& out, uint32_t c)
 {
     if (c < 0x80) {
@@ -262,6 +280,8 @@ bool readFormulaString(const Bytes& s, size_t pos, bool biff8, std::string& out)
         if (at >= end)
             return left == 0;
         const unsigned flags = s[at++];
+        if (!textFlagsSound(flags))
+            return false;
         wide = flags & 0x01;
         if (flags & 0x08) { // rich text: the count of its runs
             if (at + 2 > end)
@@ -282,8 +302,11 @@ bool readFormulaString(const Bytes& s, size_t pos, bool biff8, std::string& out)
                 return false;
             at = r.at;
             end = r.at + r.size;
-            if (biff8)
+            if (biff8) {
+                if (!textFlagsSound(s[at]))
+                    return false;
                 wide = s[at++] & 1;
+            }
             continue;
         }
         uint32_t c = wide ? u16(s, at) : s[at];
@@ -321,6 +344,10 @@ public:
             unsigned char flags = 0;
             if (!u16At(count) || !byte(flags))
                 return false;
+            if (!textFlagsSound(flags)) {
+                m_badFlags = true;
+                return false;
+            }
             uint16_t runs = 0;
             uint32_t phonetic = 0;
             if (((flags & 0x08) && !u16At(runs)) || ((flags & 0x04) && !u32At(phonetic)))
@@ -333,6 +360,10 @@ public:
                     unsigned char f = 0;
                     if (!next() || !byte(f))
                         return false;
+                    if (!textFlagsSound(f)) {
+                        m_badFlags = true;
+                        return false;
+                    }
                     wide = f & 0x01;
                 }
                 unsigned char lo = 0, hi = 0;
@@ -349,6 +380,10 @@ public:
         }
         return true;
     }
+
+    // Whether read() stopped on a text's flag that no writer sets: the workbook is damaged,
+    // where a table that is only cut short leaves its texts to libfreexl.
+    bool badFlags() const { return m_badFlags; }
 
 private:
     bool next()
@@ -396,6 +431,7 @@ private:
     std::vector<std::pair<size_t, size_t>> m_parts; // each record's data: first byte, end
     size_t m_part = 0;
     size_t m_at = 0;
+    bool m_badFlags = false;
 };
 
 // A text of a record standing whole in it, at `at`: its count of characters (two bytes, or one
@@ -418,6 +454,8 @@ bool recordText(const Bytes& s, size_t at, size_t end, bool shortCount, std::str
     if (at + 1 > end)
         return count == 0;
     const unsigned flags = s[at++];
+    if (!textFlagsSound(flags))
+        return false;
     if (flags & 0x08)
         at += 2;
     if (flags & 0x04)
@@ -444,6 +482,7 @@ const char* errorText(unsigned code)
     case 0x1D: return "#NAME?";
     case 0x24: return "#NUM!";
     case 0x2A: return "#N/A";
+    case 0x2B: return "#GETTING_DATA";
     default: return "#ERROR!";
     }
 }
@@ -467,7 +506,12 @@ double rkNumber(uint32_t rk)
 // a short stream); every BOUNDSHEET, which stands in the globals only, names the BOF of a sheet,
 // and every sheet is named by one; each worksheet has one DIMENSIONS record; the records the
 // sheet is read from have the lengths their kind has, no cell stands in the globals, and no
-// record has an id no BIFF8 record has (0, or beyond the chart records' 0x10xx). A record whose length was changed throws the
+// record has an id no BIFF8 record has (0, or beyond the chart records' 0x10xx). What a record
+// holds must be what a writer can write: a cell within the sheet's 256 columns (a row's two bytes
+// never pass 65535), a run of cells (MULRK, MULBLANK) from its first column to its last with as
+// many cells as its length holds, a truth value 0 or 1 and an error code of the defined ones
+// (BOOLERR), a text's flag with no bit but the ones writers set (LABEL, RSTRING, STRING,
+// BOUNDSHEET, FORMAT). A record whose length was changed throws the
 // walk off the records that follow, and a record whose id was changed stands where its kind
 // never does: the workbook is then damaged, never read as a shorter or an empty sheet.
 bool RecordsAddUp(const Bytes& s, bool biff8)
@@ -516,6 +560,39 @@ bool RecordsAddUp(const Bytes& s, bool biff8)
         default: return true;
         }
     };
+    // What a record of a length that fits holds (above).
+    auto fieldsFit = [](const Record& r, const Bytes& b) {
+        constexpr unsigned kLastColumn = 255; // IV
+        const size_t a = r.at;
+        switch (r.id) {
+        case 0x0203: // NUMBER
+        case 0x027E: // RK
+        case 0x00FD: // LABELSST
+        case 0x0201: // BLANK
+        case 0x0006: // FORMULA
+            return u16(b, a + 2) <= kLastColumn;
+        case 0x0205: // BOOLERR: the value, then whether it is an error
+            return u16(b, a + 2) <= kLastColumn
+                   && (b[a + 7] == 0 ? b[a + 6] <= 1 : b[a + 7] == 1 && errorCodeKnown(b[a + 6]));
+        case 0x0204: // LABEL: row, column, format, count, flag
+        case 0x00D6: // RSTRING
+            return u16(b, a + 2) <= kLastColumn && (r.size < 9 || textFlagsSound(b[a + 8]));
+        case 0x00BD:   // MULRK: row, first column, 6 bytes a cell, last column
+        case 0x00BE: { // MULBLANK: 2 bytes a cell
+            const unsigned first = u16(b, a + 2), last = u16(b, a + r.size - 2);
+            const size_t each = r.id == 0x00BD ? 6 : 2;
+            return first <= last && last <= kLastColumn && r.size == 6 + each * (last - first + 1);
+        }
+        case 0x0207: // STRING: count, flag
+            return r.size < 3 || textFlagsSound(b[a + 2]);
+        case 0x0085: // BOUNDSHEET: its BOF, state, kind, count, flag
+            return textFlagsSound(b[a + 7]);
+        case 0x041E: // FORMAT: number, count, flag
+            return r.size < 5 || textFlagsSound(b[a + 4]);
+        default:
+            return true;
+        }
+    };
     std::set<size_t> sheetStarts; // the BOF of each sheet, as the BOUNDSHEETs name them
     std::set<size_t> topBofs;     // the BOF of each sheet, as the walk finds them
     int depth = 0;
@@ -534,7 +611,7 @@ bool RecordsAddUp(const Bytes& s, bool biff8)
         }
         if (!recordAt(s, pos, r))
             return false;
-        if (biff8 && (r.id == 0 || r.id >= 0x1100 || !lengthFits(r, s)))
+        if (biff8 && (r.id == 0 || r.id >= 0x1100 || !lengthFits(r, s) || !fieldsFit(r, s)))
             return false;
         if (depth == 0) {
             if (r.id != 0x0809 || r.size < 4)
@@ -617,8 +694,12 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
                 formatCodes[u16(s, r.at)] = code;
         }
         if (r.id == 0x00FC && out.sharedTexts.empty()) {
-            // A table that cannot be read leaves the texts to libfreexl.
-            out.sharedTextsRead = SharedTextReader(s, pos).read(out.sharedTexts);
+            // A table that cannot be read leaves the texts to libfreexl; a text flagged as no
+            // writer flags one is damaged.
+            SharedTextReader texts(s, pos);
+            out.sharedTextsRead = texts.read(out.sharedTexts);
+            if (texts.badFlags())
+                return false;
             if (!out.sharedTextsRead)
                 out.sharedTexts.clear();
         }
@@ -756,12 +837,12 @@ bool ReadBiffSheetValues(const char* path, BiffSheetValues& out, long long maxBy
                             return false;
                     }
                     break;
-                case 1:
-                    v.kind = BiffFormulaResult::Kind::Boolean;
+                case 1: // a truth value other than 0 or 1 is of no kind a workbook holds
+                    v.kind = s[a + 8] <= 1 ? BiffFormulaResult::Kind::Boolean : BiffFormulaResult::Kind::Unknown;
                     v.number = s[a + 8] ? 1 : 0;
                     break;
                 case 2:
-                    v.kind = BiffFormulaResult::Kind::Error;
+                    v.kind = errorCodeKnown(s[a + 8]) ? BiffFormulaResult::Kind::Error : BiffFormulaResult::Kind::Unknown;
                     v.text = errorText(s[a + 8]);
                     break;
                 case 3: // an empty text

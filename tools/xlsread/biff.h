@@ -6,7 +6,9 @@
 // a damaged file gives false, never a read past its end. So does a workbook whose records do
 // not add up (a record's length or id changed): the walk from the first record must reach the
 // globals' and every sheet's BOF and EOF, each BOUNDSHEET name a sheet's BOF, and the records a
-// sheet is read from have the lengths and places their kind has.
+// sheet is read from have the lengths and places their kind has and hold only what a writer
+// writes (a cell within columns A to IV, a run of cells as long as its columns say, a text flag,
+// truth value or error code of the defined ones).
 
 #include <cstdint>
 #include <map>

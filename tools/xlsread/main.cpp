@@ -26,8 +26,10 @@
 // of a sheet is still the first and only line.
 // REASON: password, noworkbook, noworksheet, unreadable, toolarge, cell, number, twice, damaged.
 // "damaged" also names a workbook whose records do not add up (biff.h: a record's length or id
-// changed), and one whose cells libfreexl and the records give differently.
-// "cell" also names a formula cell saved with a value of no kind a workbook holds; "twice" the
+// changed) or hold what no writer writes (a cell past column IV, a text flag, truth value or
+// error code no writer sets), and one whose cells libfreexl and the records give differently.
+// "cell" also names a formula cell saved with a value of no kind a workbook holds (a truth
+// value other than 0 or 1, an error code no error has among them); "twice" the
 // first cell that two records give (no spreadsheet program writes one; which of the two it
 // meant cannot be known, so neither reading takes either).
 // Both readings give the same lines for every workbook: the truth values and errors of plain
