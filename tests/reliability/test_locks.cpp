@@ -57,6 +57,8 @@ enum class Disk {
     Full,     // no file of the program can grow (its file size limit 0)
     ReadOnly, // the folder may not be written: its permissions, or, for the superuser, the
               // program run as the user "nobody" on a folder of root's
+    AnotherUser, // as it is, but the program run as the user "nobody" by the superuser: a file
+                 // of root's that only root may read is one it may not read
 };
 
 // A program of the suite run by the test on `folder`. On a full disk every box it shows is
@@ -78,7 +80,7 @@ public:
                 none.rlim_cur = 0;
                 ::setrlimit(RLIMIT_FSIZE, &none);
             });
-        } else if (disk == Disk::ReadOnly) {
+        } else if (disk == Disk::ReadOnly || (disk == Disk::AnotherUser && ::geteuid() == 0)) {
             m_log = m_logs.filePath(QStringLiteral("messages.log"));
             QFile(m_log).open(QIODevice::WriteOnly);
             QFile::setPermissions(m_logs.path(), QFileDevice::Permissions(0x7777));
@@ -114,6 +116,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
 
     // The lines logged until one holds `text` (or the program ends, or a minute passes).
     QString logUntil(const QString& text)
@@ -133,6 +136,9 @@ public:
         }
         return m_out;
     }
+
+    // What it has logged to a log of its own so far ("" when it logs into the folder).
+    QString logged() const { return m_log.isEmpty() ? QString() : QString::fromUtf8(FileBytes(m_log)); }
 
     // Ends it as a crash or a kill does: no clean-up of its own.
     void kill()
@@ -537,6 +543,8 @@ private Q_SLOTS:
             // On a full disk these are removed (that takes no room): the lock then cannot be made.
             QTest::addRow("%s, dead link, read-only folder", p) << QString::fromLatin1(p) << QStringLiteral("link") << false;
             QTest::addRow("%s, empty, read-only folder", p) << QString::fromLatin1(p) << QStringLiteral("empty") << false;
+            QTest::addRow("%s, unreadable, read-only folder", p)
+                << QString::fromLatin1(p) << QStringLiteral("unreadable") << false;
         }
     }
 
@@ -570,8 +578,9 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(lockPath));
             QVERIFY(QFile::link(QStringLiteral("/nonexistent/lock"), lockPath));
             cause = QStringLiteral("is a link to /nonexistent/lock, which does not exist: it holds no lock");
-        } else if (kind == QLatin1String("empty")) {
-            // Left by a start that stopped before writing it, an hour ago.
+        } else if (kind == QLatin1String("empty") || kind == QLatin1String("unreadable")) {
+            // Left by a start that stopped before writing it, an hour ago; or one that only its
+            // owner (root, for a run as another user) may read.
             lock.clear();
             QFile empty(lockPath);
             QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -579,6 +588,11 @@ private Q_SLOTS:
             empty.close();
             cause = QStringLiteral("is empty or damaged: the program of the suite that made it stopped before writing "
                                    "it whole");
+            if (kind == QLatin1String("unreadable")) {
+                QVERIFY(QFile::setPermissions(lockPath, QFileDevice::Permissions()));
+                cause = QStringLiteral("cannot be read (%1): no program holds it")
+                            .arg(QString::fromLocal8Bit(std::strerror(EACCES)));
+            }
         }
         const QString why = full ? QStringLiteral("nothing more may be written on its disk (%1)").arg(kTooLarge)
                                  : QStringLiteral("the folder is read-only (%1)").arg(QString::fromLocal8Bit(std::strerror(EACCES)));
@@ -635,21 +649,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("empty");
+        QTest::addColumn<bool>("unreadable");
         QTest::addColumn<int>("disk");
-        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"})
+        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"}) {
             for (const bool empty : {false, true}) {
                 const char* held = empty ? "empty lock held" : "held by a running copy";
-                QTest::addRow("%s, %s, full disk", p, held) << QString::fromLatin1(p) << empty << int(Disk::Full);
-                QTest::addRow("%s, %s, read-only folder", p, held) << QString::fromLatin1(p) << empty << int(Disk::ReadOnly);
+                QTest::addRow("%s, %s, full disk", p, held) << QString::fromLatin1(p) << empty << false << int(Disk::Full);
+                QTest::addRow("%s, %s, read-only folder", p, held)
+                    << QString::fromLatin1(p) << empty << false << int(Disk::ReadOnly);
                 if (empty)
-                    QTest::addRow("%s, %s, room", p, held) << QString::fromLatin1(p) << empty << int(Disk::Room);
+                    QTest::addRow("%s, %s, room", p, held) << QString::fromLatin1(p) << empty << false << int(Disk::Room);
             }
+            // One the second copy may not read (nor open to look at its lock).
+            QTest::addRow("%s, unreadable empty lock held, room", p)
+                << QString::fromLatin1(p) << true << true << int(Disk::AnotherUser);
+        }
     }
 
     void aHeldLockRefusesASecondCopyWhateverTheFolder()
     {
         QFETCH(QString, program);
         QFETCH(bool, empty);
+        QFETCH(bool, unreadable);
         QFETCH(int, disk);
         TempProgramFolder folder;
         QVERIFY2(!folderWithLockOfAKilledProgram(folder, program).isEmpty(), "the program did not come up");
@@ -671,6 +692,8 @@ private Q_SLOTS:
             QCOMPARE(::flock(held.fd, LOCK_EX | LOCK_NB), 0);
             const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
             QCOMPARE(::futimens(held.fd, anHourAgo), 0);
+            if (unreadable)
+                QCOMPARE(::fchmod(held.fd, 0), 0);
         } else {
             first = std::make_unique<Program>(folder, holder, Disk::Room);
             QVERIFY(waitForLockOf(lockPath, first->pid()));
@@ -682,6 +705,8 @@ private Q_SLOTS:
         if (Disk(disk) == Disk::ReadOnly)
             QVERIFY(QFile::setPermissions(folder.path(), ::geteuid() == 0 ? QFileDevice::Permissions(0x7555)
                                                                          : QFileDevice::Permissions(0x5500)));
+        if (Disk(disk) == Disk::AnotherUser)
+            QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
         const QString refused = program == QLatin1String("duvalon-calc") ? QStringLiteral("is running on the program folder")
                                 : program == QLatin1String("Duvalon")   ? QStringLiteral("< Duvalon Pro > is already RUNNING !")
                                     : QStringLiteral("< %1 > is already RUNNING on this program folder !").arg(program);
@@ -707,6 +732,70 @@ private Q_SLOTS:
         QVERIFY2(!said.contains(QStringLiteral("cannot be replaced")), qPrintable(said));
         QCOMPARE(status, 1);
         QCOMPARE(FileBytes(lockPath), lock);
+    }
+
+    // A lock that no program holds, in a folder that can be written: left by a copy that was
+    // killed, empty (just made, as a start that stopped before writing it leaves it), damaged,
+    // or one the user may not read. Each of the four programs takes it over and runs (a lock
+    // just made once a start would have locked it); none takes it for a copy that runs.
+    void aLockThatNoProgramHoldsIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("kind");
+        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"})
+            for (const char* kind : {"killed", "empty, just made", "damaged, an hour old", "unreadable, an hour old"})
+                QTest::addRow("%s, %s", p, kind) << QString::fromLatin1(p) << QString::fromLatin1(kind);
+    }
+
+    void aLockThatNoProgramHoldsIsTakenOver()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, kind);
+        TempProgramFolder folder;
+        QVERIFY2(!folderWithLockOfAKilledProgram(folder, program).isEmpty(), "the program did not come up");
+        const QString lockPath = folder.file(lockName(program));
+        if (kind != QLatin1String("killed")) {
+            QVERIFY(QFile::remove(lockPath));
+            QVERIFY(folder.write(lockName(program), kind.startsWith(QLatin1String("damaged")) ? "\x01\x02 no lock\n" : ""));
+        }
+        const bool unreadable = kind.startsWith(QLatin1String("unreadable"));
+        if (kind.endsWith(QLatin1String("an hour old"))) {
+            QFile old(lockPath);
+            QVERIFY(old.open(QIODevice::ReadWrite));
+            QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        if (unreadable)
+            QVERIFY(QFile::setPermissions(lockPath, QFileDevice::Permissions()));
+        const QString project = folder.file(QStringLiteral("P.DVF"));
+        QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        // The user "nobody" may write the folder, not read root's lock.
+        const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
+        if (unreadable)
+            QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
+        QString said;
+        int status = 0;
+        bool locked = false;
+        {
+            Program started(folder, program, unreadable ? Disk::AnotherUser : Disk::Room,
+                            program == QLatin1String("duvalon-calc") ? QStringList{project} : QStringList{});
+            if (program == QLatin1String("duvalon-calc")) {
+                status = started.finish(&said);
+                locked = status == 0;
+            } else {
+                const QByteArray mine = QByteArray::number(started.pid()) + '\n';
+                const bool settled =
+                    QTest::qWaitFor([&] { return FileBytes(lockPath).startsWith(mine) || !started.running(); }, 60000);
+                locked = settled && FileBytes(lockPath).startsWith(mine);
+                said = started.logged();
+            }
+        }
+        QFile::setPermissions(folder.path(), open);
+        if (status == 121)
+            QSKIP("run as root, the programs cannot be run as the user nobody here");
+        said += QString::fromUtf8(FileBytes(folder.file(QStringLiteral("messages.log"))));
+        QVERIFY2(locked, qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("RUNNING")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("is running on the program folder")), qPrintable(said));
     }
 
     // A run of duvalon-calc that fails after an earlier one sized a project in the folder: on a
