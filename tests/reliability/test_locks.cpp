@@ -803,17 +803,20 @@ private Q_SLOTS:
     // calculation files stay as they were; one that fails after clearing them (a project that
     // cannot be read) names those it removed. A project that Duvalon left unfinished (its work
     // file in the folder, no program holding the lock) stops the run before anything, on a
-    // folder with room too: the run would replace it and remove it at its end.
+    // folder with room too: the run would replace it and remove it at its end. A run that says
+    // nothing was written stops before it writes anything, a shipped table the folder lacks too.
     void aFailedRunKeepsOrNamesTheEarlierRunsFiles_data()
     {
         QTest::addColumn<int>("disk");
         QTest::addColumn<bool>("damaged");
         QTest::addColumn<bool>("unfinished");
-        QTest::newRow("full disk") << int(Disk::Full) << false << false;
-        QTest::newRow("read-only folder") << int(Disk::ReadOnly) << false << false;
-        QTest::newRow("damaged project") << int(Disk::Room) << true << false;
-        QTest::newRow("unfinished project") << int(Disk::Room) << false << true;
-        QTest::newRow("unfinished project, full disk") << int(Disk::Full) << false << true;
+        QTest::addColumn<bool>("tableMissing");
+        QTest::newRow("full disk") << int(Disk::Full) << false << false << false;
+        QTest::newRow("read-only folder") << int(Disk::ReadOnly) << false << false << false;
+        QTest::newRow("damaged project") << int(Disk::Room) << true << false << false;
+        QTest::newRow("unfinished project") << int(Disk::Room) << false << true << false;
+        QTest::newRow("unfinished project, a shipped table missing") << int(Disk::Room) << false << true << true;
+        QTest::newRow("unfinished project, full disk") << int(Disk::Full) << false << true << false;
     }
 
     void aFailedRunKeepsOrNamesTheEarlierRunsFiles()
@@ -821,6 +824,7 @@ private Q_SLOTS:
         QFETCH(int, disk);
         QFETCH(bool, damaged);
         QFETCH(bool, unfinished);
+        QFETCH(bool, tableMissing);
         TempProgramFolder folder;
         const QString project = folder.file(QStringLiteral("P.DVF"));
         QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
@@ -834,6 +838,9 @@ private Q_SLOTS:
             QVERIFY(folder.write(QStringLiteral("P.DVF"), QByteArray(500, 'x')));
         if (unfinished)
             QVERIFY(folder.write(QStringLiteral("PRNFILE.TMP"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        // A table the first run was given, deleted since: a run that goes on copies it back.
+        if (tableMissing)
+            QVERIFY(QFile::remove(folder.file(QStringLiteral("R0003.tbl"))));
         const QMap<QString, QByteArray> before = folderFiles(folder);
         const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
         if (Disk(disk) == Disk::ReadOnly)
