@@ -33,6 +33,8 @@
 #include <grp.h>
 #include <memory>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -59,6 +61,8 @@ enum class Disk {
               // program run as the user "nobody" on a folder of root's
     AnotherUser, // as it is, but the program run as the user "nobody" by the superuser: a file
                  // of root's that only root may read is one it may not read
+    AnotherUserNoLockTable, // the same, and the system's table of file locks (/proc/locks) is
+                            // one it may not read either (the superuser only)
 };
 
 // A program of the suite run by the test on `folder`. On a full disk every box it shows is
@@ -80,7 +84,8 @@ public:
                 none.rlim_cur = 0;
                 ::setrlimit(RLIMIT_FSIZE, &none);
             });
-        } else if (disk == Disk::ReadOnly || (disk == Disk::AnotherUser && ::geteuid() == 0)) {
+        } else if (disk == Disk::ReadOnly || disk == Disk::AnotherUserNoLockTable
+                   || (disk == Disk::AnotherUser && ::geteuid() == 0)) {
             m_log = m_logs.filePath(QStringLiteral("messages.log"));
             QFile(m_log).open(QIODevice::WriteOnly);
             QFile::setPermissions(m_logs.path(), QFileDevice::Permissions(0x7777));
@@ -88,7 +93,19 @@ public:
             env.insert(QStringLiteral("DUVALON_MESSAGE_LOG"), m_log);
             env.insert(QStringLiteral("HOME"), m_logs.path());
             if (::geteuid() == 0) {
-                m_process.setChildProcessModifier([] {
+                // In a mount namespace of its own, the table of locks covered by a file only root
+                // may read (status 122 when that cannot be done here).
+                QByteArray noLockTable;
+                if (disk == Disk::AnotherUserNoLockTable) {
+                    noLockTable = QFile::encodeName(m_logs.filePath(QStringLiteral("no-lock-table")));
+                    QFile(QString::fromLocal8Bit(noLockTable)).open(QIODevice::WriteOnly);
+                    QFile::setPermissions(QString::fromLocal8Bit(noLockTable), QFileDevice::Permissions());
+                }
+                m_process.setChildProcessModifier([noLockTable] {
+                    if (!noLockTable.isEmpty()
+                        && (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                            || ::mount(noLockTable.constData(), "/proc/locks", nullptr, MS_BIND, nullptr) != 0))
+                        ::_exit(122);
                     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
                         ::_exit(121);
                 });
@@ -796,6 +813,62 @@ private Q_SLOTS:
         QVERIFY2(locked, qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("RUNNING")), qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("is running on the program folder")), qPrintable(said));
+    }
+
+    // A lock the user may not read, where nothing tells whether a program holds it (the
+    // system's table of file locks cannot be read either): each of the four programs names it
+    // with its reason and what to do, and ends; none takes it for a copy that runs, nor starts
+    // beside one, and the lock stays.
+    void aLockNothingCanJudgeIsNamedAndKept_data()
+    {
+        QTest::addColumn<QString>("program");
+        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+
+    void aLockNothingCanJudgeIsNamedAndKept()
+    {
+        QFETCH(QString, program);
+        if (::geteuid() != 0)
+            QSKIP("only the superuser can hide the table of locks from a program");
+        TempProgramFolder folder;
+        QVERIFY2(!folderWithLockOfAKilledProgram(folder, program).isEmpty(), "the program did not come up");
+        const QString lockPath = folder.file(lockName(program));
+        QVERIFY(QFile::remove(lockPath));
+        QVERIFY(folder.write(lockName(program), ""));
+        QFile old(lockPath);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        old.close();
+        QVERIFY(QFile::setPermissions(lockPath, QFileDevice::Permissions()));
+        const QString project = folder.file(QStringLiteral("P.DVF"));
+        QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
+        QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
+        const QString named = QStringLiteral("The lock file %1 cannot be read (%2), and nothing here tells whether a "
+                                             "program holds it. If no copy of the program runs on this folder, remove "
+                                             "the lock file and start again.")
+                                  .arg(lockPath, QString::fromLocal8Bit(std::strerror(EACCES)));
+        QString said;
+        int status = 0;
+        {
+            Program started(folder, program, Disk::AnotherUserNoLockTable,
+                            program == QLatin1String("duvalon-calc") ? QStringList{project} : QStringList{});
+            if (program != QLatin1String("duvalon-calc"))
+                said = started.logUntil(named);
+            QString err;
+            status = started.finish(&err);
+            said += err;
+        }
+        QFile::setPermissions(folder.path(), open);
+        if (status == 121 || status == 122)
+            QSKIP("the program cannot be run as the user nobody without the table of locks here");
+        QVERIFY2(said.contains(named), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("RUNNING")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("is running on the program folder")), qPrintable(said));
+        QCOMPARE(status, 1);
+        QVERIFY(QFileInfo::exists(lockPath));
+        QCOMPARE(FileBytes(lockPath), QByteArray());
     }
 
     // A run of duvalon-calc that fails after an earlier one sized a project in the folder: on a
