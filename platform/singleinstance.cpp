@@ -21,7 +21,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -55,9 +54,11 @@ bool processRuns(qint64 pid, const QString& app)
     return exe.isEmpty() || app.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(app).fileName();
 }
 
-// Whether the kernel's table of file locks (/proc/locks) lists a flock on the file at `path`,
-// found by its device and inode: how it is learnt of a file this process may not open. *known
-// false when the table cannot be read or the file cannot be looked at.
+// Whether the kernel's table of file locks (/proc/locks) lists a flock on the file at `path`:
+// how it is learnt of a file this process may not open. The file is found by its inode number
+// alone, since some file systems (btrfs) give stat a device number other than the table's; a
+// flock on a file of another disk with the same number counts as held, erring on the side of
+// a copy that runs. *known false when the table cannot be read or the file looked at.
 bool flockListed(const QString& path, bool* known)
 {
     *known = false;
@@ -71,17 +72,15 @@ bool flockListed(const QString& path, bool* known)
     if (table.error() != QFileDevice::NoError)
         return true;
     *known = true;
-    // "1: FLOCK  ADVISORY  WRITE 4711 fe:00:10953619 0 EOF": device (hexadecimal) and inode
-    // in the sixth field. A process waiting for a lock has "->" after the number: it holds none.
+    // "1: FLOCK  ADVISORY  WRITE 4711 fe:00:10953619 0 EOF": device and inode in the sixth
+    // field. A process waiting for a lock has "->" after the number: it holds none.
     for (const QByteArray& line : listed.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 6 || fields[1] != "FLOCK")
             continue;
         const QList<QByteArray> id = fields[5].split(':');
-        bool majorRead = false, minorRead = false, inodeRead = false;
-        if (id.size() == 3 && id[0].toUInt(&majorRead, 16) == ::major(file.st_dev) && majorRead
-            && id[1].toUInt(&minorRead, 16) == ::minor(file.st_dev) && minorRead
-            && id[2].toULongLong(&inodeRead) == quint64(file.st_ino) && inodeRead)
+        bool read = false;
+        if (id.size() == 3 && id[2].toULongLong(&read) == quint64(file.st_ino) && read)
             return true;
     }
     return false;
