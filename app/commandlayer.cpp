@@ -88,6 +88,26 @@ bool WriteWorkFile(const QVector<SectionRecord>& recs)
     return true;
 }
 
+// Writes a project-wide field (the title, the owner) into every record of the work file, `recs`
+// as read from it. A value that a record did not hold changes the project, as any other edit
+// does: it is marked changed, so that Exit, Open and New ask before it goes. The value the
+// records hold already writes nothing and changes nothing. False after a message.
+bool WriteIntoEveryRecord(QVector<SectionRecord>& recs, QString SectionRecord::*field, const QString& value)
+{
+    bool changed = false;
+    for (SectionRecord& r : recs) {
+        const QByteArray was = r.toBytes();
+        r.*field = value;
+        changed = changed || r.toBytes() != was;
+    }
+    if (!changed)
+        return true;
+    if (!WriteWorkFile(recs))
+        return false;
+    State().DataModified = -1;
+    return true;
+}
+
 // C1: sections are counted.
 bool CheckSections()
 {
@@ -169,12 +189,7 @@ bool PreparePrint(qint16 printKind)
         return false;
     // An owner line without a name leaves the project the owner it holds, in every record.
     const QString owner = st.ScratchText.trimmed().isEmpty() ? ProjectOwner(recs) : st.ScratchText;
-    bool changed = false;
-    for (SectionRecord& r : recs) {
-        changed = changed || r.Client != owner;
-        r.Client = owner;
-    }
-    if (changed && !WriteWorkFile(recs))
+    if (!WriteIntoEveryRecord(recs, &SectionRecord::Client, owner))
         return false;
 
     st.PrintKind = printKind;
@@ -268,11 +283,7 @@ bool WriteTitleToWorkFile(const QString& title)
         return true;
     }
     QVector<SectionRecord> recs;
-    if (!ReadWorkFile(recs))
-        return false;
-    for (SectionRecord& r : recs)
-        r.Thema = title;
-    return WriteWorkFile(recs);
+    return ReadWorkFile(recs) && WriteIntoEveryRecord(recs, &SectionRecord::Thema, title);
 }
 
 bool ConfirmExitWithoutSaving()

@@ -83,8 +83,9 @@ int WorkFileSectionCount();
 // record cannot be read or written.
 bool MarkFirstLiquidSection(int s);
 // Writes `title` into the Thema field of every record of the work file (an empty work file
-// is created when there is none). False after a message when the work file is damaged or
-// cannot be written; nothing is changed then.
+// is created when there is none). A title that differs from the records' marks the project
+// changed (DataModified -1); the same title writes nothing. False after a message when the
+// work file is damaged or cannot be written; nothing is changed then.
 bool WriteTitleToWorkFile(const QString& title);
 
 // Open: the project list (or the classic dialog) from `parent`, then the menu form's

@@ -12,6 +12,7 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QSysInfo>
+#include <QThread>
 #include <memory>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -52,17 +54,55 @@ bool processRuns(qint64 pid, const QString& app)
     return exe.isEmpty() || app.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(app).fileName();
 }
 
+// Whether the kernel's table of file locks (/proc/locks) lists a flock on the file at `path`:
+// how it is learnt of a file this process may not open. The file is found by its inode number
+// alone, since some file systems (btrfs) give stat a device number other than the table's; a
+// flock on a file of another disk with the same number counts as held, erring on the side of
+// a copy that runs. *known false when the table cannot be read or the file looked at.
+bool flockListed(const QString& path, bool* known)
+{
+    *known = false;
+    struct stat file{};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return true;
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray listed = table.readAll();
+    if (table.error() != QFileDevice::NoError)
+        return true;
+    *known = true;
+    // "1: FLOCK  ADVISORY  WRITE 4711 fe:00:10953619 0 EOF": device and inode in the sixth
+    // field. A process waiting for a lock has "->" after the number: it holds none.
+    for (const QByteArray& line : listed.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields[1] != "FLOCK")
+            continue;
+        const QList<QByteArray> id = fields[5].split(':');
+        bool read = false;
+        if (id.size() == 3 && id[2].toULongLong(&read) == quint64(file.st_ino) && read)
+            return true;
+    }
+    return false;
+}
+
 // Whether the lock file at `path` is held: its holder keeps it open and locked (flock) for
 // as long as it runs. A lock file copied from another folder (with the folder, while its
 // program ran there) names a process that runs, but that process holds the lock of its own
 // folder, never this file. False with *known when nothing holds it; *known false when the
-// disk cannot tell (no such locks on it, a file that cannot be opened).
+// disk cannot tell (no such locks on it) and, for a file this process may not open, neither
+// can the kernel's table of locks.
 bool lockFileHeld(const QString& path, bool* known)
 {
     *known = false;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return true;
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            *known = true; // gone: nothing holds it
+            return false;
+        }
+        return flockListed(path, known);
+    }
     bool held = true;
     if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
         ::flock(fd, LOCK_UN);
@@ -75,35 +115,78 @@ bool lockFileHeld(const QString& path, bool* known)
     return held;
 }
 
+// Why the lock file at `path` cannot be read ("Permission denied"), or "" when it can.
+QString unreadableCause(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return QString();
+    }
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 // A lock whose holder cannot be read (an empty or damaged file: a power cut right after a
-// start leaves one), which is older than a start takes to write it, and which no program
-// holds: a program that runs keeps its lock flocked, whatever the file holds (one whose
-// write failed, or one that has not written it yet), and its lock is never taken by age.
+// start leaves one; or one this user may not read) and which no program holds: a program that
+// runs keeps its lock flocked, whatever the file holds (one whose write failed, or one that
+// has not written it yet), and its lock is never taken by age. A start makes the file a moment
+// before it locks it: a lock younger than a start takes for that is watched until it is that
+// old, and is the start's when it is locked or written meanwhile.
 bool lockLeftByNoOne(const QLockFile& lock, const QString& path)
 {
-    qint64 pid = 0;
-    QString host, app;
-    if (lock.getLockInfo(&pid, &host, &app))
-        return false; // a readable lock: QLockFile has judged it by its process already
-    const QDateTime written = QFileInfo(path).lastModified();
-    if (!written.isValid() || qAbs(written.msecsTo(QDateTime::currentDateTime())) <= kLockWriteGraceMs)
-        return false;
+    const QDeadlineTimer watched(kLockWriteGraceMs);
+    for (;;) {
+        qint64 pid = 0;
+        QString host, app;
+        if (lock.getLockInfo(&pid, &host, &app))
+            return false; // a readable lock: QLockFile has judged it by its process already
+        bool known = false;
+        if (lockFileHeld(path, &known) || !known)
+            return false;
+        const QDateTime written = QFileInfo(path).lastModified();
+        if (!written.isValid() || qAbs(written.msecsTo(QDateTime::currentDateTime())) > kLockWriteGraceMs
+            || watched.hasExpired())
+            return true;
+        QThread::msleep(50);
+    }
+}
+
+// Removes a lock file that no program holds. QLockFile opens and locks it first, so that a
+// lock taken meanwhile by another start stays; one this user may not open for writing (its
+// permissions) is removed by its name, once the kernel's table of locks has said again that
+// nothing holds it.
+void removeLockOfNoOne(QLockFile& lock, const QString& path)
+{
+    if (lock.removeStaleLockFile())
+        return;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd); // it could be opened: another start holds it now
+        return;
+    }
+    if (errno != EACCES && errno != EPERM)
+        return;
     bool known = false;
-    return !lockFileHeld(path, &known) && known;
+    if (!lockFileHeld(path, &known) && known)
+        QFile::remove(path);
 }
 
 // How a lock file that holds no lock came to be there, as a message says it after the file's
 // name ("was left by KANALDEX (process 4242), which has stopped"); "" when the lock is held
-// by a program that runs, is another machine's, or cannot be judged.
-QString deadLockCause(const QLockFile& lock, const QString& path)
+// by a program that runs, is another machine's, or cannot be judged. `leftByNoOne`: what
+// lockLeftByNoOne found of it, checked again here (another start may have taken it since).
+QString deadLockCause(const QLockFile& lock, const QString& path, bool leftByNoOne)
 {
     qint64 pid = 0;
     QString host, app;
     if (!lock.getLockInfo(&pid, &host, &app)) {
-        if (lockLeftByNoOne(lock, path))
-            return QStringLiteral("is empty or damaged: the program of the suite that made it stopped before writing "
-                                  "it whole");
-        return QString();
+        bool known = false;
+        if (!leftByNoOne || lockFileHeld(path, &known) || !known)
+            return QString();
+        if (const QString unreadable = unreadableCause(path); !unreadable.isEmpty())
+            return QStringLiteral("cannot be read (%1): no program holds it").arg(unreadable);
+        return QStringLiteral("is empty or damaged: the program of the suite that made it stopped before writing "
+                              "it whole");
     }
     if (!host.isEmpty() && host != QSysInfo::machineHostName())
         return QString();
@@ -254,9 +337,13 @@ bool AcquireSingleInstance(const QString& name, QString* problem, QString* holde
     // A lock whose process has ended is taken over (checked by process id). The lock of a
     // live process is never taken by age: the stale time stays 0.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError && lockLeftByNoOne(*lock, path)) {
-        lock->removeStaleLockFile();
-        lock->tryLock(0);
+    bool leftByNoOne = false;
+    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
+        leftByNoOne = lockLeftByNoOne(*lock, path);
+        if (leftByNoOne) {
+            removeLockOfNoOne(*lock, path);
+            lock->tryLock(0);
+        }
     }
     if (lock->isLocked()) {
         g_lock = std::move(lock);
@@ -277,15 +364,29 @@ bool AcquireSingleInstance(const QString& name, QString* problem, QString* holde
                     .arg(host));
             return false;
         }
+        // A lock whose holder cannot be read, where nothing tells whether a program holds it
+        // (one this user may not read, with no table of locks to look in; a disk that keeps no
+        // file locks): never taken over, and never taken for a program that runs either.
+        bool known = true;
+        if (!readable)
+            lockFileHeld(path, &known);
+        if (!known) {
+            const QString unreadable = unreadableCause(path);
+            say(QStringLiteral("The lock file %1 %2, and nothing here tells whether a program holds it. If no copy "
+                               "of the program runs on this folder, remove the lock file and start again.")
+                    .arg(shown, unreadable.isEmpty() ? QStringLiteral("is empty or damaged")
+                                                     : QStringLiteral("cannot be read (%1)").arg(unreadable)));
+            return false;
+        }
         // A lock that no program holds (its program stopped, or it was copied from another
         // folder), which QLockFile did not replace: replaced here when the folder takes files.
         // A lock held by a program that runs is never taken.
-        if (const QString dead = deadLockCause(*lock, path); !dead.isEmpty()) {
+        if (const QString dead = deadLockCause(*lock, path, leftByNoOne); !dead.isEmpty()) {
             QString remedy;
             const QString block = FolderWriteBlock(AppFolderPath(), &remedy);
             if (block.isEmpty()) {
                 // The folder takes files again: replaced now.
-                lock->removeStaleLockFile();
+                removeLockOfNoOne(*lock, path);
                 if (lock->tryLock(0)) {
                     g_lock = std::move(lock);
                     return true;

@@ -4,11 +4,13 @@
 
 class QObject;
 
-// Takes the lock "<name>.lock" in the program folder for the rest of the run. A lock left
-// by a process that has ended (or an empty one its holder never wrote) is taken over.
-// False when another running instance holds it (*problem then ""), or when a file that is
-// no lock of the suite (a named pipe, a device, a huge file) has the lock's name (*problem
-// names it). True when the lock is taken, and also when no lock can be made in the folder:
+// Takes the lock "<name>.lock" in the program folder for the rest of the run. A lock that no
+// process holds is taken over: left by a process that has ended, or one whose holder cannot be
+// read (empty, damaged, or one this user may not read) once it is older than a start takes
+// to lock it (one younger is watched that long). False when another running instance holds it
+// (*problem then ""), or when a file that is no lock of the suite (a named pipe, a device, a
+// huge file) has the lock's name, or when nothing tells whether a lock that cannot be read is
+// held (*problem names it). True when the lock is taken, and also when no lock can be made in the folder:
 // the lock cannot be created (a read-only folder, a full disk), or a lock left by a program
 // that has stopped cannot be replaced there. *problem then says which, why and what to do,
 // and HoldsSingleInstance() stays false (a read-only folder does not keep the program from

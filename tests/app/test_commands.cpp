@@ -524,6 +524,49 @@ private Q_SLOTS:
         QVERIFY(recs.first().Client.startsWith(client));
     }
 
+    // A saved project whose owner the print writes over with another: changed, as after any
+    // edit (Exit asks, and Save As keeps the new owner). The owner it holds already, or an
+    // owner line without a name, changes nothing: neither the mark nor the work file's bytes.
+    void printMarksASavedProjectChangedWhenItsOwnerChanges_data()
+    {
+        QTest::addColumn<QString>("ownerLine");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("another owner") << QStringLiteral("Manager: M. Duval") << true;
+        QTest::newRow("its own owner") << QStringLiteral("Manager:J. Papadopoulos") << false;
+        QTest::newRow("no name") << QStringLiteral("Manager:") << false;
+    }
+
+    void printMarksASavedProjectChangedWhenItsOwnerChanges()
+    {
+        QFETCH(QString, ownerLine);
+        QFETCH(bool, changed);
+        TempProgramFolder folder;
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVector<SectionRecord> recs = MakeSections(7);
+        for (SectionRecord& r : recs)
+            r.Client = QStringLiteral("J. Papadopoulos");
+        const QString work = folder.file(QStringLiteral("PRNFILE.TMP"));
+        QVERIFY(WriteSectionFile(work, recs));
+        const QByteArray before = FileBytes(work);
+        ProjectState& st = TheState();
+        st.SectionCount = st.SectionCount2 = 3;
+        st.DataPresent = -1;
+        st.ProjectPath = folder.file(QStringLiteral("PLANT.DVF"));
+        st.ClientLine = ownerLine;
+        MessageCapture capture;
+        capture.setYesNoAnswer(AnswerNo);
+        const QStringList dialogs = ModalFormsOf([menu] { menu->Mnu_Prn_Data->trigger(); });
+        QCOMPARE(dialogs, QStringList{QStringLiteral("FrmPRNR1")});
+        QCOMPARE(st.DataModified, qint16(changed ? -1 : 0));
+        if (!changed)
+            QCOMPARE(FileBytes(work), before);
+        QVERIFY(ReadSectionFile(work, recs));
+        QCOMPARE(recs.last().Client.trimmed(), changed ? QStringLiteral("M. Duval") : QStringLiteral("J. Papadopoulos"));
+        menu->Mnu_File_Quit->trigger();
+        QCOMPARE(capture.boxes().size(), changed ? 1 : 0);
+        QCOMPARE(m_endCalls, changed ? 0 : 1);
+    }
+
     void titleBoxTakesAtMost78Characters()
     {
         TempProgramFolder folder;

@@ -310,6 +310,99 @@ private Q_SLOTS:
         QCOMPARE(box->text(), QStringLiteral("1,525"));
     }
 
+    // A saved project opened through the list, its title changed by Ctrl+T and accepted with
+    // Enter: the project is changed, so Exit (Ctrl+X) asks first; No keeps the program and the
+    // new title, Yes ends it. The title accepted as it was changes nothing: Exit asks nothing.
+    void aChangedTitleIsAskedForOnExit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("changed, No") << QStringLiteral(" (rev. 2)") << QStringLiteral("N") << true << false;
+        QTest::newRow("changed, Esc") << QStringLiteral(" (rev. 2)") << QStringLiteral("Esc") << true << false;
+        QTest::newRow("changed, Yes") << QStringLiteral(" (rev. 2)") << QStringLiteral("Y") << true << true;
+        QTest::newRow("as it was") << QString() << QString() << false << true;
+        QTest::newRow("as it was, with blanks") << QStringLiteral("  ") << QString() << false << true;
+    }
+    void aChangedTitleIsAskedForOnExit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, ends);
+        int ended = 0;
+        ResetShell(&ended);
+        TempProgramFolder folder;
+        QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
+        const QString saved = folder.file(QStringLiteral("DVFILES/SAMPLE.DVF"));
+        const QByteArray savedBytes = FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"));
+        QVERIFY(folder.write(QStringLiteral("DVFILES/SAMPLE.DVF"), savedBytes));
+        QVERIFY(WriteDefaultFolderFile(folder.file(QStringLiteral("DVFILES/"))));
+        FrmBsMnu* menu = BringUpMenuForm();
+        QVERIFY(menu);
+        MDIFrm* main = Forms().Main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        InstallWidgetMessageService();
+
+        QStringList boxes;
+        ModalSteps steps;
+        steps.act = [&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                boxes << box->text();
+                if (answer == QLatin1String("Esc"))
+                    QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+                else if (!answer.isEmpty())
+                    QTest::keyClick(box->windowHandle(), answer.at(0).toLatin1());
+                else
+                    box->close();
+            } else if (auto* list = qobject_cast<FrmOpenSave*>(w)) {
+                // The only project of the folder, chosen by the keys.
+                QTest::keyClick(list->windowHandle(), Qt::Key_Down);
+                QTest::keyClick(list->windowHandle(), Qt::Key_Return);
+            } else {
+                w->close();
+            }
+        };
+        QTest::keyClick(main->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(TheState().ProjectPath, saved, 30000);
+        QCOMPARE(TheState().DataModified, qint16(0));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        const QString work = folder.file(QStringLiteral("PRNFILE.TMP"));
+
+        QTest::keyClick(main->windowHandle(), Qt::Key_T, Qt::ControlModifier);
+        QTRY_VERIFY(menu->TxtThema->hasFocus());
+        QCOMPARE(menu->TxtThema->text(), QStringLiteral("Sample R-404A plant"));
+        QTest::keyClick(main->windowHandle(), Qt::Key_End);
+        for (QChar c : typed)
+            QTest::keyClick(main->windowHandle(), c.toLatin1());
+        QTest::keyClick(main->windowHandle(), Qt::Key_Return);
+        const QString title = (QStringLiteral("Sample R-404A plant") + typed).trimmed();
+        QTRY_VERIFY(menu->CmdTitlos->isHidden());
+        QCOMPARE(TheState().ProjectTitle, title);
+        QVector<SectionRecord> recs;
+        QVERIFY(ReadSectionFile(work, recs));
+        for (const SectionRecord& r : recs)
+            QCOMPARE(r.Thema.trimmed(), title);
+
+        QTest::keyClick(main->windowHandle(), Qt::Key_X, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(ended == 1 || boxes.size() == 1, 30000);
+        QCOMPARE(boxes.size(), asked ? 1 : 0);
+        if (asked)
+            QVERIFY2(boxes[0].contains(QStringLiteral("Are you sure to Exit, without Saving ??")), qPrintable(boxes[0]));
+        QTRY_COMPARE_WITH_TIMEOUT(ended, ends ? 1 : 0, 30000);
+        // Kept: the program with its work file and the new title; never a project file changed.
+        QCOMPARE(QFileInfo::exists(work), !ends);
+        QCOMPARE(FileBytes(saved), savedBytes);
+        if (!ends) {
+            QVERIFY(Forms().Menu);
+            QVERIFY(ReadSectionFile(work, recs));
+            QCOMPARE(recs.first().Thema.trimmed(), title);
+            QCOMPARE(TheState().DataModified, qint16(-1));
+        }
+    }
+
     // The menu form's two groups of radio buttons (the toolbar up or down; manual or automatic
     // calculations, shown in the entry mode that offers them) reached by the arrow keys.
     void menuFormChoicesByKeys()

@@ -33,6 +33,8 @@
 #include <grp.h>
 #include <memory>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -57,6 +59,10 @@ enum class Disk {
     Full,     // no file of the program can grow (its file size limit 0)
     ReadOnly, // the folder may not be written: its permissions, or, for the superuser, the
               // program run as the user "nobody" on a folder of root's
+    AnotherUser, // as it is, but the program run as the user "nobody" by the superuser: a file
+                 // of root's that only root may read is one it may not read
+    AnotherUserNoLockTable, // the same, and the system's table of file locks (/proc/locks) is
+                            // one it may not read either (the superuser only)
 };
 
 // A program of the suite run by the test on `folder`. On a full disk every box it shows is
@@ -78,7 +84,8 @@ public:
                 none.rlim_cur = 0;
                 ::setrlimit(RLIMIT_FSIZE, &none);
             });
-        } else if (disk == Disk::ReadOnly) {
+        } else if (disk == Disk::ReadOnly || disk == Disk::AnotherUserNoLockTable
+                   || (disk == Disk::AnotherUser && ::geteuid() == 0)) {
             m_log = m_logs.filePath(QStringLiteral("messages.log"));
             QFile(m_log).open(QIODevice::WriteOnly);
             QFile::setPermissions(m_logs.path(), QFileDevice::Permissions(0x7777));
@@ -86,7 +93,19 @@ public:
             env.insert(QStringLiteral("DUVALON_MESSAGE_LOG"), m_log);
             env.insert(QStringLiteral("HOME"), m_logs.path());
             if (::geteuid() == 0) {
-                m_process.setChildProcessModifier([] {
+                // In a mount namespace of its own, the table of locks covered by a file only root
+                // may read (status 122 when that cannot be done here).
+                QByteArray noLockTable;
+                if (disk == Disk::AnotherUserNoLockTable) {
+                    noLockTable = QFile::encodeName(m_logs.filePath(QStringLiteral("no-lock-table")));
+                    QFile(QString::fromLocal8Bit(noLockTable)).open(QIODevice::WriteOnly);
+                    QFile::setPermissions(QString::fromLocal8Bit(noLockTable), QFileDevice::Permissions());
+                }
+                m_process.setChildProcessModifier([noLockTable] {
+                    if (!noLockTable.isEmpty()
+                        && (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                            || ::mount(noLockTable.constData(), "/proc/locks", nullptr, MS_BIND, nullptr) != 0))
+                        ::_exit(122);
                     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
                         ::_exit(121);
                 });
@@ -114,6 +133,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
 
     // The lines logged until one holds `text` (or the program ends, or a minute passes).
     QString logUntil(const QString& text)
@@ -133,6 +153,9 @@ public:
         }
         return m_out;
     }
+
+    // What it has logged to a log of its own so far ("" when it logs into the folder).
+    QString logged() const { return m_log.isEmpty() ? QString() : QString::fromUtf8(FileBytes(m_log)); }
 
     // Ends it as a crash or a kill does: no clean-up of its own.
     void kill()
@@ -537,6 +560,8 @@ private Q_SLOTS:
             // On a full disk these are removed (that takes no room): the lock then cannot be made.
             QTest::addRow("%s, dead link, read-only folder", p) << QString::fromLatin1(p) << QStringLiteral("link") << false;
             QTest::addRow("%s, empty, read-only folder", p) << QString::fromLatin1(p) << QStringLiteral("empty") << false;
+            QTest::addRow("%s, unreadable, read-only folder", p)
+                << QString::fromLatin1(p) << QStringLiteral("unreadable") << false;
         }
     }
 
@@ -570,8 +595,9 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(lockPath));
             QVERIFY(QFile::link(QStringLiteral("/nonexistent/lock"), lockPath));
             cause = QStringLiteral("is a link to /nonexistent/lock, which does not exist: it holds no lock");
-        } else if (kind == QLatin1String("empty")) {
-            // Left by a start that stopped before writing it, an hour ago.
+        } else if (kind == QLatin1String("empty") || kind == QLatin1String("unreadable")) {
+            // Left by a start that stopped before writing it, an hour ago; or one that only its
+            // owner (root, for a run as another user) may read.
             lock.clear();
             QFile empty(lockPath);
             QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -579,6 +605,11 @@ private Q_SLOTS:
             empty.close();
             cause = QStringLiteral("is empty or damaged: the program of the suite that made it stopped before writing "
                                    "it whole");
+            if (kind == QLatin1String("unreadable")) {
+                QVERIFY(QFile::setPermissions(lockPath, QFileDevice::Permissions()));
+                cause = QStringLiteral("cannot be read (%1): no program holds it")
+                            .arg(QString::fromLocal8Bit(std::strerror(EACCES)));
+            }
         }
         const QString why = full ? QStringLiteral("nothing more may be written on its disk (%1)").arg(kTooLarge)
                                  : QStringLiteral("the folder is read-only (%1)").arg(QString::fromLocal8Bit(std::strerror(EACCES)));
@@ -635,21 +666,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("empty");
+        QTest::addColumn<bool>("unreadable");
         QTest::addColumn<int>("disk");
-        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"})
+        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"}) {
             for (const bool empty : {false, true}) {
                 const char* held = empty ? "empty lock held" : "held by a running copy";
-                QTest::addRow("%s, %s, full disk", p, held) << QString::fromLatin1(p) << empty << int(Disk::Full);
-                QTest::addRow("%s, %s, read-only folder", p, held) << QString::fromLatin1(p) << empty << int(Disk::ReadOnly);
+                QTest::addRow("%s, %s, full disk", p, held) << QString::fromLatin1(p) << empty << false << int(Disk::Full);
+                QTest::addRow("%s, %s, read-only folder", p, held)
+                    << QString::fromLatin1(p) << empty << false << int(Disk::ReadOnly);
                 if (empty)
-                    QTest::addRow("%s, %s, room", p, held) << QString::fromLatin1(p) << empty << int(Disk::Room);
+                    QTest::addRow("%s, %s, room", p, held) << QString::fromLatin1(p) << empty << false << int(Disk::Room);
             }
+            // One the second copy may not read (nor open to look at its lock).
+            QTest::addRow("%s, unreadable empty lock held, room", p)
+                << QString::fromLatin1(p) << true << true << int(Disk::AnotherUser);
+        }
     }
 
     void aHeldLockRefusesASecondCopyWhateverTheFolder()
     {
         QFETCH(QString, program);
         QFETCH(bool, empty);
+        QFETCH(bool, unreadable);
         QFETCH(int, disk);
         TempProgramFolder folder;
         QVERIFY2(!folderWithLockOfAKilledProgram(folder, program).isEmpty(), "the program did not come up");
@@ -671,6 +709,8 @@ private Q_SLOTS:
             QCOMPARE(::flock(held.fd, LOCK_EX | LOCK_NB), 0);
             const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
             QCOMPARE(::futimens(held.fd, anHourAgo), 0);
+            if (unreadable)
+                QCOMPARE(::fchmod(held.fd, 0), 0);
         } else {
             first = std::make_unique<Program>(folder, holder, Disk::Room);
             QVERIFY(waitForLockOf(lockPath, first->pid()));
@@ -682,6 +722,8 @@ private Q_SLOTS:
         if (Disk(disk) == Disk::ReadOnly)
             QVERIFY(QFile::setPermissions(folder.path(), ::geteuid() == 0 ? QFileDevice::Permissions(0x7555)
                                                                          : QFileDevice::Permissions(0x5500)));
+        if (Disk(disk) == Disk::AnotherUser)
+            QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
         const QString refused = program == QLatin1String("duvalon-calc") ? QStringLiteral("is running on the program folder")
                                 : program == QLatin1String("Duvalon")   ? QStringLiteral("< Duvalon Pro > is already RUNNING !")
                                     : QStringLiteral("< %1 > is already RUNNING on this program folder !").arg(program);
@@ -709,22 +751,145 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(lockPath), lock);
     }
 
+    // A lock that no program holds, in a folder that can be written: left by a copy that was
+    // killed, empty (just made, as a start that stopped before writing it leaves it), damaged,
+    // or one the user may not read. Each of the four programs takes it over and runs (a lock
+    // just made once a start would have locked it); none takes it for a copy that runs.
+    void aLockThatNoProgramHoldsIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("kind");
+        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"})
+            for (const char* kind : {"killed", "empty, just made", "damaged, an hour old", "unreadable, an hour old"})
+                QTest::addRow("%s, %s", p, kind) << QString::fromLatin1(p) << QString::fromLatin1(kind);
+    }
+
+    void aLockThatNoProgramHoldsIsTakenOver()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, kind);
+        TempProgramFolder folder;
+        QVERIFY2(!folderWithLockOfAKilledProgram(folder, program).isEmpty(), "the program did not come up");
+        const QString lockPath = folder.file(lockName(program));
+        if (kind != QLatin1String("killed")) {
+            QVERIFY(QFile::remove(lockPath));
+            QVERIFY(folder.write(lockName(program), kind.startsWith(QLatin1String("damaged")) ? "\x01\x02 no lock\n" : ""));
+        }
+        const bool unreadable = kind.startsWith(QLatin1String("unreadable"));
+        if (kind.endsWith(QLatin1String("an hour old"))) {
+            QFile old(lockPath);
+            QVERIFY(old.open(QIODevice::ReadWrite));
+            QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        if (unreadable)
+            QVERIFY(QFile::setPermissions(lockPath, QFileDevice::Permissions()));
+        const QString project = folder.file(QStringLiteral("P.DVF"));
+        QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        // The user "nobody" may write the folder, not read root's lock.
+        const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
+        if (unreadable)
+            QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
+        QString said;
+        int status = 0;
+        bool locked = false;
+        {
+            Program started(folder, program, unreadable ? Disk::AnotherUser : Disk::Room,
+                            program == QLatin1String("duvalon-calc") ? QStringList{project} : QStringList{});
+            if (program == QLatin1String("duvalon-calc")) {
+                status = started.finish(&said);
+                locked = status == 0;
+            } else {
+                const QByteArray mine = QByteArray::number(started.pid()) + '\n';
+                const bool settled =
+                    QTest::qWaitFor([&] { return FileBytes(lockPath).startsWith(mine) || !started.running(); }, 60000);
+                locked = settled && FileBytes(lockPath).startsWith(mine);
+                said = started.logged();
+            }
+        }
+        QFile::setPermissions(folder.path(), open);
+        if (status == 121)
+            QSKIP("run as root, the programs cannot be run as the user nobody here");
+        said += QString::fromUtf8(FileBytes(folder.file(QStringLiteral("messages.log"))));
+        QVERIFY2(locked, qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("RUNNING")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("is running on the program folder")), qPrintable(said));
+    }
+
+    // A lock the user may not read, where nothing tells whether a program holds it (the
+    // system's table of file locks cannot be read either): each of the four programs names it
+    // with its reason and what to do, and ends; none takes it for a copy that runs, nor starts
+    // beside one, and the lock stays.
+    void aLockNothingCanJudgeIsNamedAndKept_data()
+    {
+        QTest::addColumn<QString>("program");
+        for (const char* p : {"KANALDEX", "Kryons", "Duvalon", "duvalon-calc"})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+
+    void aLockNothingCanJudgeIsNamedAndKept()
+    {
+        QFETCH(QString, program);
+        if (::geteuid() != 0)
+            QSKIP("only the superuser can hide the table of locks from a program");
+        TempProgramFolder folder;
+        QVERIFY2(!folderWithLockOfAKilledProgram(folder, program).isEmpty(), "the program did not come up");
+        const QString lockPath = folder.file(lockName(program));
+        QVERIFY(QFile::remove(lockPath));
+        QVERIFY(folder.write(lockName(program), ""));
+        QFile old(lockPath);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        old.close();
+        QVERIFY(QFile::setPermissions(lockPath, QFileDevice::Permissions()));
+        const QString project = folder.file(QStringLiteral("P.DVF"));
+        QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
+        QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
+        const QString named = QStringLiteral("The lock file %1 cannot be read (%2), and nothing here tells whether a "
+                                             "program holds it. If no copy of the program runs on this folder, remove "
+                                             "the lock file and start again.")
+                                  .arg(lockPath, QString::fromLocal8Bit(std::strerror(EACCES)));
+        QString said;
+        int status = 0;
+        {
+            Program started(folder, program, Disk::AnotherUserNoLockTable,
+                            program == QLatin1String("duvalon-calc") ? QStringList{project} : QStringList{});
+            if (program != QLatin1String("duvalon-calc"))
+                said = started.logUntil(named);
+            QString err;
+            status = started.finish(&err);
+            said += err;
+        }
+        QFile::setPermissions(folder.path(), open);
+        if (status == 121 || status == 122)
+            QSKIP("the program cannot be run as the user nobody without the table of locks here");
+        QVERIFY2(said.contains(named), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("RUNNING")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("is running on the program folder")), qPrintable(said));
+        QCOMPARE(status, 1);
+        QVERIFY(QFileInfo::exists(lockPath));
+        QCOMPARE(FileBytes(lockPath), QByteArray());
+    }
+
     // A run of duvalon-calc that fails after an earlier one sized a project in the folder: on a
     // folder that takes no file it stops before it clears anything, and the earlier run's
     // calculation files stay as they were; one that fails after clearing them (a project that
     // cannot be read) names those it removed. A project that Duvalon left unfinished (its work
     // file in the folder, no program holding the lock) stops the run before anything, on a
-    // folder with room too: the run would replace it and remove it at its end.
+    // folder with room too: the run would replace it and remove it at its end. A run that says
+    // nothing was written stops before it writes anything, a shipped table the folder lacks too.
     void aFailedRunKeepsOrNamesTheEarlierRunsFiles_data()
     {
         QTest::addColumn<int>("disk");
         QTest::addColumn<bool>("damaged");
         QTest::addColumn<bool>("unfinished");
-        QTest::newRow("full disk") << int(Disk::Full) << false << false;
-        QTest::newRow("read-only folder") << int(Disk::ReadOnly) << false << false;
-        QTest::newRow("damaged project") << int(Disk::Room) << true << false;
-        QTest::newRow("unfinished project") << int(Disk::Room) << false << true;
-        QTest::newRow("unfinished project, full disk") << int(Disk::Full) << false << true;
+        QTest::addColumn<bool>("tableMissing");
+        QTest::newRow("full disk") << int(Disk::Full) << false << false << false;
+        QTest::newRow("read-only folder") << int(Disk::ReadOnly) << false << false << false;
+        QTest::newRow("damaged project") << int(Disk::Room) << true << false << false;
+        QTest::newRow("unfinished project") << int(Disk::Room) << false << true << false;
+        QTest::newRow("unfinished project, a shipped table missing") << int(Disk::Room) << false << true << true;
+        QTest::newRow("unfinished project, full disk") << int(Disk::Full) << false << true << false;
     }
 
     void aFailedRunKeepsOrNamesTheEarlierRunsFiles()
@@ -732,6 +897,7 @@ private Q_SLOTS:
         QFETCH(int, disk);
         QFETCH(bool, damaged);
         QFETCH(bool, unfinished);
+        QFETCH(bool, tableMissing);
         TempProgramFolder folder;
         const QString project = folder.file(QStringLiteral("P.DVF"));
         QVERIFY(folder.write(QStringLiteral("P.DVF"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
@@ -745,6 +911,9 @@ private Q_SLOTS:
             QVERIFY(folder.write(QStringLiteral("P.DVF"), QByteArray(500, 'x')));
         if (unfinished)
             QVERIFY(folder.write(QStringLiteral("PRNFILE.TMP"), FileBytes(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"))));
+        // A table the first run was given, deleted since: a run that goes on copies it back.
+        if (tableMissing)
+            QVERIFY(QFile::remove(folder.file(QStringLiteral("R0003.tbl"))));
         const QMap<QString, QByteArray> before = folderFiles(folder);
         const QFileDevice::Permissions open = QFileInfo(folder.path()).permissions();
         if (Disk(disk) == Disk::ReadOnly)

@@ -319,6 +319,43 @@ int main(int argc, char** argv)
                 << " first, or run with DUVALON_APP_FOLDER set to another folder.\n";
         return 1;
     }
+    // The runs that stop say that nothing was removed or written in the program folder: they
+    // stop before anything is, the shipped tables it lacks included. A lock left by a program
+    // that stopped, which cannot be replaced, is said with them.
+    auto sayLockLeftByStopped = [&] {
+        if (!lockProblem.isEmpty() && stopped)
+            err << "duvalon-calc: " << shown(lockProblem) << "\n";
+    };
+    // A work file left in the folder is a project Duvalon left unfinished (no Duvalon holds the
+    // lock): its next start offers to restore it. The run would load its own project over it and
+    // remove it at the end, so it stops first, and the unfinished project stays.
+    if (QFileInfo(WorkFilePath()).exists() || QFileInfo(WorkFilePath()).isSymLink()) {
+        sayLockLeftByStopped();
+        err << "duvalon-calc: "
+            << shown(QStringLiteral("the program folder %1 holds \"%2\", the work file of a project that Duvalon "
+                                    "left unfinished; Duvalon offers to restore it at its next start. This run would "
+                                    "replace it, so nothing was removed or written there. Start Duvalon to restore "
+                                    "or close that project first, or run with DUVALON_APP_FOLDER set to another "
+                                    "folder.")
+                         .arg(QDir::toNativeSeparators(AppFolderPath()), QFileInfo(WorkFilePath()).fileName()))
+            << "\n";
+        return 1;
+    }
+    // The load clears the work files of the earlier run (its calculation files and reports)
+    // before it writes the project's: on a folder that takes no file now (a full disk, a
+    // read-only folder) the run would fail right after, with those files gone. It stops
+    // first, and they stay.
+    QString remedy;
+    if (const QString block = FolderWriteBlock(AppFolderPath(), &remedy); !block.isEmpty()) {
+        sayLockLeftByStopped();
+        err << "duvalon-calc: " << shown(QStringLiteral("the project cannot be calculated on the program folder %1: %2. "
+                                                        "Nothing was removed or written there: the files of the earlier "
+                                                        "run stay as they were. %3, then run again.")
+                                             .arg(QDir::toNativeSeparators(AppFolderPath()), block, remedy))
+            << "\n";
+        return 1;
+    }
+
     // The shipped tables the program folder lacks come from the installation's data.
     const ProgramFolderReport folder = PrepareSuiteProgramFolder();
     for (const QString& problem : folder.seed.listProblems)
@@ -340,35 +377,7 @@ int main(int argc, char** argv)
     for (const QString& kept : folder.seed.heldBack)
         err << "duvalon-calc: a shipped table was kept out of the program folder: " << shown(kept) << ".\n";
     RefreshAppFolder(st);
-
-    // A work file left in the folder is a project Duvalon left unfinished (no Duvalon holds the
-    // lock): its next start offers to restore it. The run would load its own project over it and
-    // remove it at the end, so it stops first, and the unfinished project stays.
-    if (QFileInfo(WorkFilePath()).exists() || QFileInfo(WorkFilePath()).isSymLink()) {
-        err << "duvalon-calc: "
-            << shown(QStringLiteral("the program folder %1 holds \"%2\", the work file of a project that Duvalon "
-                                    "left unfinished; Duvalon offers to restore it at its next start. This run would "
-                                    "replace it, so nothing was removed or written there. Start Duvalon to restore "
-                                    "or close that project first, or run with DUVALON_APP_FOLDER set to another "
-                                    "folder.")
-                         .arg(QDir::toNativeSeparators(AppFolderPath()), QFileInfo(WorkFilePath()).fileName()))
-            << "\n";
-        return 1;
-    }
-    // The load clears the work files of the earlier run (its calculation files and reports)
-    // before it writes the project's: on a folder that takes no file now (a full disk, a
-    // read-only folder) the run would fail right after, with those files gone. It stops
-    // first, and they stay.
     const QStringList earlier = PresentWorkFiles(st);
-    QString remedy;
-    if (const QString block = FolderWriteBlock(AppFolderPath(), &remedy); !block.isEmpty()) {
-        err << "duvalon-calc: " << shown(QStringLiteral("the project cannot be calculated on the program folder %1: %2. "
-                                                        "Nothing was removed or written there: the files of the earlier "
-                                                        "run stay as they were. %3, then run again.")
-                                             .arg(QDir::toNativeSeparators(AppFolderPath()), block, remedy))
-            << "\n";
-        return 1;
-    }
     // However the run ends, it leaves no work file behind: the next Duvalon start would take
     // it for a project that Duvalon left unfinished. (The reports of the run stay.)
     struct WorkFileGoesAtTheEnd {
