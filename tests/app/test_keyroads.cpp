@@ -143,6 +143,9 @@ private Q_SLOTS:
                 w->close();
                 return;
             }
+            // The user picks in the list once it is up and has the keys (on a desktop, the window
+            // manager's activation comes after the window shows).
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == form, 20000);
             auto* list = form->findChild<QListWidget*>(QStringLiteral("LstStudies"));
             int row = -1;
             for (int i = 0; i < form->entries().size(); ++i)
