@@ -447,7 +447,8 @@ void TestResultScreens::keysCloseEveryScreen()
             main->activateWindow();
             QWidget* focus = k.onClose ? static_cast<QWidget*>(f->SSCommand3) : static_cast<QWidget*>(Grid(f));
             focus->setFocus();
-            QCOMPARE(QApplication::focusWidget(), focus);
+            // Once the window system has given the main window the activation back.
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), focus, 20000);
             QTest::keyClick(focus, k.key);
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY2(!f, what.constData());
