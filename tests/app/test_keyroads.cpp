@@ -58,8 +58,9 @@ struct ModalSteps
     {
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
+            // Acted on once the window system has made it active: the keyboard reaches it then.
             QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || w->property("roadHandled").toBool())
+            if (!w || !w->isVisible() || w->property("roadHandled").toBool() || QApplication::activeWindow() != w)
                 return;
             w->setProperty("roadHandled", true);
             seen << w->objectName();
@@ -143,9 +144,6 @@ private Q_SLOTS:
                 w->close();
                 return;
             }
-            // The user picks in the list once it is up and has the keys (on a desktop, the window
-            // manager's activation comes after the window shows).
-            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == form, 20000);
             auto* list = form->findChild<QListWidget*>(QStringLiteral("LstStudies"));
             int row = -1;
             for (int i = 0; i < form->entries().size(); ++i)
