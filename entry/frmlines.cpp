@@ -823,14 +823,13 @@ bool FrmLines::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusIn:
         if (valueBox)
-            QTimer::singleShot(0, box, [box] {
-                if (box->hasFocus())
-                    SelectAllText(box);
-            });
+            SelectTextOnFocus(box, event);
         return false;
     case QEvent::FocusOut:
-        if (valueBox)
+        if (valueBox) {
+            SelectTextOnFocus(box, event);
             boxFocusOut(box, static_cast<QFocusEvent*>(event)->reason());
+        }
         return false;
     case QEvent::MouseButtonDblClick:
         if (watched == Text33) {

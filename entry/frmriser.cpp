@@ -284,11 +284,7 @@ bool FrmRiser::eventFilter(QObject* watched, QEvent* event)
         }
         return false; // the number box takes or refuses the key itself
     }
-    if (event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, box, [box] {
-            if (box->hasFocus())
-                SelectAllText(box);
-        });
+    SelectTextOnFocus(box, event);
     return false;
 }
 

@@ -1382,12 +1382,14 @@ bool FrmTube::eventFilter(QObject* watched, QEvent* event)
                 if (NewSystemMode)
                     QTimer::singleShot(0, this, [this] { focusNextChild(); });
             } else {
-                QTimer::singleShot(0, w, [w] { SelectAllText(w); });
+                SelectTextOnFocus(qobject_cast<QLineEdit*>(w), event);
             }
         }
         if (watched == TxtKind)
             TubeSystemName = TxtKind->text().trimmed();
     } else if (event->type() == QEvent::FocusOut) {
+        if (isValueBox(watched))
+            SelectTextOnFocus(qobject_cast<QLineEdit*>(watched), event);
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return SunkenForm::eventFilter(watched, event);

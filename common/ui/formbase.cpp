@@ -176,30 +176,11 @@ protected:
                 }
             }
             break;
+        case QEvent::FocusIn:
         case QEvent::FocusOut:
-            // The window loses the activation (a message box over it) while the box holds
-            // the focus: the box is the one it comes back to.
-            if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason)
-                m_leftByDeactivation = qobject_cast<QLineEdit*>(watched);
+            if (m_traits & FormTrait::SelectAllOnFocus)
+                SelectTextOnFocus(qobject_cast<QLineEdit*>(watched), e);
             break;
-        case QEvent::FocusIn: {
-            // The window taking the activation back gives the box it left the focus as it
-            // was, so that what is typed next goes on where the cursor stood.
-            const bool back = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason
-                && m_leftByDeactivation && watched == m_leftByDeactivation;
-            m_leftByDeactivation.clear();
-            if ((m_traits & FormTrait::SelectAllOnFocus) && !back) {
-                if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-                    // After the click that gave the focus has placed the cursor.
-                    QPointer<QLineEdit> guard(edit);
-                    QTimer::singleShot(0, edit, [guard] {
-                        if (guard && guard->hasFocus())
-                            SelectAllText(guard);
-                    });
-                }
-            }
-            break;
-        }
         default:
             break;
         }
@@ -258,7 +239,6 @@ private:
     QWidget* m_form;
     FormTraits m_traits;
     QPointer<QPushButton> m_accept;
-    QPointer<QLineEdit> m_leftByDeactivation;
 };
 
 } // namespace
@@ -473,6 +453,7 @@ bool NumberEdit::insertFiltered(const QString& text, NumberInput how)
         if (how == NumberInput::Typed) {
             const int cursor = cursorPosition();
             const bool selected = hasSelectedText();
+            KeysGoOnInBox(this);
             MsgBox(RefusedKeyMessage(wanted, this->text(), m_boxName, m_rules), MsgExclamation,
                    QStringLiteral("!! ATTENTION !!"));
             // Back where the key was typed, so that the keys that follow go on from there.
@@ -494,6 +475,7 @@ bool NumberEdit::insertFiltered(const QString& text, NumberInput how)
 
 void NumberEdit::keyPressEvent(QKeyEvent* e)
 {
+    KeysGoOnInBox(this, false);
     if (e->matches(QKeySequence::Paste)) {
         insertFiltered(QGuiApplication::clipboard()->text(), NumberInput::Pasted);
         e->accept();

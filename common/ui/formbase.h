@@ -90,9 +90,8 @@ enum class FormTrait : unsigned {
     // Enter in a box (line edit, spin box, editable combo) moves the focus to the next
     // control, as Tab does. A box with the property "formNoEnterNext" set keeps Enter.
     EnterMovesNext = 0x2,
-    // A line edit that gets the focus has its text (without trailing blanks) selected; not
-    // when its window takes the activation back to it (after a message box over the window),
-    // which leaves the cursor where it was.
+    // A line edit entered has its text (without trailing blanks) selected; one the focus
+    // comes back to after a message keeps its cursor where it was (SelectTextOnFocus).
     SelectAllOnFocus = 0x4,
 };
 Q_DECLARE_FLAGS(FormTraits, FormTrait)

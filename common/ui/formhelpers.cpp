@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -107,6 +108,60 @@ void SelectAllText(QWidget* w)
         c.setPosition(ValueEnd(plain->toPlainText()), QTextCursor::KeepAnchor);
         plain->setTextCursor(c);
     }
+}
+
+namespace {
+
+// The marks a box carries between losing the focus and getting it back.
+constexpr char kLeftByDeactivation[] = "duvalonLeftByDeactivation";
+constexpr char kKeysGoOn[] = "duvalonKeysGoOn";
+
+bool MovedByTheUser(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+           || reason == Qt::ShortcutFocusReason;
+}
+
+bool LostToTheWindow(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+} // namespace
+
+void KeysGoOnInBox(QLineEdit* box, bool on)
+{
+    if (box && box->property(kKeysGoOn).toBool() != on)
+        box->setProperty(kKeysGoOn, on ? QVariant(true) : QVariant());
+}
+
+void SelectTextOnFocus(QLineEdit* box, const QEvent* e)
+{
+    if (!box || (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut))
+        return;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
+    if (e->type() == QEvent::FocusOut) {
+        if (LostToTheWindow(reason)) {
+            box->setProperty(kLeftByDeactivation, true);
+        } else {
+            // Left for another box: the next focus-in is an entry.
+            box->setProperty(kLeftByDeactivation, QVariant());
+            KeysGoOnInBox(box, false);
+        }
+        return;
+    }
+    const bool back = (LostToTheWindow(reason) && box->property(kLeftByDeactivation).toBool())
+                      || (box->property(kKeysGoOn).toBool() && !MovedByTheUser(reason));
+    box->setProperty(kLeftByDeactivation, QVariant());
+    if (MovedByTheUser(reason))
+        KeysGoOnInBox(box, false);
+    if (back)
+        return;
+    QPointer<QLineEdit> guard(box);
+    QTimer::singleShot(0, box, [guard] {
+        if (guard && guard->hasFocus())
+            SelectAllText(guard);
+    });
 }
 
 namespace {

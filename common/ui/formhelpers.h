@@ -4,6 +4,7 @@
 #include <qnamespace.h>
 
 class QComboBox;
+class QEvent;
 class QLineEdit;
 class QListWidget;
 class QWidget;
@@ -23,6 +24,20 @@ void CenterForm(QWidget* window);
 // last character that is not a blank (a leading blank is selected with the value).
 // Widgets without text are left alone.
 void SelectAllText(QWidget* w = nullptr);
+
+// The select-on-focus of the forms' boxes, one rule for every form: the form's event filter
+// hands each FocusIn and FocusOut event of a box to it. A box entered (Tab, Enter, a click, a
+// shortcut, the form moving to it) has its text selected once the focus-in is over, after
+// the click that gave the focus has placed the cursor, so that what is typed replaces it. A
+// box the focus comes back to keeps its text, cursor and selection as they were, so that the
+// keys typed next go on where they stood: after a message or a pop-up over its window (it
+// lost the focus to the window's deactivation), and after the message of a key it refused
+// (marked by KeysGoOnInBox), however the window system hands the focus back.
+void SelectTextOnFocus(QLineEdit* box, const QEvent* e);
+
+// `box` refused a key and says so in a message: the focus that comes back to it (not by Tab
+// or a click) leaves its cursor where it stands, until the next key or click in it.
+void KeysGoOnInBox(QLineEdit* box, bool on = true);
 
 // After a refused value: the focus into `box` with its value selected, so that what is typed
 // next replaces it. Done again once the message box has gone and the form is active again

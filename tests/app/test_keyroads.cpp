@@ -58,8 +58,9 @@ struct ModalSteps
     {
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
+            // Acted on once the window system has made it active: the keyboard reaches it then.
             QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || w->property("roadHandled").toBool())
+            if (!w || !w->isVisible() || w->property("roadHandled").toBool() || QApplication::activeWindow() != w)
                 return;
             w->setProperty("roadHandled", true);
             seen << w->objectName();

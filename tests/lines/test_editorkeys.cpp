@@ -381,6 +381,8 @@ private Q_SLOTS:
         ModalDriver driver;
         driver.on(QStringLiteral("FrmRiser"), [&](QWidget* w) {
             auto* r = static_cast<FrmRiser*>(w);
+            // The keys go to the window the window system has made active.
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == r, 20000);
             if (!typed.isEmpty())
                 TypeInto(r->CountBoxes[0], typed);
             if (how == QLatin1String("enter")) {

@@ -5,10 +5,13 @@
 // keys, keeps the text as typed, in six locales: a number as the boxes show one ("8,940.0")
 // reads as that number, the point typed with either key, and a text that reads two ways
 // ("1,500"), a count beyond its box or a text that cannot be one number ("1,2,3") is
-// refused by the box's name, never cut down to a shorter number. With DUVALON_GRAB_DIR set, each form is saved as a
-// PNG with a refused box in it.
+// refused by the box's name, never cut down to a shorter number. A key a box refuses is said
+// in a real message; closed by a key or a click, the box has the keys again where they stood.
+// With DUVALON_GRAB_DIR set, each form is saved as a PNG with a refused box in it.
 
 #include "linesfixture.h"
+
+#include "platform/ui/widgetmessages.h"
 
 #include "entry/frmintro.h"
 #include "entry/frmpart.h"
@@ -20,6 +23,9 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace linesfx;
@@ -170,6 +176,144 @@ void CheckBox(NumberEdit* box, const QString& form)
     QCOMPARE(said.boxes().size(), 1);
 }
 
+// How the user closes the message of a refused key: a key sent to the message's own window,
+// or a click on its OK.
+enum class Close { Enter, Space, Escape, Click };
+
+// The events the window system's last activation queued (the forms select a box's text
+// once its focus-in is over) have run.
+void Settle()
+{
+    bool done = false;
+    QTimer::singleShot(0, [&done] { done = true; });
+    QTRY_VERIFY(done);
+}
+
+// Keys as the keyboard gives them: to the window that has the activation.
+void TypeAtTheActiveWindow(const QString& keys)
+{
+    for (const QChar k : keys) {
+        QWidget* active = QApplication::activeWindow();
+        QVERIFY(active && active->windowHandle());
+        QTest::keyClick(active->windowHandle(), k.toLatin1());
+    }
+}
+
+constexpr int kBound = 20000; // ms: what a loaded machine's window system may take
+
+// The real message box for the messages of one step, each closed as a user closes it once the
+// window system has made it active (the keyboard reaches it only then), the texts recorded.
+class RealMessages
+{
+public:
+    explicit RealMessages(Close how) : m_previous(CurrentMessageService()), m_deadline(kBound)
+    {
+        InstallWidgetMessageService();
+        m_closer.setInterval(10);
+        QObject::connect(&m_closer, &QTimer::timeout, [this, how] {
+            auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (message && m_deadline.hasExpired()) {
+                said << QStringLiteral("not closed in time");
+                message->hide();
+                return;
+            }
+            // Each message is closed once: one that stays up is the failure the checks see.
+            if (!message || QApplication::activeWindow() != message || message == m_last)
+                return;
+            m_last = message;
+            said << message->text();
+            QWindow* window = message->windowHandle();
+            switch (how) {
+            case Close::Enter: QTest::keyClick(window, Qt::Key_Return); break;
+            case Close::Space: QTest::keyClick(window, Qt::Key_Space); break;
+            case Close::Escape: QTest::keyClick(window, Qt::Key_Escape); break;
+            case Close::Click: {
+                QAbstractButton* ok = message->button(QMessageBox::Ok);
+                QTest::mouseClick(window, Qt::LeftButton, {}, ok->mapTo(message, ok->rect().center()));
+                break;
+            }
+            }
+        });
+        m_closer.start();
+    }
+    ~RealMessages() { SetMessageService(m_previous); }
+    RealMessages(const RealMessages&) = delete;
+    RealMessages& operator=(const RealMessages&) = delete;
+
+    QStringList said;
+
+private:
+    MessageService* m_previous;
+    QDeadlineTimer m_deadline;
+    QTimer m_closer;
+    QPointer<QMessageBox> m_last;
+};
+
+// The message is gone and the box has the focus of the active window again, and what its
+// return queued has run.
+void WaitBackInBox(NumberEdit* box, const QString& where)
+{
+    auto name = [](QWidget* w) {
+        return w ? w->objectName() + QLatin1Char('/') + QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("none");
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())
+                                  && QApplication::activeWindow() == box->window() && QApplication::focusWidget() == box,
+                              qPrintable(QStringLiteral("%1: the message %2, the active window %3, the focus in %4")
+                                             .arg(where, name(QApplication::activeModalWidget()),
+                                                  name(QApplication::activeWindow()), name(QApplication::focusWidget()))),
+                              kBound);
+    Settle();
+}
+
+// A key the box refuses, said in a real message over its form and closed as a user closes it:
+// the focus comes back to the box with its text as it was, the cursor after the key before
+// the refused one and nothing selected, so that what is typed next goes on there ("1,5",
+// "e", "25" gives "1,525"), on a desktop as offscreen. The text then refused as the box is
+// read (it reads two ways, or is no whole number) comes back selected, to be typed anew.
+void CheckKeysGoOn(NumberEdit* box, const QString& where, Close close)
+{
+    if (box->isReadOnly())
+        return;
+    QWidget* form = box->window();
+    const QString before = box->text();
+    form->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == form, kBound);
+    // What the checks above left queued (the refused boxes taking the focus back) has run.
+    Settle();
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == box, kBound);
+    Settle();
+    box->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    const QString typed = QStringLiteral("1") + OtherKey() + QStringLiteral("5");
+    TypeAtTheActiveWindow(typed);
+    QCOMPARE(box->text(), typed);
+    {
+        RealMessages messages(close);
+        TypeAtTheActiveWindow(QStringLiteral("e"));
+        QCOMPARE(messages.said.size(), 1);
+        QVERIFY2(messages.said[0].startsWith(QStringLiteral("!! \"e\" does not go into the box !!")),
+                 qPrintable(where + QStringLiteral(": ") + messages.said[0]));
+    }
+    WaitBackInBox(box, where);
+    QVERIFY2(box->text() == typed && !box->hasSelectedText() && box->cursorPosition() == typed.size(),
+             qPrintable(QStringLiteral("%1: \"%2\", the cursor at %3, \"%4\" selected")
+                            .arg(where, box->text()).arg(box->cursorPosition()).arg(box->selectedText())));
+    TypeAtTheActiveWindow(QStringLiteral("25"));
+    const QString twoWays = typed + QStringLiteral("25");
+    QCOMPARE(box->text(), twoWays);
+    {
+        RealMessages messages(close);
+        double v = 0;
+        QVERIFY2(!box->readValue(v), qPrintable(where + QStringLiteral(": ") + twoWays));
+        QCOMPARE(messages.said.size(), 1);
+    }
+    WaitBackInBox(box, where);
+    QVERIFY2(box->selectedText() == twoWays,
+             qPrintable(QStringLiteral("%1: refused, \"%2\" selected").arg(where, box->selectedText())));
+    box->setText(before);
+}
+
 } // namespace
 
 class TestNumberBoxes : public QObject
@@ -208,6 +352,12 @@ private:
         }
         Grab(form, expected.form + QStringLiteral("-refused.png"));
         useTheProgramsPair();
+        int way = 0;
+        for (const QString& name : found.numbers) {
+            CheckKeysGoOn(form->findChild<NumberEdit*>(name), expected.form + QLatin1Char('/') + name, Close(way++ % 4));
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
 private Q_SLOTS:

@@ -1195,7 +1195,9 @@ private slots:
         bool driven = false;
         OnNextModal<FrmUnits>([&](FrmUnits* u) {
             driven = true;
-            QVERIFY(QTest::qWaitForWindowActive(u));
+            // The keys go to the window the window system has made active (on a desktop, the
+            // window manager's answer comes later than the window's own request).
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == u, 20000);
             // Through the window, as the window system gives a key: shortcuts first.
             const auto press = [u](Qt::Key k) {
                 QTest::keyClick(u->windowHandle(), k);

@@ -447,7 +447,8 @@ void TestResultScreens::keysCloseEveryScreen()
             main->activateWindow();
             QWidget* focus = k.onClose ? static_cast<QWidget*>(f->SSCommand3) : static_cast<QWidget*>(Grid(f));
             focus->setFocus();
-            QCOMPARE(QApplication::focusWidget(), focus);
+            // Once the window system has given the main window the activation back.
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), focus, 20000);
             QTest::keyClick(focus, k.key);
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY2(!f, what.constData());
@@ -597,10 +598,10 @@ void TestResultScreens::keysCloseThePartialLoadView()
         QCOMPARE(shown, QStringLiteral("FrmPart"));
         QVERIFY2(!stuck, what.constData());
         QCOMPARE(TheState().PartialFromResults, qint16(0));
-        QApplication::processEvents();
-        // Back on the screen: its first Esc closes it.
+        // Back on the screen, once the window system has given it the keys: its first Esc closes it.
+        QTRY_VERIFY2_WITH_TIMEOUT(QApplication::focusWidget() && s->isAncestorOf(QApplication::focusWidget()),
+                                  what.constData(), 20000);
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY2(focus && s->isAncestorOf(focus), what.constData());
         QTest::keyClick(focus, Qt::Key_Escape);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(!ScreenShown(s), what.constData());
