@@ -212,6 +212,35 @@ CellGrid workbookOf(const QVector<RefrigerantRecord>& rows, const QString& name)
     return g;
 }
 
+// duvalon-calc on the sample plant (R-404A) with `r404a` as its table, in a program folder of
+// the shipped tables.
+struct CalcRun {
+    int exitCode = -1;
+    QString err;
+    QByteArray out;
+};
+CalcRun calcOn(const QVector<RefrigerantRecord>& r404a)
+{
+    CalcRun run;
+    TempProgramFolder folder;
+    if (!CopyShippedTables(folder) || !WriteRefrigerantTable(folder.file(QStringLiteral("R0003.tbl")), r404a)) {
+        run.err = QStringLiteral("the shipped tables are not built");
+        return run;
+    }
+    const QString copy = folder.file(QStringLiteral("CASE.DVF"));
+    if (!QFile::copy(kSample, copy))
+        return run;
+    QProcess p;
+    p.setProcessEnvironment(ProgramEnvironment(folder));
+    p.start(QStringLiteral(DUVALON_PROGRAM_DIR "/duvalon-calc"), {copy});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = p.exitCode();
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    run.out = p.readAllStandardOutput();
+    return run;
+}
+
 // Shows Kryons' window and chooses the refrigerant `name` in its list, as a click does; false
 // when the list does not hold it.
 bool openIn(FrmRefri& w, const QString& name)
@@ -392,21 +421,27 @@ private Q_SLOTS:
     void duvalonCalcSizesOnAHandbookTable()
     {
         for (const Digits& d : {kFour, kFive}) {
-            TempProgramFolder folder;
-            QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
             const Shipped& r404a = kShipped[2];
-            QVERIFY(WriteRefrigerantTable(folder.file(QLatin1String(r404a.file)),
-                                          handbookTable(shippedStates(r404a), QLatin1String(r404a.name), -60, 60, d)));
-            const QString copy = folder.file(QStringLiteral("CASE.DVF"));
-            QVERIFY(QFile::copy(kSample, copy));
-            QProcess p;
-            p.setProcessEnvironment(ProgramEnvironment(folder));
-            p.start(QStringLiteral(DUVALON_PROGRAM_DIR "/duvalon-calc"), {copy});
-            QVERIFY(p.waitForFinished(120000));
-            const QString err = QString::fromUtf8(p.readAllStandardError());
-            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(err));
-            QVERIFY2(!p.readAllStandardOutput().isEmpty(), qPrintable(err));
+            const CalcRun run =
+                calcOn(handbookTable(shippedStates(r404a), QLatin1String(r404a.name), -60, 60, d));
+            QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+            QVERIFY2(!run.out.isEmpty(), qPrintable(run.err));
         }
+    }
+
+    // duvalon-calc refuses the sample on R-404A with a damaged value (the gauge pressure worked
+    // out from a damaged absolute one), naming its row and column, and sizes nothing.
+    void duvalonCalcRefusesADamagedRow_data() { damagedRows(); }
+    void duvalonCalcRefusesADamagedRow()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, field);
+        QFETCH(float, value);
+        QFETCH(QString, named);
+        const CalcRun run = calcOn(damaged(row, field, value));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("The table \"R0003.tbl\", ") + named), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
     }
 
     // Kryons opens R-22 as a handbook prints it without a word.
