@@ -317,28 +317,37 @@ double halfUnit(int k)
     return k >= kLowest && k <= kHighest ? powers[std::size_t(k - kLowest)] : 0.5 * std::pow(10.0, k);
 }
 
-// Half a unit of the digits a value is given to, as its column shows them around it. A table
-// rounds every value of a column alike, to so many decimals or to so many significant digits,
-// and a round value's own text says less than that: 200 kJ/kg between 198.636 and 201.368 is
-// given to 0.001, not to the hundreds; 1000 kPa between 995.3 and 1004.7 to 0.1. So a value is
-// held to the digits of the rows beside it (to their decimals, or to as many significant digits
-// as they have, whichever is coarser, so that a column rounded either way across a power of ten
+// Half a unit of the digits a value is given to, as its column and its row show them. A value's
+// own shortest text says less where the figure is round: the shipped 50.200 kPa reads "50.2", and
+// 200 kJ/kg between 198.636 and 201.368 is given to 0.001, not to the hundreds. So a value is held
+// to the digits of the rows beside it (to their decimals, or to as many significant digits as
+// they have, whichever is coarser, so that a column rounded either way across a power of ten
 // reads alike), of the coarser side (one damaged value beside it given to more digits does not
-// tighten its rule), and never coarser than its own digits. `sides` are the digits of the same
-// column in the rows on each side (the first and the last row: the two inside), null where
-// there is none. 0 when nothing says the digits (a 0 alone).
-double halfUnitAround(const Given& own, const Given* sideA, const Given* sideB)
+// tighten its rule); no finer than the coarsest of the values its rule holds it to in its own
+// row (the same way), since a row typed from a handbook among the rows the builder worked out to
+// seven digits keeps the handbook's digits (1400 kg/m³ beside 0.0007142 m³/kg: four); never
+// coarser than its own digits, and at most to its third significant digit (a table prints at
+// least three). `sides` are the digits of the same column in the rows on each side (the first
+// and the last row: the two inside), `partners` those of the other values of its rule in its
+// row; null where there is none. 0 when nothing says the digits (a 0 alone).
+constexpr int kFewestPrintedDigits = 3;
+
+double halfUnitAround(const Given& own, const Given* sideA, const Given* sideB, const Given* partnerA = nullptr,
+                      const Given* partnerB = nullptr)
 {
-    const double ownHalf = own.digits > 0 ? halfUnit(own.last) : std::numeric_limits<double>::infinity();
     auto from = [&](const Given* n) {
         if (!n || n->digits == 0)
             return -1.0;
         const double decimals = halfUnit(n->last);
         return own.digits > 0 ? std::max(decimals, halfUnit(own.first - (n->digits - 1))) : decimals;
     };
-    const double around = std::max(from(sideA), from(sideB));
-    const double half = around < 0 ? ownHalf : std::min(ownHalf, around);
-    return std::isfinite(half) ? half : 0;
+    const double column = std::max(from(sideA), from(sideB));
+    const double row = std::max(from(partnerA), from(partnerB));
+    const double around = column < 0 ? row : row < 0 ? column : std::max(column, row);
+    if (own.digits == 0)
+        return std::max(around, 0.0);
+    const double mine = std::min(halfUnit(own.last), halfUnit(own.first - (kFewestPrintedDigits - 1)));
+    return around < 0 ? mine : std::min(mine, around);
 }
 
 // A stored value and half a unit of the digits it is given to (halfUnitAround).
@@ -413,14 +422,20 @@ public:
     }
     int count() const { return int(m_rows.size()); }
     const RefrigerantRecord& row(int i) const { return *m_rows[i]; }
-    // The value of row i in column c with half a unit of its digits, as its column shows them.
-    Rounded at(int i, DigitColumn c)
+    // The value of row i in column c with half a unit of its digits, as its column and the
+    // other values of its rule in its row (`partners`, up to two) show them.
+    Rounded at(int i, DigitColumn c, std::initializer_list<DigitColumn> partners = {})
     {
         const int n = count();
         const int a = n < 2 ? -1 : i == 0 ? 1 : i == n - 1 ? n - 2 : i - 1;
         const int b = n < 3 ? -1 : i == 0 ? 2 : i == n - 1 ? n - 3 : i + 1;
+        const Given* p[2] = {nullptr, nullptr};
+        int k = 0;
+        for (DigitColumn q : partners)
+            if (k < 2)
+                p[k++] = &given(i, q);
         return {columnValue(row(i), c), halfUnitAround(given(i, c), a < 0 ? nullptr : &given(a, c),
-                                                       b < 0 ? nullptr : &given(b, c))};
+                                                       b < 0 ? nullptr : &given(b, c), p[0], p[1])};
     }
 
 private:
@@ -475,7 +490,8 @@ QString latentHeatRule(DigitsAround& d, int i, QString& column, double& value)
     const double difference = double(r.VapEnthalpy) - double(r.LiqEnthalpy);
     const double off = std::fabs(double(r.LatentHeat) - difference);
     if (off <= kLatentHeatTolerance
-        || off <= kLatentHeatTolerance + roundingOf({d.at(i, kLatentHeat), d.at(i, kVapEnthalpy), d.at(i, kLiqEnthalpy)}))
+        || off <= kLatentHeatTolerance + roundingOf({d.at(i, kLatentHeat, {kVapEnthalpy, kLiqEnthalpy}), d.at(i, kVapEnthalpy, {kLatentHeat, kLiqEnthalpy}),
+                                                        d.at(i, kLiqEnthalpy, {kLatentHeat, kVapEnthalpy})}))
         return QString();
     column = QStringLiteral("LatentHeat");
     value = r.LatentHeat;
@@ -502,7 +518,7 @@ QString gaugeRule(DigitsAround& d, int i, QString& column, double& value)
         return std::fabs(atmosphere - kTechnicalAtmosphere) <= tolerance
             || (atmosphere >= kStandardAtmosphereLow - tolerance && atmosphere <= kStandardAtmosphereHigh + tolerance);
     };
-    if (within(kGaugeTolerance) || within(kGaugeTolerance + roundingOf({d.at(i, kGaugePres), d.at(i, kAbsPres)})))
+    if (within(kGaugeTolerance) || within(kGaugeTolerance + roundingOf({d.at(i, kGaugePres, {kAbsPres}), d.at(i, kAbsPres, {kGaugePres})})))
         return QString();
     column = QStringLiteral("GaugePres");
     value = r.GaugePres;
@@ -533,7 +549,7 @@ QString reciprocalRule(DigitsAround& d, int i, QString& column, double& value)
         // Two singles of seven digits each agree to 1e-7 and better without their digits.
         if (off <= 1e-7)
             continue;
-        const double allowance = relativeRounding(d.at(i, p.volume)) + relativeRounding(d.at(i, p.density));
+        const double allowance = relativeRounding(d.at(i, p.volume, {p.density})) + relativeRounding(d.at(i, p.density, {p.volume}));
         if (!(off <= allowance)) {
             column = QLatin1String(p.volumeName);
             value = v;
@@ -797,14 +813,14 @@ private:
     {
         double& a = m_absolute[std::size_t(i)];
         if (a < 0)
-            a = roundingOf({m_digits.at(i, kAbsPres)});
+            a = roundingOf({m_digits.at(i, kAbsPres, {kGaugePres})});
         return a;
     }
     double relative(int i)
     {
         double& r = m_relative[std::size_t(i)];
         if (r < 0)
-            r = relativeRounding(m_digits.at(i, kAbsPres));
+            r = relativeRounding(m_digits.at(i, kAbsPres, {kGaugePres}));
         return r;
     }
     // Row i on the straight line (in p) through the two rows before it, the rows on its two

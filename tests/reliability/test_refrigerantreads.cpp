@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -109,6 +110,42 @@ QVector<RefrigerantRecord> handbookTable(const QVector<State>& states, const QSt
         r.LiqEntropy = float(decimals(s.sL, 4));
         r.VapEntropy = float(decimals(s.sV, 4));
         rows << r;
+    }
+    return rows;
+}
+
+// A handbook in °F: rows every `stepF` °F from -76 to 140 °F (-60 to 60 °C), each state
+// between two whole degrees taken on the parabola through the three nearest (ln p for the
+// pressure), rounded as handbookTable rounds; `celsius` gets each row's true temperature.
+QVector<RefrigerantRecord> fahrenheitTable(const QVector<State>& states, const QString& name, int stepF, const Digits& d,
+                                           QVector<double>& celsius)
+{
+    QVector<State> rounded;
+    celsius.clear();
+    for (int f = -76; f <= 140; f += stepF) {
+        const double c = (f - 32) * 5.0 / 9.0;
+        const int i = std::clamp(int(std::floor(c)) - states.first().t, 1, int(states.size()) - 2);
+        const double x = c - states[i].t;
+        auto at = [&](auto get) {
+            const double a = get(states[i - 1]), b = get(states[i]), e = get(states[i + 1]);
+            return b + x * (e - a) / 2 + x * x * (e - 2 * b + a) / 2;
+        };
+        State s{int(std::lround(c)),
+                std::exp(at([](const State& t) { return std::log(t.p); })),
+                at([](const State& t) { return t.rhoL; }),
+                std::exp(at([](const State& t) { return std::log(t.rhoV); })),
+                at([](const State& t) { return t.hL; }),
+                at([](const State& t) { return t.hV; }),
+                at([](const State& t) { return t.sL; }),
+                at([](const State& t) { return t.sV; })};
+        rounded << s;
+        celsius << c;
+    }
+    QVector<RefrigerantRecord> rows;
+    for (const State& s : rounded) {
+        QVector<RefrigerantRecord> one = handbookTable({s}, name, -1000, 1000, d);
+        one.first().RecordID = qint16(rows.size() + 1);
+        rows << one.first();
     }
     return rows;
 }
@@ -415,6 +452,30 @@ private Q_SLOTS:
                 const QString label = QStringLiteral("%1 every %2 K").arg(QLatin1String(s.name)).arg(step);
                 QCOMPARE(CheckRefrigerantTableAsRead(label, filled), QString());
             }
+    }
+
+    // A handbook in °F typed every 1 … 8 °F (four and five digits) and filled out to whole °C
+    // by the builder, whose straight lines meet between two whole degrees: read, for every
+    // shipped refrigerant.
+    void fahrenheitTablesFilledOutAreRead()
+    {
+        int tables = 0;
+        for (const Shipped& s : kShipped)
+            for (int step : {1, 2, 4, 5, 8})
+                for (const Digits& d : {kFour, kFive}) {
+                    QVector<double> celsius;
+                    const QVector<RefrigerantRecord> typed =
+                        fahrenheitTable(shippedStates(s), QLatin1String(s.name), step, d, celsius);
+                    const QVector<RefrigerantRecord> filled = WholeDegreeRows(typed, celsius);
+                    QVERIFY(filled.size() >= 119); // -60 °C up to the last whole degree typed around
+                    const QString label = QStringLiteral("%1 every %2 °F, %3 digits")
+                                              .arg(QLatin1String(s.name))
+                                              .arg(step)
+                                              .arg(d.significant);
+                    QCOMPARE(CheckRefrigerantTableAsRead(label, filled), QString());
+                    ++tables;
+                }
+        QCOMPARE(tables, 70);
     }
 
     // duvalon-calc sizes the sample on R-404A as a handbook prints it, in both precisions.
