@@ -434,24 +434,26 @@ private Q_SLOTS:
         QCOMPARE(tables, 384);
     }
 
-    // A table typed every 5 … 60 K (the shipped values at those degrees) and filled out to whole
-    // degrees by the one-degree builder, whose straight lines bend where two meet: read, for
+    // A table typed every 5 … 60 K (the shipped values at those degrees, to seven digits or as a
+    // handbook prints them) and filled out to whole degrees by the one-degree builder, whose straight lines bend where two meet: read, for
     // every shipped refrigerant.
     void tablesFilledOutByTheBuilderAreRead()
     {
         for (const Shipped& s : kShipped)
-            for (int step : {5, 10, 20, 30, 60}) {
-                const QVector<RefrigerantRecord> shipped =
-                    handbookTable(shippedStates(s), QLatin1String(s.name), -60, 60, Digits{7, 3, 98.0665});
-                QVector<RefrigerantRecord> typed;
-                for (const RefrigerantRecord& r : shipped)
-                    if ((r.SatTemp + 60) % step == 0)
-                        typed << r;
-                const QVector<RefrigerantRecord> filled = OneDegreeRows(typed);
-                QCOMPARE(filled.size(), 121);
-                const QString label = QStringLiteral("%1 every %2 K").arg(QLatin1String(s.name)).arg(step);
-                QCOMPARE(CheckRefrigerantTableAsRead(label, filled), QString());
-            }
+            for (int step : {5, 10, 20, 30, 60})
+                for (const Digits& d : {Digits{7, 3, 98.0665}, kFour, kFive}) {
+                    const QVector<RefrigerantRecord> shipped =
+                        handbookTable(shippedStates(s), QLatin1String(s.name), -60, 60, d);
+                    QVector<RefrigerantRecord> typed;
+                    for (const RefrigerantRecord& r : shipped)
+                        if ((r.SatTemp + 60) % step == 0)
+                            typed << r;
+                    const QVector<RefrigerantRecord> filled = OneDegreeRows(typed);
+                    QCOMPARE(filled.size(), 121);
+                    const QString label =
+                        QStringLiteral("%1 every %2 K, %3 digits").arg(QLatin1String(s.name)).arg(step).arg(d.significant);
+                    QCOMPARE(CheckRefrigerantTableAsRead(label, filled), QString());
+                }
     }
 
     // A handbook in °F typed every 1 … 8 °F (four and five digits) and filled out to whole °C
