@@ -726,13 +726,13 @@ namespace {
 // row's ln p lies off the straight line through those of two other rows (its neighbours; for the
 // first and the last row the two inside) by half its second derivative times the product of
 // its distances to them (h1·h2 for a middle row, 1·2 K for an end row of a table by degrees).
-// The equations of state of the shipped refrigerants give at most 4.2e-4 for 1 °C rows from
+// The equations of state of the shipped refrigerants give at most 4.1e-4 for 1 °C rows from
 // -60 to +60 °C and up to 1 K below the critical point (R-407C's dew line at 85 °C, R-134a at
 // 100 °C). A table typed in °F (every 1 to 8 °F) and filled out to whole degrees by the
 // builder bends more where its straight lines meet between two whole degrees: up to 1.6e-3
 // (R-717, every 4 °F, at -58 °C). 2e-3 per square degree covers both, on top of the rounding of
 // the digits the three pressures are given to (as their column shows them). So a middle row of
-// the shipped tables (three decimals) 0.2 % off its neighbours is refused, an end row 0.4 %.
+// the shipped tables (three decimals) 0.3 % off its neighbours is refused, an end row 0.45 %.
 constexpr double kPressureCurveBend = 2e-3;      // in ln p, per (°C)²
 
 // A table filled out by the one-degree builder bends more, where its straight lines between
