@@ -741,6 +741,8 @@ constexpr double kPressureCurveBend = 2e-3;      // in ln p, per (°C)²
 // of the two rows on one side of it, or of the rows on its two sides, within the rounding of
 // the three (the builder keeps six decimals); a mistyped or damaged row lies on none of them.
 
+constexpr double kTypedRowBend = 1e-4;  // in ln p against 1/T, per (°C)²
+
 struct PressureOffCurve {
     int row = -1;        // from 0; -1 when every pressure follows its neighbours
     double expected = 0; // kPa, from the two nearest other rows
@@ -829,18 +831,60 @@ private:
     {
         const int n = count();
         const int lines[3][2] = {{i - 2, i - 1}, {i - 1, i + 1}, {i + 1, i + 2}};
-        for (const auto& l : lines) {
-            const int a = l[0], b = l[1];
-            if (a < 0 || b >= n)
-                continue;
-            const double wa = (m_t[b] - m_t[i]) / (m_t[b] - m_t[a]), wb = 1 - wa;
-            const double off = std::fabs(pressure(i) - (wa * pressure(a) + wb * pressure(b)));
-            if (off <= absolute(i) + std::fabs(wa) * absolute(a) + std::fabs(wb) * absolute(b))
+        for (const auto& l : lines)
+            if (l[0] >= 0 && l[1] < n && onLine(i, l[0], l[1]))
                 return true;
-        }
         return false;
     }
 
+public:
+    // Row i on the straight line (in p) through rows a and b, within the rounding of the three.
+    bool onLine(int i, int a, int b)
+    {
+        const double wa = (m_t[b] - m_t[i]) / (m_t[b] - m_t[a]), wb = 1 - wa;
+        const double off = std::fabs(pressure(i) - (wa * pressure(a) + wb * pressure(b)));
+        return off <= absolute(i) + std::fabs(wa) * absolute(a) + std::fabs(wb) * absolute(b);
+    }
+    bool isBend(int i)
+    {
+        return i >= 2 && i <= count() - 3 && onLine(i, i - 2, i - 1) && onLine(i, i + 1, i + 2)
+            && !onLine(i, i - 1, i + 1);
+    }
+    // A row the builder bends at (a row typed between rows it filled in): on the straight line
+    // of the two rows before it and on that of the two after it, not on that of its neighbours.
+    // Its ln p lies on the curve of the far ends of the two lines (rows typed too, or the ends of
+    // the table), taken straight against 1/T (K), as Clausius–Clapeyron has it for a constant
+    // latent heat: the equations of state bend off that line by at most 6e-5 per square degree
+    // (rows 5 to 60 K apart), so 1e-4·h1·h2 and the rounding of the three pressures are
+    // allowed. How far it stands off in that allowance (above 1: off); the far ends in *from,
+    // the ln p they give in *expected.
+    double bendStandsOff(int i, int* from, double* expected)
+    {
+        const int n = count();
+        if (!isBend(i))
+            return 0;
+        int a = i - 1, b = i + 1;
+        while (a > 0 && onLine(a, a - 1, a + 1))
+            --a;
+        while (b < n - 1 && onLine(b, b - 1, b + 1))
+            ++b;
+        // Lines that meet between two whole degrees (rows typed in °F) have no row typed at their
+        // ends: their rows are the builder's, off the curve by its straight lines.
+        if ((a > 0 && !isBend(a)) || (b < n - 1 && !isBend(b)))
+            return 0;
+        const double xa = 1 / (m_t[a] + kZeroCelsius), xi = 1 / (m_t[i] + kZeroCelsius),
+                     xb = 1 / (m_t[b] + kZeroCelsius);
+        const double wa = (xb - xi) / (xb - xa), wb = 1 - wa;
+        *expected = wa * ln(a) + wb * ln(b);
+        const double off = std::fabs(ln(i) - *expected);
+        const double allowance = kTypedRowBend * (m_t[i] - m_t[a]) * (m_t[b] - m_t[i]) + relative(i)
+                                 + std::fabs(wa) * relative(a) + std::fabs(wb) * relative(b);
+        from[0] = a;
+        from[1] = b;
+        return off / allowance;
+    }
+
+private:
     DigitsAround& m_digits;
     std::vector<double> m_t, m_ln, m_relative, m_absolute;
     int m_replaced = -1;
@@ -868,8 +912,25 @@ PressureOffCurve pressureOffCurve(DigitsAround& digits)
     for (int i = 0; i < n; ++i)
         if (curve.off(i))
             standing.push_back(i);
-    if (standing.empty())
+    if (standing.empty()) {
+        // Every row on the curve of its neighbours or on the builder's lines: the rows typed
+        // between the builder's lines against each other; of those off, the one standing off
+        // most (a row typed off makes the typed rows beside it stand off less).
+        double most = 1;
+        for (int i = 2; i + 2 < n; ++i) {
+            int from[2] = {0, 0};
+            double expected = 0;
+            const double standsOff = curve.bendStandsOff(i, from, &expected);
+            if (standsOff > most) {
+                most = standsOff;
+                off.row = i;
+                off.from[0] = from[0];
+                off.from[1] = from[1];
+                off.expected = std::exp(expected);
+            }
+        }
         return off;
+    }
     double least = 0;
     for (int j : standing) {
         curve.replace(j, curve.expectedLn(j));

@@ -456,6 +456,31 @@ private Q_SLOTS:
                 }
     }
 
+    // R-404A typed every 10 K with the sample plant's evaporating row (-10 °C) 2 % or 41 % high,
+    // filled out by the builder, which bends its straight lines there: duvalon-calc refuses it by
+    // that row, held to the rows typed 10 K on each side.
+    void aTypedRowOffAmongTheBuildersIsRefused()
+    {
+        for (double factor : {1.02, 1.41}) {
+            QVector<RefrigerantRecord> typed;
+            for (const RefrigerantRecord& r : shippedR404A())
+                if ((r.SatTemp + 60) % 10 == 0)
+                    typed << r;
+            QCOMPARE(typed.size(), 13);
+            typed[5].AbsPres = float(double(typed[5].AbsPres) * factor);
+            const QVector<RefrigerantRecord> filled = OneDegreeRows(typed);
+            const CalcRun run = calcOn(filled);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(QStringLiteral("The table \"R0003.tbl\", row 51 (-10 °C), column AbsPres: %1 is off "
+                                                     "the curve of the saturation pressures around it: ")
+                                          .arg(QString::number(double(filled[50].AbsPres), 'g', 7))),
+                     qPrintable(run.err));
+            if (factor < 1.1)
+                QVERIFY2(run.err.contains(QStringLiteral("300.18 kPa at -20 °C and 600.273 kPa at 0 °C give about 430.1 kPa")),
+                         qPrintable(run.err));
+        }
+    }
+
     // A handbook in °F typed every 1 … 8 °F (four and five digits) and filled out to whole °C
     // by the builder, whose straight lines meet between two whole degrees: read, for every
     // shipped refrigerant.
