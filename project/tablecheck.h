@@ -81,7 +81,8 @@ QString CheckRefrigerantTable(const QString& fileName, const QVector<Refrigerant
 // does. The curve allows the bend of a real saturation curve (1e-3 in ln p between rows 1 K
 // apart) and the rounding of the pressures' digits; a row off it is still read where it lies on
 // a straight line (in p) of the rows on one side of it or on both, as the one-degree builder
-// fills a table. *row (when given) gets its index from 0, -1 for none; *what (when given) the
+// fills a table; a row typed where two such lines meet is held to the rows typed at their far
+// ends (ln p straight against 1/T within 1e-4 per square degree). *row (when given) gets its index from 0, -1 for none; *what (when given) the
 // value and the rule it breaks. CheckRefrigerantTable holds every table to it, naming such a row
 // before the gauge pressure and the vapour density that the row holds to its pressure.
 QString CheckRefrigerantPressureCurve(const QString& fileName, const QVector<RefrigerantRecord>& rows,
