@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -277,61 +278,183 @@ double sevenDigitHalfUnit(double v)
     return 0.5 * std::pow(10.0, std::floor(std::log10(a)) - 6);
 }
 
-// Half a unit of the last digit a stored single is given to: the fewest significant digits
-// that read back as the same single, as a table printed it (379.1 -> 0.05); 0 for 0, whose
-// digits say nothing.
-double givenToHalfUnit(float v)
+// The digits a stored single is given to: the fewest significant digits that read back as the
+// same single, as a table printed it ("379.1": 4 digits, the last 10^-1, the first 10^2); no
+// digits for 0, whose digits say nothing.
+struct Given {
+    int digits = 0;
+    int last = 0;
+    int first = 0;
+};
+
+Given givenDigits(float v)
 {
+    Given g;
     if (!std::isfinite(v) || v == 0)
-        return 0;
+        return g;
     // The shortest scientific text that reads back as v: "-3.791e+02".
     char buf[32];
     const char* const end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
     const char* const e = std::find(static_cast<const char*>(buf), end, 'e');
-    int digits = 0;
     for (const char* c = buf; c < e; ++c)
-        digits += *c >= '0' && *c <= '9';
-    int exponent = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-    // Singles span 10^-45 to 10^38: their last digits' powers of ten, worked out once.
+        g.digits += *c >= '0' && *c <= '9';
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, g.first);
+    g.last = g.first - (g.digits - 1);
+    return g;
+}
+
+// Half a unit of the power of ten k. Singles span 10^-45 to 10^38: their digits' powers of ten,
+// worked out once.
+double halfUnit(int k)
+{
     constexpr int kLowest = -60, kHighest = 40;
     static const std::array<double, kHighest - kLowest + 1> powers = [] {
         std::array<double, kHighest - kLowest + 1> p{};
-        for (int k = kLowest; k <= kHighest; ++k)
-            p[std::size_t(k - kLowest)] = std::pow(10.0, k);
+        for (int j = kLowest; j <= kHighest; ++j)
+            p[std::size_t(j - kLowest)] = 0.5 * std::pow(10.0, j);
         return p;
     }();
-    const int last = exponent - (digits - 1);
-    return 0.5 * (last >= kLowest && last <= kHighest ? powers[std::size_t(last - kLowest)] : std::pow(10.0, last));
+    return k >= kLowest && k <= kHighest ? powers[std::size_t(k - kLowest)] : 0.5 * std::pow(10.0, k);
 }
+
+// Half a unit of the digits a value is given to, as its column and its row show them. A value's
+// own shortest text says less where the figure is round: the shipped 50.200 kPa reads "50.2", and
+// 200 kJ/kg between 198.636 and 201.368 is given to 0.001, not to the hundreds. So a value is held
+// to the digits of the rows beside it (to their decimals, or to as many significant digits as
+// they have, whichever is coarser, so that a column rounded either way across a power of ten
+// reads alike), of the coarser side (one damaged value beside it given to more digits does not
+// tighten its rule); no finer than the coarsest of the values its rule holds it to in its own
+// row (the same way), since a row typed from a handbook among the rows the builder worked out to
+// seven digits keeps the handbook's digits (1400 kg/m³ beside 0.0007142 m³/kg: four); never
+// coarser than its own digits, and at most to its third significant digit (a table prints at
+// least three). `sides` are the digits of the same column in the rows on each side (the first
+// and the last row: the two inside), `partners` those of the other values of its rule in its
+// row; null where there is none. 0 when nothing says the digits (a 0 alone).
+constexpr int kFewestPrintedDigits = 3;
+
+double halfUnitAround(const Given& own, const Given* sideA, const Given* sideB, const Given* partnerA = nullptr,
+                      const Given* partnerB = nullptr)
+{
+    auto from = [&](const Given* n) {
+        if (!n || n->digits == 0)
+            return -1.0;
+        const double decimals = halfUnit(n->last);
+        return own.digits > 0 ? std::max(decimals, halfUnit(own.first - (n->digits - 1))) : decimals;
+    };
+    const double column = std::max(from(sideA), from(sideB));
+    const double row = std::max(from(partnerA), from(partnerB));
+    const double around = column < 0 ? row : row < 0 ? column : std::max(column, row);
+    if (own.digits == 0)
+        return std::max(around, 0.0);
+    const double mine = std::min(halfUnit(own.last), halfUnit(own.first - (kFewestPrintedDigits - 1)));
+    return around < 0 ? mine : std::min(mine, around);
+}
+
+// A stored value and half a unit of the digits it is given to (halfUnitAround).
+struct Rounded {
+    float value;
+    double half;
+};
 
 // What each of several stored values may be off by from the figure it stands for: half a unit
 // of the digits it is given to, at least half a unit of its seventh digit, and the spacing of
-// singles beside it. A 0, whose digits say nothing, is taken to the finest digits of the others
-// (a table gives its columns to like digits).
-double roundingOf(std::initializer_list<float> values)
+// singles beside it. A value whose digits say nothing (a 0 alone) is taken to the finest digits
+// of the others (a table gives its columns to like digits).
+double roundingOf(std::initializer_list<Rounded> values)
 {
-    std::array<double, 4> given{};
-    Q_ASSERT(values.size() <= given.size());
     double finest = 0;
-    std::size_t k = 0;
-    for (float v : values) {
-        const double half = given[k++] = givenToHalfUnit(v);
-        if (half > 0 && (finest == 0 || half < finest))
-            finest = half;
-    }
+    for (const Rounded& r : values)
+        if (r.half > 0 && (finest == 0 || r.half < finest))
+            finest = r.half;
     double sum = 0;
-    k = 0;
-    for (float v : values) {
-        const double half = v == 0 ? finest : given[k];
-        ++k;
-        const float a = std::fabs(v);
+    for (const Rounded& r : values) {
+        const float a = std::fabs(r.value);
         const double spacing =
             std::isfinite(a) ? double(std::nextafter(a, std::numeric_limits<float>::infinity())) - double(a) : 0;
-        sum += std::max(half, sevenDigitHalfUnit(v)) + spacing;
+        sum += std::max(r.half > 0 ? r.half : finest, sevenDigitHalfUnit(r.value)) + spacing;
     }
     return sum;
 }
+
+// What a value may be off by from the figure it stands for (roundingOf), in parts of it: a
+// round figure is taken to three significant digits at the coarsest, as a table prints at least
+// that many (and a value next to nothing is not made to agree with anything by its spacing).
+constexpr double kCoarsestRelativeDigits = 5e-3; // half a unit of the third significant digit of 1.00
+
+double relativeRounding(const Rounded& r)
+{
+    const double a = std::fabs(double(r.value));
+    return a > 0 ? std::min(roundingOf({r}) / a, kCoarsestRelativeDigits) : 0;
+}
+
+// The columns whose digits the rules of a row go by.
+enum DigitColumn { kAbsPres, kGaugePres, kLiqSpecVol, kVapSpecVol, kLiqDensity, kVapDensity, kLiqEnthalpy,
+                   kLatentHeat, kVapEnthalpy, kDigitColumns };
+
+float columnValue(const RefrigerantRecord& r, DigitColumn c)
+{
+    switch (c) {
+    case kAbsPres: return r.AbsPres;
+    case kGaugePres: return r.GaugePres;
+    case kLiqSpecVol: return r.LiqSpecVol;
+    case kVapSpecVol: return r.VapSpecVol;
+    case kLiqDensity: return r.LiqDensity;
+    case kVapDensity: return r.VapDensity;
+    case kLiqEnthalpy: return r.LiqEnthalpy;
+    case kLatentHeat: return r.LatentHeat;
+    case kVapEnthalpy: return r.VapEnthalpy;
+    case kDigitColumns: break;
+    }
+    return 0;
+}
+
+// The digits of the values of a run of rows (a table, or a row with the rows beside it), each
+// worked out when a rule first needs it: most values pass their rules without their digits.
+class DigitsAround
+{
+public:
+    DigitsAround(const RefrigerantRecord* const* rows, int count) : m_rows(rows, rows + count), m_given(count * kDigitColumns) {}
+    explicit DigitsAround(const QVector<RefrigerantRecord>& rows) : m_given(rows.size() * kDigitColumns)
+    {
+        m_rows.reserve(rows.size());
+        for (const RefrigerantRecord& r : rows)
+            m_rows.push_back(&r);
+    }
+    int count() const { return int(m_rows.size()); }
+    const RefrigerantRecord& row(int i) const { return *m_rows[i]; }
+    // The value of row i in column c with half a unit of its digits, as its column and the
+    // other values of its rule in its row (`partners`, up to two) show them.
+    Rounded at(int i, DigitColumn c, std::initializer_list<DigitColumn> partners = {})
+    {
+        const int n = count();
+        const int a = n < 2 ? -1 : i == 0 ? 1 : i == n - 1 ? n - 2 : i - 1;
+        const int b = n < 3 ? -1 : i == 0 ? 2 : i == n - 1 ? n - 3 : i + 1;
+        const Given* p[2] = {nullptr, nullptr};
+        int k = 0;
+        for (DigitColumn q : partners)
+            if (k < 2)
+                p[k++] = &given(i, q);
+        return {columnValue(row(i), c), halfUnitAround(given(i, c), a < 0 ? nullptr : &given(a, c),
+                                                       b < 0 ? nullptr : &given(b, c), p[0], p[1])};
+    }
+
+private:
+    const Given& given(int i, DigitColumn c)
+    {
+        Slot& s = m_given[std::size_t(i) * kDigitColumns + c];
+        if (!s.known) {
+            s.given = givenDigits(columnValue(row(i), c));
+            s.known = true;
+        }
+        return s.given;
+    }
+    struct Slot {
+        Given given;
+        bool known = false;
+    };
+    std::vector<const RefrigerantRecord*> m_rows;
+    std::vector<Slot> m_given;
+};
 
 // `v` with the digits it takes to differ from the seven-digit text of `other`: two figures
 // said to disagree never read the same.
@@ -360,18 +483,20 @@ QString enthalpyOrderRule(const RefrigerantRecord& r, QString& column, double& v
 }
 
 // The latent heat the difference of the enthalpies (a stored row; the calculation reads no
-// latent heat).
-QString latentHeatRule(const RefrigerantRecord& r, QString& column, double& value)
+// latent heat). Row i of `d`.
+QString latentHeatRule(DigitsAround& d, int i, QString& column, double& value)
 {
+    const RefrigerantRecord& r = d.row(i);
     const double difference = double(r.VapEnthalpy) - double(r.LiqEnthalpy);
-    const double tolerance = kLatentHeatTolerance + roundingOf({r.LatentHeat, r.VapEnthalpy, r.LiqEnthalpy});
-    if (std::fabs(double(r.LatentHeat) - difference) > tolerance) {
-        column = QStringLiteral("LatentHeat");
-        value = r.LatentHeat;
-        return QStringLiteral("is not the difference %1 of the vapour's and the liquid's enthalpy (%2 - %3)")
-            .arg(shownApart(difference, r.LatentHeat), shown(r.VapEnthalpy), shown(r.LiqEnthalpy));
-    }
-    return QString();
+    const double off = std::fabs(double(r.LatentHeat) - difference);
+    if (off <= kLatentHeatTolerance
+        || off <= kLatentHeatTolerance + roundingOf({d.at(i, kLatentHeat, {kVapEnthalpy, kLiqEnthalpy}), d.at(i, kVapEnthalpy, {kLatentHeat, kLiqEnthalpy}),
+                                                        d.at(i, kLiqEnthalpy, {kLatentHeat, kVapEnthalpy})}))
+        return QString();
+    column = QStringLiteral("LatentHeat");
+    value = r.LatentHeat;
+    return QStringLiteral("is not the difference %1 of the vapour's and the liquid's enthalpy (%2 - %3)")
+        .arg(shownApart(difference, r.LatentHeat), shown(r.VapEnthalpy), shown(r.LiqEnthalpy));
 }
 
 // The gauge pressure the absolute less an atmosphere: the technical one of 98.0665 kPa
@@ -385,12 +510,15 @@ constexpr double kStandardAtmosphereLow = 101.3;  // kPa
 constexpr double kStandardAtmosphereHigh = 101.353; // kPa, 14.7 psi
 constexpr double kGaugeTolerance = 0.002;          // kPa
 
-QString gaugeRule(const RefrigerantRecord& r, QString& column, double& value)
+QString gaugeRule(DigitsAround& d, int i, QString& column, double& value)
 {
+    const RefrigerantRecord& r = d.row(i);
     const double atmosphere = double(r.AbsPres) - double(r.GaugePres);
-    const double tolerance = kGaugeTolerance + roundingOf({r.GaugePres, r.AbsPres});
-    if (std::fabs(atmosphere - kTechnicalAtmosphere) <= tolerance
-        || (atmosphere >= kStandardAtmosphereLow - tolerance && atmosphere <= kStandardAtmosphereHigh + tolerance))
+    auto within = [&](double tolerance) {
+        return std::fabs(atmosphere - kTechnicalAtmosphere) <= tolerance
+            || (atmosphere >= kStandardAtmosphereLow - tolerance && atmosphere <= kStandardAtmosphereHigh + tolerance);
+    };
+    if (within(kGaugeTolerance) || within(kGaugeTolerance + roundingOf({d.at(i, kGaugePres, {kAbsPres}), d.at(i, kAbsPres, {kGaugePres})})))
         return QString();
     column = QStringLiteral("GaugePres");
     value = r.GaugePres;
@@ -400,30 +528,33 @@ QString gaugeRule(const RefrigerantRecord& r, QString& column, double& value)
              shownApart(double(r.AbsPres) - kStandardAtmosphere, r.GaugePres));
 }
 
-// A specific volume and its density: one the inverse of the other. The shipped tables keep
-// seven significant digits (products within 5e-7 of 1); a published table prints four or five,
-// and the editor stores a volume to six decimals (half a unit is 0.07 % of the smallest liquid
-// volume), so the product may stray from 1 by 0.1 % and by the volume's last rounding.
-constexpr double kReciprocalTolerance = 1e-3;
-constexpr double kVolumeRounding = 0.5e-6; // m³/kg
-
-QString reciprocalRule(const RefrigerantRecord& r, QString& column, double& value)
+// A specific volume and its density: one the inverse of the other, within the rounding of the
+// digits each is given to (as its column shows them): their product strays from 1 by at most
+// the sum of their relative roundings. The shipped tables keep seven significant digits of the
+// volumes and four decimals of the vapour density; a handbook prints three to five digits of
+// each (0.000711 m³/kg and 1410 kg/m³: 0.25 % apart, within 0.42 %); the editor keeps seven
+// digits of a value it worked out.
+QString reciprocalRule(DigitsAround& d, int i, QString& column, double& value)
 {
+    const RefrigerantRecord& r = d.row(i);
     const struct {
         const char* volumeName;
-        float RefrigerantRecord::*volume;
-        float RefrigerantRecord::*density;
+        DigitColumn volume, density;
         const char* what;
-    } kPairs[] = {{"LiqSpecVol", &RefrigerantRecord::LiqSpecVol, &RefrigerantRecord::LiqDensity, "liquid"},
-                  {"VapSpecVol", &RefrigerantRecord::VapSpecVol, &RefrigerantRecord::VapDensity, "vapour"}};
+    } kPairs[] = {{"LiqSpecVol", kLiqSpecVol, kLiqDensity, "liquid"}, {"VapSpecVol", kVapSpecVol, kVapDensity, "vapour"}};
     for (const auto& p : kPairs) {
-        const double v = r.*p.volume;
-        const double d = r.*p.density;
-        if (std::fabs(v * d - 1.0) > kReciprocalTolerance + kVolumeRounding * std::fabs(d)) {
+        const double v = columnValue(r, p.volume);
+        const double rho = columnValue(r, p.density);
+        const double off = std::fabs(v * rho - 1.0);
+        // Two singles of seven digits each agree to 1e-7 and better without their digits.
+        if (off <= 1e-7)
+            continue;
+        const double allowance = relativeRounding(d.at(i, p.volume, {p.density})) + relativeRounding(d.at(i, p.density, {p.volume}));
+        if (!(off <= allowance)) {
             column = QLatin1String(p.volumeName);
             value = v;
             return QStringLiteral("is not the inverse of the %1's density %2 (1/%2 = %3)")
-                .arg(QLatin1String(p.what), shown(d), shown(d != 0 ? 1.0 / d : 0.0));
+                .arg(QLatin1String(p.what), shown(rho), shown(rho != 0 ? 1.0 / rho : 0.0));
         }
     }
     return QString();
@@ -473,10 +604,14 @@ QString CheckRefrigerantRow(const QString& file, int row, const RefrigerantRecor
     return rule.isEmpty() ? QString() : refFault(file, row, r, column, value, rule);
 }
 
-QString CheckRefrigerantRowAmong(const QString& file, int row, const RefrigerantRecord& r,
-                                 const RefrigerantRecord* previous, const RefrigerantRecord* next, QString* column,
-                                 QString* what)
+namespace {
+
+// Row i of `d` among the rows before and after it (either may be null): CheckRefrigerantRowAmong,
+// with the digits of each value as its column in `d` shows them.
+QString rowAmong(const QString& file, int row, DigitsAround& d, int i, const RefrigerantRecord* previous,
+                 const RefrigerantRecord* next, QString* column, QString* what)
 {
+    const RefrigerantRecord& r = d.row(i);
     auto refuse = [&](const QString& col, double v, const QString& rule) {
         if (column)
             *column = col;
@@ -546,33 +681,67 @@ QString CheckRefrigerantRowAmong(const QString& file, int row, const Refrigerant
     // the one value of a pair that is off).
     QString col;
     double value = 0;
-    QString rule = latentHeatRule(r, col, value);
+    QString rule = latentHeatRule(d, i, col, value);
     if (rule.isEmpty())
-        rule = gaugeRule(r, col, value);
+        rule = gaugeRule(d, i, col, value);
     if (rule.isEmpty())
-        rule = reciprocalRule(r, col, value);
+        rule = reciprocalRule(d, i, col, value);
     return rule.isEmpty() ? QString() : refuse(col, value, rule);
+}
+
+} // namespace
+
+QString CheckRefrigerantRowAmong(const QString& file, int row, const RefrigerantRecord& r,
+                                 const RefrigerantRecord* previous, const RefrigerantRecord* next, QString* column,
+                                 QString* what)
+{
+    const RefrigerantRecord* around[3];
+    int count = 0, at = 0;
+    if (previous)
+        around[count++] = previous;
+    at = count;
+    around[count++] = &r;
+    if (next)
+        around[count++] = next;
+    DigitsAround d(around, count);
+    return rowAmong(file, row, d, at, previous, next, column, what);
+}
+
+QString CheckRefrigerantRowOfTable(const QString& file, const QVector<RefrigerantRecord>& rows, int index,
+                                   QString* column, QString* what)
+{
+    // The rows whose digits the row's rules may go by: two on each side.
+    const int from = std::max(0, index - 2), to = std::min(int(rows.size()) - 1, index + 2);
+    const RefrigerantRecord* around[5];
+    for (int k = from; k <= to; ++k)
+        around[k - from] = &rows[k];
+    DigitsAround d(around, to - from + 1);
+    return rowAmong(file, index + 1, d, index - from, index > 0 ? &rows[index - 1] : nullptr, nullptr, column, what);
 }
 
 namespace {
 
 // The saturation pressure follows its temperature smoothly: by the Clausius–Clapeyron relation
-// d ln p / dT = L / (R·T²) for a vapour near an ideal gas, so ln p bends only slowly with T. Over
-// a row and its two neighbours (h1, h2 degrees apart) the log of the row's pressure lies off the
-// straight line through theirs by half its second derivative times h1·h2. The equations of
-// state of the shipped refrigerants give at most 3.5e-4 for 1 °C rows from -60 to +60 °C, and
-// 1.4e-3 up to 1 K below the critical point (R-407C's dew line at 85 °C; R-134a below 4e-4 up
-// to 100 °C); rounded to four significant digits the pressures add at most 1e-3: 1 % per square
-// degree covers it seven times over. A table filled out by the one-degree builder bends more,
-// where its straight lines between typed rows meet and along each: at most 0.013 in ln p from
-// rows typed every 10 K, 0.033 every 60 K (R-717, the largest of the shipped refrigerants). So
-// 0.1 comes on top, with the rounding of the digits the three pressures are given to: a
-// pressure in a middle row 11 % off its neighbours' is refused, in the first or the last row
-// (whose neighbour takes half of it) 22 %. A 0, a power of ten, a flipped exponent are far
-// beyond.
-constexpr double kPressureCurveBend = 0.01;     // in ln p, per (°C)²
-constexpr double kPressureBuilderBend = 0.1;    // in ln p
-constexpr double kCoarsestPressureDigits = 5e-3; // half a unit of the third significant digit of 1.00
+// d ln p / dT = L / (R·T²) for a vapour near an ideal gas, so ln p bends only slowly with T. A
+// row's ln p lies off the straight line through those of two other rows (its neighbours; for the
+// first and the last row the two inside) by half its second derivative times the product of
+// its distances to them (h1·h2 for a middle row, 1·2 K for an end row of a table by degrees).
+// The equations of state of the shipped refrigerants give at most 4.1e-4 for 1 °C rows from
+// -60 to +60 °C and up to 1 K below the critical point (R-407C's dew line at 85 °C, R-134a at
+// 100 °C). A table typed in °F (every 1 to 8 °F) and filled out to whole degrees by the
+// builder bends more where its straight lines meet between two whole degrees: up to 1.6e-3
+// (R-717, every 4 °F, at -58 °C). 2e-3 per square degree covers both, on top of the rounding of
+// the digits the three pressures are given to (as their column shows them). So a middle row of
+// the shipped tables (three decimals) 0.3 % off its neighbours is refused, an end row 0.45 %.
+constexpr double kPressureCurveBend = 2e-3;      // in ln p, per (°C)²
+
+// A table filled out by the one-degree builder bends more, where its straight lines between
+// typed rows meet and along each (a straight line in p is a bent one in ln p): 0.013 in ln p
+// from rows typed every 10 K, 0.033 every 60 K. Each such row lies on the straight line (in p)
+// of the two rows on one side of it, or of the rows on its two sides, within the rounding of
+// the three (the builder keeps six decimals); a mistyped or damaged row lies on none of them.
+
+constexpr double kTypedRowBend = 1e-4;  // in ln p against 1/T, per (°C)²
 
 struct PressureOffCurve {
     int row = -1;        // from 0; -1 when every pressure follows its neighbours
@@ -580,69 +749,214 @@ struct PressureOffCurve {
     int from[2] = {0, 0};
 };
 
-// The log of the pressure at `t` on the straight line through rows a and b.
-double lnPressureOnLine(const QVector<RefrigerantRecord>& rows, int a, int b, double t)
+// The pressures of a table, with the one of row `replaced` (when not -1) put at `lnReplaced`
+// (in ln p): the check of a table with one row mended.
+class PressureCurve
 {
-    const double ta = rows[a].SatTemp, tb = rows[b].SatTemp;
-    const double la = std::log(double(rows[a].AbsPres)), lb = std::log(double(rows[b].AbsPres));
-    return la + (t - ta) * (lb - la) / (tb - ta);
-}
+public:
+    explicit PressureCurve(DigitsAround& digits) : m_digits(digits)
+    {
+        const int n = digits.count();
+        m_t.resize(n);
+        m_ln.resize(n);
+        m_relative.assign(std::size_t(n), -1.0);
+        m_absolute.assign(std::size_t(n), -1.0);
+        for (int i = 0; i < n; ++i) {
+            m_t[i] = digits.row(i).SatTemp;
+            m_ln[i] = std::log(double(digits.row(i).AbsPres));
+        }
+    }
+    int count() const { return int(m_t.size()); }
+    void replace(int row, double ln)
+    {
+        m_replaced = row;
+        m_lnReplaced = ln;
+    }
+    // The two rows row i is held to.
+    void partners(int i, int& a, int& b) const
+    {
+        const int n = count();
+        a = i == 0 ? 1 : i == n - 1 ? n - 3 : i - 1;
+        b = i == 0 ? 2 : i == n - 1 ? n - 2 : i + 1;
+    }
+    // ln p of row i on the straight line (in ln p) through its partners.
+    double expectedLn(int i) const
+    {
+        int a = 0, b = 0;
+        partners(i, a, b);
+        const double wa = (m_t[b] - m_t[i]) / (m_t[b] - m_t[a]);
+        return wa * ln(a) + (1 - wa) * ln(b);
+    }
+    // How far row i stands off the curve of its partners, in its allowance (above 1: off the
+    // curve); 0 when beyond it but on a straight line of the builder.
+    double standsOff(int i)
+    {
+        int a = 0, b = 0;
+        partners(i, a, b);
+        const double wa = (m_t[b] - m_t[i]) / (m_t[b] - m_t[a]), wb = 1 - wa;
+        const double off = std::fabs(ln(i) - (wa * ln(a) + wb * ln(b)));
+        const double bend = kPressureCurveBend * std::fabs((m_t[i] - m_t[a]) * (m_t[i] - m_t[b]));
+        // Most rows lie within the bend alone, without the digits of their pressures.
+        if (off <= bend)
+            return off / bend;
+        const double allowance = bend + relative(i) + std::fabs(wa) * relative(a) + std::fabs(wb) * relative(b);
+        if (off <= allowance)
+            return off / allowance;
+        return onBuilderLine(i) ? 0 : off / allowance;
+    }
+    bool off(int i) { return standsOff(i) > 1; }
+
+private:
+    double ln(int i) const { return i == m_replaced ? m_lnReplaced : m_ln[i]; }
+    double pressure(int i) const { return i == m_replaced ? std::exp(m_lnReplaced) : double(m_digits.row(i).AbsPres); }
+    // What the pressure of row i may be off by from the figure it stands for, in kPa and in ln p
+    // (relativeRounding).
+    double absolute(int i)
+    {
+        double& a = m_absolute[std::size_t(i)];
+        if (a < 0)
+            a = roundingOf({m_digits.at(i, kAbsPres, {kGaugePres})});
+        return a;
+    }
+    double relative(int i)
+    {
+        double& r = m_relative[std::size_t(i)];
+        if (r < 0)
+            r = relativeRounding(m_digits.at(i, kAbsPres, {kGaugePres}));
+        return r;
+    }
+    // Row i on the straight line (in p) through the two rows before it, the rows on its two
+    // sides, or the two rows after it, within the rounding of the three.
+    bool onBuilderLine(int i)
+    {
+        const int n = count();
+        const int lines[3][2] = {{i - 2, i - 1}, {i - 1, i + 1}, {i + 1, i + 2}};
+        for (const auto& l : lines)
+            if (l[0] >= 0 && l[1] < n && onLine(i, l[0], l[1]))
+                return true;
+        return false;
+    }
+
+public:
+    // Row i on the straight line (in p) through rows a and b, within the rounding of the three.
+    bool onLine(int i, int a, int b)
+    {
+        const double wa = (m_t[b] - m_t[i]) / (m_t[b] - m_t[a]), wb = 1 - wa;
+        const double off = std::fabs(pressure(i) - (wa * pressure(a) + wb * pressure(b)));
+        return off <= absolute(i) + std::fabs(wa) * absolute(a) + std::fabs(wb) * absolute(b);
+    }
+    bool isBend(int i)
+    {
+        return i >= 2 && i <= count() - 3 && onLine(i, i - 2, i - 1) && onLine(i, i + 1, i + 2)
+            && !onLine(i, i - 1, i + 1);
+    }
+    // A row the builder bends at (a row typed between rows it filled in): on the straight line
+    // of the two rows before it and on that of the two after it, not on that of its neighbours.
+    // Its ln p lies on the curve of the far ends of the two lines (rows typed too, or the ends of
+    // the table), taken straight against 1/T (K), as Clausius–Clapeyron has it for a constant
+    // latent heat: the equations of state bend off that line by at most 6e-5 per square degree
+    // (rows 5 to 60 K apart), so 1e-4·h1·h2 and the rounding of the three pressures are
+    // allowed. How far it stands off in that allowance (above 1: off); the far ends in *from,
+    // the ln p they give in *expected.
+    double bendStandsOff(int i, int* from, double* expected)
+    {
+        const int n = count();
+        if (!isBend(i))
+            return 0;
+        int a = i - 1, b = i + 1;
+        while (a > 0 && onLine(a, a - 1, a + 1))
+            --a;
+        while (b < n - 1 && onLine(b, b - 1, b + 1))
+            ++b;
+        // Lines that meet between two whole degrees (rows typed in °F) have no row typed at their
+        // ends: their rows are the builder's, off the curve by its straight lines.
+        if ((a > 0 && !isBend(a)) || (b < n - 1 && !isBend(b)))
+            return 0;
+        const double xa = 1 / (m_t[a] + kZeroCelsius), xi = 1 / (m_t[i] + kZeroCelsius),
+                     xb = 1 / (m_t[b] + kZeroCelsius);
+        const double wa = (xb - xi) / (xb - xa), wb = 1 - wa;
+        *expected = wa * ln(a) + wb * ln(b);
+        const double off = std::fabs(ln(i) - *expected);
+        const double allowance = kTypedRowBend * (m_t[i] - m_t[a]) * (m_t[b] - m_t[i]) + relative(i)
+                                 + std::fabs(wa) * relative(a) + std::fabs(wb) * relative(b);
+        from[0] = a;
+        from[1] = b;
+        return off / allowance;
+    }
+
+private:
+    DigitsAround& m_digits;
+    std::vector<double> m_t, m_ln, m_relative, m_absolute;
+    int m_replaced = -1;
+    double m_lnReplaced = 0;
+};
 
 // The row whose pressure does not lie on the curve of its neighbours. A pressure off by δ (in
-// ln p) makes its own row stand off by δ and each neighbour by about -δ/2, so the row standing
-// off most is the one; where that is the second row and the third stands on its curve, the
-// first row is (and so at the other end). Nothing when the table has fewer than three rows, or
-// a pressure or a temperature that the rules of a row refuse.
-PressureOffCurve pressureOffCurve(const QVector<RefrigerantRecord>& rows)
+// ln p) makes its own row stand off by δ and its neighbours by δ/2 or more, so several rows may
+// stand off: the one is the row which, put on the curve of its partners, leaves the rows around
+// it standing off least (a mended end row leaves its neighbours on their curves; a mended
+// neighbour of a damaged end row leaves the next row half off). Nothing when the table has
+// fewer than three rows, or a pressure or a temperature that the rules of a row refuse.
+PressureOffCurve pressureOffCurve(DigitsAround& digits)
 {
     PressureOffCurve off;
-    const int n = int(rows.size());
+    const int n = digits.count();
     if (n < 3)
         return off;
     for (int i = 0; i < n; ++i)
-        if (!std::isfinite(rows[i].AbsPres) || !(rows[i].AbsPres > 0)
-            || (i > 0 && !(rows[i].SatTemp > rows[i - 1].SatTemp)))
+        if (!std::isfinite(digits.row(i).AbsPres) || !(digits.row(i).AbsPres > 0)
+            || (i > 0 && !(digits.row(i).SatTemp > digits.row(i - 1).SatTemp)))
             return off;
-    QVector<double> standsOff(n, 0.0);
-    int worst = -1;
-    for (int i = 1; i + 1 < n; ++i) {
-        const double h1 = rows[i].SatTemp - rows[i - 1].SatTemp;
-        const double h2 = rows[i + 1].SatTemp - rows[i].SatTemp;
-        standsOff[i] = std::log(double(rows[i].AbsPres)) - lnPressureOnLine(rows, i - 1, i + 1, rows[i].SatTemp);
-        double allowance = kPressureBuilderBend + kPressureCurveBend * h1 * h2;
-        // A round figure ("3000") is taken to three significant digits at the coarsest: a
-        // pressure table prints at least that many.
-        for (int j : {i - 1, i, i + 1})
-            allowance += std::min(roundingOf({rows[j].AbsPres}) / double(rows[j].AbsPres), kCoarsestPressureDigits);
-        if (std::fabs(standsOff[i]) > allowance && (worst < 0 || std::fabs(standsOff[i]) > std::fabs(standsOff[worst])))
-            worst = i;
-    }
-    if (worst < 0)
+    PressureCurve curve(digits);
+    std::vector<int> standing;
+    for (int i = 0; i < n; ++i)
+        if (curve.off(i))
+            standing.push_back(i);
+    if (standing.empty()) {
+        // Every row on the curve of its neighbours or on the builder's lines: the rows typed
+        // between the builder's lines against each other; of those off, the one standing off
+        // most (a row typed off makes the typed rows beside it stand off less).
+        double most = 1;
+        for (int i = 2; i + 2 < n; ++i) {
+            int from[2] = {0, 0};
+            double expected = 0;
+            const double standsOff = curve.bendStandsOff(i, from, &expected);
+            if (standsOff > most) {
+                most = standsOff;
+                off.row = i;
+                off.from[0] = from[0];
+                off.from[1] = from[1];
+                off.expected = std::exp(expected);
+            }
+        }
         return off;
-    off.row = worst;
-    if (n > 3 && worst == 1 && std::fabs(standsOff[2]) < std::fabs(standsOff[1]) / 4)
-        off.row = 0;
-    else if (n > 3 && worst == n - 2 && std::fabs(standsOff[n - 3]) < std::fabs(standsOff[n - 2]) / 4)
-        off.row = n - 1;
-    const int k = off.row;
-    if (k == 0)
-        off.from[0] = 1, off.from[1] = 2;
-    else if (k == n - 1)
-        off.from[0] = n - 3, off.from[1] = n - 2;
-    else
-        off.from[0] = k - 1, off.from[1] = k + 1;
-    off.expected = std::exp(lnPressureOnLine(rows, off.from[0], off.from[1], rows[k].SatTemp));
+    }
+    double least = 0;
+    for (int j : standing) {
+        curve.replace(j, curve.expectedLn(j));
+        double most = 0;
+        for (int k = std::max(0, j - 2); k <= std::min(n - 1, j + 2); ++k)
+            if (k != j)
+                most = std::max(most, curve.standsOff(k));
+        curve.replace(-1, 0);
+        if (off.row < 0 || most < least) {
+            off.row = j;
+            least = most;
+        }
+    }
+    curve.partners(off.row, off.from[0], off.from[1]);
+    off.expected = std::exp(curve.expectedLn(off.row));
     return off;
 }
 
-QString pressureCurveRule(const QVector<RefrigerantRecord>& rows, const PressureOffCurve& off)
+QString pressureCurveRule(DigitsAround& rows, const PressureOffCurve& off)
 {
-    const RefrigerantRecord& a = rows[off.from[0]];
-    const RefrigerantRecord& b = rows[off.from[1]];
+    const RefrigerantRecord& a = rows.row(off.from[0]);
+    const RefrigerantRecord& b = rows.row(off.from[1]);
     return QStringLiteral("is off the curve of the saturation pressures %1 it: %2 kPa at %3 °C and %4 kPa at %5 °C "
                           "give about %6 kPa here, and a saturation pressure follows its temperature smoothly "
                           "(Clausius–Clapeyron)")
-        .arg(off.row == 0 ? QStringLiteral("after") : off.row == rows.size() - 1 ? QStringLiteral("before")
+        .arg(off.row == 0 ? QStringLiteral("after") : off.row == rows.count() - 1 ? QStringLiteral("before")
                                                                                  : QStringLiteral("around"),
              shown(a.AbsPres))
         .arg(a.SatTemp)
@@ -653,28 +967,39 @@ QString pressureCurveRule(const QVector<RefrigerantRecord>& rows, const Pressure
 
 } // namespace
 
-QString CheckRefrigerantPressureCurve(const QString& file, const QVector<RefrigerantRecord>& rows, int* row,
-                                      QString* what)
+namespace {
+
+QString pressureCurveFault(const QString& file, DigitsAround& digits, int* row, QString* what)
 {
-    const PressureOffCurve off = pressureOffCurve(rows);
+    const PressureOffCurve off = pressureOffCurve(digits);
     if (row)
         *row = off.row;
     if (off.row < 0)
         return QString();
-    const QString rule = pressureCurveRule(rows, off);
+    const QString rule = pressureCurveRule(digits, off);
+    const RefrigerantRecord& r = digits.row(off.row);
     if (what)
-        *what = shown(rows[off.row].AbsPres) + QLatin1Char(' ') + rule;
-    return refFault(file, off.row + 1, rows[off.row], QStringLiteral("AbsPres"), rows[off.row].AbsPres, rule);
+        *what = shown(r.AbsPres) + QLatin1Char(' ') + rule;
+    return refFault(file, off.row + 1, r, QStringLiteral("AbsPres"), r.AbsPres, rule);
+}
+
+} // namespace
+
+QString CheckRefrigerantPressureCurve(const QString& file, const QVector<RefrigerantRecord>& rows, int* row,
+                                      QString* what)
+{
+    DigitsAround digits(rows);
+    return pressureCurveFault(file, digits, row, what);
 }
 
 QString CheckRefrigerantTable(const QString& file, const QVector<RefrigerantRecord>& rows)
 {
+    DigitsAround digits(rows);
     int offRow = -1;
-    const QString offCurve = CheckRefrigerantPressureCurve(file, rows, &offRow);
+    const QString offCurve = pressureCurveFault(file, digits, &offRow, nullptr);
     for (int i = 0; i < rows.size(); ++i) {
         QString column;
-        const QString f =
-            CheckRefrigerantRowAmong(file, i + 1, rows[i], i > 0 ? &rows[i - 1] : nullptr, nullptr, &column);
+        const QString f = rowAmong(file, i + 1, digits, i, i > 0 ? &rows[i - 1] : nullptr, nullptr, &column, nullptr);
         // The pressure off its curve before the values the row holds to it: the gauge pressure,
         // and the vapour density no lighter than hydrogen at that pressure.
         if (i == offRow

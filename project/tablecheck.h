@@ -50,29 +50,40 @@ QString CheckRefrigerantRowsRepeated(const QString& fileName, const QVector<Refr
 // above 0, every other value finite; the vapour's enthalpy above the liquid's.
 // CheckRefrigerantValuesFinite only that every value is finite.
 QString CheckRefrigerantRow(const QString& fileName, int row, const RefrigerantRecord& rec);
-// A row among its neighbours (either may be null), as the import takes a table and the
-// editor stores a row: CheckRefrigerantRow; the latent heat the difference of the enthalpies
-// (within half a unit of the last digit each of the three is given to, at least of its seventh
-// digit, and 0.002 kJ/kg: a handbook's rounding); the gauge pressure the absolute less 98.0665
-// or about 101.325 kPa within the rounding of both; each specific volume the inverse
-// of its density (their product 1 within 0.1 % and the six-decimal rounding of the volume); the temperature above that of the row before
-// and below that of the row after (one row per degree, rising); the liquid denser than its
-// vapour; and the saturation properties going with the temperature as they do below the
-// critical point: the pressure rising with every degree, the liquid's enthalpy and the vapour
-// density never falling, the liquid density never rising; the liquid no denser than any
-// substance can be, the vapour no lighter than hydrogen gas at the row's pressure and
-// temperature (the bounds and their sources in tablecheck.cpp). CheckRefrigerantTable checks
-// every row so (the editors before they store, the calculation when it reads a table).
-// *column (when given) gets the column of a fault ("LiqDensity"), *what (when given) the value and the rule
-// it breaks ("5 is not above the vapour's density 15.8462").
+// A row among its neighbours (either may be null), as the editor stores a row:
+// CheckRefrigerantRow; the latent heat the difference of the enthalpies (within half a unit of
+// the last digit each of the three is given to, at least of its seventh digit, and 0.002 kJ/kg:
+// a handbook's rounding); the gauge pressure the absolute less 98.0665 or about 101.325 kPa
+// within the rounding of both; each specific volume the inverse of its density (their product 1
+// within the rounding of both); the temperature above that of the row before and below that of
+// the row after (one row per degree, rising); the liquid denser than its vapour; and the
+// saturation properties going with the temperature as they do below the critical point: the
+// pressure rising with every degree, the liquid's enthalpy and the vapour density never
+// falling, the liquid density never rising; the liquid no denser than any substance can be, the
+// vapour no lighter than hydrogen gas at the row's pressure and temperature (the bounds and
+// their sources in tablecheck.cpp). The digits a value is given to are those its column shows
+// around it: the fewest that read back as the same single, but no coarser than those of the
+// rows beside it (a round 200 kJ/kg between 198.636 and 201.368 is given to 0.001).
+// CheckRefrigerantTable checks every row so (the editors before they store, the calculation when
+// it reads a table). *column (when given) gets the column of a fault ("LiqDensity"), *what
+// (when given) the value and the rule it breaks ("5 is not above the vapour's density 15.8462").
 QString CheckRefrigerantRowAmong(const QString& fileName, int row, const RefrigerantRecord& rec,
                                  const RefrigerantRecord* previous, const RefrigerantRecord* next,
                                  QString* column = nullptr, QString* what = nullptr);
+// Row `index` (from 0) of a table as CheckRefrigerantTable holds it, as the import takes a table
+// row by row: CheckRefrigerantRowAmong with the row before it, the digits of its values from the
+// rows around it (the first and the last row: the two inside).
+QString CheckRefrigerantRowOfTable(const QString& fileName, const QVector<RefrigerantRecord>& rows, int index,
+                                   QString* column = nullptr, QString* what = nullptr);
 QString CheckRefrigerantTable(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 // The one row of a table whose pressure lies off the smooth curve of its neighbours' (the first
-// and the last row against the two beside them), named with the pressure they give; "" when
-// none does. *row (when given) gets its index from 0, -1 for none; *what (when given) the value
-// and the rule it breaks. CheckRefrigerantTable holds every table to it, naming such a row
+// and the last row against the two inside), named with the pressure they give; "" when none
+// does. The curve allows the bend of a real saturation curve (1e-3 in ln p between rows 1 K
+// apart) and the rounding of the pressures' digits; a row off it is still read where it lies on
+// a straight line (in p) of the rows on one side of it or on both, as the one-degree builder
+// fills a table; a row typed where two such lines meet is held to the rows typed at their far
+// ends (ln p straight against 1/T within 1e-4 per square degree). *row (when given) gets its index from 0, -1 for none; *what (when given) the
+// value and the rule it breaks. CheckRefrigerantTable holds every table to it, naming such a row
 // before the gauge pressure and the vapour density that the row holds to its pressure.
 QString CheckRefrigerantPressureCurve(const QString& fileName, const QVector<RefrigerantRecord>& rows,
                                       int* row = nullptr, QString* what = nullptr);

@@ -142,7 +142,7 @@ bool RefrigerantRowsFromWorkbook(const CellGrid& g, const QString& label, QVecto
     CheckRefrigerantPressureCurve(label, rows, &offRow, &offWhat);
     for (int i = 0; i < rows.size(); ++i) {
         QString column;
-        QString m = CheckRefrigerantRowAmong(label, i + 1, rows[i], i > 0 ? &rows[i - 1] : nullptr, nullptr, &column);
+        QString m = CheckRefrigerantRowOfTable(label, rows, i, &column);
         if (i == offRow
             && (m.isEmpty() || column == QLatin1String("GaugePres") || column == QLatin1String("VapDensity")))
             return fail(CellName(kFirstRow + i, 1), QStringLiteral("gives %1, which %2")

@@ -202,9 +202,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[1]));
         msgs.clear();
         key(Qt::Key_A, Qt::ControlModifier);
-        type(QStringLiteral("315"));
+        type(QStringLiteral("310.5")); // a little off 310 kPa: a pressure keeps to the curve of the rows after it
         key(Qt::Key_Return);
-        QCOMPARE(w.Box[2]->text(), QStringLiteral("216.9335"));
+        QCOMPARE(w.Box[2]->text(), QStringLiteral("212.4335"));
         // A specific volume works out the density; a zero volume is refused (two beeps, the
         // message, the focus stays in the box).
         w.Box[4]->setFocus();
@@ -239,12 +239,12 @@ private slots:
         answerChanges("CmdSave", &lines, "kryons_changes");
         key(Qt::Key_PageDown);
         QCOMPARE(w.currentRecord(), 2);
-        QVERIFY(lines.contains(QStringLiteral("ΑΠΟΛΥΤΗ ΠΙΕΣΗ -> Από [ 310 ], έγινε [ 315 ]")));
+        QVERIFY(lines.contains(QStringLiteral("ΑΠΟΛΥΤΗ ΠΙΕΣΗ -> Από [ 310 ], έγινε [ 310.5 ]")));
         QVERIFY(lines.contains(QStringLiteral("ΠΥΚΝΟΤΗΤΑ ΑΤΜΟΥ -> Από [ 20 ], έγινε [ 2 ]")));
         QVector<RefrigerantRecord> rows;
         QVERIFY(LoadRefTable(dir.file(QStringLiteral("R0001.tbl")), rows));
-        QCOMPARE(rows[0].AbsPres, 315.0f);
-        QCOMPARE(rows[0].GaugePres, 216.9335f);
+        QCOMPARE(rows[0].AbsPres, 310.5f);
+        QCOMPARE(rows[0].GaugePres, 212.4335f);
         QCOMPARE(rows[0].VapDensity, 2.0f);
         QCOMPARE(rows[0].LatentHeat, 205.5f);
         QCOMPARE(rows[0].RefKind.trimmed(), QStringLiteral("R-22"));
@@ -279,12 +279,12 @@ private slots:
         QCOMPARE(rows[0].AbsPres, 310.0f);
         // a real value goes through without a question while ChkAutoSave is ticked
         key(Qt::Key_A, Qt::ControlModifier);
-        type(QStringLiteral("315.5"));
+        type(QStringLiteral("310.3"));
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
         QCOMPARE(w.currentRecord(), 2);
         QVERIFY(LoadRefTable(dir.file(QStringLiteral("R0001.tbl")), rows));
-        QCOMPARE(rows[0].AbsPres, 315.5f);
-        QCOMPARE(rows[0].GaugePres, float(RoundR6(315.5 - 98.0665)));
+        QCOMPARE(rows[0].AbsPres, 310.3f);
+        QCOMPARE(rows[0].GaugePres, float(RoundR6(310.3 - 98.0665)));
     }
 
     void closeBoxAsksAboutTypedChanges()

@@ -488,7 +488,7 @@ private Q_SLOTS:
         // A value a little above the one shown.
         auto typeAndStore = [&] {
             const QString typed = tubes ? QStringLiteral("0.003")
-                                        : NumberToText(float(TextToNumber(box->text()) + 0.1));
+                                        : NumberToText(float(TextToNumber(box->text()) + 0.01));
             box->setFocus();
             box->selectAll();
             QTest::keyClicks(box, typed);

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,8 +41,10 @@ struct Digits {
     int enthalpyDecimals; // enthalpies and latent heat
     double atmosphere;   // kPa, of the gauge pressure
 };
+const Digits kThree{3, 1, 101.325};
 const Digits kFour{4, 1, 101.325};
 const Digits kFive{5, 2, 98.0665};
+const Digits kSix{6, 3, 98.0665};
 
 double significant(double v, int n)
 {
@@ -111,6 +114,42 @@ QVector<RefrigerantRecord> handbookTable(const QVector<State>& states, const QSt
     return rows;
 }
 
+// A handbook in °F: rows every `stepF` °F from -76 to 140 °F (-60 to 60 °C), each state
+// between two whole degrees taken on the parabola through the three nearest (ln p for the
+// pressure), rounded as handbookTable rounds; `celsius` gets each row's true temperature.
+QVector<RefrigerantRecord> fahrenheitTable(const QVector<State>& states, const QString& name, int stepF, const Digits& d,
+                                           QVector<double>& celsius)
+{
+    QVector<State> rounded;
+    celsius.clear();
+    for (int f = -76; f <= 140; f += stepF) {
+        const double c = (f - 32) * 5.0 / 9.0;
+        const int i = std::clamp(int(std::floor(c)) - states.first().t, 1, int(states.size()) - 2);
+        const double x = c - states[i].t;
+        auto at = [&](auto get) {
+            const double a = get(states[i - 1]), b = get(states[i]), e = get(states[i + 1]);
+            return b + x * (e - a) / 2 + x * x * (e - 2 * b + a) / 2;
+        };
+        State s{int(std::lround(c)),
+                std::exp(at([](const State& t) { return std::log(t.p); })),
+                at([](const State& t) { return t.rhoL; }),
+                std::exp(at([](const State& t) { return std::log(t.rhoV); })),
+                at([](const State& t) { return t.hL; }),
+                at([](const State& t) { return t.hV; }),
+                at([](const State& t) { return t.sL; }),
+                at([](const State& t) { return t.sV; })};
+        rounded << s;
+        celsius << c;
+    }
+    QVector<RefrigerantRecord> rows;
+    for (const State& s : rounded) {
+        QVector<RefrigerantRecord> one = handbookTable({s}, name, -1000, 1000, d);
+        one.first().RecordID = qint16(rows.size() + 1);
+        rows << one.first();
+    }
+    return rows;
+}
+
 struct Shipped {
     const char* file;
     const char* csv;
@@ -138,37 +177,57 @@ QVector<RefrigerantRecord> shippedR404A()
 }
 
 // A damaged value in a row of R-404A: an absolute pressure (its gauge pressure worked out from
-// it, as the editor does) or a gauge pressure, and what the refusal names.
+// it, as the editor does), a gauge pressure or a vapour enthalpy, and what the refusal names.
 void damagedRows()
 {
     QTest::addColumn<int>("row");
-    QTest::addColumn<bool>("gauge");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<float>("value");
     QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("first pressure 1e-40") << 0 << false << 1e-40f << "row 1 (-60 °C), column AbsPres: 9.999946e-41 is off"
+    const QString abs = QStringLiteral("AbsPres"), gauge = QStringLiteral("GaugePres");
+    QTest::newRow("first pressure 1e-40") << 0 << abs << 1e-40f << "row 1 (-60 °C), column AbsPres: 9.999946e-41 is off"
                                           << "cell B5 gives 9.999946e-41, which is off";
-    QTest::newRow("middle pressure 1e29") << 60 << false << 1e29f << "row 61 (0 °C), column AbsPres: 1e+29 is off"
+    QTest::newRow("middle pressure 1e29") << 60 << abs << 1e29f << "row 61 (0 °C), column AbsPres: 1e+29 is off"
                                           << "cell B65 gives 1e+29, which is off";
-    QTest::newRow("last pressure 30 % high") << 120 << false << 3733.5f
+    QTest::newRow("last pressure 30 % high") << 120 << abs << 3733.5f
                                              << "row 121 (60 °C), column AbsPres: 3733.5 is off"
                                              << "cell B125 gives 3733.5, which is off";
+    // 1 % of a saturation pressure is a quarter of a kelvin of its temperature: the first, the
+    // sample plant's evaporating row (-10 °C, 430.73 kPa) and the last row.
+    QTest::newRow("first pressure 1 % low") << 0 << abs << 46.98243f
+                                            << "row 1 (-60 °C), column AbsPres: 46.98243 is off the curve"
+                                            << "cell B5 gives 46.98243, which is off the curve";
+    QTest::newRow("middle pressure 1 % high") << 50 << abs << 435.0373f
+                                              << "row 51 (-10 °C), column AbsPres: 435.0373 is off the curve"
+                                              << "cell B55 gives 435.0373, which is off the curve";
+    QTest::newRow("last pressure 1 % high") << 120 << abs << 2899.931f
+                                            << "row 121 (60 °C), column AbsPres: 2899.931 is off the curve"
+                                            << "cell B125 gives 2899.931, which is off the curve";
     // (The import refuses 1e30 by its range, naming the cell.)
-    QTest::newRow("first gauge 1e30") << 0 << true << 1e30f
+    QTest::newRow("first gauge 1e30") << 0 << gauge << 1e30f
                                       << "row 1 (-60 °C), column GaugePres: 1e+30 is not the absolute pressure 47.457 less"
                                       << "cell C5 holds 1e+30";
-    QTest::newRow("last gauge sign flipped") << 120 << true << -2773.1525f
+    QTest::newRow("last gauge sign flipped") << 120 << gauge << -2773.1525f
                                              << "row 121 (60 °C), column GaugePres: -2773.153 is not the absolute"
                                              << "cell C125 gives -2773.153, which is not the absolute";
+    // Beside the round liquid enthalpy of the reference state (200 kJ/kg at 0 °C), held to the
+    // thousandths its column is given to.
+    QTest::newRow("vapour enthalpy beside 200 a tenth high")
+        << 60 << QStringLiteral("VapEnthalpy") << 402.3998f
+        << "row 61 (0 °C), column LatentHeat: 165.818 is not the difference 202.3998"
+        << "cell J65 gives 165.818, which is not the difference 202.3998";
 }
 
-QVector<RefrigerantRecord> damaged(int row, bool gauge, float value)
+QVector<RefrigerantRecord> damaged(int row, const QString& field, float value)
 {
     QVector<RefrigerantRecord> rows = shippedR404A();
     if (rows.size() != 121)
         return {};
-    if (gauge) {
+    if (field == QLatin1String("GaugePres")) {
         rows[row].GaugePres = value;
+    } else if (field == QLatin1String("VapEnthalpy")) {
+        rows[row].VapEnthalpy = value;
     } else {
         rows[row].AbsPres = value;
         rows[row].GaugePres = float(double(value) - 98.0665);
@@ -188,6 +247,35 @@ CellGrid workbookOf(const QVector<RefrigerantRecord>& rows, const QString& name)
             g.set(4 + i, c, {WorkbookCell::Kind::Number, v[c], {}});
     }
     return g;
+}
+
+// duvalon-calc on the sample plant (R-404A) with `r404a` as its table, in a program folder of
+// the shipped tables.
+struct CalcRun {
+    int exitCode = -1;
+    QString err;
+    QByteArray out;
+};
+CalcRun calcOn(const QVector<RefrigerantRecord>& r404a)
+{
+    CalcRun run;
+    TempProgramFolder folder;
+    if (!CopyShippedTables(folder) || !WriteRefrigerantTable(folder.file(QStringLiteral("R0003.tbl")), r404a)) {
+        run.err = QStringLiteral("the shipped tables are not built");
+        return run;
+    }
+    const QString copy = folder.file(QStringLiteral("CASE.DVF"));
+    if (!QFile::copy(kSample, copy))
+        return run;
+    QProcess p;
+    p.setProcessEnvironment(ProgramEnvironment(folder));
+    p.start(QStringLiteral(DUVALON_PROGRAM_DIR "/duvalon-calc"), {copy});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = p.exitCode();
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    run.out = p.readAllStandardOutput();
+    return run;
 }
 
 // Shows Kryons' window and chooses the refrigerant `name` in its list, as a click does; false
@@ -226,7 +314,7 @@ private Q_SLOTS:
         for (const Shipped& s : kShipped) {
             const QVector<State> states = shippedStates(s);
             for (const auto& range : ranges)
-                for (const Digits& d : {kFour, kFive})
+                for (const Digits& d : {kThree, kFour, kFive, kSix})
                     check(handbookTable(states, QLatin1String(s.name), range[0], range[1], d),
                           QStringLiteral("%1 %2…%3 °C, %4 digits")
                               .arg(QLatin1String(s.name))
@@ -234,13 +322,51 @@ private Q_SLOTS:
                               .arg(range[1])
                               .arg(d.significant));
         }
-        QCOMPARE(tables, 42);
+        QCOMPARE(tables, 84);
         const QString nearCritical = QStringLiteral(DUVALON_TEST_DATA "/reliability/near_critical.csv");
         for (const char* fluid : {"R134a", "R407C"})
-            for (const Digits& d : {kFour, kFive})
+            for (const Digits& d : {kThree, kFour, kFive, kSix})
                 check(handbookTable(readStates(nearCritical, QLatin1String(fluid)), QLatin1String(fluid), -60, 200, d),
                       QStringLiteral("%1 to near critical, %2 digits").arg(QLatin1String(fluid)).arg(d.significant));
         QVERIFY2(latentOff > 500, qPrintable(QString::number(latentOff)));
+    }
+
+    // A round value is held to the digits its column is given to around it, not to its own
+    // shortest text; and a rule allows the rounding of the digits its values are given to.
+    void roundValuesAreHeldToTheirColumn()
+    {
+        QVector<RefrigerantRecord> r134a;
+        QVERIFY(ReadRefrigerantTable(QStringLiteral(DUVALON_PROGRAM_DIR "/R0002.tbl"), r134a));
+        QCOMPARE(r134a.size(), 121);
+        const QString file = QStringLiteral("R0002.tbl");
+        // At 0 °C the liquid enthalpy is the reference state's round 200 kJ/kg, its neighbours
+        // given to thousandths: a latent heat a quarter high is refused.
+        QCOMPARE(r134a[60].LiqEnthalpy, 200.0f);
+        QVector<RefrigerantRecord> latent = r134a;
+        latent[60].LatentHeat *= 1.25f;
+        QString said = CheckRefrigerantTableAsRead(file, latent);
+        QVERIFY2(said.contains(QStringLiteral("row 61 (0 °C), column LatentHeat: 248.2538 is not the difference")),
+                 qPrintable(said));
+        // A round absolute pressure of 1000 kPa at 40 °C, between 989.602 and 1044.133 kPa: its
+        // gauge pressure worked out from it is read, one 400 kPa off is not.
+        RefrigerantRecord round = r134a[100];
+        round.AbsPres = 1000;
+        round.GaugePres = float(1000 - 98.0665);
+        QCOMPARE(CheckRefrigerantRowAmong(file, 101, round, &r134a[99], &r134a[101]), QString());
+        round.GaugePres += 400;
+        said = CheckRefrigerantRowAmong(file, 101, round, &r134a[99], &r134a[101]);
+        QVERIFY2(said.contains(QStringLiteral("column GaugePres: 1301.933 is not the absolute pressure 1000 less")),
+                 qPrintable(said));
+        // Printed to three significant digits, 0.000711 m³/kg and 1410 kg/m³ are each other's
+        // inverse within the rounding of both (0.25 % apart, allowed 0.42 %); 0.000705 is not.
+        RefrigerantRecord three = r134a[100];
+        three.LiqSpecVol = 0.000711f;
+        three.LiqDensity = 1410;
+        QCOMPARE(CheckRefrigerantRowAmong(file, 101, three, nullptr, nullptr), QString());
+        three.LiqSpecVol = 0.000705f;
+        said = CheckRefrigerantRowAmong(file, 101, three, nullptr, nullptr);
+        QVERIFY2(said.contains(QStringLiteral("column LiqSpecVol: 0.000705 is not the inverse of the liquid's density 1410")),
+                 qPrintable(said));
     }
 
     // R-22 typed into the entry of a new refrigerant as a handbook in each unit prints it (five
@@ -308,45 +434,102 @@ private Q_SLOTS:
         QCOMPARE(tables, 384);
     }
 
-    // A table typed every 5 … 60 K (the shipped values at those degrees) and filled out to whole
-    // degrees by the one-degree builder, whose straight lines bend where two meet: read, for
+    // A table typed every 5 … 60 K (the shipped values at those degrees, to seven digits or as a
+    // handbook prints them) and filled out to whole degrees by the one-degree builder, whose straight lines bend where two meet: read, for
     // every shipped refrigerant.
     void tablesFilledOutByTheBuilderAreRead()
     {
         for (const Shipped& s : kShipped)
-            for (int step : {5, 10, 20, 30, 60}) {
-                const QVector<RefrigerantRecord> shipped =
-                    handbookTable(shippedStates(s), QLatin1String(s.name), -60, 60, Digits{7, 3, 98.0665});
-                QVector<RefrigerantRecord> typed;
-                for (const RefrigerantRecord& r : shipped)
-                    if ((r.SatTemp + 60) % step == 0)
-                        typed << r;
-                const QVector<RefrigerantRecord> filled = OneDegreeRows(typed);
-                QCOMPARE(filled.size(), 121);
-                const QString label = QStringLiteral("%1 every %2 K").arg(QLatin1String(s.name)).arg(step);
-                QCOMPARE(CheckRefrigerantTableAsRead(label, filled), QString());
-            }
+            for (int step : {5, 10, 20, 30, 60})
+                for (const Digits& d : {Digits{7, 3, 98.0665}, kFour, kFive}) {
+                    const QVector<RefrigerantRecord> shipped =
+                        handbookTable(shippedStates(s), QLatin1String(s.name), -60, 60, d);
+                    QVector<RefrigerantRecord> typed;
+                    for (const RefrigerantRecord& r : shipped)
+                        if ((r.SatTemp + 60) % step == 0)
+                            typed << r;
+                    const QVector<RefrigerantRecord> filled = OneDegreeRows(typed);
+                    QCOMPARE(filled.size(), 121);
+                    const QString label =
+                        QStringLiteral("%1 every %2 K, %3 digits").arg(QLatin1String(s.name)).arg(step).arg(d.significant);
+                    QCOMPARE(CheckRefrigerantTableAsRead(label, filled), QString());
+                }
+    }
+
+    // R-404A typed every 10 K with the sample plant's evaporating row (-10 °C) 2 % or 41 % high,
+    // filled out by the builder, which bends its straight lines there: duvalon-calc refuses it by
+    // that row, held to the rows typed 10 K on each side.
+    void aTypedRowOffAmongTheBuildersIsRefused()
+    {
+        for (double factor : {1.02, 1.41}) {
+            QVector<RefrigerantRecord> typed;
+            for (const RefrigerantRecord& r : shippedR404A())
+                if ((r.SatTemp + 60) % 10 == 0)
+                    typed << r;
+            QCOMPARE(typed.size(), 13);
+            typed[5].AbsPres = float(double(typed[5].AbsPres) * factor);
+            const QVector<RefrigerantRecord> filled = OneDegreeRows(typed);
+            const CalcRun run = calcOn(filled);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(QStringLiteral("The table \"R0003.tbl\", row 51 (-10 °C), column AbsPres: %1 is off "
+                                                     "the curve of the saturation pressures around it: ")
+                                          .arg(QString::number(double(filled[50].AbsPres), 'g', 7))),
+                     qPrintable(run.err));
+            if (factor < 1.1)
+                QVERIFY2(run.err.contains(QStringLiteral("300.18 kPa at -20 °C and 600.273 kPa at 0 °C give about 430.1 kPa")),
+                         qPrintable(run.err));
+        }
+    }
+
+    // A handbook in °F typed every 1 … 8 °F (four and five digits) and filled out to whole °C
+    // by the builder, whose straight lines meet between two whole degrees: read, for every
+    // shipped refrigerant.
+    void fahrenheitTablesFilledOutAreRead()
+    {
+        int tables = 0;
+        for (const Shipped& s : kShipped)
+            for (int step : {1, 2, 4, 5, 8})
+                for (const Digits& d : {kFour, kFive}) {
+                    QVector<double> celsius;
+                    const QVector<RefrigerantRecord> typed =
+                        fahrenheitTable(shippedStates(s), QLatin1String(s.name), step, d, celsius);
+                    const QVector<RefrigerantRecord> filled = WholeDegreeRows(typed, celsius);
+                    QVERIFY(filled.size() >= 119); // -60 °C up to the last whole degree typed around
+                    const QString label = QStringLiteral("%1 every %2 °F, %3 digits")
+                                              .arg(QLatin1String(s.name))
+                                              .arg(step)
+                                              .arg(d.significant);
+                    QCOMPARE(CheckRefrigerantTableAsRead(label, filled), QString());
+                    ++tables;
+                }
+        QCOMPARE(tables, 70);
     }
 
     // duvalon-calc sizes the sample on R-404A as a handbook prints it, in both precisions.
     void duvalonCalcSizesOnAHandbookTable()
     {
         for (const Digits& d : {kFour, kFive}) {
-            TempProgramFolder folder;
-            QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
             const Shipped& r404a = kShipped[2];
-            QVERIFY(WriteRefrigerantTable(folder.file(QLatin1String(r404a.file)),
-                                          handbookTable(shippedStates(r404a), QLatin1String(r404a.name), -60, 60, d)));
-            const QString copy = folder.file(QStringLiteral("CASE.DVF"));
-            QVERIFY(QFile::copy(kSample, copy));
-            QProcess p;
-            p.setProcessEnvironment(ProgramEnvironment(folder));
-            p.start(QStringLiteral(DUVALON_PROGRAM_DIR "/duvalon-calc"), {copy});
-            QVERIFY(p.waitForFinished(120000));
-            const QString err = QString::fromUtf8(p.readAllStandardError());
-            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(err));
-            QVERIFY2(!p.readAllStandardOutput().isEmpty(), qPrintable(err));
+            const CalcRun run =
+                calcOn(handbookTable(shippedStates(r404a), QLatin1String(r404a.name), -60, 60, d));
+            QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+            QVERIFY2(!run.out.isEmpty(), qPrintable(run.err));
         }
+    }
+
+    // duvalon-calc refuses the sample on R-404A with a damaged value (the gauge pressure worked
+    // out from a damaged absolute one), naming its row and column, and sizes nothing.
+    void duvalonCalcRefusesADamagedRow_data() { damagedRows(); }
+    void duvalonCalcRefusesADamagedRow()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, field);
+        QFETCH(float, value);
+        QFETCH(QString, named);
+        const CalcRun run = calcOn(damaged(row, field, value));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("The table \"R0003.tbl\", ") + named), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
     }
 
     // Kryons opens R-22 as a handbook prints it without a word.
@@ -383,13 +566,13 @@ private Q_SLOTS:
     void kryonsSaysADamagedRow()
     {
         QFETCH(int, row);
-        QFETCH(bool, gauge);
+        QFETCH(QString, field);
         QFETCH(float, value);
         QFETCH(QString, named);
         TempProgramFolder dir;
         MessageCapture msgs;
         const QString path = dir.file(QStringLiteral("R0003.tbl"));
-        QVERIFY(WriteRefrigerantTable(path, damaged(row, gauge, value)));
+        QVERIFY(WriteRefrigerantTable(path, damaged(row, field, value)));
         const QByteArray before = FileBytes(path);
         FrmRefri w;
         QVERIFY(openIn(w, QStringLiteral("R-404A")));
@@ -402,10 +585,17 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(path), before);
     }
 
-    // A first-row pressure typed a tenth of what it is is refused as the row is stored, by its
-    // box, and the table keeps its row.
+    // A first-row pressure typed a tenth of what it is, or 1 % off, is refused as the row is
+    // stored, by its box, and the table keeps its row.
+    void kryonsRefusesStoringAPressureOffTheCurve_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a tenth") << QStringLiteral("3.75");
+        QTest::newRow("1 % low") << QStringLiteral("37.13");
+    }
     void kryonsRefusesStoringAPressureOffTheCurve()
     {
+        QFETCH(QString, typed);
         TempProgramFolder dir;
         MessageCapture msgs;
         const QString path = dir.file(QStringLiteral("R0001.tbl"));
@@ -417,12 +607,13 @@ private Q_SLOTS:
         w.ChkAutoSave->setChecked(true);
         w.Box[1]->setFocus();
         w.Box[1]->selectAll();
-        QTest::keyClicks(w.Box[1], QStringLiteral("3.75"));
+        QTest::keyClicks(w.Box[1], typed);
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
         QCOMPARE(msgs.boxes().size(), 1);
         const QString said = msgs.boxes().first().text;
         QVERIFY2(said.startsWith(QStringLiteral("The table \"R0001.tbl\", row 1, \"")), qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral(": 3.75 is off the curve of the saturation pressures after it")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral(": %1 is off the curve of the saturation pressures after it").arg(typed)),
+                 qPrintable(said));
         QVERIFY(said.contains(QStringLiteral("The row is not stored.")));
         QCOMPARE(FileBytes(path), before);
     }
@@ -432,12 +623,12 @@ private Q_SLOTS:
     void theImportRefusesADamagedRowByCell()
     {
         QFETCH(int, row);
-        QFETCH(bool, gauge);
+        QFETCH(QString, field);
         QFETCH(float, value);
         QFETCH(QString, cell);
         QVector<RefrigerantRecord> rows;
         QString why;
-        QVERIFY(!RefrigerantRowsFromWorkbook(workbookOf(damaged(row, gauge, value), QStringLiteral("R-404X")),
+        QVERIFY(!RefrigerantRowsFromWorkbook(workbookOf(damaged(row, field, value), QStringLiteral("R-404X")),
                                              QStringLiteral("r404x.xlsx"), rows, nullptr, &why));
         QVERIFY2(why.contains(cell), qPrintable(why));
         QVERIFY(rows.isEmpty());
