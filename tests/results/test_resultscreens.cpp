@@ -574,8 +574,8 @@ void TestResultScreens::keysCloseThePartialLoadView()
         QVERIFY(ScreenShown(s));
         main->activateWindow();
         QVERIFY2(waitfor::Active(main), waitfor::Said(what));
-        // The key once, at the view's window as the user presses it; a view still up once
-        // the key's events are handled is closed by the test, and counted as not closed by it.
+        // The key once, at the view's window as the user presses it (handled at once); a view
+        // still up after it is closed by the test, and counted as not closed by the key.
         QString shown;
         bool stuck = false;
         QString notActive;
@@ -588,7 +588,7 @@ void TestResultScreens::keysCloseThePartialLoadView()
             if (!waitfor::Active(view))
                 notActive = waitfor::Shown();
             QTest::keyClick(view->windowHandle(), key);
-            if (!waitfor::Until([view] { return !view->isVisible(); })) {
+            if (view->isVisible()) {
                 stuck = true;
                 view->done(QDialog::Rejected);
             }

@@ -53,7 +53,6 @@ inline QByteArray Said(const QString& what)
 template <class State>
 bool Until(State state, int timeoutMs = kStateTimeoutMs)
 {
-    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     return QTest::qWaitFor(state, timeoutMs);
 }
