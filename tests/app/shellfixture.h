@@ -13,6 +13,7 @@
 #include "project/sectionfile.h"
 #include "project/workfile.h"
 #include "support/testsupport.h"
+#include "support/waitfor.h"
 
 #include <QApplication>
 #include <QDir>

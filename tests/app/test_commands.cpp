@@ -928,15 +928,14 @@ private Q_SLOTS:
         closer.stop();
         QCOMPARE(listed, QStringList{QStringLiteral("FrmErr")});
         QCOMPARE(capture.boxes().size(), words); // "... See, also, Air-Coolers Capacities ..."
-        QApplication::processEvents();
         // The run gives the activation back to the main window and its menu form.
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main));
+        QVERIFY2(waitfor::Active(main), waitfor::Said(QStringLiteral("the run gave the activation back elsewhere")));
         QCOMPARE(main->MdiArea->activeSubWindow(), MenuWindowOf(menu));
         for (int i = 0; i < 2; ++i) {
             if (i > 0) {
                 // As the window manager does when the Save As window closes.
                 main->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(main));
+                QVERIFY2(waitfor::Active(main), waitfor::Said(QString()));
             }
             const QStringList modal = ModalFormsOf([&] {
                 QTest::keyClick(main->windowHandle(), Qt::Key_S, Qt::ControlModifier);

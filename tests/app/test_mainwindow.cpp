@@ -287,10 +287,9 @@ private Q_SLOTS:
         MessageCapture capture;
 
         QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
-        QApplication::processEvents();
+        QVERIFY2(waitfor::FocusOn(menu->TxtThema), waitfor::Said(QStringLiteral("the focus not in the title")));
         QCOMPARE(BoxTexts(capture), QStringList{QStringLiteral("|!! Enter a Subject-Title for your Project !!")});
         QVERIFY(!menu->TxtThema->isHidden());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(menu->TxtThema));
 
         capture.clear();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cold store"));

@@ -228,7 +228,7 @@ private Q_SLOTS:
             QTest::mouseClick(f->Text4, Qt::LeftButton);
             Keys(QStringLiteral("18"));
             Key(Qt::Key_F12);
-            QTest::qWait(20);
+            waitfor::Until([f] { return QApplication::activeWindow() == f && QApplication::focusWidget() == f->Text4; });
             focused = QApplication::focusWidget() == f->Text4;
             active = QApplication::activeWindow() == f;
             f->AbandonEntry();

@@ -409,18 +409,22 @@ private Q_SLOTS:
         }
         auto* b = f->findChild<QLineEdit*>(box);
         QVERIFY(b);
+        // A box that takes the focus selects its text once the focus has come.
+        auto focusSelected = [] {
+            auto* f = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return f && f->selectedText() == f->text();
+        };
         QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
+        QVERIFY2(waitfor::Until([&] { return b->hasFocus() && focusSelected(); }), waitfor::Said(QString()));
         QTest::keyClick(b, Qt::Key_End); // the cursor at the end, nothing selected
         QVERIFY(!b->hasSelectedText());
         const qint16 before = TheState().CurrentRecord;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
                         key == Qt::Key_End ? Qt::ControlModifier : Qt::NoModifier);
-        QApplication::processEvents();
-        QVERIFY(TheState().CurrentRecord != before);
+        QVERIFY2(waitfor::Until([&] { return TheState().CurrentRecord != before && focusSelected(); }),
+                 waitfor::Said(QStringLiteral("record %1").arg(TheState().CurrentRecord)));
         auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(focused);
-        QCOMPARE(focused->selectedText(), focused->text());
         QTest::keyClicks(focused, QStringLiteral("7"));
         QCOMPARE(focused->text(), QStringLiteral("7"));
         // Ctrl+A selects the whole box again.

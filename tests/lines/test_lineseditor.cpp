@@ -321,10 +321,9 @@ private Q_SLOTS:
         // Enter in the box says it too, and leaves the focus in it.
         capture.clear();
         QTest::keyClick(b, Qt::Key_Return);
-        QApplication::processEvents();
+        QVERIFY2(waitfor::FocusOn(b), waitfor::Said(QStringLiteral("the focus not left in the box")));
         QCOMPARE(capture.boxes().size(), 1);
         QCOMPARE(capture.boxes()[0].text.split(QLatin1Char('\r'))[0], refusal);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
         // The same refusal from the end button and from Insert Section: nothing stored, no
         // question asked, the editor stays on the section.
         for (QPushButton* button : {f->SSCmd5, f->SSCmdIns}) {

@@ -12,6 +12,7 @@
 #include "reflib/reftables.h"
 #include "reflib/refunits.h"
 #include "support/modalguard.h"
+#include "support/waitfor.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -212,10 +213,9 @@ private slots:
         type(QStringLiteral("0"));
         const int beeps = msgs.beeps();
         key(Qt::Key_Tab);
-        QTest::qWait(20);
+        QVERIFY2(waitfor::FocusOn(w.Box[4]), waitfor::Said(QStringLiteral("the focus not back in the box")));
         QCOMPARE(msgs.beeps(), beeps + 2);
         QCOMPARE(msgs.boxes().size(), 1);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[4]));
         QCOMPARE(w.Box[6]->text(), QStringLiteral("20"));
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("0.5"));
@@ -230,8 +230,7 @@ private slots:
         type(QStringLiteral("405.5"));
         key(Qt::Key_Tab);
         QCOMPARE(w.Box[9]->text(), QStringLiteral("205.5"));
-        QTest::qWait(20);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[10]));
+        QVERIFY2(waitfor::FocusOn(w.Box[10]), waitfor::Said(QString()));
         grab(&w, "kryons_window");
 
         // PgDn: the change dialog lists the changes; "SAVE" stores row 1, row 2 shows.
@@ -1439,8 +1438,7 @@ private slots:
             const QString text = msgs.boxes().last().text;
             QVERIFY2(text.contains(QStringLiteral("\"%1\" reads two ways").arg(typed)) && text.contains(readings),
                      qPrintable(text));
-            QTest::qWait(20);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+            QVERIFY2(waitfor::FocusOn(box), waitfor::Said(QStringLiteral("the focus not back in ") + box->objectName()));
             QCOMPARE(box->text(), typed);
             QVERIFY(!dialog);
             QCOMPARE(FileBytes(path), before);

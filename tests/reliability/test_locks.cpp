@@ -42,6 +42,10 @@ namespace {
 
 const QString kTooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
 
+// The bound of a wait for a program started by the test to come up: a second or two under the
+// sanitizers, far more on a loaded machine.
+constexpr int kProgramWaitMs = 120000;
+
 QString programPath(const QString& program)
 {
     return QStringLiteral(DUVALON_PROGRAM_DIR "/") + program;
@@ -119,6 +123,8 @@ public:
                 }
             }
         }
+        m_messages = env.value(QStringLiteral("DUVALON_MESSAGE_LOG"));
+        m_name = program;
         m_process.setProcessEnvironment(env);
         m_process.start(path, args);
     }
@@ -169,33 +175,59 @@ public:
     {
         if (!m_process.waitForFinished(120000))
             m_process.kill();
+        m_err += QString::fromUtf8(m_process.readAllStandardError());
         if (err)
-            *err = QString::fromUtf8(m_process.readAllStandardError());
+            *err = m_err;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    // What it showed, for a check's failure message: whether it runs or how it ended, its
+    // standard error, and every box it logged.
+    QString shown()
+    {
+        QString state;
+        if (m_process.state() != QProcess::NotRunning)
+            state = QStringLiteral("runs");
+        else if (m_process.error() == QProcess::FailedToStart)
+            state = QStringLiteral("did not start (%1)").arg(m_process.errorString());
+        else if (m_process.exitStatus() == QProcess::CrashExit)
+            state = QStringLiteral("ended by a signal");
+        else
+            state = QStringLiteral("ended with exit code %1").arg(m_process.exitCode());
+        m_out += QString::fromUtf8(m_process.readAllStandardOutput());
+        m_err += QString::fromUtf8(m_process.readAllStandardError());
+        const QString log = m_messages == QLatin1String("/dev/stdout") ? m_out : QString::fromUtf8(FileBytes(m_messages));
+        return QStringLiteral("%1 (process %2) %3; its standard error: \"%4\"; its messages: \"%5\"")
+            .arg(m_name, QString::number(pid()), state, m_err.trimmed(), log.trimmed());
     }
 
 private:
     QTemporaryDir m_logs;
     QString m_log;
+    QString m_messages;
+    QString m_name;
     QProcess m_process;
     QString m_out;
+    QString m_err;
 };
 
 // True once the lock file at `path` holds the lock of process `pid`.
 bool waitForLockOf(const QString& path, qint64 pid)
 {
-    return QTest::qWaitFor([&] { return FileBytes(path).startsWith(QByteArray::number(pid) + '\n'); }, 60000);
+    return QTest::qWaitFor([&] { return FileBytes(path).startsWith(QByteArray::number(pid) + '\n'); }, kProgramWaitMs);
 }
 
 // A program folder as a first start of `program` leaves it (the shipped tables copied in and
 // recorded), the program then killed: its lock stays, left by a process that has stopped.
-// The lock's bytes, or empty when the program did not come up.
+// The lock's bytes, or empty when the program did not come up (then what it showed is logged).
 QByteArray folderWithLockOfAKilledProgram(const TempProgramFolder& folder, const QString& program)
 {
     Program first(folder, program == QLatin1String("duvalon-calc") ? QStringLiteral("Duvalon") : program, Disk::Room);
     const QString lock = folder.file(lockName(program));
-    if (!waitForLockOf(lock, first.pid()))
+    if (!waitForLockOf(lock, first.pid())) {
+        qWarning("No lock of %s within %d s: %s", qPrintable(program), kProgramWaitMs / 1000, qPrintable(first.shown()));
         return QByteArray();
+    }
     first.kill();
     return FileBytes(lock);
 }
@@ -376,7 +408,7 @@ private Q_SLOTS:
 
         // The second copy, started once the disk has room: it holds the lock.
         auto second = std::make_unique<Program>(folder, program, Disk::Room);
-        QVERIFY(waitForLockOf(folder.file(lockName(program)), second->pid()));
+        QVERIFY2(waitForLockOf(folder.file(lockName(program)), second->pid()), qPrintable(second->shown()));
         const QMap<QString, QByteArray> before = folderFiles(folder);
         const QString holds = QStringLiteral("Nothing was written: %1 (process %2) runs on this program folder now and "
                                              "holds its lock")
@@ -583,7 +615,7 @@ private Q_SLOTS:
         std::unique_ptr<Program> other;
         if (kind == QLatin1String("copied")) {
             other = std::make_unique<Program>(otherFolder, holder, Disk::Room);
-            QVERIFY(waitForLockOf(otherFolder.file(lockName(program)), other->pid()));
+            QVERIFY2(waitForLockOf(otherFolder.file(lockName(program)), other->pid()), qPrintable(other->shown()));
             lock = FileBytes(otherFolder.file(lockName(program)));
             QVERIFY(QFile::remove(lockPath));
             QVERIFY(folder.write(lockName(program), lock));
@@ -958,12 +990,12 @@ private Q_SLOTS:
         TempProgramFolder first;
         QVERIFY2(!folderWithLockOfAKilledProgram(first, QStringLiteral("KANALDEX")).isEmpty(), "the editor did not come up");
         Program running(first, QStringLiteral("KANALDEX"), Disk::Room);
-        QVERIFY(waitForLockOf(first.file(QStringLiteral("KANALDEX.lock")), running.pid()));
+        QVERIFY2(waitForLockOf(first.file(QStringLiteral("KANALDEX.lock")), running.pid()), qPrintable(running.shown()));
         TempProgramFolder copy;
         QVERIFY(CopyShippedTables(copy));
         QVERIFY(copy.write(QStringLiteral("KANALDEX.lock"), FileBytes(first.file(QStringLiteral("KANALDEX.lock")))));
         Program onCopy(copy, QStringLiteral("KANALDEX"), Disk::Room);
-        QVERIFY(waitForLockOf(copy.file(QStringLiteral("KANALDEX.lock")), onCopy.pid()));
+        QVERIFY2(waitForLockOf(copy.file(QStringLiteral("KANALDEX.lock")), onCopy.pid()), qPrintable(onCopy.shown()));
         QVERIFY(FileBytes(first.file(QStringLiteral("KANALDEX.lock"))).startsWith(QByteArray::number(running.pid()) + '\n'));
         QVERIFY(!FileBytes(copy.file(QStringLiteral("messages.log"))).contains("already RUNNING"));
     }

@@ -16,6 +16,7 @@
 #include "results/frmsres.h"
 #include "results/resultshost.h"
 #include "app/shellfixture.h"
+#include "support/waitfor.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -445,10 +446,10 @@ void TestResultScreens::keysCloseEveryScreen()
             QPointer<ResultsScreen> f = screen.open();
             QVERIFY2(ScreenShown(f), what.constData());
             main->activateWindow();
+            QVERIFY2(waitfor::Active(main), waitfor::Said(QString::fromLatin1(what)));
             QWidget* focus = k.onClose ? static_cast<QWidget*>(f->SSCommand3) : static_cast<QWidget*>(Grid(f));
             focus->setFocus();
-            // Once the window system has given the main window the activation back.
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), focus, 20000);
+            QVERIFY2(waitfor::FocusOn(focus), waitfor::Said(QString::fromLatin1(what)));
             QTest::keyClick(focus, k.key);
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY2(!f, what.constData());
@@ -567,44 +568,44 @@ void TestResultScreens::keysCloseThePartialLoadView()
     QVERIFY(menu);
     MDIFrm* main = Forms().Main;
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        const QByteArray what = QKeySequence(key).toString().toLatin1();
+        const QString what = QKeySequence(key).toString();
         menu->SSCmdResPres->click();
         QPointer<FrmSRes> s = LoadedResultsScreens().S;
         QVERIFY(ScreenShown(s));
         main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-        // The key once, at the view's window as the user presses it; a view still up a
-        // second later is closed by the test, and counted as not closed by the key.
+        QVERIFY2(waitfor::Active(main), waitfor::Said(what));
+        // The key once, at the view's window as the user presses it (handled at once); a view
+        // still up after it is closed by the test, and counted as not closed by the key.
         QString shown;
         bool stuck = false;
+        QString notActive;
         QTimer keys;
         QObject::connect(&keys, &QTimer::timeout, [&] {
             auto* view = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!view)
+            if (!view || !shown.isEmpty())
                 return;
-            if (shown.isEmpty()) {
-                shown = view->objectName();
-                QVERIFY(QTest::qWaitForWindowActive(view));
-                QTest::keyClick(view->windowHandle(), key);
-                QTimer::singleShot(1000, view, [&stuck, view] {
-                    stuck = true;
-                    view->done(QDialog::Rejected);
-                });
+            shown = view->objectName();
+            if (!waitfor::Active(view))
+                notActive = waitfor::Shown();
+            QTest::keyClick(view->windowHandle(), key);
+            if (view->isVisible()) {
+                stuck = true;
+                view->done(QDialog::Rejected);
             }
         });
         keys.start(10);
         s->CmdPartial->click();
         keys.stop();
         QCOMPARE(shown, QStringLiteral("FrmPart"));
-        QVERIFY2(!stuck, what.constData());
+        QVERIFY2(notActive.isEmpty(), qPrintable(what + ", the view not active: " + notActive));
+        QVERIFY2(!stuck, qPrintable(what));
         QCOMPARE(TheState().PartialFromResults, qint16(0));
-        // Back on the screen, once the window system has given it the keys: its first Esc closes it.
-        QTRY_VERIFY2_WITH_TIMEOUT(QApplication::focusWidget() && s->isAncestorOf(QApplication::focusWidget()),
-                                  what.constData(), 20000);
+        // Back on the screen: its first Esc closes it.
+        QVERIFY2(waitfor::FocusIn(s), waitfor::Said(what + ", the focus not back on the screen"));
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus, Qt::Key_Escape);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(!ScreenShown(s), what.constData());
+        QVERIFY2(!ScreenShown(s), qPrintable(what));
         QVERIFY(MenuWindow()->isVisible());
     }
     QCOMPARE(messages.boxes().size(), 0);

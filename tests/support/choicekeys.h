@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include "support/waitfor.h"
+
 #include <algorithm>
 
 namespace choicekeys {
@@ -77,8 +79,7 @@ inline QStringList RadioGroupFailures(QWidget* form)
                 was = r;
         group.first()->setFocus(Qt::TabFocusReason);
         group.first()->click();
-        QApplication::processEvents();
-        if (QApplication::focusWidget() != group.first()) {
+        if (!waitfor::FocusOn(group.first())) {
             failures << name + QStringLiteral(": the first button takes no focus");
             continue;
         }

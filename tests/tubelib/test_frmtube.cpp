@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "project/programfolder.h"
 #include "support/testsupport.h"
+#include "support/waitfor.h"
 #include "tubelib/frmchangename.h"
 #include "tubelib/frmnewmat.h"
 #include "tubelib/frmq1.h"
@@ -1232,8 +1233,8 @@ void TestFrmTube::refusalComesAtTheFirstMove()
     else
         QTest::mouseClick(move == QLatin1String("click a box") ? static_cast<QWidget*>(w.Text12) : w.CmdNext,
                           Qt::LeftButton);
-    QTest::qWait(20);
-    QCOMPARE(f.messages.boxes().size(), 1);
+    // The refusal is said once the focus has left the box.
+    QTRY_COMPARE_WITH_TIMEOUT(f.messages.boxes().size(), 1, waitfor::kStateTimeoutMs);
     const QStringList lines = f.messages.boxes()[0].text.split(QLatin1Char('\r'));
     QCOMPARE(lines[0], QStringLiteral("!! \"%1\" %2 !!")
                            .arg(typed, typed == QLatin1String("1,500") ? "reads two ways" : "is not a number"));
