@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QWindow>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -181,16 +182,37 @@ protected:
         // A window the user was in: a pop-up list or a tool tip never had the activation.
         if (!w->isWindow() || (QApplication::activeWindow() && QApplication::activeWindow() != w))
             return false;
-        QPointer<QWidget> under = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        // Once the closing is over: the window system may give the activation back itself.
-        QTimer::singleShot(0, this, [this, under] { giveBack(under); });
+        giveBackLater(w);
         return false;
     }
 
+public:
+    // The window system's activation of a window that is no longer shown: a dialog closed
+    // before the activation it was shown with came through (a loaded machine, a quick key).
+    // The activation is then in no window of the program, and the keys would go nowhere.
+    void windowSystemActivated(QWindow* window)
+    {
+        if (!window || window->isVisible())
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window) {
+                giveBackLater(w);
+                return;
+            }
+    }
+
 private:
+    void giveBackLater(QWidget* closed)
+    {
+        QPointer<QWidget> under = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
+        // Once the closing is over: the window system may give the activation back itself.
+        QTimer::singleShot(0, this, [this, under] { giveBack(under); });
+    }
+
     void giveBack(QWidget* under)
     {
-        if (QApplication::activeWindow())
+        // A window still named active once it is hidden holds the activation no more.
+        if (const QWidget* active = QApplication::activeWindow(); active && active->isVisible())
             return;
         QWidget* to = QApplication::activeModalWidget();
         if (!to)
@@ -210,6 +232,8 @@ void KeepActivationInProgram(QWidget* mainWindow)
     if (!keeper) {
         keeper = new ActivationKeeper(qApp);
         qApp->installEventFilter(keeper);
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, keeper.data(),
+                         [k = keeper.data()](QWindow* w) { k->windowSystemActivated(w); });
     }
     keeper->main = mainWindow;
 }

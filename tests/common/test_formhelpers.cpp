@@ -1,7 +1,9 @@
 #include "common/ui/formhelpers.h"
 #include "common/ui/twips.h"
+#include "support/waitfor.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -133,6 +135,32 @@ private Q_SLOTS:
         ExtendComboDropDown(&form, combo);
         const int row = combo->view()->sizeHintForRow(0);
         QCOMPARE(combo->maxVisibleItems(), (300 - 40 - 5 - 24) / row);
+    }
+
+    // A dialog closed before the window system's activation of it came through (a key that
+    // closes it at once, on a loaded machine) leaves the activation with the window under it:
+    // the late activation of a window no longer shown is given back, never left in nothing.
+    void aDialogClosedBeforeItsActivationGivesItBack()
+    {
+        QWidget main;
+        main.setObjectName(QStringLiteral("main"));
+        main.resize(300, 200);
+        KeepActivationInProgram(&main);
+        main.show();
+        main.activateWindow();
+        QVERIFY2(waitfor::Active(&main), qPrintable(waitfor::Shown()));
+        for (int round = 0; round < 3; ++round) {
+            QDialog dialog(&main);
+            QSignalSpy activated(qApp, &QGuiApplication::focusWindowChanged);
+            dialog.show();
+            QWindow* handle = dialog.windowHandle();
+            dialog.hide();
+            QTRY_VERIFY_WITH_TIMEOUT(std::any_of(activated.cbegin(), activated.cend(),
+                                                 [handle](const QList<QVariant>& a) { return a.value(0).value<QWindow*>() == handle; }),
+                                     waitfor::kStateTimeoutMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(QApplication::activeWindow() == &main, qPrintable(waitfor::Shown()),
+                                      waitfor::kStateTimeoutMs);
+        }
     }
 
     void removesTheMaximizeBox()
