@@ -35,10 +35,14 @@ constexpr int kRunTimeoutMs = 3 * waitfor::kStateTimeoutMs;
 // road needs it, then out by `road`.
 void Drive(const QString& road)
 {
+    // What the program shows, told as it changes until it ends, the road taken or not.
+    auto* teller = new QTimer(qApp);
+    teller->setInterval(50);
+    QObject::connect(teller, &QTimer::timeout, [] { waitfor::TellShownWhenChanged(); });
+    teller->start();
     auto* timer = new QTimer(qApp);
     timer->setInterval(50);
     QObject::connect(timer, &QTimer::timeout, [timer, road] {
-        waitfor::TellShownWhenChanged();
         ShellForms& f = Forms();
         if (f.Title && f.Title->isVisible()) {
             f.Title->Cmd_Graphic->click();
