@@ -7,6 +7,7 @@
 #include "app/mdifrm.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "support/waitfor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,10 +26,20 @@
 
 namespace {
 
+// The bound of one run of the program, from its start to its end: far above its usual second,
+// for a loaded machine. A program still running then is stopped by the test, which says what
+// it showed last.
+constexpr int kRunTimeoutMs = 3 * waitfor::kStateTimeoutMs;
+
 // The user's part in the program process: past the splash, to the menu form when the
 // road needs it, then out by `road`.
 void Drive(const QString& road)
 {
+    // What the program shows, told as it changes until it ends, the road taken or not.
+    auto* teller = new QTimer(qApp);
+    teller->setInterval(50);
+    QObject::connect(teller, &QTimer::timeout, [] { waitfor::TellShownWhenChanged(); });
+    teller->start();
     auto* timer = new QTimer(qApp);
     timer->setInterval(50);
     QObject::connect(timer, &QTimer::timeout, [timer, road] {
@@ -48,6 +59,8 @@ void Drive(const QString& road)
         if (!fromStart && !main->SSPanelD->isVisible())
             return;
         timer->stop();
+        std::fprintf(stderr, "road taken: %s\n", qPrintable(road));
+        std::fflush(stderr);
         QApplication::setActiveWindow(main);
         if (road == QLatin1String("toolbar")) {
             QTest::mouseClick(main->SSCmdExit, Qt::LeftButton);
@@ -64,8 +77,6 @@ void Drive(const QString& road)
         }
     });
     timer->start();
-    // Never hang the test: a program still running after 30 s ends with status 3.
-    QTimer::singleShot(30000, [] { std::fflush(nullptr); std::_Exit(3); });
 }
 
 int RunProgram(const char* self, const QString& road)
@@ -108,7 +119,13 @@ private Q_SLOTS:
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--program"), road});
-        QVERIFY(p.waitForFinished(60000));
+        if (!p.waitForFinished(kRunTimeoutMs)) {
+            p.kill();
+            p.waitForFinished();
+            QFAIL(qPrintable(QStringLiteral("the program still ran after %1 s; it showed:\n%2")
+                                 .arg(kRunTimeoutMs / 1000)
+                                 .arg(QString::fromLocal8Bit(p.readAll()))));
+        }
         const QByteArray output = p.readAll();
         QVERIFY2(p.exitStatus() == QProcess::NormalExit, output.constData());
         QVERIFY2(p.exitCode() == 0, (QByteArray::number(p.exitCode()) + " " + output).constData());

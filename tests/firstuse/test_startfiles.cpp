@@ -12,6 +12,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "support/testsupport.h"
+#include "support/waitfor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,8 +29,14 @@
 
 namespace {
 
+// The bound of one run of a program, from its start to its end: far above its usual second,
+// for a loaded machine. A program still running then is stopped by the test, which says what
+// it showed last.
+constexpr int kRunTimeoutMs = 3 * waitfor::kStateTimeoutMs;
+
 // The main program in this process: past the splash to its main window with its first form,
-// then ended with status 0. A start held up anywhere on the way ends with status 3.
+// then ended with status 0. What it shows is written on its error output as it changes: a
+// start held up on the way is seen there.
 int RunMainProgramToItsWindow(const char* self)
 {
     int argc = 1;
@@ -38,6 +45,7 @@ int RunMainProgramToItsWindow(const char* self)
     auto* timer = new QTimer(qApp);
     timer->setInterval(50);
     QObject::connect(timer, &QTimer::timeout, [] {
+        waitfor::TellShownWhenChanged();
         ShellForms& f = Forms();
         if (f.Title && f.Title->isVisible()) {
             f.Title->Cmd_Graphic->click();
@@ -47,7 +55,6 @@ int RunMainProgramToItsWindow(const char* self)
             QCoreApplication::exit(0);
     });
     timer->start();
-    QTimer::singleShot(30000, [] { std::fflush(nullptr); std::_Exit(3); });
     return RunMainProgram(app);
 }
 
@@ -164,14 +171,20 @@ private Q_SLOTS:
         if (program == QLatin1String("Duvalon")) {
             p.setProcessChannelMode(QProcess::MergedChannels);
             p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start")});
-            QVERIFY(p.waitForFinished(60000));
+            if (!p.waitForFinished(kRunTimeoutMs)) {
+                p.kill();
+                p.waitForFinished();
+                QFAIL(qPrintable(QStringLiteral("Duvalon still ran after %1 s; it showed:\n%2\nits messages:\n%3")
+                                     .arg(kRunTimeoutMs / 1000)
+                                     .arg(QString::fromUtf8(p.readAll()), QString::fromUtf8(FileBytes(log)))));
+            }
             output = QString::fromUtf8(p.readAll());
             QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == (stops ? 1 : 0),
                      qPrintable(QStringLiteral("status %1: %2").arg(p.exitCode()).arg(output)));
             output = QString::fromUtf8(FileBytes(log));
         } else if (program == QLatin1String("duvalon-calc")) {
             p.start(QStringLiteral(DUVALON_PROGRAM_DIR "/duvalon-calc"), {QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf")});
-            QVERIFY(p.waitForFinished(60000));
+            QVERIFY(p.waitForFinished(kRunTimeoutMs));
             output = QString::fromUtf8(p.readAllStandardError());
             QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == (stops ? 1 : 0), qPrintable(output));
             QCOMPARE(p.readAllStandardOutput().contains("Total charge (kg)"), !stops);
@@ -182,10 +195,10 @@ private Q_SLOTS:
             const QString lock = dir + program + QStringLiteral(".lock");
             bool through = false;
             if (stops)
-                through = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 1;
+                through = p.waitForFinished(kRunTimeoutMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 1;
             else
                 through = QTest::qWaitFor(
-                    [&] { return FileBytes(lock).startsWith(QByteArray::number(p.processId()) + '\n'); }, 60000);
+                    [&] { return FileBytes(lock).startsWith(QByteArray::number(p.processId()) + '\n'); }, kRunTimeoutMs);
             output = QString::fromUtf8(FileBytes(log));
             p.kill();
             p.waitForFinished();

@@ -7,10 +7,13 @@
 // tests include it.
 
 #include <QApplication>
+#include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <cstdio>
 
 namespace waitfor {
 
@@ -39,6 +42,19 @@ inline QString Shown()
         .arg(Name(QApplication::activeWindow()), Name(QApplication::activeModalWidget()), Name(focus),
              focus ? QStringLiteral(" in ") + Name(focus->window()) : QString(),
              Name(QGuiApplication::focusWindow()), up.isEmpty() ? QStringLiteral("none") : up.join(QStringLiteral(", ")));
+}
+
+// For a program that a test runs in a process of its own: writes what it shows on its error
+// output whenever that changes, so that a test that gives up on it says what it showed last.
+inline void TellShownWhenChanged()
+{
+    static QString last;
+    const QString now = Shown();
+    if (now == last)
+        return;
+    last = now;
+    std::fprintf(stderr, "shown: %s\n", qPrintable(now));
+    std::fflush(stderr);
 }
 
 // `what`, then what the program shows: a failure message.
