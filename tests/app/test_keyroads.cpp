@@ -4,6 +4,7 @@
 // button), and every choice of the menu form reached by the arrow keys.
 #include "app/commandtable.h"
 #include "app/shellfixture.h"
+#include "support/waitfor.h"
 #include "engine/enginefixtures.h"
 #include "entry/frmcoolers.h"
 #include "support/choicekeys.h"
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(TheState().DataModified, qint16(-1));
         MDIFrm* main = Forms().Main;
         main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
+        QVERIFY2(waitfor::Active(main), qPrintable(waitfor::Shown()));
         InstallWidgetMessageService();
 
         const QString chosen = folder.file(QStringLiteral("DVFILES/beta.DVF"));
@@ -208,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(menu);
         MDIFrm* main = Forms().Main;
         main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
+        QVERIFY2(waitfor::Active(main), qPrintable(waitfor::Shown()));
         InstallWidgetMessageService();
         const QByteArray workBefore = FileBytes(folder.file(QStringLiteral("PRNFILE.TMP")));
 
@@ -278,9 +279,9 @@ private Q_SLOTS:
         auto* box = new NumberEdit(NumberRules{.allowDecimal = true}, &form);
         box->setBoxName(QStringLiteral("Capacity"));
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY2(waitfor::Active(&form), qPrintable(waitfor::Shown()));
         box->setFocus();
-        QTRY_VERIFY(box->hasFocus());
+        QTRY_VERIFY2_WITH_TIMEOUT(box->hasFocus(), qPrintable(waitfor::Shown()), waitfor::kStateTimeoutMs);
         // The forms' boxes select their text when they get the focus, but not when the form
         // takes the activation back from a message box.
         AttachFormTraits(&form, FormTrait::SelectAllOnFocus);
@@ -298,14 +299,14 @@ private Q_SLOTS:
                 QTest::keyClick(form.windowHandle(), *k);
         };
         type("1,5e");
-        QTRY_COMPARE(boxes.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, waitfor::kStateTimeoutMs);
         QVERIFY2(boxes[0].startsWith(QStringLiteral("!! \"e\" does not go into the box !!\n< Capacity >")), qPrintable(boxes[0]));
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&form), waitfor::kStateTimeoutMs);
         // The window system may give the activation back once more, later (away and back).
         Forms().Main->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Forms().Main));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(Forms().Main), waitfor::kStateTimeoutMs);
         form.activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&form), waitfor::kStateTimeoutMs);
         QApplication::processEvents();
         type("25");
         QCOMPARE(box->text(), QStringLiteral("1,525"));
@@ -344,7 +345,7 @@ private Q_SLOTS:
         QVERIFY(menu);
         MDIFrm* main = Forms().Main;
         main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
+        QVERIFY2(waitfor::Active(main), qPrintable(waitfor::Shown()));
         InstallWidgetMessageService();
 
         QStringList boxes;
@@ -373,14 +374,14 @@ private Q_SLOTS:
         const QString work = folder.file(QStringLiteral("PRNFILE.TMP"));
 
         QTest::keyClick(main->windowHandle(), Qt::Key_T, Qt::ControlModifier);
-        QTRY_VERIFY(menu->TxtThema->hasFocus());
+        QTRY_VERIFY2_WITH_TIMEOUT(menu->TxtThema->hasFocus(), qPrintable(waitfor::Shown()), waitfor::kStateTimeoutMs);
         QCOMPARE(menu->TxtThema->text(), QStringLiteral("Sample R-404A plant"));
         QTest::keyClick(main->windowHandle(), Qt::Key_End);
         for (QChar c : typed)
             QTest::keyClick(main->windowHandle(), c.toLatin1());
         QTest::keyClick(main->windowHandle(), Qt::Key_Return);
         const QString title = (QStringLiteral("Sample R-404A plant") + typed).trimmed();
-        QTRY_VERIFY(menu->CmdTitlos->isHidden());
+        QTRY_VERIFY2_WITH_TIMEOUT(menu->CmdTitlos->isHidden(), qPrintable(waitfor::Shown()), waitfor::kStateTimeoutMs);
         QCOMPARE(TheState().ProjectTitle, title);
         QVector<SectionRecord> recs;
         QVERIFY(ReadSectionFile(work, recs));
@@ -414,7 +415,7 @@ private Q_SLOTS:
         QVERIFY(menu);
         MDIFrm* main = Forms().Main;
         main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
+        QVERIFY2(waitfor::Active(main), qPrintable(waitfor::Shown()));
         menu->SSOption1->show();
         menu->SSOption2->show();
         QStringList groups;

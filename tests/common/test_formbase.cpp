@@ -1,4 +1,5 @@
 #include "common/helpers.h"
+#include "support/waitfor.h"
 #include "common/ui/formbase.h"
 #include "common/ui/versionbox.h"
 #include "support/testsupport.h"
@@ -282,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(!box->readValue(v));
         QCOMPARE(messages.boxes().size(), 1);
         QCOMPARE(messages.boxes()[0].text.split(QLatin1Char('\r'))[1], QStringLiteral("< Capacity in [Kcal/h] >"));
-        QTRY_VERIFY(box->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), waitfor::kStateTimeoutMs);
         QCOMPARE(box->selectedText(), QStringLiteral("1,2,3"));
         QVERIFY(ReadNumberBoxes({other}));
         QVERIFY(!ReadNumberBoxes({other, box}));
@@ -315,13 +316,13 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&form);
 
         first->setFocus();
-        QTRY_COMPARE(first->selectedText(), QStringLiteral("first")); // without the trailing blanks
+        QTRY_COMPARE_WITH_TIMEOUT(first->selectedText(), QStringLiteral("first"), waitfor::kStateTimeoutMs); // without the trailing blanks
         QTest::keyClick(first, Qt::Key_Return);
-        QTRY_VERIFY(second->hasFocus());
-        QTRY_COMPARE(second->selectedText(), QStringLiteral("second"));
+        QTRY_VERIFY_WITH_TIMEOUT(second->hasFocus(), waitfor::kStateTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(second->selectedText(), QStringLiteral("second"), waitfor::kStateTimeoutMs);
         QTest::keyClick(second, Qt::Key_Enter);
-        QTRY_VERIFY(third->hasFocus());
-        QTRY_COMPARE(third->selectedText(), QStringLiteral("42"));
+        QTRY_VERIFY_WITH_TIMEOUT(third->hasFocus(), waitfor::kStateTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(third->selectedText(), QStringLiteral("42"), waitfor::kStateTimeoutMs);
 
         QTest::mouseDClick(&form, Qt::LeftButton, {}, QPoint(150, 100));
         QCOMPARE(versionBoxes, 1);

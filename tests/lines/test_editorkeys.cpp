@@ -6,6 +6,7 @@
 // rollback fails too is told as such.
 
 #include "linesfixture.h"
+#include "support/waitfor.h"
 
 #include "entry/frmriser.h"
 #include "entry/linesroad.h"
@@ -342,7 +343,7 @@ private Q_SLOTS:
         driver.on(QStringLiteral("FrmRiser"), [esc](QWidget* w) { LeaveRiserDialog(static_cast<FrmRiser*>(w), esc); });
         Click(f->SSCmd6);
         QVERIFY(driver.ran(QStringLiteral("FrmRiser")));
-        QTRY_VERIFY(!qobject_cast<FrmRiser*>(QApplication::activeModalWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<FrmRiser*>(QApplication::activeModalWidget()), waitfor::kStateTimeoutMs);
         QCOMPARE(FocusedBox(), f->Text4);
         QTest::keyClick(KeyTarget(), Qt::Key_Home, Qt::ControlModifier);
         QApplication::processEvents();

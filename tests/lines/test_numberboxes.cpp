@@ -10,6 +10,7 @@
 // With DUVALON_GRAB_DIR set, each form is saved as a PNG with a refused box in it.
 
 #include "linesfixture.h"
+#include "support/waitfor.h"
 
 #include "platform/ui/widgetmessages.h"
 
@@ -96,7 +97,7 @@ void CheckRefused(NumberEdit* box, const QString& where, const QString& typed, c
     QCOMPARE(lines.value(0), firstLine);
     QCOMPARE(lines.value(1), QStringLiteral("< %1 >").arg(box->boxName().trimmed()));
     QCOMPARE(lines.last(), QStringLiteral("Nothing was stored: correct the value in the box."));
-    QTRY_VERIFY2(box->hasFocus(), qPrintable(where));
+    QTRY_VERIFY2_WITH_TIMEOUT(box->hasFocus(), qPrintable(where), waitfor::kStateTimeoutMs);
 }
 
 // The rule on one box in the locale set: a number as the boxes show one where the keys
@@ -167,7 +168,7 @@ void CheckBox(NumberEdit* box, const QString& form)
     QCOMPARE(lines.value(0), QStringLiteral("!! \"e\" does not go into the box !!"));
     QCOMPARE(lines.value(1), QStringLiteral("< %1 >").arg(box->boxName().trimmed()));
     QCOMPARE(lines.value(3), QStringLiteral("The key was not typed: the box holds \"%1\".").arg(twoWays));
-    QTRY_VERIFY2(box->hasFocus(), qPrintable(where));
+    QTRY_VERIFY2_WITH_TIMEOUT(box->hasFocus(), qPrintable(where), waitfor::kStateTimeoutMs);
     TypeOver(box, half);
     box->selectAll();
     QGuiApplication::clipboard()->setText(twoWays + QStringLiteral("e3"));
@@ -186,7 +187,7 @@ void Settle()
 {
     bool done = false;
     QTimer::singleShot(0, [&done] { done = true; });
-    QTRY_VERIFY(done);
+    QTRY_VERIFY_WITH_TIMEOUT(done, waitfor::kStateTimeoutMs);
 }
 
 // Keys as the keyboard gives them: to the window that has the activation.

@@ -79,7 +79,7 @@ void reactivate()
 {
     if (!QApplication::activeWindow() && g_window && g_window->isVisible()) {
         g_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(g_window));
+        QVERIFY(waitfor::Active(g_window));
     }
 }
 
@@ -128,7 +128,7 @@ void showActive(QWidget& w)
     g_window = &w;
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
 }
 
 // The unit files of the new-refrigerant entry, copied from the build into the folder.
@@ -466,7 +466,7 @@ private slots:
                 QVERIFY2(msgs.boxes()[0].text.contains(QStringLiteral("Density of Liquid")),
                          qPrintable(msgs.boxes()[0].text));
                 QCOMPARE(msgs.beeps(), 2);
-                QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[5]));
+                QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[5]), waitfor::kStateTimeoutMs);
                 QCOMPARE(w.Box[5]->text(), QString::fromLatin1(typed));
                 QCOMPARE(w.Box[3]->text(), QStringLiteral(".00125")); // the volume not worked out again
                 QCOMPARE(w.currentRecord(), 1);
@@ -1132,7 +1132,7 @@ private slots:
         QCOMPARE(msgs.boxes().size(), 1);
         QVERIFY(msgs.boxes()[0].text.startsWith(QStringLiteral("\"Refrigerant's Name to be Entered in Refrigerants "
                                                                "Library\" is empty")));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(u.Cbo0));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(u.Cbo0), waitfor::kStateTimeoutMs);
         msgs.clear();
         u.Cbo0->setFocus();
         QTest::keyClicks(u.Cbo0, QStringLiteral("R-X"));
@@ -1161,7 +1161,7 @@ private slots:
             QVERIFY2(msgs.boxes()[0].text.startsWith(QStringLiteral("The factor of \"%1\" holds \"%2\", which is not a number.")
                                                          .arg(UnitPropertyName(5), QString::fromLatin1(typed))),
                      qPrintable(msgs.boxes()[0].text));
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(u.Text[4]));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(u.Text[4]), waitfor::kStateTimeoutMs);
         }
         // Typed as the boxes show a number: "4,1868" is the factor 4.1868, "1,000.5" 1000.5.
         u.Text[4]->selectAll();
@@ -1293,7 +1293,7 @@ private slots:
         QVERIFY(msgs.boxes()[0].text.endsWith(QStringLiteral("The row is not stored.")));
         QVERIFY(!asked);
         QCOMPARE(w.CmdIns->text(), QStringLiteral("CANCEL"));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[0]));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[0]), waitfor::kStateTimeoutMs);
         QCOMPARE(w.Box[0]->text(), QStringLiteral("-9.5"));
         QCOMPARE(FileBytes(path), pending); // nothing stored over the pending insertion
         typeInto(1, "-9");

@@ -160,7 +160,7 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Pipes < Library > For Program < Duvalon Professional >"));
     QCOMPARE(w.CboKind->count(), 3);
     QCOMPARE(w.CboKind->currentIndex(), -1);
@@ -176,7 +176,7 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
     QVERIFY(w.TxtKind->isVisible());
     QVERIFY(!w.CboKind->isVisible());
     QVERIFY(!w.CmdChangeName->isEnabled());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind), waitfor::kStateTimeoutMs);
     QCOMPARE(w.NewTubeFileName, QStringLiteral("0003.rpt"));
 
     // No record before the name is given.
@@ -191,18 +191,18 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
     f.messages.clear();
     type(QStringLiteral("FOUR"));
     key(Qt::Key_Return);
-    QTRY_COMPARE(f.messages.boxes().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(f.messages.boxes().size(), 1, waitfor::kStateTimeoutMs);
     QVERIFY(f.messages.boxes()[0].text.contains(QStringLiteral("ALREADY")));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind), waitfor::kStateTimeoutMs);
     w.TxtKind->selectAll();
     type(QStringLiteral("TEST"));
     key(Qt::Key_Return);
-    QTRY_VERIFY(w.CboMaterial->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w.CboMaterial->hasFocus(), waitfor::kStateTimeoutMs);
     QVERIFY(w.CboMaterial->currentText().isEmpty()); // nothing chosen for the user
     key(Qt::Key_Down);
     QCOMPARE(w.CboMaterial->currentText(), QStringLiteral("ΧΑΛΚΟΣ"));
     key(Qt::Key_Return); // the material is confirmed, the first record opens
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2), waitfor::kStateTimeoutMs);
     QCOMPARE(w.CurrentTubeRecord, 1);
     QCOMPARE(w.Lblaa->text(), QStringLiteral("1"));
 
@@ -212,7 +212,7 @@ void TestFrmTube::newSystemEnteredRecordByRecord()
                               {"5/8", "15.88", "13.84", ".45", ".05", ""},
                               {"3/4", "19.05", "16.92", ".6", "", ""}};
     for (int r = 0; r < 3; ++r) {
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2), waitfor::kStateTimeoutMs);
         for (int c = 0; c < 6; ++c) {
             if (*rows[r][c])
                 type(QString::fromLatin1(rows[r][c]));
@@ -260,7 +260,7 @@ void TestFrmTube::changeDialogAnswersOnlyThroughItsButtons()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 0);
     QCOMPARE(w.LblTotal->text(), QStringLiteral("5"));
     QCOMPARE(w.CboGoTo->count(), 5);
@@ -293,7 +293,7 @@ void TestFrmTube::changeDialogAnswersOnlyThroughItsButtons()
     QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
     QCOMPARE(w.CurrentTubeRecord, 2);
     w.activateWindow(); // the offscreen platform does not give the focus back by itself
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
 
     // "SAVE" CHANGES stores the record and moves on.
     w.Text10->setFocus();
@@ -312,7 +312,7 @@ void TestFrmTube::refusedStoreKeepsTheRecord()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 0);
     QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
     QVERIFY(w.ChkAutoSave->isChecked());
@@ -350,7 +350,7 @@ void TestFrmTube::insertCancelAndDeleteFromTheWindow()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 0);
     const QString table = f.dir.file("0001.rpt");
     const QByteArray before = FileBytes(table);
@@ -409,7 +409,7 @@ void TestFrmTube::insertThenMoveCompletesOrTakesBack()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 0);
     const QString table = f.dir.file("0001.rpt");
     const QByteArray before = FileBytes(table);
@@ -468,7 +468,7 @@ void TestFrmTube::insertThenMoveCompletesOrTakesBack()
     QTest::mouseClick(w.CmdIns, Qt::LeftButton);
     QCOMPARE(FileBytes(table), before);
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
 
     // Insert, type a tube, Next, IGNORE: the insertion is taken back.
     QTest::mouseClick(w.CmdIns, Qt::LeftButton);
@@ -494,7 +494,7 @@ void TestFrmTube::insertThenMoveCompletesOrTakesBack()
     QCOMPARE(w.Lblaa->text(), QStringLiteral("2"));
     grab(&w, "FrmTube-after-ignore");
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
 
     // A whole tube between 3/8 and 1/2, stored by Next with auto-save: completed.
     QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
@@ -524,7 +524,7 @@ void TestFrmTube::typedEditsAreNotDroppedOnClose()
     auto* w = new FrmTube;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitfor::Active(w));
     openSystem(*w, 1);
     w->Text10->setFocus();
     w->Text10->selectAll();
@@ -545,7 +545,7 @@ void TestFrmTube::keysAndAppending()
     QVERIFY(SaveTubeFile(f.dir.file("0004.rpt"), four));
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 2);
     // Visiting the inner-diameter box without a change asks nothing on leaving.
     bool asked = false;
@@ -612,7 +612,7 @@ void TestFrmTube::areaBoxShowsTheStoredArea()
     QVERIFY(SaveTubeFile(f.dir.file("0001.rpt"), fiveTubes(QStringLiteral("CU L MIDDLE"))));
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     // A new system begun and ended unlocks the boxes for the rest of the run.
     QTest::mouseClick(w.CmdNew, Qt::LeftButton);
     QTest::mouseClick(w.CmdNew, Qt::LeftButton);
@@ -622,7 +622,7 @@ void TestFrmTube::areaBoxShowsTheStoredArea()
     QCOMPARE(w.Text8->text(), QStringLiteral("49.02"));
 
     w.Text6->setFocus();
-    QTRY_COMPARE(w.Text6->selectedText(), QStringLiteral("7.9"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.Text6->selectedText(), QStringLiteral("7.9"), waitfor::kStateTimeoutMs);
     type(QStringLiteral("8"));
     key(Qt::Key_Return);
     // 8² x 3.141592654 / 4 = 50.2654825: 50.27 mm², never 50.265.
@@ -645,7 +645,7 @@ void TestFrmTube::areaBoxShowsTheStoredArea()
     QCOMPARE(recs[0].PipeArea, 50.27f);
     QCOMPARE(recs[0].Indiameter, 8.0f);
     w.activateWindow(); // the offscreen platform does not give the focus back by itself
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
     QCOMPARE(w.CurrentTubeRecord, 1);
     QCOMPARE(w.Text8->text(), QStringLiteral("50.27"));
@@ -679,7 +679,7 @@ void TestFrmTube::areaFollowsTheBoreTypedBack()
     const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 0);
     if (autoSave)
         QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
@@ -730,7 +730,7 @@ void TestFrmTube::areaFollowsTheBoreTypedBack()
     QVERIFY2(f.messages.boxes().isEmpty(), qPrintable(f.messages.boxes().value(0).text));
     QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
 
     // Away, back, and another weight: only the weight changes.
     QTest::mouseClick(w.CmdNext, Qt::LeftButton);
@@ -749,7 +749,7 @@ void TestFrmTube::areaFollowsTheBoreTypedBack()
     QCOMPARE(recs[2].PipeArea, 150.5f);
     QCOMPARE(recs[2].PipeWeight, 0.8f);
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
 
     // Emptied and another bore typed, left without a Tab: that bore's own area is stored.
     QTest::mouseClick(w.CmdPrev, Qt::LeftButton);
@@ -774,7 +774,7 @@ void TestFrmTube::renameActsOnTheChosenSystem()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 1);
     const QByteArray two = FileBytes(f.dir.file("0002.RPT"));
     QStringList messages;
@@ -817,7 +817,7 @@ void TestFrmTube::materialChangeRewritesEveryRecord()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 0);
     const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
     auto typeMaterial = [](const QString& text) {
@@ -858,7 +858,7 @@ void TestFrmTube::materialChangeRewritesEveryRecord()
         QCOMPARE(t.Material.trimmed(), QStringLiteral("ΑΛΦΑ"));
     // The shown record, edited and stored afterwards, keeps the new material.
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
     w.Text10->setFocus();
     w.Text10->selectAll();
@@ -874,18 +874,18 @@ void TestFrmTube::typedMaterialIsListedOnce()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     const QByteArray list = FileBytes(f.dir.file("Material.mtr"));
     for (int round = 0; round < 2; ++round) {
         QTest::mouseClick(w.CmdNew, Qt::LeftButton);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind), waitfor::kStateTimeoutMs);
         type(QStringLiteral("NEW ONE"));
         key(Qt::Key_Return);
-        QTRY_VERIFY(w.CboMaterial->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(w.CboMaterial->hasFocus(), waitfor::kStateTimeoutMs);
         w.CboMaterial->lineEdit()->selectAll();
         typeInto(QApplication::focusWidget(), QStringLiteral("Χαλκός "));
         key(Qt::Key_Return);
-        QTRY_COMPARE(w.CurrentTubeRecord, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.CurrentTubeRecord, 1, waitfor::kStateTimeoutMs);
         QCOMPARE(w.TxtMaterial->text(), QStringLiteral("Χαλκός")); // as typed, without the blank
         // Ended without a stored record: no table is left and the first system is shown.
         QTest::mouseClick(w.CmdNew, Qt::LeftButton);
@@ -944,7 +944,7 @@ void TestFrmTube::commaIsTheDecimalPointTyped()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 0);
     const struct {
         QLineEdit* box;
@@ -977,7 +977,7 @@ void TestFrmTube::emptyBoxIsAskedForAsEmpty()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 0);
     QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
     const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
@@ -1015,13 +1015,13 @@ void TestFrmTube::materialIsChosenByTheUser()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     QTest::mouseClick(w.CmdNew, Qt::LeftButton);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind), waitfor::kStateTimeoutMs);
     type(QStringLiteral("STEEL"));
     // The arrow clicked straight from the name box.
     QTest::mouseClick(w.CboMaterial, Qt::LeftButton, {}, QPoint(w.CboMaterial->width() - 6, w.CboMaterial->height() / 2));
-    QTRY_VERIFY(w.CboMaterial->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(w.CboMaterial->view()->isVisible(), waitfor::kStateTimeoutMs);
     QCoreApplication::processEvents();
     QCOMPARE(w.CurrentTubeRecord, -1);
     QVERIFY(w.TxtMaterial->text().isEmpty());
@@ -1033,13 +1033,13 @@ void TestFrmTube::materialIsChosenByTheUser()
     // The list takes no release as a pick for a double-click's time after it opens.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
-    QTRY_COMPARE(w.CurrentTubeRecord, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(w.CurrentTubeRecord, 1, waitfor::kStateTimeoutMs);
     QCOMPARE(w.TxtMaterial->text(), QStringLiteral("ΧΑΛΥΒΑΣ"));
     QVERIFY(w.CmdChangeMaterial->isEnabled());
 
     const char* rows[2][6] = {{"1/2", "21.3", "15.8", "1.2", ".05", "7850"}, {"3/4", "26.9", "20.9", "1.6", "", ""}};
     for (const auto& row : rows) {
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.Text2), waitfor::kStateTimeoutMs);
         for (int c = 0; c < 6; ++c) {
             if (*row[c])
                 type(QString::fromLatin1(row[c]));
@@ -1075,7 +1075,7 @@ void TestFrmTube::materialIsChosenByTheUser()
     for (const TubeRecord& t : recs)
         QCOMPARE(t.Material.trimmed(), QStringLiteral("ΧΑΛΚΟΣ"));
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     w.Text2->setFocus();
     for (const char* v : {"1", "33.7", "26.6", "2.4"}) {
         type(QString::fromLatin1(v));
@@ -1088,23 +1088,23 @@ void TestFrmTube::materialIsChosenByTheUser()
 
     // A second new system: Return on the empty material box asks for the material.
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     QTest::mouseClick(w.CmdNew, Qt::LeftButton); // ends the entry
     QTest::mouseClick(w.CmdNew, Qt::LeftButton);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtKind), waitfor::kStateTimeoutMs);
     type(QStringLiteral("OTHER"));
     key(Qt::Key_Return);
-    QTRY_VERIFY(w.CboMaterial->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w.CboMaterial->hasFocus(), waitfor::kStateTimeoutMs);
     QVERIFY(w.CboMaterial->currentText().isEmpty());
     f.messages.clear();
     key(Qt::Key_Return);
     QCOMPARE(f.messages.boxes().size(), 1);
     QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("Choose the Material of the New Pipes' System"));
     QCOMPARE(w.CurrentTubeRecord, -1);
-    QTRY_VERIFY(w.CboMaterial->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w.CboMaterial->hasFocus(), waitfor::kStateTimeoutMs);
     key(Qt::Key_Down); // the keyboard's choice: the first of the list
     key(Qt::Key_Return);
-    QTRY_COMPARE(w.CurrentTubeRecord, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(w.CurrentTubeRecord, 1, waitfor::kStateTimeoutMs);
     QCOMPARE(w.TxtMaterial->text(), QStringLiteral("ΧΑΛΚΟΣ"));
 }
 
@@ -1145,7 +1145,7 @@ void TestFrmTube::numberTypedAsShownIsStoredAsShown()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 0);
     if (autoSave)
         QTest::mouseClick(w.ChkAutoSave, Qt::LeftButton);
@@ -1217,7 +1217,7 @@ void TestFrmTube::refusalComesAtTheFirstMove()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 0);
     const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
     w.Text10->setFocus();
@@ -1257,11 +1257,11 @@ void TestFrmTube::emptiedBoxIsListedAsEmpty()
     Fixture f;
     FrmTube w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(waitfor::Active(&w));
     openSystem(w, 0);
     const QByteArray before = FileBytes(f.dir.file("0001.rpt"));
     for (const bool save : {false, true}) {
-        QTRY_COMPARE(w.CurrentTubeRecord, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.CurrentTubeRecord, 1, waitfor::kStateTimeoutMs);
         QTest::mouseClick(w.Text12, Qt::LeftButton);
         w.Text12->selectAll();
         QTest::keyClick(w.Text12, Qt::Key_Delete);
@@ -1288,6 +1288,6 @@ void TestFrmTube::emptiedBoxIsListedAsEmpty()
         QCOMPARE(f.messages.boxes().size(), 1);
         QCOMPARE(f.messages.boxes()[0].text, QStringLiteral("The Roughness is empty."));
         QCOMPARE(w.CurrentTubeRecord, 1);
-        QTRY_COMPARE(w.focusWidget(), static_cast<QWidget*>(w.Text12));
+        QTRY_COMPARE_WITH_TIMEOUT(w.focusWidget(), static_cast<QWidget*>(w.Text12), waitfor::kStateTimeoutMs);
     }
 }
