@@ -302,11 +302,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, waitfor::kStateTimeoutMs);
         QVERIFY2(boxes[0].startsWith(QStringLiteral("!! \"e\" does not go into the box !!\n< Capacity >")), qPrintable(boxes[0]));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&form), waitfor::kStateTimeoutMs);
-        // The window system may give the activation back once more, later (away and back).
-        Forms().Main->activateWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(Forms().Main), waitfor::kStateTimeoutMs);
-        form.activateWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&form), waitfor::kStateTimeoutMs);
+        // The window system may give the activation back once more, later (away and back). A
+        // desktop's window manager may keep it on a dialog over its main window instead (openbox
+        // does at times), so there the step is left out: the number boxes' desktop run covers it.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            Forms().Main->activateWindow();
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(Forms().Main), waitfor::kStateTimeoutMs);
+            form.activateWindow();
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&form), waitfor::kStateTimeoutMs);
+        }
         QApplication::processEvents();
         type("25");
         QCOMPARE(box->text(), QStringLiteral("1,525"));
