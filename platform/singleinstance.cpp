@@ -21,22 +21,157 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
-std::unique_ptr<QLockFile> g_lock;
+struct FileId;
+FileId idOfFile(int fd);
+FileId idOfPath(const QByteArray& path);
+
+// The lock this process holds: its file, kept open and flocked for the rest of the run, and
+// removed at its end while it is still the file at its path.
+struct HeldLock
+{
+    QByteArray path;
+    int fd = -1;
+    HeldLock(QByteArray p, int f) : path(std::move(p)), fd(f) {}
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    ~HeldLock();
+};
+std::unique_ptr<HeldLock> g_lock;
 QPointer<QLocalServer> g_server;
 
-// One name per program and program folder: the lock's scope.
 QString ServerName(const QString& name)
 {
-    const QByteArray folder = QCryptographicHash::hash(AppFolderPath().toUtf8(), QCryptographicHash::Sha1).toHex();
-    return name + QLatin1Char('-') + QString::fromLatin1(folder.left(16));
+    return LaterInstanceServerName(name, AppFolderPath());
 }
 // A lock holds a process id, the program's and the machine's names: a few dozen bytes.
 constexpr qint64 kMaxLockFileSize = 4096;
-// The time between a lock file's creation and its content being written by its holder.
-constexpr qint64 kLockWriteGraceMs = 5000;
+
+// A pause at a named step of taking the lock, for the tests of two starts' timing only
+// (see the header): DUVALON_TEST_LOCK_PAUSE="<step>:<milliseconds>", once per process.
+void pauseForTests(const char* step)
+{
+    static const QByteArray asked = qgetenv("DUVALON_TEST_LOCK_PAUSE");
+    static bool paused = false;
+    if (paused || asked.isEmpty())
+        return;
+    const qsizetype colon = asked.indexOf(':');
+    if (colon < 0 || asked.left(colon) != step)
+        return;
+    paused = true;
+    QThread::msleep(asked.mid(colon + 1).toULong());
+}
+
+// Which file a path or an open file is: its disk and its number there.
+struct FileId
+{
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool valid = false;
+    bool operator==(const FileId& o) const { return valid && o.valid && dev == o.dev && ino == o.ino; }
+};
+
+FileId idOfPath(const QByteArray& path)
+{
+    struct stat st{};
+    if (::lstat(path.constData(), &st) != 0)
+        return FileId();
+    return FileId{st.st_dev, st.st_ino, true};
+}
+
+FileId idOfFile(int fd)
+{
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        return FileId();
+    return FileId{st.st_dev, st.st_ino, true};
+}
+
+HeldLock::~HeldLock()
+{
+    if (idOfFile(fd) == idOfPath(path))
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
+// What a lock file holds, as QLockFile writes and reads it: the process, the program (the
+// executable's file name), the machine's name, its id and the id of its boot.
+QByteArray lockContents()
+{
+    QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (exe.endsWith(QLatin1String(" (deleted)")))
+        exe.chop(10);
+    if (exe.isEmpty())
+        exe = QCoreApplication::applicationFilePath();
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QFileInfo(exe).fileName().toUtf8() + '\n'
+        + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
+        + QSysInfo::bootUniqueId() + '\n';
+}
+
+// Flocks a file this start has just made. Another process may hold it a moment: one that
+// looks at it through a flock of its own (a program of an earlier release), or one taking it
+// over while it is empty, which then removes it: tried for a while, never waited on for good.
+bool flockMadeLock(int fd)
+{
+    for (int tries = 0; tries < 50; ++tries) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+enum class Made {
+    Held,   // this process holds the lock at the path
+    Exists, // another file is there: judged by the caller
+    Failed, // none can be made (*error: why)
+};
+
+// Makes the lock at `path` and locks it. A lock counts as this process's only when the file at
+// the path, after it is locked, is the very file it locked: a start held up between making
+// the file and locking it (a loaded machine, a debugger) may find its file taken over as one
+// that nobody holds, and removed; it then tries again, and finds the other start's lock.
+Made makeLock(const QByteArray& path, int* heldFd, int* error)
+{
+    for (int tries = 0; tries < 20; ++tries) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                return Made::Exists;
+            *error = errno;
+            return Made::Failed;
+        }
+        pauseForTests("made");
+        if (!flockMadeLock(fd) || !(idOfFile(fd) == idOfPath(path))) {
+            ::close(fd); // not this start's: what is at the path now is judged anew
+            continue;
+        }
+        // Locked and in place: nobody removes it now (a remover flocks it first).
+        const QByteArray contents = lockContents();
+        struct sigaction ignore{}, before{};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &before);
+        errno = 0;
+        const bool written = ::write(fd, contents.constData(), size_t(contents.size())) == qint64(contents.size());
+        const int writeError = errno ? errno : ENOSPC;
+        ::sigaction(SIGXFSZ, &before, nullptr);
+        if (!written) {
+            ::unlink(path.constData());
+            ::close(fd);
+            *error = writeError;
+            return Made::Failed;
+        }
+        ::fdatasync(fd);
+        *heldFd = fd;
+        return Made::Held;
+    }
+    return Made::Exists;
+}
 
 // Whether the process `pid` of this machine still runs the program `app` (the executable's
 // file name, as QLockFile records it). A number that no process has, or that the system has
@@ -54,17 +189,16 @@ bool processRuns(qint64 pid, const QString& app)
     return exe.isEmpty() || app.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(app).fileName();
 }
 
-// Whether the kernel's table of file locks (/proc/locks) lists a flock on the file at `path`:
-// how it is learnt of a file this process may not open. The file is found by its inode number
-// alone, since some file systems (btrfs) give stat a device number other than the table's; a
-// flock on a file of another disk with the same number counts as held, erring on the side of
-// a copy that runs. *known false when the table cannot be read or the file looked at.
-bool flockListed(const QString& path, bool* known)
+// Whether the kernel's table of file locks (/proc/locks) lists a flock on the file `file`:
+// how a lock is looked at without taking a lock of one's own (a flock taken to look, even a
+// shared one, would make a start that locks its new lock at that moment fail). *known false
+// when the table cannot be read. *sure false when the table lists a flock on a file of that
+// number only under another device number (some file systems, btrfs, give stat a device
+// number other than the table's; or another disk's file has the same number).
+bool flockListed(const FileId& file, bool* known, bool* sure)
 {
     *known = false;
-    struct stat file{};
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
-        return true;
+    *sure = true;
     QFile table(QStringLiteral("/proc/locks"));
     if (!table.open(QIODevice::ReadOnly))
         return true;
@@ -72,39 +206,58 @@ bool flockListed(const QString& path, bool* known)
     if (table.error() != QFileDevice::NoError)
         return true;
     *known = true;
-    // "1: FLOCK  ADVISORY  WRITE 4711 fe:00:10953619 0 EOF": device and inode in the sixth
-    // field. A process waiting for a lock has "->" after the number: it holds none.
+    // "1: FLOCK  ADVISORY  WRITE 4711 fe:00:10953619 0 EOF": device (hexadecimal major and
+    // minor numbers) and inode in the sixth field. A process waiting for a lock has "->" after
+    // the number: it holds none.
+    bool otherDevice = false;
     for (const QByteArray& line : listed.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 6 || fields[1] != "FLOCK")
             continue;
         const QList<QByteArray> id = fields[5].split(':');
         bool read = false;
-        if (id.size() == 3 && id[2].toULongLong(&read) == quint64(file.st_ino) && read)
+        if (id.size() != 3 || id[2].toULongLong(&read) != quint64(file.ino) || !read)
+            continue;
+        bool majorRead = false, minorRead = false;
+        if (id[0].toUInt(&majorRead, 16) == ::major(file.dev) && id[1].toUInt(&minorRead, 16) == ::minor(file.dev)
+            && majorRead && minorRead)
             return true;
+        otherDevice = true;
     }
-    return false;
+    *sure = !otherDevice;
+    return otherDevice;
 }
 
 // Whether the lock file at `path` is held: its holder keeps it open and locked (flock) for
 // as long as it runs. A lock file copied from another folder (with the folder, while its
 // program ran there) names a process that runs, but that process holds the lock of its own
-// folder, never this file. False with *known when nothing holds it; *known false when the
-// disk cannot tell (no such locks on it) and, for a file this process may not open, neither
-// can the kernel's table of locks.
+// folder, never this file. False with *known when nothing holds it; *known false when
+// nothing can tell: the table of locks cannot be read, and the file cannot be opened or is on
+// a disk that keeps no file locks.
 bool lockFileHeld(const QString& path, bool* known)
 {
     *known = false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            *known = true; // gone: nothing holds it
-            return false;
-        }
-        return flockListed(path, known);
+    const QByteArray name = QFile::encodeName(path);
+    const FileId file = idOfPath(name);
+    if (!file.valid) {
+        *known = errno == ENOENT; // gone: nothing holds it
+        return !*known;
     }
+    bool sure = true;
+    const bool listed = flockListed(file, known, &sure);
+    pauseForTests("probed");
+    if (*known && sure)
+        return listed;
+    // The table cannot be read, or cannot tell this file from another disk's: the file itself
+    // is asked, with a shared flock given back at once. A start that locks its new lock at
+    // that moment tries again a moment later (flockMadeLock).
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return true; // *known as the table said: held when it lists the number
     bool held = true;
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+    if (!(idOfFile(fd) == file)) {
+        *known = false;
+    } else if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
         ::flock(fd, LOCK_UN);
         held = false;
         *known = true;
@@ -139,7 +292,7 @@ bool lockLeftByNoOne(const QLockFile& lock, const QString& path)
         qint64 pid = 0;
         QString host, app;
         if (lock.getLockInfo(&pid, &host, &app))
-            return false; // a readable lock: QLockFile has judged it by its process already
+            return false; // a readable lock: judged by its process
         bool known = false;
         if (lockFileHeld(path, &known) || !known)
             return false;
@@ -151,24 +304,39 @@ bool lockLeftByNoOne(const QLockFile& lock, const QString& path)
     }
 }
 
-// Removes a lock file that no program holds. QLockFile opens and locks it first, so that a
-// lock taken meanwhile by another start stays; one this user may not open for writing (its
-// permissions) is removed by its name, once the kernel's table of locks has said again that
-// nothing holds it.
-void removeLockOfNoOne(QLockFile& lock, const QString& path)
+// Whether a readable lock is one of a process of this machine that has ended.
+bool lockOfStoppedProcess(const QLockFile& lock)
 {
-    if (lock.removeStaleLockFile())
-        return;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    qint64 pid = 0;
+    QString host, app;
+    return lock.getLockInfo(&pid, &host, &app) && (host.isEmpty() || host == QSysInfo::machineHostName())
+        && !processRuns(pid, app);
+}
+
+// Removes the lock file `seen` at `path`, which no program holds. It is flocked first, and
+// removed only while it is still the file at the path: a lock taken meanwhile by another
+// start stays. One this user may not open (its permissions) is removed by its name, once
+// the kernel's table of locks has said again that nothing holds it. True when `seen` is no
+// longer at the path (removed here or by another start), false when it stays.
+bool removeLockOfNoOne(const QString& path, const FileId& seen)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd >= 0) {
-        ::close(fd); // it could be opened: another start holds it now
-        return;
+        bool gone = !(idOfFile(fd) == seen);
+        if (!gone && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            gone = !(idOfPath(name) == seen) || ::unlink(name.constData()) == 0;
+        ::close(fd);
+        return gone;
     }
+    if (errno == ENOENT)
+        return true;
     if (errno != EACCES && errno != EPERM)
-        return;
+        return false;
     bool known = false;
-    if (!lockFileHeld(path, &known) && known)
-        QFile::remove(path);
+    if (!lockFileHeld(path, &known) && known && idOfPath(name) == seen)
+        return QFile::remove(path);
+    return !(idOfPath(name) == seen);
 }
 
 // How a lock file that holds no lock came to be there, as a message says it after the file's
@@ -333,28 +501,42 @@ bool AcquireSingleInstance(const QString& name, QString* problem, QString* holde
             return true;
         }
     }
-    auto lock = std::make_unique<QLockFile>(path);
-    // A lock whose process has ended is taken over (checked by process id). The lock of a
-    // live process is never taken by age: the stale time stays 0.
-    lock->setStaleLockTime(0);
-    bool leftByNoOne = false;
-    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
-        leftByNoOne = lockLeftByNoOne(*lock, path);
-        if (leftByNoOne) {
-            removeLockOfNoOne(*lock, path);
-            lock->tryLock(0);
-        }
-    }
-    if (lock->isLocked()) {
-        g_lock = std::move(lock);
+    // The lock is read as QLockFile reads it; it is made and taken here (makeLock).
+    const QLockFile lock(path);
+    const QByteArray pathBytes = QFile::encodeName(path);
+    int heldFd = -1;
+    int makeError = 0;
+    auto take = [&] { return makeLock(pathBytes, &heldFd, &makeError); };
+    auto holdIt = [&] {
+        g_lock = std::make_unique<HeldLock>(pathBytes, heldFd);
         return true;
+    };
+    // A lock whose process has ended is taken over (checked by process id), and so is one
+    // whose holder cannot be read once nothing holds it past the watch. The lock of a live
+    // process is never taken by age.
+    Made made = take();
+    bool leftByNoOne = false;
+    for (int round = 0; made == Made::Exists && round < 20; ++round) {
+        const FileId seen = idOfPath(pathBytes);
+        if (seen.valid) {
+            const bool stopped = lockOfStoppedProcess(lock);
+            leftByNoOne = !stopped && lockLeftByNoOne(lock, path);
+            // A stopped program's lock stays, named, where no new one could be made (a full
+            // disk): removing it would leave nothing that names what happened.
+            if ((!stopped && !leftByNoOne) || (stopped && !FolderWriteBlock(AppFolderPath()).isEmpty())
+                || !removeLockOfNoOne(path, seen))
+                break;
+        }
+        made = take();
     }
-    if (lock->error() == QLockFile::LockFailedError) {
+    if (made == Made::Held)
+        return holdIt();
+    if (made == Made::Exists) {
         // A lock written on another machine (a program folder shared over the network): its
         // process cannot be checked from here, so it is never taken over.
         qint64 pid = 0;
         QString host, app;
-        const bool readable = lock->getLockInfo(&pid, &host, &app);
+        const bool readable = lock.getLockInfo(&pid, &host, &app);
         if (readable && !host.isEmpty() && host != QSysInfo::machineHostName()) {
             say(QStringLiteral("The lock file %1 was written by %2 (process %3) on the machine \"%4\", which shares "
                                "this program folder. Close the program there first; if it no longer runs there, "
@@ -381,21 +563,19 @@ bool AcquireSingleInstance(const QString& name, QString* problem, QString* holde
         // A lock that no program holds (its program stopped, or it was copied from another
         // folder), which QLockFile did not replace: replaced here when the folder takes files.
         // A lock held by a program that runs is never taken.
-        if (const QString dead = deadLockCause(*lock, path, leftByNoOne); !dead.isEmpty()) {
+        const FileId seen = idOfPath(pathBytes);
+        if (const QString dead = deadLockCause(lock, path, leftByNoOne); !dead.isEmpty()) {
             QString remedy;
             const QString block = FolderWriteBlock(AppFolderPath(), &remedy);
             if (block.isEmpty()) {
                 // The folder takes files again: replaced now.
-                removeLockOfNoOne(*lock, path);
-                if (lock->tryLock(0)) {
-                    g_lock = std::move(lock);
-                    return true;
-                }
+                if (removeLockOfNoOne(path, seen) && take() == Made::Held)
+                    return holdIt();
                 // Taken by another start in between.
                 pid = 0;
                 host.clear();
                 app.clear();
-                if (!lock->getLockInfo(&pid, &host, &app))
+                if (!lock.getLockInfo(&pid, &host, &app))
                     return false;
             } else {
                 say(QStringLiteral("The lock file %1 %2, and it cannot be replaced: %3. Until it is, a second instance "
@@ -431,6 +611,12 @@ void ReleaseSingleInstance()
 bool HoldsSingleInstance()
 {
     return g_lock != nullptr;
+}
+
+QString LaterInstanceServerName(const QString& name, const QString& folder)
+{
+    const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return name + QLatin1Char('-') + QString::fromLatin1(hash.left(16));
 }
 
 bool ListenForLaterInstances(const QString& name, QObject* context, std::function<void()> onCall)

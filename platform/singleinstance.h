@@ -4,6 +4,29 @@
 
 class QObject;
 
+// The lock "<name>.lock" in the program folder: one copy of each program runs on a folder.
+// A start makes the file (exclusively), flocks it, checks that the file at the lock's path is
+// still the one it flocked (else it tries again), and writes its process, program and machine
+// into it; it holds the flock until it ends. A lock is looked at without a lock of one's own
+// (the kernel's table of locks), so that looking never makes another start's lock fail.
+// What a start finds at the lock's path, and what it does:
+// - held (flocked by a process, whatever the file holds): refused, the holder named;
+// - empty or damaged and young (younger than kLockWriteGraceMs, nothing holding it): another
+//   start between making and locking it; watched until it is that old, refused if it is
+//   locked or written meanwhile;
+// - empty or damaged and left (that old, nothing holding it): taken over; a start held up
+//   longer than that finds its file gone or replaced once it locks it, and is refused;
+// - left by a process of this machine that has ended: taken over;
+// - copied from another program folder (names a process that runs, which does not hold it):
+//   taken over;
+// - unreadable by this user: judged as above through the table of locks;
+// - unjudgeable (unreadable, and the table of locks cannot be read either): kept, and named;
+// - another machine's (a folder shared over the network): kept, and named;
+// - no lock of the suite (a pipe, a device, a huge file, a link to a file): kept, and named.
+// Tests hold a start at a step with DUVALON_TEST_LOCK_PAUSE="<step>:<milliseconds>" (once
+// per process): "made" (the file made, not locked yet) or "probed" (another's lock looked at).
+inline constexpr qint64 kLockWriteGraceMs = 5000;
+
 // Takes the lock "<name>.lock" in the program folder for the rest of the run. A lock that no
 // process holds is taken over: left by a process that has ended, or one whose holder cannot be
 // read (empty, damaged, or one this user may not read) once it is older than a start takes
@@ -32,6 +55,10 @@ bool HoldsSingleInstance();
 // `onCall` runs (in the event loop of `context`'s thread) each time a later instance calls.
 // False when nothing could be listened on (the later instances then simply say no).
 bool ListenForLaterInstances(const QString& name, QObject* context, std::function<void()> onCall);
+// The name the instance of `name` on the program folder `folder` (as AppFolderPath() gives
+// it, with its trailing "/") listens on: one per program and program folder, the lock's scope.
+// Its socket is in the temporary folder, removed when the program ends normally.
+QString LaterInstanceServerName(const QString& name, const QString& folder);
 // A later instance asks the running one (same name, same program folder) to come to the
 // front. False when no running instance answered.
 bool CallRunningInstance(const QString& name);

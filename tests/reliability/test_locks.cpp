@@ -31,6 +31,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <grp.h>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sched.h>
@@ -230,6 +231,15 @@ QByteArray folderWithLockOfAKilledProgram(const TempProgramFolder& folder, const
     }
     first.kill();
     return FileBytes(lock);
+}
+
+// The same folder with no lock in it: the lock's path, or "" when the program did not come up.
+QString folderWithoutLock(const TempProgramFolder& folder, const QString& program)
+{
+    if (folderWithLockOfAKilledProgram(folder, program).isEmpty())
+        return QString();
+    const QString lock = folder.file(lockName(program));
+    return QFile::remove(lock) ? lock : QString();
 }
 
 // Every file of the folder with its bytes (the lock and the log left out).
@@ -893,8 +903,10 @@ private Q_SLOTS:
             said += err;
         }
         QFile::setPermissions(folder.path(), open);
-        if (status == 121 || status == 122)
-            QSKIP("the program cannot be run as the user nobody without the table of locks here");
+        if (status == 122)
+            QSKIP("the table of locks cannot be hidden from the program here (no mount namespace of its own)");
+        if (status == 121)
+            QSKIP("run as root, the programs cannot be run as the user nobody here");
         QVERIFY2(said.contains(named), qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("RUNNING")), qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("is running on the program folder")), qPrintable(said));
@@ -980,6 +992,101 @@ private Q_SLOTS:
                      qPrintable(said));
             QCOMPARE(folderFiles(folder), before);
         }
+    }
+
+    // Two starts of an editor on one folder, the first held up between making its lock and
+    // locking it: past the watch of an empty lock (the second takes it over meanwhile), within
+    // it (the second waits for it), or while the second looks at it (held up there as long).
+    // Exactly one copy runs, holding the file at the lock's path; the other says that a copy
+    // runs and ends. Held within the watch, the first start keeps its lock.
+    void aStartHeldBetweenMakingAndLockingItsLock_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QByteArray>("firstPause");
+        QTest::addColumn<QByteArray>("secondPause");
+        QTest::addColumn<bool>("firstRuns");
+        for (const char* p : {"KANALDEX", "Kryons"})
+            QTest::addRow("%s, held past the watch", p) << QString::fromLatin1(p)
+                << QByteArray("made:%1").replace("%1", QByteArray::number(kLockWriteGraceMs + 2000)) << QByteArray()
+                << false;
+        QTest::newRow("Kryons, held within the watch") << QStringLiteral("Kryons") << QByteArray("made:3000")
+                                                       << QByteArray() << true;
+        QTest::newRow("Kryons, looked at as it locks") << QStringLiteral("Kryons") << QByteArray("made:3000")
+                                                       << QByteArray("probed:5000") << true;
+    }
+
+    void aStartHeldBetweenMakingAndLockingItsLock()
+    {
+        QFETCH(QString, program);
+        QFETCH(QByteArray, firstPause);
+        QFETCH(QByteArray, secondPause);
+        QFETCH(bool, firstRuns);
+        TempProgramFolder folder;
+        const QString lockPath = folderWithoutLock(folder, program);
+        QVERIFY2(!lockPath.isEmpty(), "the editor did not come up");
+        qputenv("DUVALON_TEST_LOCK_PAUSE", firstPause);
+        Program first(folder, program, Disk::Room);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(lockPath) || !first.running(); }, kProgramWaitMs));
+        qputenv("DUVALON_TEST_LOCK_PAUSE", secondPause);
+        Program second(folder, program, Disk::Room);
+        qunsetenv("DUVALON_TEST_LOCK_PAUSE");
+        const bool oneEnded = QTest::qWaitFor([&] { return !first.running() || !second.running(); }, kProgramWaitMs);
+        const QString shown = first.shown() + QStringLiteral("; ") + second.shown();
+        QVERIFY2(oneEnded, qPrintable(shown));
+        Program& runs = first.running() ? first : second;
+        Program& ended = first.running() ? second : first;
+        QVERIFY2(runs.running() && ended.finish() == 1, qPrintable(shown));
+        QVERIFY2(waitForLockOf(lockPath, runs.pid()), qPrintable(shown));
+        QVERIFY2(FileBytes(folder.file(QStringLiteral("messages.log")))
+                     .contains(QStringLiteral("< %1 > is already RUNNING").arg(program).toUtf8()),
+                 qPrintable(shown));
+        if (firstRuns)
+            QVERIFY2(&runs == &first, qPrintable(shown));
+    }
+
+    // Twenty starts of an editor at once on a folder with no lock, an empty or a damaged one
+    // left an hour ago: one copy runs, holding the lock; the others say that a copy runs and end.
+    void twentyStartsAtOnceRunOneCopy_data()
+    {
+        QTest::addColumn<QByteArray>("lock"); // "-": none
+        QTest::newRow("no lock") << QByteArray("-");
+        QTest::newRow("empty lock") << QByteArray();
+        QTest::newRow("damaged lock") << QByteArray("\x01\x02 no lock\n");
+    }
+
+    void twentyStartsAtOnceRunOneCopy()
+    {
+        QFETCH(QByteArray, lock);
+        const QString program = QStringLiteral("Kryons");
+        TempProgramFolder folder;
+        const QString lockPath = folderWithoutLock(folder, program);
+        QVERIFY2(!lockPath.isEmpty(), "the editor did not come up");
+        if (lock != "-") {
+            QVERIFY(folder.write(lockName(program), lock));
+            QFile old(lockPath);
+            QVERIFY(old.open(QIODevice::ReadWrite));
+            QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        std::vector<std::unique_ptr<Program>> starts;
+        for (int i = 0; i < 20; ++i)
+            starts.push_back(std::make_unique<Program>(folder, program, Disk::Room));
+        auto running = [&] {
+            return int(std::count_if(starts.begin(), starts.end(), [](const auto& p) { return p->running(); }));
+        };
+        auto shown = [&] {
+            QString all;
+            for (const auto& p : starts)
+                if (p->running())
+                    all += p->shown() + QLatin1Char('\n');
+            return all;
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return running() <= 1; }, kProgramWaitMs), qPrintable(shown()));
+        QCOMPARE(running(), 1);
+        const auto runs = std::find_if(starts.begin(), starts.end(), [](const auto& p) { return p->running(); });
+        QVERIFY2(waitForLockOf(lockPath, (*runs)->pid()), qPrintable(shown()));
+        for (const auto& p : starts)
+            if (p != *runs)
+                QCOMPARE(p->finish(), 1);
     }
 
     // A program folder copied while its program runs: the program started on the copy, which

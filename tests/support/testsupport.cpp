@@ -1,9 +1,12 @@
 #include "testsupport.h"
 
+#include "platform/singleinstance.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 
 TempProgramFolder::TempProgramFolder()
 {
@@ -36,6 +39,10 @@ bool CopyShippedTables(const TempProgramFolder& folder)
 
 TempProgramFolder::~TempProgramFolder()
 {
+    // The sockets the programs listened on for later starts: a program the test killed leaves
+    // its own in the temporary folder.
+    for (const char* program : {"Duvalon", "KANALDEX", "Kryons"})
+        QLocalServer::removeServer(LaterInstanceServerName(QString::fromLatin1(program), path()));
     if (m_hadPrevious)
         qputenv("DUVALON_APP_FOLDER", m_previous);
     else
