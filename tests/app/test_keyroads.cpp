@@ -257,7 +257,10 @@ private Q_SLOTS:
             QVERIFY2(boxes[1].contains(QStringLiteral("The Air-Coolers Data are not complete")), qPrintable(boxes[1]));
         }
         QCOMPARE(FileBytes(folder.file(QStringLiteral("PRNFILE.TMP"))), workBefore);
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main));
+        // The window system gives the activation back once the form and its boxes are gone,
+        // which on a loaded desktop may take more than one round of events.
+        QVERIFY2(waitfor::Until([main] { return QApplication::activeWindow() == main; }),
+                 waitfor::Said(QStringLiteral("the main window not active after the air-cooler form")));
 
         ModalSteps save;
         save.act = [](QWidget* w) { w->close(); };

@@ -393,8 +393,13 @@ private Q_SLOTS:
             QApplication::processEvents();
         };
         auto enter = [&] {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QApplication::processEvents();
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from, Qt::Key_Return);
+            // Each Enter of this road moves on: to another control, or out of the form.
+            waitfor::Until([&] {
+                QWidget* now = QApplication::focusWidget();
+                return !alive || !alive->isVisible() || (now && now != from);
+            });
             path << (alive && alive->isVisible() ? here() : QStringLiteral("closed"));
         };
         f->CboKryon->setFocus();

@@ -44,11 +44,17 @@ void Keys(const QString& text)
     QApplication::processEvents();
 }
 
-// The focused box once the deferred selection of its focus has run.
-QLineEdit* FocusedBox()
+// The focused box once the deferred selection of its focus has run: the focus in `expected`
+// (any box when none is named), then the events queued until then.
+QLineEdit* FocusedBox(const QWidget* expected = nullptr)
 {
-    QApplication::processEvents();
-    QTest::qWait(1);
+    waitfor::Until([expected] {
+        QWidget* w = KeyTarget();
+        return expected ? w == expected : qobject_cast<QLineEdit*>(w) != nullptr;
+    });
+    bool settled = false;
+    QTimer::singleShot(0, [&settled] { settled = true; });
+    waitfor::Until([&settled] { return settled; });
     return qobject_cast<QLineEdit*>(KeyTarget());
 }
 
@@ -144,7 +150,7 @@ private Q_SLOTS:
             Key(Qt::Key_F12);
             // Liquid 1 offers 18 m, liquid 2 12 m; each is typed over.
             for (const QString& length : {QStringLiteral("3"), QStringLiteral("4")}) {
-                QLineEdit* box = FocusedBox();
+                QLineEdit* box = FocusedBox(f->Text4);
                 Grab(f, QStringLiteral("FrmLines-liquid-arrival-%1.png").arg(length));
                 typed << (box == f->Text4 ? QStringLiteral("Text4") : QStringLiteral("elsewhere"));
                 Keys(length);
@@ -344,7 +350,7 @@ private Q_SLOTS:
         Click(f->SSCmd6);
         QVERIFY(driver.ran(QStringLiteral("FrmRiser")));
         QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<FrmRiser*>(QApplication::activeModalWidget()), waitfor::kStateTimeoutMs);
-        QCOMPARE(FocusedBox(), f->Text4);
+        QCOMPARE(FocusedBox(f->Text4), f->Text4);
         QTest::keyClick(KeyTarget(), Qt::Key_Home, Qt::ControlModifier);
         QApplication::processEvents();
         Grab(f.get(), QStringLiteral("FrmLines-after-riser-dialog.png"));
@@ -457,7 +463,8 @@ private Q_SLOTS:
             auto f = OpenCorrectionEditor(1, 2);
             TypeInto(f->Text4, QStringLiteral("21"));
             f->close();
-            QTest::qWait(20);
+            QVERIFY2(waitfor::Until([&f] { return f->outcome() != FrmLines::Outcome::Open; }),
+                     waitfor::Said(QStringLiteral("the close box left nothing")));
             QCOMPARE(f->outcome(), FrmLines::Outcome::LeftCorrection);
             QCOMPARE(WorkRecords()[1].Length, 21.0f);
         }
@@ -467,7 +474,8 @@ private Q_SLOTS:
             MessageCapture capture;
             capture.answerNext(AnswerNo);
             f->close();
-            QTest::qWait(20);
+            QVERIFY2(waitfor::Until([&capture] { return !capture.boxes().isEmpty(); }),
+                     waitfor::Said(QStringLiteral("the close box asked nothing")));
             QCOMPARE(capture.boxes().size(), 1);
             QCOMPARE(capture.boxes()[0].title, QStringLiteral("!!   ATTENTION   !!"));
             QCOMPARE(f->outcome(), FrmLines::Outcome::Open);

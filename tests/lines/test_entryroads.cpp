@@ -484,7 +484,7 @@ private Q_SLOTS:
                                : QStringLiteral("< CURRENT SECTION NAME / NAME OF SECTION, THAT IT < FEEDS > >"));
         QCOMPARE(int(TheState().CurrentRecord), 3);
         QCOMPARE(WorkBytes(), before);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
+        QVERIFY2(waitfor::FocusOn(b), waitfor::Said(QStringLiteral("the focus not back in the refused box")));
     }
 
     // A work file that cannot be written: every write of the editor says so, naming the

@@ -317,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(int(TheState().CurrentRecord), 3);
         QCOMPARE(WorkBytes(), before);
         QCOMPARE(b->text(), shown);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
+        QVERIFY2(waitfor::FocusOn(b), waitfor::Said(QStringLiteral("the focus not back in the refused box")));
         // Enter in the box says it too, and leaves the focus in it.
         capture.clear();
         QTest::keyClick(b, Qt::Key_Return);
@@ -577,7 +577,7 @@ private Q_SLOTS:
             QCOMPARE(f.Text2->text(), QStringLiteral("COM"));
             QVERIFY(f.Text2->isReadOnly());
             QCOMPARE(f.Text4->text(), QString());
-            QCOMPARE(QApplication::focusWidget(), f.Text4);
+            QVERIFY2(waitfor::FocusOn(f.Text4), waitfor::Said(QStringLiteral("the length box without the focus")));
             QVERIFY(!f.SSCmd1->isEnabled() && !f.SSCmd2->isEnabled() && f.SSCmd3->isEnabled());
             QVERIFY(!f.SSCmd4->isEnabled() && f.SSCmd5->isEnabled() && !f.SSCmdIns->isEnabled());
             QVERIFY(f.SSCmdOK->isHidden() && f.Text35->isHidden());

@@ -333,7 +333,7 @@ private Q_SLOTS:
             keys(QStringLiteral("15"));
             key(Qt::Key_Return); // Enter moves on to the riser box; the line goes on
             QCOMPARE(f->windowTitle(), QStringLiteral("Entering Data for Discharge Line"));
-            QCOMPARE(QApplication::focusWidget(), f->Text6);
+            QVERIFY2(waitfor::FocusOn(f->Text6), waitfor::Said(QStringLiteral("the riser box without the focus")));
             key(Qt::Key_F12); // the end of the discharge line
             QCOMPARE(f->windowTitle(), QStringLiteral("Entering Data for Liquid Lines"));
             QCOMPARE(f->Text2->text(), QStringLiteral("REC"));

@@ -168,7 +168,8 @@ private Q_SLOTS:
                 if (c->SSCmdNext->isEnabled() && c->Text2->text() == names.last()) {
                     // Refused: nothing typed for it. The capacity is typed as the boxes show one.
                     refusedOn << names.last();
-                    QVERIFY(c->Text3->hasFocus());
+                    QVERIFY2(waitfor::Until([c] { return c->Text3->hasFocus(); }),
+                             waitfor::Said(QStringLiteral("the capacity box without the focus after the refusal")));
                     QTest::keyClicks(c->Text3, QStringLiteral("5,000.0"));
                     QTest::keyClick(c->Text3, Qt::Key_Return);
                     QApplication::processEvents();

@@ -17,6 +17,7 @@
 #include "project/sectionfile.h"
 #include "project/workfile.h"
 #include "support/testsupport.h"
+#include "support/waitfor.h"
 
 #include <QtTest>
 #include <QApplication>
@@ -383,8 +384,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(&form));
             auto* list = child<QListWidget>(&form, "LstStudies");
             list->setFocus();
-            QCoreApplication::processEvents();
-            QVERIFY(list->hasFocus());
+            QVERIFY2(waitfor::Until([list] { return list->hasFocus(); }), waitfor::Said(QStringLiteral("the project list without the focus")));
             QCOMPARE(list->currentRow(), -1);
             QCOMPARE(child<QLabel>(&form, "LblFileName")->text(), QString());
             QTest::keyClick(list, Qt::Key_Return);
@@ -407,8 +407,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
             auto* files = child<QListWidget>(&dialog, "FilList");
             files->setFocus();
-            QCoreApplication::processEvents();
-            QVERIFY(files->hasFocus());
+            QVERIFY2(waitfor::Until([files] { return files->hasFocus(); }), waitfor::Said(QStringLiteral("the file list without the focus")));
             QCOMPARE(child<QLineEdit>(&dialog, "TxtFileName")->text(), QStringLiteral("*.DVF"));
             QTest::keyClick(files, Qt::Key_Down);
             QCOMPARE(child<QLineEdit>(&dialog, "TxtFileName")->text(), QStringLiteral("ALPHA.DVF"));

@@ -1181,7 +1181,7 @@ void TestFrmTube::numberTypedAsShownIsStoredAsShown()
         if (twoWays)
             QCOMPARE(lines[2], QStringLiteral("It is 1500 where \",\" groups thousands, 1.5 where it is the decimal point: "
                                               "type 1500 or 1.5."));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.TxtSpecGrav));
+        QVERIFY2(waitfor::FocusOn(w.TxtSpecGrav), waitfor::Said(QStringLiteral("the focus not back in the refused box")));
         QCOMPARE(w.CurrentTubeRecord, 1);
         QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
         return;
@@ -1239,7 +1239,7 @@ void TestFrmTube::refusalComesAtTheFirstMove()
     QCOMPARE(lines[0], QStringLiteral("!! \"%1\" %2 !!")
                            .arg(typed, typed == QLatin1String("1,500") ? "reads two ways" : "is not a number"));
     QCOMPARE(lines[1], QStringLiteral("< Pipe Weight per meter of Length [ Kg/m ] >"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text10));
+    QVERIFY2(waitfor::FocusOn(w.Text10), waitfor::Said(QStringLiteral("the focus not back in the refused box")));
     QCOMPARE(w.Text10->text(), typed);
     QCOMPARE(w.CurrentTubeRecord, 1);
     QCOMPARE(FileBytes(f.dir.file("0001.rpt")), before);
