@@ -606,6 +606,32 @@ QString CheckRefrigerantRow(const QString& file, int row, const RefrigerantRecor
 
 namespace {
 
+// A liquid no denser than its vapour: of the two densities, the one that stands off its own
+// column is the one named. Each is taken against the rows beside it in `d` (ln ρ on the straight
+// line of the rows on its two sides, or against the one row beside it at an end): a vapour
+// density damaged above its liquid's stands off its column by far more than the liquid's, which
+// hardly moves from row to row. Without a row beside it the liquid's is named.
+bool vapourDensityBreaksOrder(DigitsAround& d, int i)
+{
+    const int n = d.count();
+    auto standsOff = [&](float RefrigerantRecord::*field) {
+        const double own = double(d.row(i).*field);
+        std::vector<double> sides;
+        for (int j : {i - 1, i + 1})
+            if (j >= 0 && j < n && double(d.row(j).*field) > 0)
+                sides.push_back(std::log(double(d.row(j).*field)));
+        if (sides.empty() || !(own > 0))
+            return -1.0;
+        double expected = 0;
+        for (double s : sides)
+            expected += s / double(sides.size());
+        return std::fabs(std::log(own) - expected);
+    };
+    const double vapour = standsOff(&RefrigerantRecord::VapDensity);
+    const double liquid = standsOff(&RefrigerantRecord::LiqDensity);
+    return vapour >= 0 && liquid >= 0 && vapour > liquid;
+}
+
 // Row i of `d` among the rows before and after it (either may be null): CheckRefrigerantRowAmong,
 // with the digits of each value as its column in `d` shows them.
 QString rowAmong(const QString& file, int row, DigitsAround& d, int i, const RefrigerantRecord* previous,
@@ -630,9 +656,15 @@ QString rowAmong(const QString& file, int row, DigitsAround& d, int i, const Ref
         if (rule.isEmpty())
             rule = enthalpyOrderRule(r, col, value);
         if (rule.isEmpty() && !(r.LiqDensity > r.VapDensity)) {
-            col = QStringLiteral("LiqDensity");
-            value = r.LiqDensity;
-            rule = QStringLiteral("is not above the vapour's density %1").arg(shown(r.VapDensity));
+            if (vapourDensityBreaksOrder(d, i)) {
+                col = QStringLiteral("VapDensity");
+                value = r.VapDensity;
+                rule = QStringLiteral("is not below the liquid's density %1").arg(shown(r.LiqDensity));
+            } else {
+                col = QStringLiteral("LiqDensity");
+                value = r.LiqDensity;
+                rule = QStringLiteral("is not above the vapour's density %1").arg(shown(r.VapDensity));
+            }
         }
         if (!rule.isEmpty())
             return refuse(col, value, rule);
@@ -754,7 +786,9 @@ struct PressureOffCurve {
 class PressureCurve
 {
 public:
-    explicit PressureCurve(DigitsAround& digits) : m_digits(digits)
+    // `celsius` (when given) holds the rows' true temperatures (rows typed in °F lie between
+    // whole degrees); else each row's SatTemp.
+    explicit PressureCurve(DigitsAround& digits, const QVector<double>* celsius = nullptr) : m_digits(digits)
     {
         const int n = digits.count();
         m_t.resize(n);
@@ -762,7 +796,7 @@ public:
         m_relative.assign(std::size_t(n), -1.0);
         m_absolute.assign(std::size_t(n), -1.0);
         for (int i = 0; i < n; ++i) {
-            m_t[i] = digits.row(i).SatTemp;
+            m_t[i] = celsius ? (*celsius)[i] : double(digits.row(i).SatTemp);
             m_ln[i] = std::log(double(digits.row(i).AbsPres));
         }
     }
@@ -897,17 +931,18 @@ private:
 // it standing off least (a mended end row leaves its neighbours on their curves; a mended
 // neighbour of a damaged end row leaves the next row half off). Nothing when the table has
 // fewer than three rows, or a pressure or a temperature that the rules of a row refuse.
-PressureOffCurve pressureOffCurve(DigitsAround& digits)
+PressureOffCurve pressureOffCurve(DigitsAround& digits, const QVector<double>* celsius)
 {
     PressureOffCurve off;
     const int n = digits.count();
     if (n < 3)
         return off;
+    auto t = [&](int i) { return celsius ? (*celsius)[i] : double(digits.row(i).SatTemp); };
     for (int i = 0; i < n; ++i)
-        if (!std::isfinite(digits.row(i).AbsPres) || !(digits.row(i).AbsPres > 0)
-            || (i > 0 && !(digits.row(i).SatTemp > digits.row(i - 1).SatTemp)))
+        if (!std::isfinite(digits.row(i).AbsPres) || !(digits.row(i).AbsPres > 0) || !std::isfinite(t(i))
+            || (i > 0 && !(t(i) > t(i - 1))))
             return off;
-    PressureCurve curve(digits);
+    PressureCurve curve(digits, celsius);
     std::vector<int> standing;
     for (int i = 0; i < n; ++i)
         if (curve.off(i))
@@ -949,8 +984,11 @@ PressureOffCurve pressureOffCurve(DigitsAround& digits)
     return off;
 }
 
-QString pressureCurveRule(DigitsAround& rows, const PressureOffCurve& off)
+QString pressureCurveRule(DigitsAround& rows, const PressureOffCurve& off, const QVector<double>* celsius)
 {
+    auto at = [&](int i) {
+        return celsius ? QString::number((*celsius)[i], 'g', 6) : QString::number(rows.row(i).SatTemp);
+    };
     const RefrigerantRecord& a = rows.row(off.from[0]);
     const RefrigerantRecord& b = rows.row(off.from[1]);
     return QStringLiteral("is off the curve of the saturation pressures %1 it: %2 kPa at %3 °C and %4 kPa at %5 °C "
@@ -959,9 +997,9 @@ QString pressureCurveRule(DigitsAround& rows, const PressureOffCurve& off)
         .arg(off.row == 0 ? QStringLiteral("after") : off.row == rows.count() - 1 ? QStringLiteral("before")
                                                                                  : QStringLiteral("around"),
              shown(a.AbsPres))
-        .arg(a.SatTemp)
+        .arg(at(off.from[0]))
         .arg(shown(b.AbsPres))
-        .arg(b.SatTemp)
+        .arg(at(off.from[1]))
         .arg(QString::number(off.expected, 'g', 4));
 }
 
@@ -969,14 +1007,15 @@ QString pressureCurveRule(DigitsAround& rows, const PressureOffCurve& off)
 
 namespace {
 
-QString pressureCurveFault(const QString& file, DigitsAround& digits, int* row, QString* what)
+QString pressureCurveFault(const QString& file, DigitsAround& digits, int* row, QString* what,
+                           const QVector<double>* celsius = nullptr)
 {
-    const PressureOffCurve off = pressureOffCurve(digits);
+    const PressureOffCurve off = pressureOffCurve(digits, celsius);
     if (row)
         *row = off.row;
     if (off.row < 0)
         return QString();
-    const QString rule = pressureCurveRule(digits, off);
+    const QString rule = pressureCurveRule(digits, off, celsius);
     const RefrigerantRecord& r = digits.row(off.row);
     if (what)
         *what = shown(r.AbsPres) + QLatin1Char(' ') + rule;
@@ -986,10 +1025,10 @@ QString pressureCurveFault(const QString& file, DigitsAround& digits, int* row, 
 } // namespace
 
 QString CheckRefrigerantPressureCurve(const QString& file, const QVector<RefrigerantRecord>& rows, int* row,
-                                      QString* what)
+                                      QString* what, const QVector<double>& celsius)
 {
     DigitsAround digits(rows);
-    return pressureCurveFault(file, digits, row, what);
+    return pressureCurveFault(file, digits, row, what, celsius.size() == rows.size() ? &celsius : nullptr);
 }
 
 QString CheckRefrigerantTable(const QString& file, const QVector<RefrigerantRecord>& rows)

@@ -85,8 +85,11 @@ QString CheckRefrigerantTable(const QString& fileName, const QVector<Refrigerant
 // ends (ln p straight against 1/T within 1e-4 per square degree). *row (when given) gets its index from 0, -1 for none; *what (when given) the
 // value and the rule it breaks. CheckRefrigerantTable holds every table to it, naming such a row
 // before the gauge pressure and the vapour density that the row holds to its pressure.
+// `celsius` (when it holds one temperature a row) gives the rows' true temperatures in place of
+// their whole degrees: the rows of an entry typed in °F, judged where they were measured.
 QString CheckRefrigerantPressureCurve(const QString& fileName, const QVector<RefrigerantRecord>& rows,
-                                      int* row = nullptr, QString* what = nullptr);
+                                      int* row = nullptr, QString* what = nullptr,
+                                      const QVector<double>& celsius = {});
 QString CheckRefrigerantValuesFinite(const QString& fileName, const QVector<RefrigerantRecord>& rows);
 // The first place where the temperatures skip whole degrees, named by the degrees missing
 // ("-19 … 44 °C") and the rows around them; "" when none does. Rows that do not rise at all

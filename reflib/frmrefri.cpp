@@ -1192,7 +1192,7 @@ bool FrmRefri::eventFilter(QObject* watched, QEvent* e)
             // is said at the press (or at once, when the press goes elsewhere); left as the
             // program moves the focus, it is said when the row is stored.
             if (leavingRefusal(box).isEmpty()) {
-                onLeaveBox(int(Box.indexOf(box)) + 1);
+                onLeaveBox(int(Box.indexOf(box)) + 1, reason);
             } else if (reason == Qt::MouseFocusReason) {
                 m_refusedBoxLeft = box;
                 QTimer::singleShot(0, this, [this] { sayRefusalOfBoxLeft(); });
@@ -1226,7 +1226,7 @@ void FrmRefri::mouseDoubleClickEvent(QMouseEvent* e)
 
 // The values worked out when the user leaves box k, in the table's units and shown back in
 // the units of the box it goes to.
-void FrmRefri::onLeaveBox(int k)
+void FrmRefri::onLeaveBox(int k, Qt::FocusReason reason)
 {
     if (!FieldsUnlocked || k < 1)
         return;
@@ -1272,7 +1272,9 @@ void FrmRefri::onLeaveBox(int k)
     switch (k) {
     case 2:
         Box[2]->setText(GaugeTextFor(box->text(), f[1], f[2]));
-        if (NewRefrigerantMode) {
+        // During an entry Tab and Enter go on past the worked-out gauge box; a click goes where
+        // it was made (back to the temperature, to retype a refused row).
+        if (NewRefrigerantMode && reason == Qt::TabFocusReason) {
             NumberEdit* next = VolumesEntered ? Box[3] : Box[5];
             QTimer::singleShot(0, next, [next] {
                 if (QApplication::focusWidget() != next && qobject_cast<NumberEdit*>(QApplication::focusWidget()))
@@ -1632,17 +1634,24 @@ bool FrmRefri::appendEntryRow()
             FocusRefusedBox(Box[to - 1]);
             return false;
         }
-        const RefrigerantRecord keep = RefrigerantRec;
-        if (!readFormIntoRecord())
+        // The rows stored so far at their true temperatures (a row typed in °F between two
+        // whole degrees), and the row judged as it will be stored.
+        QVector<RefrigerantRecord> rows;
+        if (QFileInfo::exists(path))
+            LoadRefTable(path, rows);
+        QVector<double> celsius;
+        for (int i = 0; i < rows.size(); ++i) {
+            const auto it = m_typedTemps.constFind(i + 1);
+            celsius << (it == m_typedTemps.cend() ? double(rows[i].SatTemp) : it->Celsius);
+        }
+        double rowCelsius = 0;
+        const RefRowCheck check = JudgeEntryRow(NewRefFileName, rows, celsius, boxTexts(), InputFactors, VolumesEntered,
+                                                NewRefrigerantName, boxNames(), RefrigerantRec, rowCelsius);
+        if (!check.ok() && check.stage == RefRowCheck::Stage::Read) {
+            MsgBox(check.message, MsgExclamation, windowTitle());
             return false;
-        RefrigerantRecord last;
-        const bool hasLast = RefRecordCount > 0 && readRow(path, RefRecordCount, false);
-        if (hasLast)
-            last = RefrigerantRec;
-        RefrigerantRec = keep;
-        readFormIntoRecord();
-        const RefRowCheck check = CheckNewRefRow(boxTexts(), RefrigerantRec, hasLast ? &last : nullptr);
-        if (!check.ok()) {
+        }
+        if (!check.ok() && check.stage == RefRowCheck::Stage::NewRow) {
             if (check.box == 1) {
                 Box[0]->clear();
                 Beep();
@@ -1653,15 +1662,7 @@ bool FrmRefri::appendEntryRow()
             Box[typedBoxFor(check.box) - 1]->setFocus();
             return false;
         }
-        // The rule every stored row keeps (the import's and a browse edit's).
-        RefBoxesTyped typedAll;
-        typedAll.fill(true);
-        QVector<RefrigerantRecord> rows;
-        if (QFileInfo::exists(path))
-            LoadRefTable(path, rows);
-        if (const RefRowCheck among = CheckRefRowAmong(NewRefFileName, rows, CurrentRefRecord, RefrigerantRec,
-                                                        boxNames(), typedAll);
-            !among.ok()) {
+        if (!check.ok()) {
             // The rule speaks of the values as the table holds them: typed in other units,
             // the user is told so, since the figures are not the ones typed.
             bool ownUnits = true;
@@ -1672,8 +1673,8 @@ bool FrmRefri::appendEntryRow()
                                                             "m³/kg, kg/m³, kJ/kg, kJ/kg·K, °C): the values typed times "
                                                             "the factors of the units chosen for the entry.");
             beepTwice();
-            MsgBox(among.message + units + QStringLiteral("\n\nThe row is not stored."), MsgExclamation, windowTitle());
-            Box[typedBoxFor(among.box) - 1]->setFocus();
+            MsgBox(check.message + units + QStringLiteral("\n\nThe row is not stored."), MsgExclamation, windowTitle());
+            Box[typedBoxFor(check.box) - 1]->setFocus();
             return false;
         }
         QString error;
@@ -1686,7 +1687,7 @@ bool FrmRefri::appendEntryRow()
         // degrees, which the end of the entry works out from it.
         double typed = RefrigerantRec.SatTemp;
         if (InputFactors[0] == 2.0f && ReadNumberText(Box[0]->text(), typed))
-            m_typedTemps.insert(CurrentRefRecord, TypedTemperature{typed, (typed - 32.0) * 5.0 / 9.0});
+            m_typedTemps.insert(CurrentRefRecord, TypedTemperature{typed, rowCelsius});
     }
     ++CurrentRefRecord;
     RefRecordCount = RefRowCount(path);

@@ -139,7 +139,8 @@ private:
     void onByDegree();
     void onNewKryon();
     void onExit();
-    void onLeaveBox(int k);
+    // `reason`: how the focus left the box (Tab and Enter give Qt::TabFocusReason).
+    void onLeaveBox(int k, Qt::FocusReason reason = Qt::OtherFocusReason);
 
     void startEntry(bool existing, const QString& name, const QString& newFile, bool volumes);
     bool appendEntryRow();

@@ -222,10 +222,21 @@ int ZeroDivisorBox(const RefBoxTexts& texts)
     return 0;
 }
 
-RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& row, const RefrigerantRecord* last)
+RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& row, const RefrigerantRecord* last,
+                           bool fahrenheit, double rowCelsius, double lastCelsius)
 {
     RefRowCheck c;
-    if (last && row.SatTemp < last->SatTemp + 1) {
+    auto toF = [](double celsius) { return celsius * 9.0 / 5.0 + 32.0; };
+    // A whole °F typed is read back from °C to within far less than this.
+    constexpr double kTypedDegreeSlack = 1e-6;
+    if (last && fahrenheit && toF(rowCelsius) < toF(lastCelsius) + 1 - kTypedDegreeSlack) {
+        c.box = 1;
+        c.message = QStringLiteral("The temperature %1 °F does not rise above the %2 °F of the last row: every row "
+                                   "must be at least 1 °F warmer than the one before it.")
+                        .arg(NumberToText(RoundR4(toF(rowCelsius))), NumberToText(RoundR4(toF(lastCelsius))));
+        return c;
+    }
+    if (last && !fahrenheit && row.SatTemp < last->SatTemp + 1) {
         c.box = 1;
         c.message = QStringLiteral("The temperature %1 °C does not rise above the %2 °C of the last row: every row "
                                    "must be at least 1 °C warmer than the one before it.")
@@ -244,13 +255,29 @@ RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& ro
 }
 
 RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantRecord>& rows, int position,
-                             const RefrigerantRecord& row, const RefBoxNames& names, const RefBoxesTyped& typed)
+                             const RefrigerantRecord& row, const RefBoxNames& names, const RefBoxesTyped& typed,
+                             const QVector<double>& celsius)
 {
     static const char* const kColumns[kRefBoxes] = {"SatTemp",     "AbsPres",     "GaugePres",  "LiqSpecVol",
                                                     "VapSpecVol",  "LiqDensity",  "VapDensity", "LiqEnthalpy",
                                                     "VapEnthalpy", "LatentHeat",  "LiqEntropy", "VapEntropy"};
     const RefrigerantRecord* previous = position >= 2 && position - 2 < rows.size() ? &rows[position - 2] : nullptr;
     const RefrigerantRecord* next = position >= 1 && position < rows.size() ? &rows[position] : nullptr;
+    // The true temperatures of the table with the row stored, where given.
+    QVector<double> temperatures;
+    if (position == rows.size() + 1 && celsius.size() == rows.size() + 1)
+        temperatures = celsius;
+    else if (position >= 1 && position <= rows.size() && celsius.size() == rows.size())
+        temperatures = celsius;
+    // Two rows typed 1 °F apart may be stored under the same whole °C until the entry ends: the
+    // rows' order is that of their true temperatures.
+    RefrigerantRecord previousAsTyped;
+    if (previous && !temperatures.isEmpty() && temperatures[position - 1] > temperatures[position - 2]
+        && !(row.SatTemp > previous->SatTemp)) {
+        previousAsTyped = *previous;
+        previousAsTyped.SatTemp = qint16(row.SatTemp - 1);
+        previous = &previousAsTyped;
+    }
     QString column, what;
     RefRowCheck c;
     // The table as it would be with the row stored: a pressure off the curve of its neighbours'
@@ -262,7 +289,7 @@ RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantR
         stored << row;
     int offRow = -1;
     QString offWhat;
-    CheckRefrigerantPressureCurve(fileName, stored, &offRow, &offWhat);
+    CheckRefrigerantPressureCurve(fileName, stored, &offRow, &offWhat, temperatures);
     const bool offCurve = offRow >= 0 && offRow == position - 1;
     if (CheckRefrigerantRowAmong(fileName, position, row, previous, next, &column, &what).isEmpty() && !offCurve)
         return c;
@@ -277,16 +304,17 @@ RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantR
             c.box = k;
     auto name = [&](int k) { return QStringLiteral("\"%1\"").arg(names[k - 1]); };
     // Two values of the row in the wrong order: the one typed is the one named, beside the
-    // other box's value.
+    // other box's value; of two typed (or none), the one the table's rule named.
     auto pair = [&](int lower, int upper, const char* why) {
-        const bool lowerTyped = typed[lower - 1] && !typed[upper - 1];
+        const bool upperTyped = typed[upper - 1] && !typed[lower - 1];
+        const bool lowerTyped = (typed[lower - 1] && !typed[upper - 1]) || (!upperTyped && c.box == lower);
         c.box = lowerTyped ? lower : upper;
         const int other = lowerTyped ? upper : lower;
         what = QStringLiteral("%1 is not %2 the %3 of %4: %5")
                    .arg(NumberToText(RefValue(row, c.box)), lowerTyped ? QStringLiteral("below") : QStringLiteral("above"),
                         NumberToText(RefValue(row, other)), name(other), QLatin1String(why));
     };
-    if (c.box == 6 && row.LiqDensity > 0 && !(row.LiqDensity > row.VapDensity))
+    if ((c.box == 6 || c.box == 7) && row.LiqDensity > 0 && !(row.LiqDensity > row.VapDensity))
         pair(7, 6, "a saturated liquid is denser than its vapour");
     else if (c.box == 9 && !(row.VapEnthalpy > row.LiqEnthalpy))
         pair(8, 9, "a saturated vapour holds more heat than its liquid");
@@ -296,6 +324,56 @@ RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantR
         what = QStringLiteral("with %1 typed, the latent enthalpy %2").arg(NumberToText(RefValue(row, c.box)), what);
     }
     c.message = QStringLiteral("The table \"%1\", row %2, %3: %4.").arg(fileName).arg(position).arg(name(c.box), what);
+    return c;
+}
+
+void DeriveEntryValues(RefrigerantRecord& r, bool volumesTyped)
+{
+    r.GaugePres = float(RoundR6(double(r.AbsPres) - 98.0665));
+    r.LatentHeat = float(RoundR6(double(r.VapEnthalpy) - double(r.LiqEnthalpy)));
+    auto inverse = [](float typed, float& partner) {
+        if (typed != 0 && std::isfinite(typed))
+            partner = float(RoundStored(1.0 / double(typed)));
+    };
+    if (volumesTyped) {
+        inverse(r.LiqSpecVol, r.LiqDensity);
+        inverse(r.VapSpecVol, r.VapDensity);
+    } else {
+        inverse(r.LiqDensity, r.LiqSpecVol);
+        inverse(r.VapDensity, r.VapSpecVol);
+    }
+}
+
+RefRowCheck JudgeEntryRow(const QString& fileName, const QVector<RefrigerantRecord>& rows,
+                          const QVector<double>& celsius, const RefBoxTexts& texts, const RefInputFactors& factors,
+                          bool volumesTyped, const QString& name, const RefBoxNames& names, RefrigerantRecord& row,
+                          double& rowCelsius)
+{
+    RefRowCheck c;
+    const int position = int(rows.size()) + 1;
+    QString error;
+    if (!ReadRefTexts(texts, position, name, factors, row, &error)) {
+        c.box = 1;
+        c.message = error;
+        c.stage = RefRowCheck::Stage::Read;
+        return c;
+    }
+    DeriveEntryValues(row, volumesTyped);
+    const bool fahrenheit = factors[0] == 2.0f;
+    rowCelsius = fahrenheit ? (TextToNumber(texts[0]) - 32.0) * 5.0 / 9.0 : double(row.SatTemp);
+    auto at = [&](int i) { return i < celsius.size() ? celsius[i] : double(rows[i].SatTemp); };
+    const RefrigerantRecord* last = rows.isEmpty() ? nullptr : &rows.last();
+    c = CheckNewRefRow(texts, row, last, fahrenheit, rowCelsius, last ? at(int(rows.size()) - 1) : 0);
+    if (!c.ok())
+        return c;
+    QVector<double> temperatures;
+    for (int i = 0; i < rows.size(); ++i)
+        temperatures << at(i);
+    temperatures << rowCelsius;
+    RefBoxesTyped typedAll;
+    typedAll.fill(true);
+    c = CheckRefRowAmong(fileName, rows, position, row, names, typedAll, temperatures);
+    c.stage = RefRowCheck::Stage::Among;
     return c;
 }
 

@@ -90,9 +90,18 @@ int ZeroDivisorBox(const RefBoxTexts& texts);
 struct RefRowCheck {
     int box = 0;
     QString message; // what the user is told, when a box is refused with a message
+    // Which check refused (JudgeEntryRow): a value that cannot be stored, the new row's own
+    // check, or the rule of a stored row.
+    enum class Stage { Read, NewRow, Among };
+    Stage stage = Stage::NewRow;
     bool ok() const { return box == 0; }
 };
-RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& row, const RefrigerantRecord* last);
+// An entry typed in °F (`fahrenheit`) judges the rise at the rows' true temperatures
+// `rowCelsius` and `lastCelsius`: at least 1 °F warmer than the last row, so that a table typed
+// every 1 °F can be entered (two such rows may share the whole °C they are stored under until
+// the end of the entry works out the whole degrees from their true temperatures).
+RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& row, const RefrigerantRecord* last,
+                           bool fahrenheit = false, double rowCelsius = 0, double lastCelsius = 0);
 
 // The row about to be stored at `position` (1-based) of the table `rows` (read from the file
 // `fileName`), against the rule the import keeps (CheckRefrigerantRowAmong, and the table with
@@ -100,8 +109,32 @@ RefRowCheck CheckNewRefRow(const RefBoxTexts& texts, const RefrigerantRecord& ro
 // the refused value and the message, or ok. The message names the boxes by `names`; of two values
 // that disagree (the densities, the enthalpies) it names and gives the box the user typed in,
 // as it does for a latent heat worked out from an enthalpy typed.
+// `celsius` (when it holds a temperature for each row of `rows` and one for `row`) gives the
+// rows' true temperatures: the rows of an entry typed in °F are judged where they were measured,
+// not at the whole °C they are stored under.
 RefRowCheck CheckRefRowAmong(const QString& fileName, const QVector<RefrigerantRecord>& rows, int position,
-                             const RefrigerantRecord& row, const RefBoxNames& names, const RefBoxesTyped& typed);
+                             const RefrigerantRecord& row, const RefBoxNames& names, const RefBoxesTyped& typed,
+                             const QVector<double>& celsius = {});
+
+// The values of an entry's row that the window works out, worked out again from the typed values
+// as the row stores them (in the table's units): the gauge pressure from the absolute pressure,
+// the latent heat from the two enthalpies, and the specific volumes from the densities typed (the
+// densities from the volumes typed, with `volumesTyped`). Worked out in the units typed and then
+// converted, they would stray from the stored values they belong to by the rounding of both
+// units, and the rule of a stored row would refuse what the program worked out itself.
+void DeriveEntryValues(RefrigerantRecord& row, bool volumesTyped);
+
+// A new row of an entry, judged as the window judges it before it stores it: the boxes read with
+// the entry's factors (ReadRefTexts), the derived values worked out again (DeriveEntryValues),
+// the rise of the temperature (CheckNewRefRow) and the rule of a stored row among the rows
+// already stored (CheckRefRowAmong), each row at its true temperature. `rows` are the rows of the
+// table so far and `celsius` their true temperatures (a row typed in °F at (t - 32) * 5 / 9; the
+// others at their SatTemp). The row to store and its true temperature come back in `row` and
+// `rowCelsius`.
+RefRowCheck JudgeEntryRow(const QString& fileName, const QVector<RefrigerantRecord>& rows,
+                          const QVector<double>& celsius, const RefBoxTexts& texts, const RefInputFactors& factors,
+                          bool volumesTyped, const QString& name, const RefBoxNames& names, RefrigerantRecord& row,
+                          double& rowCelsius);
 
 // The label box text of an entry (prefix + unit label), followed by a run of dots.
 QString RefEntryLabel(int k, const QString& unitLabel);

@@ -22,11 +22,11 @@ QString refused(const QString& label, const CellGrid& g, const QString& cell, co
     return WorkbookRefusal(label, g, cell, what);
 }
 
-// A number cell (or a text that reads as one), 0 when empty; refused with the cell's name
-// otherwise and beyond the range of a stored float.
+// A number cell (or a text that reads as one); refused with the cell's name otherwise, beyond
+// the range of a stored float, and when empty: a value left out of a row is never stored as 0.
 bool numberAt(const CellGrid& g, int row, int col, const QString& label, double& out, QString* error)
 {
-    return StoredNumberAt(g, row, col, label, QChar(Separators().DecimalChar), 0.0, out, error);
+    return StoredNumberAt(g, row, col, label, QChar(Separators().DecimalChar), std::nullopt, out, error);
 }
 
 // The columns B to L in the order of the sheet, with the values that must be above 0.

@@ -8,7 +8,7 @@
 //   pressure (kPa), C gauge pressure (kPa), D and E specific volume of liquid and vapour
 //   (m³/kg), F and G density of liquid and vapour (kg/m³), H and I enthalpy of liquid and
 //   vapour (kJ/kg), J latent heat (kJ/kg), K and L entropy of liquid and vapour (kJ/kg·K).
-// An empty value cell reads as 0. The temperatures must rise; rows more than 1 °C apart are
+// A value cell left empty is refused by its cell, never read as 0. The temperatures must rise; rows more than 1 °C apart are
 // filled out by the one-degree builder before the table is written.
 
 #include "common/workbook/workbookreader.h"

@@ -325,11 +325,12 @@ bool TubesFromWorkbook(const CellGrid& g, const QString& label, QVector<TubeReco
         double a = 0, out = 0, in = 0, area = 0, weight = 0, rough = 0;
         // F: the area's formula, worked out from the bore when no value was saved with it.
         const bool areaGiven = !isBlank(g.cell(row, 5));
-        // The diameters are required: an empty cell is refused as empty.
+        // The diameters, the weight and the roughness are required: an empty cell is refused as
+        // empty, never taken for 0.
         if (!numberAt(g, row, 0, label, std::nullopt, a, error) || !numberAt(g, row, 2, label, std::nullopt, out, error)
             || !numberAt(g, row, 3, label, std::nullopt, in, error)
             || (areaGiven && !numberAt(g, row, 5, label, -1.0, area, error))
-            || !numberAt(g, row, 6, label, 0.0, weight, error)
+            || !numberAt(g, row, 6, label, std::nullopt, weight, error)
             || !numberAt(g, row, 8, label, std::nullopt, rough, error))
             return false;
         TubeRecord r;

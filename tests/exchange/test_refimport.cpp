@@ -144,7 +144,7 @@ private Q_SLOTS:
         QTest::newRow("falling") << 6 << 0 << QVariant(-41.0) << "cell A7 gives -41 °C, which does not rise above the -39";
         QTest::newRow("equal after rounding") << 5 << 0 << QVariant(-39.5) << "cell A6 gives -40 °C";
         QTest::newRow("below absolute zero") << 4 << 0 << QVariant(-300.0) << "cell A5 holds a temperature out of range";
-        QTest::newRow("empty pressure") << 5 << 1 << QVariant() << "cell B6 must hold an absolute pressure above 0";
+        QTest::newRow("empty pressure") << 5 << 1 << QVariant() << "cell B6 is empty; it must hold a number";
         QTest::newRow("out of float range") << 5 << 7 << QVariant(1e39) << "cell H6 holds a number out of range";
         QTest::newRow("no name") << 0 << 0 << QVariant("   ") << "cell A1 holds no name";
         QTest::newRow("no first temperature") << 4 << 0 << QVariant()
@@ -263,6 +263,37 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(folder.file("R0009.tbl")));
         QCOMPARE(folderFiles(folder.path()), before);
         QCOMPARE(w.CboKryon->count(), listed);
+    }
+
+    // A value cell left empty inside the table is refused by its cell, never stored as 0: each
+    // column B to L of a row, in the grid a workbook gives, and through the files (an .xlsx the
+    // writer made, a legacy .xls with C6 left empty); no table is written.
+    void anEmptyValueCellIsRefusedByItsCell()
+    {
+        for (int col = 1; col <= 11; ++col) {
+            CellGrid g = workbook(QStringLiteral("R-EMPTY"), 3);
+            g.set(5, col, WorkbookCell{});
+            QVector<RefrigerantRecord> rows;
+            QString why;
+            QVERIFY(!RefrigerantRowsFromWorkbook(g, QStringLiteral("e.xlsx"), rows, nullptr, &why));
+            QVERIFY2(why.contains(QStringLiteral("cell %1 is empty; it must hold a number").arg(CellName(5, col))),
+                     qPrintable(why));
+            QVERIFY(rows.isEmpty());
+        }
+        TempProgramFolder folder;
+        CellGrid g = workbook(QStringLiteral("R-EMPTY"), 3);
+        g.set(5, 7, WorkbookCell{});
+        const QString xlsx = folder.file(QStringLiteral("empty.xlsx"));
+        QVERIFY(writeBook(xlsx, g));
+        const QString xls = QStringLiteral(DUVALON_TEST_DATA "/workbook/refrigerant-empty-value.xls");
+        for (const auto& [path, cell] : {std::pair{xlsx, QStringLiteral("H6")}, std::pair{xls, QStringLiteral("C6")}}) {
+            const QStringList before = folderFiles(folder.path());
+            RefImport res;
+            QString why;
+            QVERIFY(!ImportRefrigerantWorkbook(folder.path(), path, ListRefrigerantTables(folder.path()), res, &why));
+            QVERIFY2(why.contains(QStringLiteral("cell %1 is empty; it must hold a number").arg(cell)), qPrintable(why));
+            QCOMPARE(folderFiles(folder.path()), before);
+        }
     }
 
     // The shipped tables keep the rule of a stored row (no false refusal); a workbook with its

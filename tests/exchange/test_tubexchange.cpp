@@ -354,6 +354,7 @@ private Q_SLOTS:
             w.writeText(r, 1, QStringLiteral("1/2"));
             w.writeNumber(r, 3, 10.9);
             w.writeNumber(r, 5, 93.31);
+            w.writeNumber(r, 6, 0.3);
             w.writeNumber(r, 8, 0.0015);
         }
         w.writeNumber(5, 2, 12.7);
@@ -524,6 +525,7 @@ private Q_SLOTS:
                                                << "cell B6 holds the number 46089 where a nominal diameter is written as text";
         QTest::newRow("size taken for a number") << row2 << with(good, 1, 8.625) << "N" << "cell B6 holds the number 8.625";
         QTest::newRow("no roughness") << row2 << with(good, 8, E) << "N" << "cell I6 is empty; it must hold a number";
+        QTest::newRow("no weight") << row2 << with(good, 6, E) << "N" << "cell G6 is empty; it must hold a number";
         QTest::newRow("no density") << with(row2, 7, E) << good << "N" << "cell H2 is empty; it must hold a number";
     }
 

@@ -6,9 +6,11 @@
 #include "reflib/frmrefri.h"
 #include "project/programfolder.h"
 #include "reflib/frmunits.h"
+#include "reflib/handbookrows.h"
 #include "reflib/refedits.h"
 #include "reflib/reffields.h"
 #include "reflib/refq1.h"
+#include "project/tablecheck.h"
 #include "reflib/reftables.h"
 #include "reflib/refunits.h"
 #include "support/modalguard.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -156,6 +159,34 @@ QByteArray copyShippedR22(const QString& path)
     if (!QFile::copy(QStringLiteral(DUVALON_PROGRAM_DIR "/R0001.tbl"), path))
         return QByteArray();
     return FileBytes(path);
+}
+
+// Starts an entry of `name`: `downs[k]` presses of the down key choose the unit of property
+// k + 1 in FrmUnits (0: its first unit).
+void startEntry(FrmRefri& w, MessageCapture& msgs, const QString& name, const std::array<int, 12>& downs)
+{
+    msgs.answerNext(AnswerNo); // not from a spreadsheet
+    OnNextModal<FrmUnits>([&](FrmUnits* u) {
+        u->Cbo0->setFocus();
+        QTest::keyClicks(u->Cbo0, name);
+        for (int k = 0; k < 12; ++k)
+            for (int i = 0; i < downs[k]; ++i) {
+                u->Cbo[k]->setFocus();
+                QTest::keyClick(u->Cbo[k], Qt::Key_Down);
+            }
+        QTest::mouseClick(u->SSCommand1, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+    reactivate();
+}
+
+// Keys into `box` once it has the focus, then the key that leaves it.
+void typeInto(NumberEdit* box, const QString& text, Qt::Key leave)
+{
+    QVERIFY2(waitfor::FocusOn(box), qPrintable(waitfor::Shown()));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, leave);
 }
 
 } // namespace
@@ -1395,8 +1426,11 @@ private slots:
         // A stored row whose liquid entropy is erased: asked for, the table kept.
         const QByteArray stored = FileBytes(path);
         w.ChkAutoSave->setChecked(true);
-        QTest::qWait(50); // the focus given back after the last refusal has come
+        // The focus given back after the last refusal has come (the window holds it again),
+        // and is then taken to the liquid entropy.
+        QVERIFY2(waitfor::FocusIn(&w), qPrintable(waitfor::Shown()));
         w.Box[10]->setFocus();
+        QVERIFY2(waitfor::FocusOn(w.Box[10]), qPrintable(waitfor::Shown()));
         key(Qt::Key_A, Qt::ControlModifier);
         key(Qt::Key_Delete);
         QVERIFY(w.Box[10]->text().isEmpty());
@@ -1473,6 +1507,106 @@ private slots:
         QVERIFY(LoadRefTable(path, rows));
         QCOMPARE(rows[0].VapEntropy, 1.663f);
         QCOMPARE(rows[0].AbsPres, 310.0f);
+    }
+
+    // R-404A typed with keys in the window in °F, psia, lb/ft³, Btu/lb and Btu/lb·°F, Enter from
+    // box to box: every row stored, the table filled out to whole degrees at the rows' true
+    // temperatures when the entry ends, opened without a word, and the sample plant sized on it.
+    void fahrenheitRowsTypedWithKeysAreStoredAndSized_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("every 4 °F") << 4 << -40 << 120 << -40 << 48;
+        QTest::newRow("every 1 °F") << 1 << 0 << 110 << -17 << 43;
+    }
+    void fahrenheitRowsTypedWithKeysAreStoredAndSized()
+    {
+        QFETCH(int, step);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const QVector<RefrigerantRecord> r404a = handbookrows::shipped("R0003.tbl");
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        QVERIFY(copyUnitFiles(dir));
+        FrmRefri w;
+        showActive(w);
+        // °F; psia; psig; specific volumes ft³/lb; densities lb/ft³; Btu/lb; Btu/lb·°F.
+        startEntry(w, msgs, QStringLiteral("R-404A"), {1, 3, 3, 1, 0, 1, 0, 2, 0, 0, 2, 0});
+        QVERIFY(w.inEntry());
+        msgs.clear();
+        const QString path = dir.file(QStringLiteral("R0001.tbl"));
+        const RefInputFactors f = handbookrows::factorsOf(handbookrows::kUnits[1]);
+        int stored = 0;
+        for (int t = from; t <= to; t += step) {
+            const RefBoxTexts x = handbookrows::typedRow(r404a, f, false, t, 5);
+            typeInto(w.Box[0], x[0], Qt::Key_Return);
+            typeInto(w.Box[1], x[1], Qt::Key_Return);
+            typeInto(w.Box[5], x[5], Qt::Key_Return); // past the gauge pressure and the volumes
+            typeInto(w.Box[6], x[6], Qt::Key_Return);
+            typeInto(w.Box[7], x[7], Qt::Key_Return);
+            typeInto(w.Box[8], x[8], Qt::Key_Return);
+            typeInto(w.Box[10], x[10], Qt::Key_Return); // past the latent heat
+            typeInto(w.Box[11], x[11], Qt::Key_PageDown);
+            QVERIFY2(msgs.boxes().isEmpty(), qPrintable(QStringLiteral("%1 °F: ").arg(t) + msgs.boxes().value(0).text));
+            QCOMPARE(RefRowCount(path), ++stored);
+        }
+        msgs.answerNext(AnswerNo);
+        QTest::mouseClick(w.CmdNewKryon, Qt::LeftButton);
+        QVERIFY(!w.inEntry());
+        QVector<RefrigerantRecord> rows;
+        QVERIFY(LoadRefTable(path, rows));
+        QCOMPARE(int(rows.first().SatTemp), first);
+        QCOMPARE(int(rows.last().SatTemp), last);
+        QCOMPARE(CheckRefrigerantTableAsRead(QStringLiteral("R0001.tbl"), rows), QString());
+        QCOMPARE(w.openTablePath(), path); // opened at the end of the entry, without a refusal
+        for (const MessageCapture::Box& b : msgs.boxes())
+            QVERIFY2(b.style != MsgExclamation, qPrintable(b.text));
+        // The sample plant (R-404A, evaporating -10 °C, condensing 40 °C) sized on the table
+        // entered, in place of the shipped one.
+        TempProgramFolder plant;
+        QVERIFY(CopyShippedTables(plant));
+        QVERIFY(QFile::remove(plant.file(QStringLiteral("R0003.tbl"))) && QFile::copy(path, plant.file(QStringLiteral("R0003.tbl"))));
+        QVERIFY(QFile::copy(QStringLiteral(DUVALON_TEST_DATA "/engine/sample404a.dvf"), plant.file(QStringLiteral("CASE.DVF"))));
+        QProcess calc;
+        calc.setProcessEnvironment(ProgramEnvironment(plant));
+        calc.start(QStringLiteral(DUVALON_PROGRAM_DIR "/duvalon-calc"), {plant.file(QStringLiteral("CASE.DVF"))});
+        QVERIFY(calc.waitForFinished(120000));
+        QVERIFY2(calc.exitCode() == 0, calc.readAllStandardError().constData());
+        QVERIFY(calc.readAllStandardOutput().contains("SUCTION"));
+    }
+
+    // A click from the absolute pressure into the temperature leaves the focus there (the next
+    // digits go into the temperature, never into the density); Tab and Enter from the absolute
+    // pressure still go on past the worked-out gauge pressure to the first density.
+    void aClickFromTheAbsolutePressureStaysWhereItIsMade()
+    {
+        TempProgramFolder dir;
+        MessageCapture msgs;
+        QVERIFY(copyUnitFiles(dir));
+        FrmRefri w;
+        showActive(w);
+        startEntry(w, msgs, QStringLiteral("R-CLICK"), {});
+        QVERIFY(w.inEntry());
+        QTest::mouseClick(w.Box[1], Qt::LeftButton);
+        QVERIFY2(waitfor::FocusOn(w.Box[1]), qPrintable(waitfor::Shown()));
+        QTest::keyClicks(w.Box[1], QStringLiteral("500"));
+        QTest::mouseClick(w.Box[0], Qt::LeftButton);
+        QCoreApplication::processEvents(); // what leaving the box starts has run
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        QCOMPARE(w.Box[0]->text(), QStringLiteral("5"));
+        QCOMPARE(w.Box[5]->text(), QString());
+        QCOMPARE(w.Box[2]->text(), QStringLiteral("401.9335"));
+        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Return}) {
+            QTest::mouseClick(w.Box[1], Qt::LeftButton);
+            QVERIFY2(waitfor::FocusOn(w.Box[1]), qPrintable(waitfor::Shown()));
+            QTest::keyClick(w.Box[1], k);
+            QVERIFY2(waitfor::FocusOn(w.Box[5]), qPrintable(waitfor::Shown()));
+        }
     }
 };
 

@@ -10,6 +10,8 @@ refrigerant-merged.xls  the same workbook with a heading over B4:L4 in merged ce
                  and formatted blank cells)
 refrigerant-gap.xls  the same workbook with A6 left empty (B6:L6 and row 7 written): a
                  temperature missing inside the table
+refrigerant-empty-value.xls  the same workbook with C6 left empty (the gauge pressure of the
+                 row of -39 °C): a value missing in a row
 encrypted.xls    the same workbook marked as protected by a password: a FILEPASS record
                  (RC4, version 1.1, zero salt and verifier) stands right after the BOF record
                  of the workbook globals, where the spreadsheet programs write it. Its cells
@@ -45,6 +47,7 @@ def build(path, merged=False, gap=None):
 build("refrigerant.xls")
 build("refrigerant-merged.xls", merged=True)
 build("refrigerant-gap.xls", gap=(5, 0))
+build("refrigerant-empty-value.xls", gap=(5, 2))
 
 FILEPASS = struct.pack("<HH", 0x002F, 54) + struct.pack("<HHH", 1, 1, 1) + bytes(48)
 original = xlwt.Workbook._Workbook__intf_hdr_rec
