@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace {
@@ -280,11 +281,14 @@ double sevenDigitHalfUnit(double v)
 
 // The digits a stored single is given to: the fewest significant digits that read back as the
 // same single, as a table printed it ("379.1": 4 digits, the last 10^-1, the first 10^2); no
-// digits for 0, whose digits say nothing.
+// digits for 0, whose digits say nothing. `typedHalf` (in the table's unit): half a unit of the
+// digits of the figure it was typed as in another unit of the entry (typedRounding), 0 when it
+// reads as no such figure.
 struct Given {
     int digits = 0;
     int last = 0;
     int first = 0;
+    double typedHalf = 0;
 };
 
 Given givenDigits(float v)
@@ -317,37 +321,92 @@ double halfUnit(int k)
     return k >= kLowest && k <= kHighest ? powers[std::size_t(k - kLowest)] : 0.5 * std::pow(10.0, k);
 }
 
-// Half a unit of the digits a value is given to, as its column and its row show them. A value's
-// own shortest text says less where the figure is round: the shipped 50.200 kPa reads "50.2", and
-// 200 kJ/kg between 198.636 and 201.368 is given to 0.001, not to the hundreds. So a value is held
-// to the digits of the rows beside it (to their decimals, or to as many significant digits as
-// they have, whichever is coarser, so that a column rounded either way across a power of ten
-// reads alike), of the coarser side (one damaged value beside it given to more digits does not
-// tighten its rule); no finer than the coarsest of the values its rule holds it to in its own
-// row (the same way), since a row typed from a handbook among the rows the builder worked out to
-// seven digits keeps the handbook's digits (1400 kg/m³ beside 0.0007142 m³/kg: four); never
-// coarser than its own digits, and at most to its third significant digit (a table prints at
-// least three). `sides` are the digits of the same column in the rows on each side (the first
-// and the last row: the two inside), `partners` those of the other values of its rule in its
-// row; null where there is none. 0 when nothing says the digits (a 0 alone).
+// A table prints at least three significant digits: a figure that shows fewer is round, and
+// the zeros it ends in were printed too.
 constexpr int kFewestPrintedDigits = 3;
 
+// The digits a round figure's zeros count to when nothing around it says: to its third
+// significant digit, but no finer than tenths (1.2 and 0.5 as a column printed to tenths
+// gives them, 200 as 200.).
+int roundFigureLast(const Given& g)
+{
+    return std::min(g.last, std::max(g.first - (kFewestPrintedDigits - 1), -1));
+}
+
+// A value typed in another unit of Kryons' entry is stored as the figure typed times the unit's
+// factor, rounded to six decimals (seven significant digits below 1) and kept as a single: 1.20
+// kg/cm² is stored as 117.6798 kPa, whose seven digits hide the three typed. The value reads as
+// such a figure when a figure of at most six significant digits in that unit, so stored, gives
+// the same single; it is then allowed the rounding of the digits typed (the fewest that do). The
+// factors are those of the entry's unit files (data/tables/units.csv): kg/cm², kg/m², psi for a
+// pressure; ft³/lb for a specific volume; lb/ft³ for a density; kcal/kg and Btu/lb for an
+// enthalpy. 0 when the value reads as no figure typed in another unit.
+double typedRounding(float v, std::span<const double> factors)
+{
+    const double stored = double(v);
+    const double a = std::fabs(stored);
+    if (!(a > 0) || !std::isfinite(a))
+        return 0;
+    // What storing may move a figure by: the six decimals (seven digits below 1) and the spacing
+    // of singles at the value.
+    const double spacing = double(std::nextafter(float(a), std::numeric_limits<float>::infinity())) - a;
+    const double kept = a >= 1 ? 5e-7 : sevenDigitHalfUnit(stored);
+    double widest = 0;
+    for (const double factor : factors) {
+        const double figure = stored / factor;
+        const int first = int(std::floor(std::log10(std::fabs(figure))));
+        for (int digits = 1; digits <= 6; ++digits) {
+            const double unit = std::pow(10.0, first - (digits - 1));
+            const double typed = std::round(figure / unit) * unit;
+            // The figure times the factor is kept as a single, then to six decimals, then as a
+            // single again: a spacing each time.
+            if (std::fabs(typed * factor - stored) <= kept + 2 * spacing) {
+                const Given g{digits, first - (digits - 1), first, 0};
+                const int last = digits < kFewestPrintedDigits ? roundFigureLast(g) : g.last;
+                widest = std::max(widest, halfUnit(last) * factor);
+                break;
+            }
+        }
+    }
+    return widest;
+}
+
+// Half a unit of the digits a value is given to. A value's own digits hold: the shortest text
+// of a value of three or more significant digits says them ("133" among the one-degree
+// builder's seven-digit rows is still given to 1 kPa). A round figure of fewer (200, -8.4, -5,
+// 1.2) says less: the shipped 200 kJ/kg at 0 °C between 198.636 and 201.368 is 200.000, -5 in
+// a column of enthalpies printed to tenths is -5.0. Its zeros count as far as its column is
+// printed there, never further: to the digits of the column's rows on each side (to their
+// decimals, or to as many significant digits as they have, whichever is coarser, so that a
+// column rounded either way across a power of ten reads alike), of the coarser side, or to those
+// of the other values of its rule in its row where they are coarser (1400 kg/m³ beside 0.0007142
+// m³/kg: four, among the builder's seven-digit rows); where neither is, to its third
+// significant digit but no finer than tenths. A
+// value typed in another unit is allowed the rounding of the figure typed (typedRounding).
+// `sides` are the digits of the same column in the rows on each side, `partners` those of the
+// other values of its rule in its row; null where there is none. 0 when nothing says the digits
+// (a 0 alone).
 double halfUnitAround(const Given& own, const Given* sideA, const Given* sideB, const Given* partnerA = nullptr,
                       const Given* partnerB = nullptr)
 {
     auto from = [&](const Given* n) {
         if (!n || n->digits == 0)
             return -1.0;
-        const double decimals = halfUnit(n->last);
+        const double decimals = std::max(halfUnit(n->last), n->typedHalf);
         return own.digits > 0 ? std::max(decimals, halfUnit(own.first - (n->digits - 1))) : decimals;
     };
     const double column = std::max(from(sideA), from(sideB));
     const double row = std::max(from(partnerA), from(partnerB));
-    const double around = column < 0 ? row : row < 0 ? column : std::max(column, row);
-    if (own.digits == 0)
+    if (own.digits == 0) {
+        const double around = column < 0 ? row : row < 0 ? column : std::max(column, row);
         return std::max(around, 0.0);
-    const double mine = std::min(halfUnit(own.last), halfUnit(own.first - (kFewestPrintedDigits - 1)));
-    return around < 0 ? mine : std::min(mine, around);
+    }
+    double mine = halfUnit(own.last);
+    if (own.digits < kFewestPrintedDigits) {
+        const double around = std::max(column, row);
+        mine = around >= 0 ? std::min(mine, around) : halfUnit(roundFigureLast(own));
+    }
+    return std::max(mine, own.typedHalf);
 }
 
 // A stored value and half a unit of the digits it is given to (halfUnitAround).
@@ -427,14 +486,21 @@ public:
     Rounded at(int i, DigitColumn c, std::initializer_list<DigitColumn> partners = {})
     {
         const int n = count();
-        const int a = n < 2 ? -1 : i == 0 ? 1 : i == n - 1 ? n - 2 : i - 1;
-        const int b = n < 3 ? -1 : i == 0 ? 2 : i == n - 1 ? n - 3 : i + 1;
+        int a = n < 2 ? -1 : i == 0 ? 1 : i == n - 1 ? n - 2 : i - 1;
+        int b = n < 3 ? -1 : i == 0 ? 2 : i == n - 1 ? n - 3 : i + 1;
+        const Given& own = given(i, c);
+        if (own.digits > 0 && own.digits < kFewestPrintedDigits) {
+            // A round figure goes by the rows its column was printed to: past the rows the
+            // one-degree builder worked out between two typed ones.
+            a = printedRow(a, a < i ? -1 : +1);
+            b = printedRow(b, b < i ? -1 : +1);
+        }
         const Given* p[2] = {nullptr, nullptr};
         int k = 0;
         for (DigitColumn q : partners)
             if (k < 2)
                 p[k++] = &given(i, q);
-        return {columnValue(row(i), c), halfUnitAround(given(i, c), a < 0 ? nullptr : &given(a, c),
+        return {columnValue(row(i), c), halfUnitAround(own, a < 0 ? nullptr : &given(a, c),
                                                        b < 0 ? nullptr : &given(b, c), p[0], p[1])};
     }
 
@@ -443,11 +509,55 @@ private:
     {
         Slot& s = m_given[std::size_t(i) * kDigitColumns + c];
         if (!s.known) {
-            s.given = givenDigits(columnValue(row(i), c));
+            const float v = columnValue(row(i), c);
+            s.given = givenDigits(v);
+            s.given.typedHalf = typedRounding(v, otherUnits(c));
             s.known = true;
         }
         return s.given;
     }
+    // The factors of the entry's other units of column c (data/tables/units.csv).
+    static std::span<const double> otherUnits(DigitColumn c)
+    {
+        // As the unit files hold them: singles.
+        static constexpr double kPressure[] = {double(98.0665f), double(0.00980665f), double(6.894757f)};
+        static constexpr double kVolume[] = {double(0.06242796f)};
+        static constexpr double kDensity[] = {double(16.018463f)};
+        static constexpr double kEnthalpy[] = {double(4.186833f), double(2.326f)};
+        switch (c) {
+        case kAbsPres:
+        case kGaugePres: return kPressure;
+        case kLiqSpecVol:
+        case kVapSpecVol: return kVolume;
+        case kLiqDensity:
+        case kVapDensity: return kDensity;
+        case kLiqEnthalpy:
+        case kLatentHeat:
+        case kVapEnthalpy: return kEnthalpy;
+        case kDigitColumns: break;
+        }
+        return {};
+    }
+    // From row k on, going `step` (-1, +1), the first row that the one-degree builder did not
+    // work out, or the end of the run; -1 for -1. The builder puts every value of a row on the
+    // straight line between the rows typed around it (the volumes as the inverses of the
+    // densities so put): its rows' pressures and vapour densities lie on the straight line of
+    // the rows on their two sides, to its six decimals, where a printed row's are off it by
+    // their curve or their rounding.
+    int printedRow(int k, int step) const
+    {
+        if (k < 0)
+            return k;
+        auto onLine = [&](int j, DigitColumn c) {
+            const double lo = columnValue(row(j - 1), c), mid = columnValue(row(j), c), hi = columnValue(row(j + 1), c);
+            return std::fabs(lo + hi - 2 * mid) <= kBuilderLine * std::fabs(mid) + 4e-6;
+        };
+        int j = k;
+        while (j > 0 && j < count() - 1 && onLine(j, kAbsPres) && onLine(j, kVapDensity))
+            j += step;
+        return j;
+    }
+    static constexpr double kBuilderLine = 1e-5; // of the value
     struct Slot {
         Given given;
         bool known = false;
@@ -773,7 +883,23 @@ constexpr double kPressureCurveBend = 2e-3;      // in ln p, per (°C)²
 // of the two rows on one side of it, or of the rows on its two sides, within the rounding of
 // the three (the builder keeps six decimals); a mistyped or damaged row lies on none of them.
 
-constexpr double kTypedRowBend = 1e-4;  // in ln p against 1/T, per (°C)²
+// A row typed between two of the builder's lines is held to the rows typed at their far ends,
+// with ln p straight against 1/T: the equations of state of the shipped refrigerants (-60 °C up
+// to 1 K below the critical point, typed rows 2 to 60 K apart from every starting degree) bend
+// off that line by c·h1·h2, h1 and h2 the distances to the far ends, c at most 6.3e-5 per
+// square degree for rows 2 K apart, 5.4e-5 for 10 K, 3.6e-5 for 30 K, 2.0e-5 for 60 K:
+// kTypedRowBend / (1 + h/kTypedRowBendSpan), h the mean of h1 and h2, covers them. Near the
+// critical point the curve bends more sharply over the last few kelvin, by up to 1.2e-3 in ln p
+// between rows 2 K apart, 3.5e-3 5 K apart and 7.2e-3 10 K apart (R-407C's dew line at 83 to
+// 85 °C), no more further apart: kNearCriticalBend·r·min(h, 10 K) on top, r the vapour's
+// density over the liquid's at the warmer far end (0.55 there, 0.1 and less below 40 °C), so
+// that the allowance grows only where the vapour nears the liquid. The worst of those cases
+// uses 89 % of the allowance; a typed row 7 % off between rows 30 K apart, 12.4 % 60 K apart,
+// is refused (tests/data/reliability/sound_states.csv, make_sound_states.py).
+constexpr double kTypedRowBend = 7.5e-5;     // in ln p against 1/T, per (°C)²
+constexpr double kTypedRowBendSpan = 40;     // °C
+constexpr double kNearCriticalBend = 1.5e-3; // in ln p, per °C and per unit of r
+constexpr double kNearCriticalReach = 10;    // °C
 
 struct PressureOffCurve {
     int row = -1;        // from 0; -1 when every pressure follows its neighbours
@@ -888,9 +1014,8 @@ public:
     // of the two rows before it and on that of the two after it, not on that of its neighbours.
     // Its ln p lies on the curve of the far ends of the two lines (rows typed too, or the ends of
     // the table), taken straight against 1/T (K), as Clausius–Clapeyron has it for a constant
-    // latent heat: the equations of state bend off that line by at most 6e-5 per square degree
-    // (rows 5 to 60 K apart), so 1e-4·h1·h2 and the rounding of the three pressures are
-    // allowed. How far it stands off in that allowance (above 1: off); the far ends in *from,
+    // latent heat, within the bend kTypedRowBend and kNearCriticalBend allow and the rounding of
+    // the three pressures. How far it stands off in that allowance (above 1: off); the far ends in *from,
     // the ln p they give in *expected.
     double bendStandsOff(int i, int* from, double* expected)
     {
@@ -911,8 +1036,12 @@ public:
         const double wa = (xb - xi) / (xb - xa), wb = 1 - wa;
         *expected = wa * ln(a) + wb * ln(b);
         const double off = std::fabs(ln(i) - *expected);
-        const double allowance = kTypedRowBend * (m_t[i] - m_t[a]) * (m_t[b] - m_t[i]) + relative(i)
-                                 + std::fabs(wa) * relative(a) + std::fabs(wb) * relative(b);
+        const double h1 = m_t[i] - m_t[a], h2 = m_t[b] - m_t[i], h = (h1 + h2) / 2;
+        const RefrigerantRecord& warm = m_digits.row(b);
+        const double r = warm.LiqDensity > 0 ? std::clamp(double(warm.VapDensity) / double(warm.LiqDensity), 0.0, 1.0) : 0;
+        const double bend = kTypedRowBend / (1 + h / kTypedRowBendSpan) * h1 * h2
+                            + kNearCriticalBend * r * std::min(h, kNearCriticalReach);
+        const double allowance = bend + relative(i) + std::fabs(wa) * relative(a) + std::fabs(wb) * relative(b);
         from[0] = a;
         from[1] = b;
         return off / allowance;

@@ -61,9 +61,11 @@ QString CheckRefrigerantRow(const QString& fileName, int row, const RefrigerantR
 // pressure rising with every degree, the liquid's enthalpy and the vapour density never
 // falling, the liquid density never rising; the liquid no denser than any substance can be, the
 // vapour no lighter than hydrogen gas at the row's pressure and temperature (the bounds and
-// their sources in tablecheck.cpp). The digits a value is given to are those its column shows
-// around it: the fewest that read back as the same single, but no coarser than those of the
-// rows beside it (a round 200 kJ/kg between 198.636 and 201.368 is given to 0.001).
+// their sources in tablecheck.cpp). The digits a value is given to are its own, the fewest that
+// read back as the same single, never its neighbours'; a round figure of fewer than three
+// significant digits counts its zeros to the digits its column is printed to around it (a round
+// 200 kJ/kg between 198.636 and 201.368 is given to 0.001, -8.4 among tenths to 0.1), and a value
+// that reads as a figure typed in another unit of Kryons' entry is allowed that figure's rounding.
 // CheckRefrigerantTable checks every row so (the editors before they store, the calculation when
 // it reads a table). *column (when given) gets the column of a fault ("LiqDensity"), *what
 // (when given) the value and the rule it breaks ("5 is not above the vapour's density 15.8462").
@@ -82,7 +84,8 @@ QString CheckRefrigerantTable(const QString& fileName, const QVector<Refrigerant
 // apart) and the rounding of the pressures' digits; a row off it is still read where it lies on
 // a straight line (in p) of the rows on one side of it or on both, as the one-degree builder
 // fills a table; a row typed where two such lines meet is held to the rows typed at their far
-// ends (ln p straight against 1/T within 1e-4 per square degree). *row (when given) gets its index from 0, -1 for none; *what (when given) the
+// ends (ln p straight against 1/T within the bend of real saturation curves at that spacing,
+// more near the critical point). *row (when given) gets its index from 0, -1 for none; *what (when given) the
 // value and the rule it breaks. CheckRefrigerantTable holds every table to it, naming such a row
 // before the gauge pressure and the vapour density that the row holds to its pressure.
 // `celsius` (when it holds one temperature a row) gives the rows' true temperatures in place of
