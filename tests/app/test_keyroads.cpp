@@ -64,7 +64,11 @@ struct ModalSteps
             if (!w || !w->isVisible() || w->property("roadHandled").toBool() || QApplication::activeWindow() != w)
                 return;
             w->setProperty("roadHandled", true);
-            seen << w->objectName();
+            // A message box has no name of its own: its class and first line say which it was.
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && w->objectName().isEmpty())
+                seen << QStringLiteral("QMessageBox: ") + box->text().section(QLatin1Char('\n'), 0, 0);
+            else
+                seen << w->objectName();
             // Out of this timer's own call: what the action opens is answered in turn.
             QTimer::singleShot(0, w, [this, w] { act(w); });
         });
@@ -264,9 +268,13 @@ private Q_SLOTS:
 
         ModalSteps save;
         save.act = [](QWidget* w) { w->close(); };
+        const QString shownAtTheKey = waitfor::Shown();
         QTest::keyClick(main->windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QApplication::processEvents();
-        QCOMPARE(save.seen.value(0), QStringLiteral("FrmFileOS"));
+        QVERIFY2(save.seen.value(0) == QLatin1String("FrmFileOS"),
+                 waitfor::Said(QStringLiteral("Ctrl+S opened %1 (shown at the key: %2); now")
+                                   .arg(save.seen.isEmpty() ? QStringLiteral("nothing") : save.seen.join(QStringLiteral(", ")),
+                                        shownAtTheKey)));
     }
 
     // A key a number box does not take, said in a real box over a form: once the box is
