@@ -65,7 +65,11 @@ bool convertWorkFile(ProjectState& st, float factor, qint16 unit, bool toKw, QSt
     for (int p = 1; p <= n; ++p) {
         SectionRecord& r = recs[p - 1];
         r.TotalCapacity = st.TotalCoolerCapacity;
-        if (p == discharge) {
+        // The discharge record takes the total, unless a calculation left on it the capacity its
+        // line was sized for (that of suction section 1, with its figure kept beside): that one
+        // goes back as section 1's does.
+        const bool sized = !toKw && p - 1 < st.KeptCapacitiesKw.size() && st.KeptCapacitiesKw[p - 1] != 0;
+        if (p == discharge && !sized) {
             r.Capacity = st.TotalCoolerCapacity;
         } else if (toKw) {
             kept << r.Capacity;

@@ -356,6 +356,9 @@ bool ComputeFlows(ProjectState& st, const CalcTables& tables, const CalcUnits& u
 
     suction = s;
     liquid = l;
+    // The discharge line carries what reaches the compressor through suction section 1, and
+    // is sized for it: its record takes that capacity, whatever an earlier entry left there.
+    discharge.Capacity = s.first().Capacity;
     discharge.VolumeFlow = static_cast<float>(double(PE) / double(PC) * v1 * 1.2);
     st.DischargeRatio = static_cast<float>(v1 / double(discharge.VolumeFlow));
     return true;

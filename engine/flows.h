@@ -51,8 +51,9 @@ bool SumCarriedCapacities(int kind, SectionIndexTable& index, QVector<CalcRecord
 QVector<SectionRecord> WithoutResultsAsTheNetworkStands(QVector<SectionRecord> recs);
 
 // Mass and volume flows of every suction and liquid section (liquid Capacity := suction
-// Capacity), the discharge volume flow and st.DischargeRatio, from the refrigerant table
-// at st.EvapTemperature and st.CondTemperature (°C). Capacities in units.SectionUnit.
+// Capacity), the discharge capacity (what suction section 1 carries) and volume flow and
+// st.DischargeRatio, from the refrigerant table at st.EvapTemperature and
+// st.CondTemperature (°C). Capacities in units.SectionUnit.
 // Writes "ANAROF.DAT" into the program folder (a failure to write it is ignored).
 // False (st.StatusCode -1, message, records unchanged) on a table edge or a degenerate
 // table, or when the suction line carries no flow.

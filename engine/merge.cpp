@@ -127,6 +127,18 @@ void MergeResults(EngineContext& ctx)
         }
     }
 
+    // The discharge line is sized for what suction section 1 carries: its record holds that
+    // capacity to the last digit (and, under a recalculation, the same figure kept for the way
+    // back), whatever an earlier entry left there.
+    const int discharge = int(ctx.Sdr.size());
+    if (!ctx.Sdr.isEmpty() && !ctx.Ddr.isEmpty() && discharge < ctx.Work.size()) {
+        ctx.Work[discharge].Capacity = ctx.Work[0].Capacity;
+        if (discharge < st.KeptCapacities.size() && discharge < st.KeptCapacitiesKw.size()) {
+            st.KeptCapacities[discharge] = st.KeptCapacities[0];
+            st.KeptCapacitiesKw[discharge] = st.KeptCapacitiesKw[0];
+        }
+    }
+
     RemoveWorkFiles(ctx, {calcfiles::Sdr, calcfiles::Sdx, calcfiles::Slr, calcfiles::Ddr, calcfiles::Dlr,
                           calcfiles::Ldr, calcfiles::Ldx, calcfiles::Llr});
 

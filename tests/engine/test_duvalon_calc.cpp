@@ -3,6 +3,7 @@
 // project entered in °F, checked against its flows worked out here from the table rows.
 
 #include "engine/calctables.h"
+#include "engine/conversions.h"
 #include "engine/tubeselect.h"
 #include "enginefixtures.h"
 #include "platform/singleinstance.h"
@@ -180,6 +181,7 @@ private Q_SLOTS:
     void standardOutputHoldsTheTableAlone();
     void exitStatuses();
     void ammoniaOnCopperIsNotSized();
+    void dischargeCapacityIsTheOneSized_data();
     void dischargeCapacityIsTheOneSized();
     void fahrenheitVelocitiesFollowTheRowsAroundTheTemperatures();
     void noFlowNoDrop_data();
@@ -347,31 +349,55 @@ void TestDuvalonCalc::ammoniaOnCopperIsNotSized()
     }
 }
 
+void TestDuvalonCalc::dischargeCapacityIsTheOneSized_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("cooler");
+    QTest::addColumn<float>("kw");
+    // Air cooler 3/1 corrected from 8 to 13 kW (the network 25 kW), 5/2 from 6 to 4 kW (18 kW).
+    for (int unit : {3, 1, 2, 4}) {
+        QTest::addRow("3/1 to 13 kW, unit %d", unit) << unit << QStringLiteral("3/1") << 13.0f;
+        QTest::addRow("5/2 to 4 kW, unit %d", unit) << unit << QStringLiteral("5/2") << 4.0f;
+    }
+}
+
 void TestDuvalonCalc::dischargeCapacityIsTheOneSized()
 {
-    // The sample with one air cooler changed from 6 to 4 kW, as the air-cooler form stores it
-    // (the design capacity of every record the new total of 18 kW), while the discharge
-    // record's own capacity still holds the 20 kW of the older total.
+    // The sample (20 kW) with one air cooler changed, as the air-cooler form stores it (the
+    // design capacity of every record the new total), while the discharge record's own
+    // capacity still holds the 20 kW of the older total; in each capacity unit, every
+    // capacity converted as a change of the unit converts it.
+    QFETCH(int, unit);
+    QFETCH(QString, cooler);
+    QFETCH(float, kw);
     TempProgramFolder folder;
     QVERIFY2(CopyShippedTables(folder), "the shipped tables are not built");
     QVector<SectionRecord> recs;
     QVERIFY(ReadSectionFile(kData + QStringLiteral("sample404a.dvf"), recs));
-    int changed = 0;
+    const float factor = CapacityFactor(3, unit);
+    double coolersKw = 0;
+    double carried = 0; // the air coolers in the user's unit, summed here
     for (SectionRecord& r : recs) {
-        if (r.LineName.trimmed() == QLatin1String("SUCTION") && r.SectionName.trimmed() == QLatin1String("5/2")) {
-            QCOMPARE(r.Capacity, 6.0f);
-            r.Capacity = 4.0f;
-            ++changed;
-        }
-        if (r.LineName.trimmed() == QLatin1String("DISCHARGE"))
+        const QString line = r.LineName.trimmed();
+        if (line == QLatin1String("DISCHARGE"))
             QCOMPARE(r.Capacity, 20.0f);
-        r.TotalCapacity = 18.0f;
+        if (line != QLatin1String("DISCHARGE") && r.SectionName.trimmed() == cooler)
+            r.Capacity = kw;
+        if (line == QLatin1String("SUCTION") && r.AeroCooler == 1) {
+            coolersKw += r.Capacity;
+            carried += double(float(double(r.Capacity) * double(factor)));
+        }
+        r.Capacity = float(double(r.Capacity) * double(factor));
+        r.MinCapacity = float(double(r.MinCapacity) * double(factor));
+        r.UnitsC = qint16(unit);
     }
-    QCOMPARE(changed, 1);
+    for (SectionRecord& r : recs)
+        r.TotalCapacity = float(coolersKw * double(factor));
     const QString project = folder.file(QStringLiteral("CHANGED.DVF"));
     QVERIFY(WriteSectionFile(project, recs));
 
-    const Run r = runCalc(folder, {project});
+    const QString savedPath = folder.file(QStringLiteral("SAVED.DVF"));
+    const Run r = runCalc(folder, {project, QStringLiteral("--save"), savedPath});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     auto capacityOf = [&](const QString& line, const QString& section) {
         for (const QString& row : r.out.split(QLatin1Char('\n'))) {
@@ -381,8 +407,21 @@ void TestDuvalonCalc::dischargeCapacityIsTheOneSized()
         }
         return QStringLiteral("(no row)");
     };
-    QCOMPARE(capacityOf(QStringLiteral("SUCTION"), QStringLiteral("1/COM")), QStringLiteral("18.000"));
-    QCOMPARE(capacityOf(QStringLiteral("DISCHARGE"), QStringLiteral("1/COM")), QStringLiteral("18.000"));
+    // Section 1 carries every air cooler (summed by the run to seven significant digits,
+    // printed to three decimals), and the discharge line and liquid section 1 carry what it
+    // carries.
+    const QString first = capacityOf(QStringLiteral("SUCTION"), QStringLiteral("1/COM"));
+    QVERIFY2(qAbs(first.toDouble() - carried) <= 0.0005 + 2e-6 * carried,
+             qPrintable(QStringLiteral("%1 printed, %2 carried").arg(first).arg(carried, 0, 'f', 6)));
+    QCOMPARE(capacityOf(QStringLiteral("DISCHARGE"), QStringLiteral("1/COM")), first);
+    QCOMPARE(capacityOf(QStringLiteral("LIQUID"), QStringLiteral("1/REC")), first);
+    // The saved project holds every capacity the run printed.
+    QVector<SectionRecord> saved;
+    QVERIFY(ReadSectionFile(savedPath, saved));
+    QCOMPARE(saved.size(), recs.size());
+    for (const SectionRecord& s : saved)
+        QCOMPARE(QString::number(double(s.Capacity), 'f', 3),
+                 capacityOf(s.LineName.trimmed(), s.SectionName.trimmed()));
 }
 
 // Every suction and liquid section's velocity on the tube printed for it is the flow of

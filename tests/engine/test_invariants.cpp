@@ -4,6 +4,9 @@
 // of data/sources (Darcy–Weisbach with Colebrook's friction factor, the published minimum
 // riser velocities over the ASTM B88 Type L bores), never against the engine's own search:
 //
+//  - after a calculation every record holds the capacity its line was sized for: each suction
+//    and liquid section the air coolers beyond it, the discharge line what section 1 carries
+//    (a third of the plants come with the discharge record left at an earlier total);
 //  - every riser is no wider than its section and lifts the oil by its own bore at its load,
 //    the narrowest copper and steel risers included, or the run says for its air cooler that no
 //    tube lifts the oil there, and that holds (small air coolers of 0.05 to 1.5 kW under risers
@@ -672,7 +675,10 @@ QVector<SectionRecord> recordsOf(const Plant& p)
         r.Coolers = qint16(s.Cooler ? ++cooler : 0);
         recs << r;
     }
-    SectionRecord d = rec(QStringLiteral("DISCHARGE"), 1, QStringLiteral("COM"), p.totalKw(), false);
+    // A third of the plants carry on their discharge record the total of an earlier entry of
+    // their air coolers, as a correction of one leaves it.
+    SectionRecord d = rec(QStringLiteral("DISCHARGE"), 1, QStringLiteral("COM"),
+                          p.Seed % 3 == 0 ? p.totalKw() * 0.75 : p.totalKw(), false);
     d.Length = float(p.DischargeLength);
     d.RiserLength = float(p.DischargeRiser);
     d.Corners90 = qint16(p.DischargeBends);
@@ -697,6 +703,7 @@ QVector<SectionRecord> recordsOf(const Plant& p)
 struct Row {
     QString Tube, Riser, Second;
     double Charge = 0; // g
+    double Capacity = 0; // the record's capacity after the calculation, in the plant's unit
 };
 
 struct Answer {
@@ -750,7 +757,7 @@ Answer calculate(const QString& project)
     }
     for (const SectionRecord& r : recs) {
         const Row row{r.NomiDiameter.trimmed(), r.RiserNomiDiameter.trimmed(), r.SecondRiserNomi.trimmed(),
-                      double(r.KryonWeight)};
+                      double(r.KryonWeight), double(r.Capacity)};
         const QString line = r.LineName.trimmed();
         const int own = SectionOwnNumber(r.SectionName);
         if (line == QLatin1String("SUCTION"))
@@ -920,6 +927,46 @@ public:
     QVector<Failure> Failures;
 
     void fail(const QString& invariant, const QString& figures) { Failures << Failure{invariant, figures}; }
+
+    // After a calculation every record holds the capacity its line was sized for: each
+    // suction and liquid section the air coolers whose routes pass it, as typed in the plant's
+    // unit (each cooler's figure summed here), and the discharge line what section 1 carries,
+    // whatever the record held before. The run sums the typed figures as texts of seven
+    // significant digits, once a step down the network, so a deep comb's section 1 may be off
+    // by a few of those steps.
+    void checkCarriedCapacities(const Plant& p, const Answer& a, const QString& tag)
+    {
+        QMap<int, double> carried;
+        for (const Leg& s : p.Sections)
+            if (s.Cooler)
+                for (const Leg* r : p.route(s.Own))
+                    carried[r->Own] += double(float(toUnit(s.Kw, p.Unit)));
+        const double steps = double(p.Sections.size());
+        const auto off = [&](double got, double want) {
+            return std::fabs(got - want) > 1e-6 * steps * std::max(std::fabs(want), 1e-3);
+        };
+        QStringList wrong;
+        const auto judge = [&](const char* line, int own, double got, double want) {
+            if (off(got, want))
+                wrong << QStringLiteral("%1 %2: %3 stored, %4 carried")
+                             .arg(QLatin1String(line))
+                             .arg(own)
+                             .arg(got, 0, 'g', 9)
+                             .arg(want, 0, 'g', 9);
+        };
+        for (const Leg& s : p.Sections) {
+            judge("suction", s.Own, a.Suction.value(s.Own).Capacity, carried.value(s.Own));
+            judge("liquid", s.Own, a.Liquid.value(s.Own).Capacity, carried.value(s.Own));
+        }
+        // The discharge line carries exactly what section 1 carries.
+        if (a.Discharge.Capacity != a.Suction.value(1).Capacity)
+            wrong << QStringLiteral("discharge: %1 stored, section 1 %2")
+                         .arg(a.Discharge.Capacity, 0, 'g', 9)
+                         .arg(a.Suction.value(1).Capacity, 0, 'g', 9);
+        if (!wrong.isEmpty())
+            fail(QStringLiteral("every record holds the capacity its line was sized for"),
+                 tag + QStringLiteral(": ") + wrong.mid(0, 6).join(QStringLiteral("; ")));
+    }
 
     // The capacity a section carries: the air coolers whose routes pass it. Kept for the plant
     // last asked about (its sections' storage and count tell it; a copy shares them).
@@ -2301,6 +2348,7 @@ void TestInvariants::generatedPlants()
                 qunsetenv(variable);
                 c.checkThinning(p, a, reference, exactly, kLooserChains.contains(seed) ? kLooserChain : Checker::kThinning);
             }
+            c.checkCarriedCapacities(p, a, QStringLiteral("as given"));
             c.checkRisers(p, a, QStringLiteral("as given"));
             c.checkAllRiserShowsItsRiser(p, a, QStringLiteral("as given"));
             c.checkLiquidMargin(p, a, QStringLiteral("as given"));

@@ -1,8 +1,10 @@
 // What is typed is what is calculated, on the road a user takes with the real forms and the
 // real calculation: a junction that a deletion and an insertion leave fed by nothing becomes
 // an air cooler with no capacity until one is typed (never the capacity it carried); Enter
-// over the capacities keeps each stored one to all its digits, in every capacity unit; and
-// ten elbows typed under "NORMAL RADIUS" cost what the fittings tables give a standard elbow.
+// over the capacities keeps each stored one to all its digits, in every capacity unit; a
+// corrected air cooler reaches every output of the lines that carry it, the discharge line's
+// included; and ten elbows typed under "NORMAL RADIUS" cost what the fittings tables give a
+// standard elbow.
 
 #include "linesfixture.h"
 
@@ -87,6 +89,17 @@ float SuctionCapacity(const QVector<SectionRecord>& recs, const QString& name)
     return -1;
 }
 
+// Line, own number and capacity of each record, as "SUCTION 3: 28050.000".
+QStringList CapacityRows(const QVector<SectionRecord>& recs)
+{
+    QStringList rows;
+    for (const SectionRecord& r : recs)
+        rows << QStringLiteral("%1 %2: %3")
+                    .arg(r.LineName.trimmed(), r.SectionName.section(QLatin1Char('/'), 0, 0).trimmed())
+                    .arg(double(r.Capacity), 0, 'f', 3);
+    return rows;
+}
+
 } // namespace
 
 class TestTypedCapacities : public QObject
@@ -107,6 +120,16 @@ private:
         Q_EMIT ProjectEvents::instance().projectLoaded();
         CalculateByKeys(m_menu);
         QCOMPARE(TheState().CapacityUnit, qint16(2));
+    }
+
+    // What Print Data needs in the program folder: the template, the master database and a
+    // project-manager list without a password.
+    void preparePrintData()
+    {
+        for (const char* name : {"DVLON_DT.dvt", "DVLNMSTR.sqlite"})
+            QVERIFY(QFile::copy(QStringLiteral(DUVALON_PROGRAM_DIR "/") + QLatin1String(name),
+                                m_folder->file(QLatin1String(name))));
+        QVERIFY(WriteClientList(m_folder->file(QStringLiteral("CLIENTS.NAV")), {QStringLiteral("Ann")}, ClientListKey()));
     }
 
     // In the suction correction: Delete Section on 8/5, Insert Section at 5 feeding 3, 8 m,
@@ -280,10 +303,9 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
             QSKIP("sqlite3 (scripts/deps) reads the export");
-        for (const char* name : {"DVLON_DT.dvt", "DVLNMSTR.sqlite"})
-            QVERIFY(QFile::copy(QStringLiteral(DUVALON_PROGRAM_DIR "/") + QLatin1String(name),
-                                m_folder->file(QLatin1String(name))));
-        QVERIFY(WriteClientList(m_folder->file(QStringLiteral("CLIENTS.NAV")), {QStringLiteral("Ann")}, ClientListKey()));
+        preparePrintData();
+        if (QTest::currentTestFailed())
+            return;
         QStringList errors;
         QString second, offered;
         refuseTheCalcOfAJunctionLeftWithoutCapacity(errors, second, offered);
@@ -309,17 +331,9 @@ private Q_SLOTS:
             }
             return rows;
         };
-        const auto held = [](const QVector<SectionRecord>& recs) {
-            QStringList rows;
-            for (const SectionRecord& r : recs)
-                rows << QStringLiteral("%1 %2: %3")
-                            .arg(r.LineName.trimmed(), r.SectionName.section(QLatin1Char('/'), 0, 0).trimmed())
-                            .arg(double(r.Capacity), 0, 'f', 3);
-            return rows;
-        };
         const QVector<SectionRecord> work = WorkRecords();
         QCOMPARE(work.size(), 21);
-        QCOMPARE(held(work), expected(work));
+        QCOMPARE(CapacityRows(work), expected(work));
 
         // Print Data, the route "Printing, through Program Facilities", Preview.
         MessageCapture capture;
@@ -343,7 +357,90 @@ private Q_SLOTS:
         QVector<SectionRecord> saved;
         QVERIFY(ReadSectionFile(TheState().ProjectPath, saved));
         QVERIFY(TheState().ProjectPath.endsWith(QStringLiteral("REFUSED.DVF")));
-        QCOMPARE(held(saved), expected(work));
+        QCOMPARE(CapacityRows(saved), expected(work));
+    }
+
+    // The sample (20 kW) calculated and saved; air cooler 3/1 corrected from 8 to 13 kW in the
+    // air-coolers' correction, which recalculates; then Save As. Every output holds what each
+    // line was sized for: section 1 carries 3/1 and 2/1 (12 kW: 4/2 and 5/2), 25 kW, and so
+    // does the discharge line (it held the 20 kW of the first entry): the work file, the print
+    // database of Print Data (its TotalCapacity too), the saved file, and duvalon-calc run on
+    // the saved file prints the same figures.
+    void correctedAirCoolerReachesTheDischargeLine()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+            QSKIP("sqlite3 (scripts/deps) reads the export");
+        preparePrintData();
+        if (QTest::currentTestFailed())
+            return;
+        CalculateByKeys(m_menu);
+        QVERIFY(!SaveProjectAs(m_menu, QStringLiteral("FIRST")).isEmpty());
+
+        MessageCapture capture;
+        ModalDriver driver;
+        QStringList walked;
+        driver.on(QStringLiteral("FrmCoolers"), [&](QWidget* w) {
+            auto* c = static_cast<FrmCoolers*>(w);
+            while (c->SSCmdNext->isEnabled()) {
+                walked << c->Text2->text().trimmed();
+                if (walked.last() == QLatin1String("3/1")) {
+                    QTest::mouseClick(c->Text3, Qt::LeftButton);
+                    c->Text3->selectAll();
+                    QTest::keyClicks(c->Text3, QStringLiteral("13"));
+                }
+                QTest::keyClick(c->Text3, Qt::Key_Return);
+                QApplication::processEvents();
+            }
+            Click(c->SSCmdBack);
+        });
+        driver.on(QStringLiteral("FrmPart"), [](QWidget* w) { Click(static_cast<FrmPart*>(w)->SSCommand1); });
+        m_menu->Mnu_PRCOR_Coolers->trigger();
+        QApplication::processEvents();
+        QVERIFY(driver.ran(QStringLiteral("FrmPart")));
+        QCOMPARE(walked, (QStringList{QStringLiteral("3/1"), QStringLiteral("4/2"), QStringLiteral("5/2")}));
+        QCOMPARE(TheState().CalcState, qint16(CalcDone));
+
+        // Line, own number and capacity of each record, as "DISCHARGE 1: 25.000".
+        const QMap<int, double> carried{{1, 25}, {2, 12}, {3, 13}, {4, 6}, {5, 6}};
+        const auto expected = [&](const QVector<SectionRecord>& recs) {
+            QStringList rows;
+            for (const SectionRecord& r : recs) {
+                const int own = SectionOwnNumber(r.SectionName);
+                rows << QStringLiteral("%1 %2: %3").arg(r.LineName.trimmed()).arg(own).arg(carried.value(own, -1), 0, 'f', 3);
+            }
+            return rows;
+        };
+        const QVector<SectionRecord> work = WorkRecords();
+        QCOMPARE(work.size(), 11);
+        QCOMPARE(CapacityRows(work), expected(work));
+
+        PrintDataToTheDatabase(m_menu->Mnu_Prn_Data, driver);
+        QVERIFY(driver.ran(QStringLiteral("ReportPreview")));
+        const QString database = m_folder->file(QStringLiteral("PRNFILE.sqlite"));
+        const QString rows = Sqlite3(database, QStringLiteral("select trim(LineName) || ' ' || trim(substr(SectionName, 1, 3)) || "
+                                                              "': ' || printf('%.3f', Capacity) from \"My_Table Data\" order by "
+                                                              "RecordNumber"));
+        QCOMPARE(rows.split(QLatin1Char('\n')), expected(work));
+        QCOMPARE(Sqlite3(database, QStringLiteral("select printf('%.1f %.1f', Capacity, TotalCapacity) from \"My_Table Data\" "
+                                                  "where trim(LineName) = 'DISCHARGE'")),
+                 QStringLiteral("25.0 25.0"));
+
+        const QString path = SaveProjectAs(m_menu, QStringLiteral("CORRECTED"));
+        QVERIFY(path.endsWith(QStringLiteral("CORRECTED.DVF")));
+        QVector<SectionRecord> saved;
+        QVERIFY(ReadSectionFile(path, saved));
+        QCOMPARE(CapacityRows(saved), expected(work));
+
+        // duvalon-calc on the saved file prints what the file holds.
+        QString printed;
+        QCOMPARE(RunCalcBeside(*m_folder, {path}, &printed), 0);
+        QStringList fromCalc;
+        for (const QString& row : printed.split(QLatin1Char('\n'))) {
+            const QStringList cells = row.split(QLatin1Char('\t'));
+            if (cells.size() > 3 && cells[1].contains(QLatin1Char('/')))
+                fromCalc << QStringLiteral("%1 %2: %3").arg(cells[0], cells[1].section(QLatin1Char('/'), 0, 0), cells[2]);
+        }
+        QCOMPARE(fromCalc, CapacityRows(saved));
     }
 
     // In every capacity unit, and with the temperatures in °F: the air-cooler correction

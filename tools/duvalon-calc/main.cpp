@@ -482,13 +482,9 @@ int main(int argc, char** argv)
     // Drops left: kelvin of saturation temperature on gas lines, kPa on liquid lines.
     out << "Line\tSection\tCapacity (" << cap << ")\tTube\tVelocity (m/s)\tPressure drop (kPa)\tDrop left (K, liquid kPa)\t"
         << "Riser tube\tCharge (g)\tSecond riser tube\n";
-    // The discharge line is sized for the flow of suction section 1, which carries every air
-    // cooler of the network; the discharge record's own capacity may still hold an older total.
-    const bool suctionFirst = !recs.isEmpty() && recs.first().LineName.trimmed() == QLatin1String("SUCTION");
+    // Every figure as the calculation wrote it into the work file (and --save keeps it).
     for (const SectionRecord& r : recs) {
-        const bool discharge = r.LineName.trimmed() == QLatin1String("DISCHARGE");
-        const float capacity = discharge && suctionFirst ? recs.first().Capacity : r.Capacity;
-        out << cell(r.LineName.trimmed()) << '\t' << cell(r.SectionName.trimmed()) << '\t' << fixed(capacity, 3)
+        out << cell(r.LineName.trimmed()) << '\t' << cell(r.SectionName.trimmed()) << '\t' << fixed(r.Capacity, 3)
             << '\t' << cell(r.NomiDiameter.trimmed()) << '\t' << fixed(r.Velocity, 2) << '\t' << fixed(r.PresDrop, 3)
             << '\t' << fixed(r.AvaiTemp, 3) << '\t' << cell(r.RiserNomiDiameter.trimmed()) << '\t'
             << fixed(r.KryonWeight, 1) << '\t' << cell(r.SecondRiserNomi.trimmed()) << '\n';
