@@ -995,53 +995,34 @@ private Q_SLOTS:
     }
 
     // Two starts of an editor on one folder, the first held up between making its lock and
-    // locking it: past the watch of an empty lock (the second takes it over meanwhile), within
-    // it (the second waits for it), or while the second looks at it (held up there as long).
-    // Exactly one copy runs, holding the file at the lock's path; the other says that a copy
-    // runs and ends. Held within the watch, the first start keeps its lock.
-    void aStartHeldBetweenMakingAndLockingItsLock_data()
+    // locking it past the watch of an empty lock: the second takes the lock over meanwhile, and
+    // the first, once it locks its file, finds it gone and is refused.
+    void aStartHeldPastTheWatchIsRefused_data()
     {
         QTest::addColumn<QString>("program");
-        QTest::addColumn<QByteArray>("firstPause");
-        QTest::addColumn<QByteArray>("secondPause");
-        QTest::addColumn<bool>("firstRuns");
-        for (const char* p : {"KANALDEX", "Kryons"})
-            QTest::addRow("%s, held past the watch", p) << QString::fromLatin1(p)
-                << QByteArray("made:%1").replace("%1", QByteArray::number(kLockWriteGraceMs + 2000)) << QByteArray()
-                << false;
-        QTest::newRow("Kryons, held within the watch") << QStringLiteral("Kryons") << QByteArray("made:3000")
-                                                       << QByteArray() << true;
-        QTest::newRow("Kryons, looked at as it locks") << QStringLiteral("Kryons") << QByteArray("made:3000")
-                                                       << QByteArray("probed:5000") << true;
+        QTest::newRow("KANALDEX") << QStringLiteral("KANALDEX");
+        QTest::newRow("Kryons") << QStringLiteral("Kryons");
     }
 
-    void aStartHeldBetweenMakingAndLockingItsLock()
+    void aStartHeldPastTheWatchIsRefused()
     {
         QFETCH(QString, program);
-        QFETCH(QByteArray, firstPause);
+        twoStartsRunOneCopy(program, "made:" + QByteArray::number(kLockWriteGraceMs + 2000), QByteArray(), false);
+    }
+
+    // The same, held within the watch (the second start waits for it), or held while the
+    // second start looks at its lock (held up there as long): the first start keeps its lock.
+    void aStartHeldWithinTheWatchKeepsItsLock_data()
+    {
+        QTest::addColumn<QByteArray>("secondPause");
+        QTest::newRow("waited for") << QByteArray();
+        QTest::newRow("looked at as it locks") << QByteArray("probed:5000");
+    }
+
+    void aStartHeldWithinTheWatchKeepsItsLock()
+    {
         QFETCH(QByteArray, secondPause);
-        QFETCH(bool, firstRuns);
-        TempProgramFolder folder;
-        const QString lockPath = folderWithoutLock(folder, program);
-        QVERIFY2(!lockPath.isEmpty(), "the editor did not come up");
-        qputenv("DUVALON_TEST_LOCK_PAUSE", firstPause);
-        Program first(folder, program, Disk::Room);
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(lockPath) || !first.running(); }, kProgramWaitMs));
-        qputenv("DUVALON_TEST_LOCK_PAUSE", secondPause);
-        Program second(folder, program, Disk::Room);
-        qunsetenv("DUVALON_TEST_LOCK_PAUSE");
-        const bool oneEnded = QTest::qWaitFor([&] { return !first.running() || !second.running(); }, kProgramWaitMs);
-        const QString shown = first.shown() + QStringLiteral("; ") + second.shown();
-        QVERIFY2(oneEnded, qPrintable(shown));
-        Program& runs = first.running() ? first : second;
-        Program& ended = first.running() ? second : first;
-        QVERIFY2(runs.running() && ended.finish() == 1, qPrintable(shown));
-        QVERIFY2(waitForLockOf(lockPath, runs.pid()), qPrintable(shown));
-        QVERIFY2(FileBytes(folder.file(QStringLiteral("messages.log")))
-                     .contains(QStringLiteral("< %1 > is already RUNNING").arg(program).toUtf8()),
-                 qPrintable(shown));
-        if (firstRuns)
-            QVERIFY2(&runs == &first, qPrintable(shown));
+        twoStartsRunOneCopy(QStringLiteral("Kryons"), "made:3000", secondPause, true);
     }
 
     // Twenty starts of an editor at once on a folder with no lock, an empty or a damaged one
@@ -1105,6 +1086,35 @@ private Q_SLOTS:
         QVERIFY2(waitForLockOf(copy.file(QStringLiteral("KANALDEX.lock")), onCopy.pid()), qPrintable(onCopy.shown()));
         QVERIFY(FileBytes(first.file(QStringLiteral("KANALDEX.lock"))).startsWith(QByteArray::number(running.pid()) + '\n'));
         QVERIFY(!FileBytes(copy.file(QStringLiteral("messages.log"))).contains("already RUNNING"));
+    }
+private:
+    // Starts `program` twice on one folder, the second once the first has made its lock, each
+    // held at a step of taking it (DUVALON_TEST_LOCK_PAUSE): exactly one copy runs, holding
+    // the file at the lock's path, and the other says that a copy runs and ends.
+    void twoStartsRunOneCopy(const QString& program, const QByteArray& firstPause, const QByteArray& secondPause,
+                             bool firstRuns)
+    {
+        TempProgramFolder folder;
+        const QString lockPath = folderWithoutLock(folder, program);
+        QVERIFY2(!lockPath.isEmpty(), "the editor did not come up");
+        qputenv("DUVALON_TEST_LOCK_PAUSE", firstPause);
+        Program first(folder, program, Disk::Room);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(lockPath) || !first.running(); }, kProgramWaitMs));
+        qputenv("DUVALON_TEST_LOCK_PAUSE", secondPause);
+        Program second(folder, program, Disk::Room);
+        qunsetenv("DUVALON_TEST_LOCK_PAUSE");
+        const bool oneEnded = QTest::qWaitFor([&] { return !first.running() || !second.running(); }, kProgramWaitMs);
+        const QString shown = first.shown() + QStringLiteral("; ") + second.shown();
+        QVERIFY2(oneEnded, qPrintable(shown));
+        Program& runs = first.running() ? first : second;
+        Program& ended = first.running() ? second : first;
+        QVERIFY2(runs.running() && ended.finish() == 1, qPrintable(shown));
+        QVERIFY2(waitForLockOf(lockPath, runs.pid()), qPrintable(shown));
+        QVERIFY2(FileBytes(folder.file(QStringLiteral("messages.log")))
+                     .contains(QStringLiteral("< %1 > is already RUNNING").arg(program).toUtf8()),
+                 qPrintable(shown));
+        if (firstRuns)
+            QVERIFY2(&runs == &first, qPrintable(shown));
     }
 };
 
