@@ -380,9 +380,10 @@ double typedRounding(float v, std::span<const double> factors)
 // decimals, or to as many significant digits as they have, whichever is coarser, so that a
 // column rounded either way across a power of ten reads alike), of the coarser side, or to those
 // of the other values of its rule in its row where they are coarser (1400 kg/m³ beside 0.0007142
-// m³/kg: four, among the builder's seven-digit rows); where neither is, to its third
-// significant digit but no finer than tenths. A
-// value typed in another unit is allowed the rounding of the figure typed (typedRounding).
+// m³/kg: four, among the builder's seven-digit rows); where no column is (a row alone), to its
+// third significant digit but no finer than tenths (-8.4 beside 92.97 kPa to the tenth, as a
+// handbook prints its gauge pressures). A value typed in another unit is allowed the
+// rounding of the figure typed (typedRounding).
 // `sides` are the digits of the same column in the rows on each side, `partners` those of the
 // other values of its rule in its row; null where there is none. 0 when nothing says the digits
 // (a 0 alone).
@@ -403,8 +404,7 @@ double halfUnitAround(const Given& own, const Given* sideA, const Given* sideB, 
     }
     double mine = halfUnit(own.last);
     if (own.digits < kFewestPrintedDigits) {
-        const double around = std::max(column, row);
-        mine = around >= 0 ? std::min(mine, around) : halfUnit(roundFigureLast(own));
+        mine = column >= 0 ? std::min(mine, std::max(column, row)) : halfUnit(roundFigureLast(own));
     }
     return std::max(mine, own.typedHalf);
 }
@@ -894,8 +894,9 @@ constexpr double kPressureCurveBend = 2e-3;      // in ln p, per (°C)²
 // 85 °C), no more further apart: kNearCriticalBend·r·min(h, 10 K) on top, r the vapour's
 // density over the liquid's at the warmer far end (0.55 there, 0.1 and less below 40 °C), so
 // that the allowance grows only where the vapour nears the liquid. The worst of those cases
-// uses 89 % of the allowance; a typed row 7 % off between rows 30 K apart, 12.4 % 60 K apart,
-// is refused (tests/data/reliability/sound_states.csv, make_sound_states.py).
+// uses 89 % of the allowance. Between rows 30 K apart it is at most 4.8 % of the pressure, 60 K
+// apart 12.4 %, with the rounding on top: a typed row 7 % or 15 % off is refused
+// (tests/data/reliability/sound_states.csv, make_sound_states.py).
 constexpr double kTypedRowBend = 7.5e-5;     // in ln p against 1/T, per (°C)²
 constexpr double kTypedRowBendSpan = 40;     // °C
 constexpr double kNearCriticalBend = 1.5e-3; // in ln p, per °C and per unit of r

@@ -11,12 +11,14 @@
 #include "app/mdifrm.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "platform/singleinstance.h"
 #include "support/testsupport.h"
 #include "support/waitfor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -202,6 +204,8 @@ private Q_SLOTS:
             output = QString::fromUtf8(FileBytes(log));
             p.kill();
             p.waitForFinished();
+            // Killed, it leaves the socket it listened on for later starts.
+            QLocalServer::removeServer(LaterInstanceServerName(program, dir));
             QVERIFY2(through, qPrintable(output));
         }
         QVERIFY2(output.contains(said), qPrintable(output));

@@ -1014,15 +1014,18 @@ private Q_SLOTS:
     // second start looks at its lock (held up there as long): the first start keeps its lock.
     void aStartHeldWithinTheWatchKeepsItsLock_data()
     {
+        QTest::addColumn<QByteArray>("firstPause");
         QTest::addColumn<QByteArray>("secondPause");
-        QTest::newRow("waited for") << QByteArray();
-        QTest::newRow("looked at as it locks") << QByteArray("probed:5000");
+        QTest::newRow("waited for") << QByteArray("made:3000") << QByteArray();
+        // The second start given most of the watch to come up to its look.
+        QTest::newRow("looked at as it locks") << QByteArray("made:4500") << QByteArray("probed:5000");
     }
 
     void aStartHeldWithinTheWatchKeepsItsLock()
     {
+        QFETCH(QByteArray, firstPause);
         QFETCH(QByteArray, secondPause);
-        twoStartsRunOneCopy(QStringLiteral("Kryons"), "made:3000", secondPause, true);
+        twoStartsRunOneCopy(QStringLiteral("Kryons"), firstPause, secondPause, true);
     }
 
     // Twenty starts of an editor at once on a folder with no lock, an empty or a damaged one

@@ -263,6 +263,70 @@ private Q_SLOTS:
             QVERIFY2(statesOf(f.source).size() > 120, f.source);
     }
 
+    // A value is held to the digits it is printed to, a round figure's zeros to its column's:
+    // the gauge pressure -8.4 kPa beside 92.97 kPa (a handbook's gauge to 0.1 kPa from 101.325)
+    // alone and among its column's tenths; the latent heat 228.33 beside the enthalpies 223.4 and
+    // -5 of a column printed to tenths (the liquid's 0 at -40 °C); enthalpies typed in Kryons'
+    // entry in kcal/kg to 0.1, stored to seven digits in kJ/kg, whose latent heat 48.5 beside
+    // 47.8 and 96.2 a handbook rounds from the unrounded difference. Each is read, and refused
+    // a little further off.
+    void aValueIsHeldToItsOwnDigits_data()
+    {
+        QTest::addColumn<float>("gauge");
+        QTest::addColumn<float>("liquid");
+        QTest::addColumn<float>("vapour");
+        QTest::addColumn<float>("latent");
+        QTest::addColumn<bool>("among");
+        QTest::addColumn<QString>("refused");
+        const float kcal = 4.186833f;
+        for (bool among : {false, true}) {
+            const char* where = among ? " among tenths" : " alone";
+            QTest::newRow(qPrintable(QStringLiteral("gauge -8.4") + QLatin1String(where)))
+                << -8.4f << -5.0f << 223.4f << 228.4f << among << QString();
+            QTest::newRow(qPrintable(QStringLiteral("gauge -8.6") + QLatin1String(where)))
+                << -8.6f << -5.0f << 223.4f << 228.4f << among << QStringLiteral("GaugePres");
+        }
+        QTest::newRow("latent 228.33 beside -5") << -8.4f << -5.0f << 223.4f << 228.33f << true << QString();
+        QTest::newRow("latent 228.2 beside -5") << -8.4f << -5.0f << 223.4f << 228.2f << true << QStringLiteral("LatentHeat");
+        QTest::newRow("kcal/kg latent 48.5") << -8.4f << 47.8f * kcal << 96.2f * kcal << 48.5f * kcal << false << QString();
+        QTest::newRow("kcal/kg latent 48.6") << -8.4f << 47.8f * kcal << 96.2f * kcal << 48.6f * kcal << false
+                                             << QStringLiteral("LatentHeat");
+    }
+    void aValueIsHeldToItsOwnDigits()
+    {
+        QFETCH(float, gauge);
+        QFETCH(float, liquid);
+        QFETCH(float, vapour);
+        QFETCH(float, latent);
+        QFETCH(bool, among);
+        QFETCH(QString, refused);
+        auto row = [](int t, float p, float g, float hL, float hV, float hLatent) {
+            RefrigerantRecord x;
+            x.SatTemp = qint16(t);
+            x.AbsPres = p;
+            x.GaugePres = g;
+            x.LiqDensity = 1311.8f;
+            x.LiqSpecVol = 0.0007623f;
+            x.VapDensity = 4.882f;
+            x.VapSpecVol = 0.2048f;
+            x.LiqEnthalpy = hL;
+            x.VapEnthalpy = hV;
+            x.LatentHeat = hLatent;
+            x.LiqEntropy = 0.7487f;
+            x.VapEntropy = 1.6461f;
+            return x;
+        };
+        const RefrigerantRecord r = row(-48, 92.97f, gauge, liquid, vapour, latent);
+        const RefrigerantRecord before = row(-49, 88.47f, -12.9f, liquid - 1.3f, vapour - 0.6f, latent + 0.7f);
+        const RefrigerantRecord after = row(-47, 97.61f, -3.7f, liquid + 1.2f, vapour + 0.6f, latent - 0.6f);
+        const QString said = CheckRefrigerantRowAmong(QStringLiteral("R0003.tbl"), 13, r, among ? &before : nullptr,
+                                                      among ? &after : nullptr);
+        if (refused.isEmpty())
+            QCOMPARE(said, QString());
+        else
+            QVERIFY2(said.contains(QStringLiteral("row 13 (-48 °C), column %1: ").arg(refused)), qPrintable(said));
+    }
+
     // Every table of the corpus is read, as stored, by the check the calculation and Kryons'
     // opening share (Kryons opens a table with its degrees still apart).
     void everySoundTableIsRead()
