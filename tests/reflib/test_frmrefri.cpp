@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(w.Box[2]->text(), QStringLiteral("211.9335")); // not worked out from the 0
         QCOMPARE(msgs.boxes().size(), 1);
         QVERIFY(msgs.boxes()[0].text.startsWith(QStringLiteral("\"Absolute Pressure of Refrigerant\" cannot be 0")));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[1]));
+        QVERIFY2(waitfor::FocusOn(w.Box[1]), waitfor::Said(QStringLiteral("the focus on Box[1]")));
         msgs.clear();
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("310.5")); // a little off 310 kPa: a pressure keeps to the curve of the rows after it
@@ -642,7 +642,7 @@ private slots:
             key(Qt::Key_Return);
             type(QString::fromLatin1(t[1])); // absolute pressure, kPa
             key(Qt::Key_Return);           // over the gauge box, to the liquid density
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[5]));
+            QVERIFY2(waitfor::FocusOn(w.Box[5]), waitfor::Said(QStringLiteral("the focus on Box[5]")));
             type(QStringLiteral("1400"));
             key(Qt::Key_Return);
             type(QStringLiteral("5"));
@@ -651,7 +651,7 @@ private slots:
             key(Qt::Key_Return);
             type(QStringLiteral("60"));    // vapour enthalpy: on to the liquid entropy
             key(Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Box[10]));
+            QVERIFY2(waitfor::FocusOn(w.Box[10]), waitfor::Said(QStringLiteral("the focus on Box[10]")));
             type(QStringLiteral("1"));
             key(Qt::Key_Return);
             type(QStringLiteral("1.5"));
@@ -1026,13 +1026,13 @@ private slots:
         w.ChkAutoSave->setChecked(true);
         retype(w.Box[3], QStringLiteral(".00074"));
         key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w.Box[4]);
+        QVERIFY2(waitfor::FocusOn(w.Box[4]), waitfor::Said(QStringLiteral("the focus on Box[4]")));
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral(".3525347"));
         key(Qt::Key_Tab);
         key(Qt::Key_Tab);
         key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w.Box[7]);
+        QVERIFY2(waitfor::FocusOn(w.Box[7]), waitfor::Said(QStringLiteral("the focus on Box[7]")));
         QCOMPARE(w.Box[3]->text(), QStringLiteral(".00074"));
         QCOMPARE(w.Box[4]->text(), QStringLiteral(".3525347"));
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
