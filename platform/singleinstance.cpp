@@ -114,16 +114,18 @@ QByteArray lockContents()
 // Flocks a file this start has just made. Another process may hold it a moment: one that
 // looks at it through a flock of its own (a program of an earlier release), or one taking it
 // over while it is empty, which then removes it: tried for a while, never waited on for good.
-bool flockMadeLock(int fd)
+// 0 when locked, EWOULDBLOCK when another process kept it, or why the disk locks no file
+// (a network disk without its lock service).
+int flockMadeLock(int fd)
 {
     for (int tries = 0; tries < 50; ++tries) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
+            return 0;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
+            return errno;
         QThread::msleep(10);
     }
-    return false;
+    return EWOULDBLOCK;
 }
 
 enum class Made {
@@ -147,7 +149,16 @@ Made makeLock(const QByteArray& path, int* heldFd, int* error)
             return Made::Failed;
         }
         pauseForTests("made");
-        if (!flockMadeLock(fd) || !(idOfFile(fd) == idOfPath(path))) {
+        const int locked = flockMadeLock(fd);
+        if (locked != 0 && locked != EWOULDBLOCK) {
+            // A disk that keeps no file locks: no lock can be made there.
+            if (idOfFile(fd) == idOfPath(path))
+                ::unlink(path.constData());
+            ::close(fd);
+            *error = locked;
+            return Made::Failed;
+        }
+        if (locked != 0 || !(idOfFile(fd) == idOfPath(path))) {
             ::close(fd); // not this start's: what is at the path now is judged anew
             continue;
         }
@@ -596,7 +607,8 @@ bool AcquireSingleInstance(const QString& name, QString* problem, QString* holde
     const QString block = FolderWriteBlock(AppFolderPath(), &remedy);
     say(QStringLiteral("The lock file %1 cannot be created, so a second instance of the program on this folder "
                        "would not be noticed%2")
-            .arg(shown, block.isEmpty() ? QStringLiteral(".")
+            .arg(shown, block.isEmpty() ? (makeError ? QStringLiteral(" (%1).").arg(systemText(makeError))
+                                                     : QStringLiteral("."))
                                         : QStringLiteral(": %1. %2, then start again.").arg(block, remedy)));
     return true;
 }

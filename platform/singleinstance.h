@@ -22,7 +22,9 @@ class QObject;
 // - unreadable by this user: judged as above through the table of locks;
 // - unjudgeable (unreadable, and the table of locks cannot be read either): kept, and named;
 // - another machine's (a folder shared over the network): kept, and named;
-// - no lock of the suite (a pipe, a device, a huge file, a link to a file): kept, and named.
+// - no lock of the suite (a pipe, a device, a huge file, a link to a file): kept, and named;
+// - none can be made (a read-only folder, a full disk, a disk that keeps no file locks): the
+//   program runs without it, and says so.
 // Tests hold a start at a step with DUVALON_TEST_LOCK_PAUSE="<step>:<milliseconds>" (once
 // per process): "made" (the file made, not locked yet) or "probed" (another's lock looked at).
 inline constexpr qint64 kLockWriteGraceMs = 5000;
