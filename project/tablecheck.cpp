@@ -356,7 +356,7 @@ double typedRounding(float v, std::span<const double> factors)
         const double figure = stored / factor;
         const int first = int(std::floor(std::log10(std::fabs(figure))));
         for (int digits = 1; digits <= 6; ++digits) {
-            const double unit = std::pow(10.0, first - (digits - 1));
+            const double unit = 2 * halfUnit(first - (digits - 1));
             const double typed = std::round(figure / unit) * unit;
             // The figure times the factor is kept as a single, then to six decimals, then as a
             // single again: a spacing each time.
