@@ -86,7 +86,7 @@ private slots:
     // volumes typed. The whole degrees keep the refrigerant's own values.
     void everyTableTypedInFahrenheitIsStoredAndRead()
     {
-        int tables = 0;
+        int tables = 0, straightLines = 0;
         QStringList faults;
         for (const char* file : kShippedTables) {
             const QVector<RefrigerantRecord> source = shipped(file);
@@ -113,8 +113,10 @@ private slots:
                             // Filled out as the end of the entry fills it: the whole degrees
                             // to the digits typed around them, read as every other table.
                             QString bad;
-                            const QVector<RefrigerantRecord> filled =
-                                FilledEntryRows(QStringLiteral("R0009.tbl"), e.rows, e.celsius, e.texts, f, volumes, &bad);
+                            bool toTypedDigits = true;
+                            const QVector<RefrigerantRecord> filled = FilledEntryRows(
+                                QStringLiteral("R0009.tbl"), e.rows, e.celsius, e.texts, f, volumes, &bad, &toTypedDigits);
+                            straightLines += toTypedDigits ? 0 : 1;
                             if (!bad.isEmpty()) {
                                 faults << label + QStringLiteral(", filled out: ") + bad;
                                 continue;
@@ -144,6 +146,8 @@ private slots:
                         }
         }
         QCOMPARE(tables, 8 * 3 * 2 * (8 + 8 + 5));
+        qInfo("Of %d tables, %d are filled out on the straight lines' six decimals, the rest to the digits typed",
+              tables, straightLines);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 tables: ").arg(faults.size()).arg(tables)
                                               + faults.mid(0, 5).join(QLatin1String("\n"))));
     }
