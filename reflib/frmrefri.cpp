@@ -1546,13 +1546,19 @@ void FrmRefri::fillEntryToWholeDegrees(const QString& path)
         return;
     }
     QVector<double> celsius;
+    QVector<RefBoxTexts> texts;
+    RefInputFactors factors = UnitFactors();
+    bool volumes = false;
     QStringList typed;
     bool between = false;
     for (int i = 0; i < rows.size(); ++i) {
         const auto it = m_typedTemps.constFind(i + 1);
         celsius << (it == m_typedTemps.cend() ? double(rows[i].SatTemp) : it->Celsius);
+        texts << (it == m_typedTemps.cend() ? RefBoxTexts{} : it->Texts);
         if (it == m_typedTemps.cend())
             continue;
+        factors = it->Factors;
+        volumes = it->Volumes;
         between = between || it->Celsius != std::floor(it->Celsius);
         typed << QStringLiteral("    %1 °F = %2 °C").arg(NumberToText(it->Fahrenheit), NumberToText(RoundR4(it->Celsius)));
     }
@@ -1561,7 +1567,10 @@ void FrmRefri::fillEntryToWholeDegrees(const QString& path)
             MsgBox(error, MsgExclamation, windowTitle());
         return;
     }
-    const QVector<RefrigerantRecord> whole = WholeDegreeRows(rows, celsius);
+    QString refused;
+    bool toTypedDigits = true;
+    const QVector<RefrigerantRecord> whole =
+        FilledEntryRows(QFileInfo(path).fileName(), rows, celsius, texts, factors, volumes, &refused, &toTypedDigits);
     const QString name = NewRefrigerantName.left(7).trimmed();
     if (whole.isEmpty()) {
         // Not one whole degree between the rows typed: no row can be stored at its own temperature.
@@ -1577,6 +1586,17 @@ void FrmRefri::fillEntryToWholeDegrees(const QString& path)
                MsgExclamation, windowTitle());
         return;
     }
+    // A table the opening of a table would refuse is never written over the rows typed.
+    if (!refused.isEmpty()) {
+        MsgBox(QStringLiteral("The temperatures typed in °F are not all whole degrees Celsius:\n%1\n\nThe whole "
+                              "degrees worked out from them would not be read as a refrigerant table:\n%2\n\nThe "
+                              "table of < %3 > was not filled out: it keeps the %4 rows as typed, each under the whole "
+                              "degree Celsius nearest to it.")
+                   .arg(typed.join(QLatin1Char('\n')), refused, name)
+                   .arg(rows.size()),
+               MsgExclamation, windowTitle());
+        return;
+    }
     if (!SaveRefTable(path, whole, &error)) {
         MsgBox(error, MsgExclamation, windowTitle());
         return;
@@ -1584,12 +1604,14 @@ void FrmRefri::fillEntryToWholeDegrees(const QString& path)
     MsgBox(QStringLiteral("The temperatures typed in °F are not all whole degrees Celsius:\n%1\n\nNo row is stored "
                           "at a temperature other than its own. The table of < %2 > holds every whole degree from %3 "
                           "°C to %4 °C (%5 rows), each worked out on the straight line between the two rows typed "
-                          "around it, at their true temperatures; a row typed at a whole degree Celsius is kept as "
-                          "typed.")
+                          "around it, at their true temperatures%6; a row typed at a whole degree Celsius is kept "
+                          "as typed.")
                .arg(typed.join(QLatin1Char('\n')), name)
                .arg(whole.first().SatTemp)
                .arg(whole.last().SatTemp)
-               .arg(whole.size()),
+               .arg(whole.size())
+               .arg(toTypedDigits ? QStringLiteral(", and given no more digits than those rows were typed to")
+                                  : QString()),
            MsgInformation, windowTitle());
 }
 
@@ -1687,7 +1709,7 @@ bool FrmRefri::appendEntryRow()
         // degrees, which the end of the entry works out from it.
         double typed = RefrigerantRec.SatTemp;
         if (InputFactors[0] == 2.0f && ReadNumberText(Box[0]->text(), typed))
-            m_typedTemps.insert(CurrentRefRecord, TypedTemperature{typed, rowCelsius});
+            m_typedTemps.insert(CurrentRefRecord, TypedTemperature{typed, rowCelsius, boxTexts(), InputFactors, VolumesEntered});
     }
     ++CurrentRefRecord;
     RefRecordCount = RefRowCount(path);

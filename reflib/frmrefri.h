@@ -181,10 +181,15 @@ private:
     bool m_closed = false;
     bool m_exiting = false; // the window is being closed: a failed taking back is left to the next start
     QString m_importedFile;
-    // The temperatures typed in °F for the rows of this entry, by row position.
+    // The temperatures typed in °F for the rows of this entry, by row position, with the boxes
+    // as typed and the units they were typed in: the whole degrees filled in between two rows
+    // are given no more digits than the rows were typed to.
     struct TypedTemperature {
         double Fahrenheit = 0;
         double Celsius = 0;
+        RefBoxTexts Texts;
+        RefInputFactors Factors{};
+        bool Volumes = false;
     };
     QMap<int, TypedTemperature> m_typedTemps;
     // The box a click took the focus from while its text is refused: the click is not

@@ -3,10 +3,13 @@
 #include "platform/savefile.h"
 #include "platform/tablenumber.h"
 #include "reflib/reftables.h"
+#include "project/tablecheck.h"
+#include "common/helpers.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -131,7 +134,51 @@ double RoundR4(double x)
     return std::floor(x * 10000.0 + 0.5) / 10000.0;
 }
 
+namespace {
+
+// The power of ten of the last digit of a typed figure ("132.4": -1, "133": 0, "1.2e3": 2);
+// nothing when the text is no number.
+std::optional<int> lastTypedDigit(const QString& text)
+{
+    double value = 0;
+    if (!ReadNumberText(text, value) || !std::isfinite(value))
+        return std::nullopt;
+    const QString t = text.trimmed();
+    const QChar dec(Separators().DecimalChar);
+    qsizetype e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    const QString mantissa = e < 0 ? t : t.left(e);
+    int exponent = 0;
+    if (e >= 0) {
+        bool ok = false;
+        exponent = t.mid(e + 1).toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    const qsizetype point = mantissa.lastIndexOf(dec);
+    int decimals = 0;
+    if (point >= 0)
+        for (qsizetype i = point + 1; i < mantissa.size() && mantissa[i].isDigit(); ++i)
+            ++decimals;
+    return exponent - decimals;
+}
+
+// `x` rounded to the power of ten `last`, as the figure of those digits reads.
+double roundedTo(double x, int last)
+{
+    const double p = std::pow(10.0, std::abs(last));
+    return last < 0 ? std::round(x * p) / p : std::round(x / p) * p;
+}
+
+} // namespace
+
 QVector<RefrigerantRecord> WholeDegreeRows(const QVector<RefrigerantRecord>& in, const QVector<double>& celsius)
+{
+    return WholeDegreeRows(in, celsius, {}, UnitFactors(), false);
+}
+
+QVector<RefrigerantRecord> WholeDegreeRows(const QVector<RefrigerantRecord>& in, const QVector<double>& celsius,
+                                           const QVector<RefBoxTexts>& typed, const RefInputFactors& factors,
+                                           bool volumesTyped)
 {
     QVector<RefrigerantRecord> out;
     auto derive = [](RefrigerantRecord& r) {
@@ -164,6 +211,32 @@ QVector<RefrigerantRecord> WholeDegreeRows(const QVector<RefrigerantRecord>& in,
                 // lines would make a pair whose product strays from 1 across a wide gap.
                 g.LiqSpecVol = float(RoundStored(1.0 / double(g.LiqDensity)));
                 g.VapSpecVol = float(RoundStored(1.0 / double(g.VapDensity)));
+                // Between two typed rows, each typed value to the digits typed around it: its
+                // seven digits would claim a precision the typed rows never had.
+                const bool bothTyped = j < typed.size() && !typed[j][1].isEmpty() && !typed[j - 1][1].isEmpty();
+                using Field = float RefrigerantRecord::*;
+                const std::pair<int, Field> boxes[] = {
+                    {2, &RefrigerantRecord::AbsPres},
+                    volumesTyped ? std::pair<int, Field>{4, &RefrigerantRecord::LiqSpecVol} : std::pair<int, Field>{6, &RefrigerantRecord::LiqDensity},
+                    volumesTyped ? std::pair<int, Field>{5, &RefrigerantRecord::VapSpecVol} : std::pair<int, Field>{7, &RefrigerantRecord::VapDensity},
+                    {8, &RefrigerantRecord::LiqEnthalpy}, {9, &RefrigerantRecord::VapEnthalpy},
+                    {11, &RefrigerantRecord::LiqEntropy}, {12, &RefrigerantRecord::VapEntropy}};
+                for (const auto& [k, field] : boxes) {
+                    if (!bothTyped)
+                        break;
+                    const std::optional<int> a = lastTypedDigit(typed[j - 1][k - 1]);
+                    const std::optional<int> b = lastTypedDigit(typed[j][k - 1]);
+                    const double factor = double(factors[k - 1]);
+                    if (!a || !b || !(factor > 0) || std::abs(std::min(*a, *b)) > 12)
+                        continue;
+                    // To the decimals of the finer of the two figures: never off the straight
+                    // line by more than the rounding of the rows typed.
+                    float& value = g.*field;
+                    const double figure = roundedTo(double(value) / factor, std::min(*a, *b));
+                    value = float(RoundStored(double(float(figure * factor))));
+                }
+                if (bothTyped)
+                    DeriveEntryValues(g, volumesTyped);
                 g.GaugePres = float(RoundR6(double(g.AbsPres) - 98.0665));
                 g.LatentHeat = float(RoundR6(double(g.VapEnthalpy) - double(g.LiqEnthalpy)));
                 out << g;
@@ -178,6 +251,31 @@ QVector<RefrigerantRecord> WholeDegreeRows(const QVector<RefrigerantRecord>& in,
     }
     renumber(out);
     return out;
+}
+
+QVector<RefrigerantRecord> FilledEntryRows(const QString& fileName, const QVector<RefrigerantRecord>& rows,
+                                           const QVector<double>& celsius, const QVector<RefBoxTexts>& typed,
+                                           const RefInputFactors& factors, bool volumesTyped, QString* refused,
+                                           bool* toTypedDigits)
+{
+    if (toTypedDigits)
+        *toTypedDigits = true;
+    QVector<RefrigerantRecord> whole = WholeDegreeRows(rows, celsius, typed, factors, volumesTyped);
+    QString why = CheckRefrigerantTableAsRead(fileName, whole);
+    if (!why.isEmpty()) {
+        // Where the rounded degrees make a bend the reading takes for a row typed off the
+        // curve, the degrees as the straight lines give them.
+        QVector<RefrigerantRecord> straight = WholeDegreeRows(rows, celsius);
+        if (CheckRefrigerantTableAsRead(fileName, straight).isEmpty()) {
+            whole = straight;
+            why.clear();
+            if (toTypedDigits)
+                *toTypedDigits = false;
+        }
+    }
+    if (refused)
+        *refused = why;
+    return whole;
 }
 
 QVector<RefrigerantRecord> OneDegreeRows(const QVector<RefrigerantRecord>& in)

@@ -7,6 +7,7 @@
 
 #include "common/insertundo.h"
 #include "project/refrigerantrecord.h"
+#include "reflib/reffields.h"
 
 #include <QByteArray>
 #include <QString>
@@ -66,6 +67,24 @@ QVector<RefrigerantRecord> OneDegreeRows(const QVector<RefrigerantRecord>& rows)
 // straight line between the two rows around it at their true temperatures; a row typed at a
 // whole degree is kept as it is, one typed between two degrees gives only them their values.
 QVector<RefrigerantRecord> WholeDegreeRows(const QVector<RefrigerantRecord>& rows, const QVector<double>& celsius);
+// The same for the rows of an entry whose boxes were typed as `typed` (the row at j, where given
+// and not empty) in the units of `factors`, the volumes typed (`volumesTyped`) or the densities:
+// a whole degree between two typed rows is stated to no more digits than they were typed to.
+// Each of its typed values is rounded, in the unit it was typed in, to the decimals of the finer
+// of the two rows' figures, and stored as a figure so typed is (ReadRefTexts), its partners
+// worked out from it as the entry works them out (DeriveEntryValues).
+QVector<RefrigerantRecord> WholeDegreeRows(const QVector<RefrigerantRecord>& rows, const QVector<double>& celsius,
+                                           const QVector<RefBoxTexts>& typed, const RefInputFactors& factors,
+                                           bool volumesTyped);
+// The whole degrees an entry's table is filled out to (WholeDegreeRows with the texts typed),
+// read as the opening of a table reads it (CheckRefrigerantTableAsRead, as `fileName`): where
+// those are refused and the plain straight lines are read, those. `refused` says why the table
+// returned would still be refused ("" when it is read); `toTypedDigits` whether its whole degrees
+// are given the digits typed (false: the straight lines' six decimals).
+QVector<RefrigerantRecord> FilledEntryRows(const QString& fileName, const QVector<RefrigerantRecord>& rows,
+                                           const QVector<double>& celsius, const QVector<RefBoxTexts>& typed,
+                                           const RefInputFactors& factors, bool volumesTyped, QString* refused,
+                                           bool* toTypedDigits = nullptr);
 
 // Rebuilds the table at `path` with OneDegreeRows.
 bool BuildOneDegreeTable(const QString& path, QString* error = nullptr);

@@ -35,6 +35,7 @@ RefBoxNames boxNames()
 struct Entry {
     QVector<RefrigerantRecord> rows;
     QVector<double> celsius;
+    QVector<RefBoxTexts> texts; // the boxes of each row as typed
     QString refusal;
     int box = 0;
 };
@@ -60,6 +61,7 @@ Entry enter(const QVector<RefrigerantRecord>& source, const RefInputFactors& f, 
         row.RefKind = name; // as the row store names it
         e.rows << row;
         e.celsius << celsius;
+        e.texts << x;
     }
     return e;
 }
@@ -84,7 +86,7 @@ private slots:
     // volumes typed. The whole degrees keep the refrigerant's own values.
     void everyTableTypedInFahrenheitIsStoredAndRead()
     {
-        int tables = 0, coarseRefused = 0, coarseUnread = 0;
+        int tables = 0, straightLines = 0;
         QStringList faults;
         for (const char* file : kShippedTables) {
             const QVector<RefrigerantRecord> source = shipped(file);
@@ -102,26 +104,19 @@ private slots:
                                                       .arg(digits)
                                                       .arg(QLatin1String(u.name),
                                                            volumes ? QStringLiteral("volumes") : QStringLiteral("densities"));
-                            const Entry e = enter(source, factorsOf(u), volumes, step, -40, 120, digits);
-                            // A pressure typed to fewer digits in another unit is stored to seven
-                            // in kPa: how the curve of the pressures allows for its rounding is the
-                            // reading rules' to settle; such refusals are counted, every other one
-                            // is a fault.
-                            const bool coarse = digits < 6;
-                            if (coarse && e.refusal.contains(QStringLiteral("off the curve"))) {
-                                ++coarseRefused;
-                                continue;
-                            }
+                            const RefInputFactors f = factorsOf(u);
+                            const Entry e = enter(source, f, volumes, step, -40, 120, digits);
                             if (!e.refusal.isEmpty()) {
                                 faults << label + QStringLiteral(": ") + e.refusal;
                                 continue;
                             }
-                            const QVector<RefrigerantRecord> filled = WholeDegreeRows(e.rows, e.celsius);
-                            const QString bad = CheckRefrigerantTableAsRead(QStringLiteral("R0009.tbl"), filled);
-                            if (coarse && bad.contains(QStringLiteral("off the curve"))) {
-                                ++coarseUnread;
-                                continue;
-                            }
+                            // Filled out as the end of the entry fills it: the whole degrees
+                            // to the digits typed around them, read as every other table.
+                            QString bad;
+                            bool toTypedDigits = true;
+                            const QVector<RefrigerantRecord> filled = FilledEntryRows(
+                                QStringLiteral("R0009.tbl"), e.rows, e.celsius, e.texts, f, volumes, &bad, &toTypedDigits);
+                            straightLines += toTypedDigits ? 0 : 1;
                             if (!bad.isEmpty()) {
                                 faults << label + QStringLiteral(", filled out: ") + bad;
                                 continue;
@@ -151,9 +146,8 @@ private slots:
                         }
         }
         QCOMPARE(tables, 8 * 3 * 2 * (8 + 8 + 5));
-        qInfo("Of %d tables typed to three or four digits, %d stop at a pressure off the curve and %d are stored whole "
-              "but not read once filled out",
-              8 * 3 * 2 * (8 + 5), coarseRefused, coarseUnread);
+        qInfo("Of %d tables, %d are filled out on the straight lines' six decimals, the rest to the digits typed",
+              tables, straightLines);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 tables: ").arg(faults.size()).arg(tables)
                                               + faults.mid(0, 5).join(QLatin1String("\n"))));
     }

@@ -33,6 +33,7 @@
 #include <QtTest>
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <functional>
 #include <limits>
 
@@ -767,15 +768,37 @@ private slots:
                 ++j;
             const double f = (d - celsius(typed[j][0])) / (celsius(typed[j + 1][0]) - celsius(typed[j][0]));
             auto line = [&](int k, double factor) { return factor * (typed[j][k] + f * (typed[j + 1][k] - typed[j][k])); };
-            auto near = [](double a, double b) { return std::fabs(a - b) <= 2e-6 * std::fabs(b) + 1e-6; };
-            const std::pair<float, double> values[] = {{r.AbsPres, line(1, psia)},        {r.LiqDensity, line(2, 1)},
-                                                       {r.VapDensity, line(3, 1)},        {r.LiqEnthalpy, line(4, kcal)},
-                                                       {r.VapEnthalpy, line(5, kcal)},    {r.LiqEntropy, line(6, kcal)},
-                                                       {r.VapEntropy, line(7, kcal)},     {r.VapSpecVol, 1 / line(3, 1)},
-                                                       {r.LatentHeat, line(5, kcal) - line(4, kcal)}};
-            for (const auto& [stored, expected] : values)
-                QVERIFY2(near(stored, expected), qPrintable(QStringLiteral("%1 °C: %2 stored, %3 on the typed rows' line")
-                                                                .arg(d).arg(double(stored), 0, 'g', 9).arg(expected, 0, 'g', 9)));
+            // Each value typed to five decimals: a whole degree is given those digits, so it may
+            // stand off the line by half a unit of the fifth decimal in the unit typed.
+            const double half = 5e-6;
+            auto near = [](double a, double b, double allowed) {
+                return std::fabs(a - b) <= allowed + 2e-6 * std::fabs(b) + 1e-6;
+            };
+            const std::tuple<float, double, double> values[] = {
+                {r.AbsPres, line(1, psia), half * psia},    {r.LiqDensity, line(2, 1), half},
+                {r.VapDensity, line(3, 1), half},           {r.LiqEnthalpy, line(4, kcal), half * kcal},
+                {r.VapEnthalpy, line(5, kcal), half * kcal}, {r.LiqEntropy, line(6, kcal), half * kcal},
+                {r.VapEntropy, line(7, kcal), half * kcal},  {r.VapSpecVol, 1 / line(3, 1), half / line(3, 1) / line(3, 1)},
+                {r.LatentHeat, line(5, kcal) - line(4, kcal), 2 * half * kcal}};
+            for (const auto& [stored, expected, allowed] : values)
+                QVERIFY2(near(stored, expected, allowed),
+                         qPrintable(QStringLiteral("%1 °C: %2 stored, %3 on the typed rows' line")
+                                        .arg(d).arg(double(stored), 0, 'g', 9).arg(expected, 0, 'g', 9)));
+            // ... and is what the figure of five decimals nearest to it, typed in psia, stores.
+            RefBoxTexts asTyped;
+            asTyped[0] = QStringLiteral("0");
+            for (int k = 1; k < kRefBoxes; ++k)
+                asTyped[k] = QStringLiteral("1");
+            asTyped[1] = QString::number(double(r.AbsPres) / double(float(psia)), 'f', 5);
+            RefInputFactors inPsia = UnitFactors();
+            inPsia[1] = float(psia);
+            RefrigerantRecord read;
+            QVERIFY(ReadRefTexts(asTyped, 1, QStringLiteral("R-134F"), inPsia, read));
+            QVERIFY2(read.AbsPres == r.AbsPres, qPrintable(QStringLiteral("%1 °C: %2 kPa, typed as %3 psia: %4 kPa")
+                                                               .arg(d)
+                                                               .arg(double(r.AbsPres), 0, 'g', 9)
+                                                               .arg(asTyped[1])
+                                                               .arg(double(read.AbsPres), 0, 'g', 9)));
         }
         // 16 °C lies between 60 °F (15.556 °C, 72.105 psia = 497.146 kPa) and 80 °F (26.667 °C,
         // 101.387 psia = 699.039 kPa): 497.146 + 0.04 × 201.893 = 505.222 kPa, not the 497.146 of
@@ -785,7 +808,8 @@ private slots:
         QCOMPARE(msgs.boxes().size(), 2);
         const QString said = msgs.boxes().last().text;
         for (const char* line : {"-20 °F = -28.8889 °C", "60 °F = 15.5556 °C", "120 °F = 48.8889 °C",
-                                 "every whole degree from -40 °C to 48 °C (89 rows)"})
+                                 "every whole degree from -40 °C to 48 °C (89 rows)",
+                                 "given no more digits than those rows were typed to"})
             QVERIFY2(said.contains(QString::fromUtf8(line)), qPrintable(said));
         QCOMPARE(w.openTablePath(), path);
         QCOMPARE(w.LblTotal->text(), QStringLiteral("89"));
